@@ -1,0 +1,42 @@
+# Shared by scripts/run and scripts/test: installs what is missing, configures and builds.
+# Idempotent: installed packages are skipped and the build folder is reused.
+
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${ZR4_BUILD_DIR:-"$repo_root/build"}
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    juce-modules-source
+    libasound2-dev libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
+    libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core
+    xvfb xauth
+)
+
+install_missing_packages()
+{
+    local missing=()
+    for p in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build()
+{
+    if [ ! -f "$build_dir/build.ninja" ]; then
+        cmake -S "$repo_root" -B "$build_dir" -G Ninja "$@"
+    fi
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}
