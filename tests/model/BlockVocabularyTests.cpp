@@ -31,12 +31,28 @@ TEST (BlockVocabulary, EffectTypeForBlock)
     {
         int blockId, type;
     } cases[] = {
-        { 0, 0 },     { 2, 0 },       { 99, 0 },   { 206, 0 },  { 208, 0 }, { 65535, 0 }, { 106, 0 }, // Amp exists in
-                                                                                                      // the table but
-                                                                                                      // not on this
-                                                                                                      // unit
-        { 1, 65534 }, { 207, 65533 }, { 180, 43 }, { 203, 46 }, // footswitch types skip the availability test
-        { 204, 47 },  { 202, 45 },    { 200, 44 }, { 100, 2 },  { 112, 8 }, { 127, 34 },  { 140, 36 }, { 173, 36 },
+        { 0, 0 },
+        { 2, 0 },
+        { 99, 0 },
+        { 206, 0 },
+        { 208, 0 },
+        { 65535, 0 },
+        { 106, 0 }, // Amp exists in
+                    // the table but
+                    // not on this
+                    // unit
+        { 1, 65534 },
+        { 207, 65533 },
+        { 180, 43 },
+        { 203, 46 }, // footswitch types skip the availability test
+        { 204, 47 },
+        { 202, 45 },
+        { 200, 44 },
+        { 100, 2 },
+        { 112, 8 },
+        { 127, 34 },
+        { 140, 36 },
+        { 173, 36 },
         { 175, 42 },
     };
 
