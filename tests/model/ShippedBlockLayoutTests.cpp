@@ -2,6 +2,7 @@
 #include "model/LayoutNameTables.h"
 #include "model/ParameterNameTables.h"
 #include "model/Zr4EffectLayoutManager.h"
+#include "model/Zr4EffectManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
 
     static const EffectVariantLayout& variantOf (int blockId)
     {
-        auto* variant = layouts->pageLayoutFor ((std::uint16_t)blockId, {});
+        auto* variant = layouts->pageLayoutFor ((std::uint16_t) blockId, {});
         EXPECT_NE (variant, nullptr) << "block " << blockId;
         static const EffectVariantLayout none ({});
         return variant != nullptr ? *variant : none;
@@ -129,7 +130,7 @@ TEST_F (ShippedBlockLayout, EveryBlockWithParametersHasAtMostEightPages)
 {
     juce::Array<int> blocks{ globalBlockId, layoutPageBlockId };
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
-        if (isBlockIdAvailable ((std::uint16_t)row->blockId) && expectedParamCount ((std::uint16_t)row->blockId) > 0)
+        if (isBlockIdAvailable ((std::uint16_t) row->blockId) && expectedParamCount ((std::uint16_t) row->blockId) > 0)
             blocks.add (row->blockId);
 
     for (auto block : blocks)
@@ -180,7 +181,7 @@ TEST_F (ShippedBlockLayout, EveryParameterOfEveryBlockIsPlaced)
     std::set<int> typesDone;
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
     {
-        const auto block = (std::uint16_t)row->blockId;
+        const auto block = (std::uint16_t) row->blockId;
         const auto type = effectTypeForBlock (block);
 
         if (! isBlockIdAvailable (block) || ! typesDone.insert (type).second)
@@ -290,6 +291,44 @@ TEST_F (ShippedBlockLayout, RoutingPageLeavesRoomForTheLoopPicture)
                             const bool graphic = c.paramId == 19; // the graphics name the end marker
                             EXPECT_TRUE (graphic || (c.hasScene && c.scene < 8)) << page->name << " " << c.name;
                         });
+}
+
+// Labels name parameters in modifier summaries and the CSV export; blocks that share a page list must still
+// get their own parameters' names.
+TEST_F (ShippedBlockLayout, PlacedParametersHaveLabelsOfTheirOwnBlock)
+{
+    Zr4EffectManager effects;
+    effects.firmwareMajor = 5;
+
+    for (auto* row = blockTypeTable; row->blockId != -1; ++row)
+    {
+        const auto block = (std::uint16_t) row->blockId;
+        if (! isBlockIdAvailable (block))
+            continue;
+
+        for (int p = 0; p < expectedParamCount (block); ++p)
+        {
+            juce::String label ("unset");
+            effects.paramLabel (block, p, *layouts, label);
+            EXPECT_TRUE (label.isNotEmpty()) << "block " << block << " parameter " << p;
+        }
+    }
+
+    const struct
+    {
+        int block, param;
+        const char* label;
+    } cases[] = {
+        { 140, 0, "Scene 1" },    { 173, 9, "Pan" },  { 139, 0, "Threshold" },
+        { 172, 4, "PC Channel" }, { 112, 2, "Time" }, { 141, 74, "Ctl1 Scene 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String label;
+        EXPECT_TRUE (effects.paramLabel ((std::uint16_t) c.block, c.param, *layouts, label));
+        EXPECT_EQ (label, c.label) << "block " << c.block;
+    }
 }
 
 TEST_F (ShippedBlockLayout, ModifiersAttachToContinuousParametersAndBypassModes)
