@@ -1,6 +1,6 @@
 #include "widgets/QAVEffectParam.h"
 
-#include "widgets/UnitNames.h"
+#include "link/ProtocolTables.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void QAVEffectParam::setUnitType (int code)
         return;
 
     unitType = code;
-    unitText = unitNameForCode (code);
+    unitText = nameForCode (unitNames, code);
     unitTextChanged();
 }
 
