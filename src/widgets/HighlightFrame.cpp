@@ -16,11 +16,11 @@ void drawHighlightFrame (juce::Graphics& g, juce::Component* child)
 void drawDashedRect (juce::Graphics& g, const juce::Rectangle<int>& r, juce::Colour colour, float thickness)
 {
     juce::Path outline;
-    outline.startNewSubPath ((float)r.getX(), (float)r.getY());
-    outline.lineTo ((float)r.getRight(), (float)r.getY());
-    outline.lineTo ((float)r.getRight(), (float)r.getBottom());
-    outline.lineTo ((float)r.getX(), (float)r.getBottom());
-    outline.lineTo ((float)r.getX(), (float)r.getY());
+    outline.startNewSubPath ((float) r.getX(), (float) r.getY());
+    outline.lineTo ((float) r.getRight(), (float) r.getY());
+    outline.lineTo ((float) r.getRight(), (float) r.getBottom());
+    outline.lineTo ((float) r.getX(), (float) r.getBottom());
+    outline.lineTo ((float) r.getX(), (float) r.getY());
 
     const float dashes[] = { 3.0f, 3.0f };
     juce::Path dashed;

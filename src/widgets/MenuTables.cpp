@@ -19,7 +19,7 @@ juce::String textOf (const char (&field)[size])
 {
     juce::String text;
     for (size_t i = 0; i < size && field[i] != 0; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) (std::uint8_t)field[i]);
+        text += juce::String::charToString ((juce::juce_wchar) (std::uint8_t) field[i]);
     return text;
 }
 

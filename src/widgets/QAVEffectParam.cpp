@@ -54,16 +54,16 @@ int QAVEffectParam::stepEventCode (bool up) const
 int QAVEffectParam::deviceValueForNorm (float norm) const
 {
     if (valueKind != 1 || (displayMin == 0.0f && displayMax == 0.0f))
-        return (int)(norm * 65534.0f);
+        return (int) (norm * 65534.0f);
 
     const float steps = displayMax - displayMin + 1.0f;
     const float r = steps * norm;
 
     // The rounding puts full scale one past the last step; the unit would refuse that index.
     if (displayMin < 0.0f)
-        return std::clamp ((int)(r + 0.5f), 0, (int)steps - 1);
+        return std::clamp ((int) (r + 0.5f), 0, (int) steps - 1);
 
-    return std::clamp ((int)(displayMin + r + 0.5f), (int)displayMin, (int)displayMax);
+    return std::clamp ((int) (displayMin + r + 0.5f), (int) displayMin, (int) displayMax);
 }
 
 void QAVEffectParam::getExtraText (juce::String& text)

@@ -31,16 +31,16 @@ void QAVGraphDisplay::paint (juce::Graphics& g)
 
 void QAVGraphDisplay::paintCurve (juce::Graphics& g)
 {
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    const auto count = (int)values.size();
-    const auto step = count == 0 ? 1.0f : w / (float)count;
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto count = (int) values.size();
+    const auto step = count == 0 ? 1.0f : w / (float) count;
     g.setColour (colour);
 
     juce::Point<float> previous;
     for (int i = 0; i < count; ++i)
     {
-        const auto v = values[(size_t)i];
-        const auto x = (float)i * step;
+        const auto v = values[(size_t) i];
+        const auto x = (float) i * step;
         auto y = bipolar ? h / 2.0f - (h / 2.0f) * v : h - h * v;
         if (clamp)
             y = juce::jlimit (0.0f, h, y);

@@ -47,8 +47,8 @@ void QAVMeterComponent::setDirection (int newDirection)
 
 void QAVMeterComponent::computeLevel()
 {
-    const auto range = (double)displayMax - (double)displayMin;
-    level = range == 0.0 ? 0.0 : juce::jlimit (0.0, 1.0, (rawValue - (double)displayMin) / range);
+    const auto range = (double) displayMax - (double) displayMin;
+    level = range == 0.0 ? 0.0 : juce::jlimit (0.0, 1.0, (rawValue - (double) displayMin) / range);
 }
 
 void QAVMeterComponent::updateFromDevice (std::uint16_t raw, std::uint16_t, const juce::String&)
@@ -67,7 +67,7 @@ void QAVMeterComponent::applyDisplayOptions()
 bool QAVMeterComponent::computeLitArea (juce::Rectangle<int>& destination, juce::Rectangle<int>& source) const
 {
     const auto iw = litImage.getWidth(), ih = litImage.getHeight();
-    const auto across = (int)(iw * level), down = (int)(ih * level);
+    const auto across = (int) (iw * level), down = (int) (ih * level);
 
     switch (direction)
     {

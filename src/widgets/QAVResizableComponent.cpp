@@ -15,7 +15,7 @@ void QAVResizableComponent::applyScaleTo (juce::Component& component, bool apply
         designBounds = component.getBounds();
 
     if (apply)
-        component.setTransform (juce::AffineTransform::scale ((float)scaleFactor));
+        component.setTransform (juce::AffineTransform::scale ((float) scaleFactor));
 }
 
 void scaleRectangle (const juce::Rectangle<int>& source, juce::Rectangle<int>& result, double factor)

@@ -48,7 +48,7 @@ void VyrFxMeter::timerCallback()
 
 void VyrFxMeter::paint (juce::Graphics& g)
 {
-    const auto lit = (int)(litImage.getWidth() * shownFraction);
+    const auto lit = (int) (litImage.getWidth() * shownFraction);
 
     if (unlitImage.isValid())
         g.drawImageWithin (unlitImage, offsetX, offsetY, getWidth(), getHeight(), juce::RectanglePlacement::centred);

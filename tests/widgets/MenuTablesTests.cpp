@@ -81,7 +81,7 @@ TEST (MenuTables, TextsAreEightBitCharacters)
 {
     CommandTableRow table[] = { { 1, "", "", "", 1 }, { end, "", "", "", 0 } };
     table[0].name[0] = 'B';
-    table[0].name[1] = (char)0xe4; // a-umlaut in Latin-1
+    table[0].name[1] = (char) 0xe4; // a-umlaut in Latin-1
     const auto menu = newMenuFromTable (table, nullptr);
     EXPECT_EQ (entriesOf (*menu)[0].text, juce::String ("B") + juce::String::charToString (0xe4));
 }

@@ -114,7 +114,7 @@ TEST (QAVMeterComponent, LevelFollowsTheRawValueOverTheRange)
         meter.displayMin = c.lo;
         meter.displayMax = c.hi;
         meter.applyDisplayOptions();
-        meter.updateFromDevice ((std::uint16_t)c.raw, 0, {});
+        meter.updateFromDevice ((std::uint16_t) c.raw, 0, {});
         EXPECT_DOUBLE_EQ (meter.getLevel(), c.level);
         EXPECT_EQ (meter.getDeviceValue(), c.raw);
     }
@@ -249,7 +249,7 @@ TEST (QAVGraphDisplay, MarkerFollowsItsValue)
     auto& display = graph.getDisplay();
     std::vector<float> ramp;
     for (int i = 0; i < QAVGraphDisplay::valueCount; ++i)
-        ramp.push_back ((float)i / 127.0f);
+        ramp.push_back ((float) i / 127.0f);
     display.setPoints (ramp.data());
     display.markerShown = true;
     display.markerIndex = 64;

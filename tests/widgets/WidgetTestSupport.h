@@ -50,3 +50,26 @@ struct CodeListener : juce::ChangeListener
     std::vector<int> codes;
 };
 } // namespace zr4::testing
+
+namespace zr4::testing
+{
+/** A mouse event as the component would receive it, at pos in its own coordinates. */
+inline juce::MouseEvent
+mouseAt (juce::Component& component, juce::Point<float> pos = {},
+         juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), int clicks = 1)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, modifiers, 1.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &component, &component, juce::Time::getCurrentTime(), pos,
+                             juce::Time::getCurrentTime(), clicks, false);
+}
+
+/** The largest alpha of any pixel whose colour is not black: how strongly text was drawn. */
+inline int strongestInk (const juce::Image& image)
+{
+    int best = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            best = juce::jmax (best, (int) image.getPixelAt (x, y).getAlpha());
+    return best;
+}
+} // namespace zr4::testing
