@@ -3,6 +3,8 @@
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
+#include <array>
+
 namespace zr4
 {
 //==============================================================================

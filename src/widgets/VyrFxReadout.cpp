@@ -66,7 +66,8 @@ void VyrFxReadout::openTextEditor()
     editor->setSelectAllWhenFocused (true);
     editor->setWantsKeyboardFocus (true);
     editor->setVisible (true);
-    editor->grabKeyboardFocus();
+    if (editor->isShowing()) // only a readout on screen can take the focus
+        editor->grabKeyboardFocus();
     editor->addKeyListener (this);
     editorOpenedAt = MillisecondClock::now();
 

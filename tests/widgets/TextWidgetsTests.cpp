@@ -347,16 +347,19 @@ TEST (QAVLabelComponent, DisabledTextIsDimmed)
 
 TEST (QAVLabelComponent, RestrictsWhatItsEditorAccepts)
 {
-    auto label = makeLabel ("A1", 36);
-    label->inputRestricted = true;
-    label->maximumLength = 2;
-    label->allowedCharacters = "AB12";
-    label->setEditable (true);
-    label->showEditor();
-    ASSERT_NE (label->getCurrentTextEditor(), nullptr);
-    label->getCurrentTextEditor()->setText ({});
-    label->getCurrentTextEditor()->insertTextAtCaret ("A9B2C");
-    EXPECT_EQ (label->getCurrentTextEditor()->getText(), "AB");
+    struct Exposed : QAVLabelComponent
+    {
+        using QAVLabelComponent::createEditorComponent;
+        using QAVLabelComponent::QAVLabelComponent;
+    };
+    Exposed label (nullptr, 0, 0, 100, 20, "preset", "A1", "", 12.0f, juce::Colours::white, 36);
+    label.inputRestricted = true;
+    label.maximumLength = 2;
+    label.allowedCharacters = "AB12";
+
+    std::unique_ptr<juce::TextEditor> editor (label.createEditorComponent());
+    editor->insertTextAtCaret ("A9B2C");
+    EXPECT_EQ (editor->getText(), "AB");
 }
 } // namespace
 } // namespace zr4
