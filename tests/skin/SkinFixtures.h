@@ -43,7 +43,7 @@ inline juce::MemoryBlock zipOf (const std::vector<Member>& members)
 {
     juce::ZipFile::Builder builder;
     for (const auto& [name, bytes] : members)
-        builder.addEntry (new juce::MemoryInputStream (bytes, true), 6, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), 6, name, juce::Time (2024, 0, 1, 12, 0));
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
