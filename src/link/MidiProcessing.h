@@ -24,7 +24,9 @@ namespace zr4
     deletes them once getState() reads 1 or 2.
 
     A timer on the message thread refreshes the port pair's device-name lists every 2000 ms by the
-    program's clock; the port check re-opens a vanished port by name once it is listed again.
+    program's clock; the port check re-opens a vanished port by name once it is listed again. Construct
+    it where a message manager exists (the timer needs one); without a running message loop the timer
+    never fires and the owner calls refreshDeviceLists() itself.
 
     Threads: enqueueRequest from any thread; open/close and the timer on the message thread; the passes on
     the MIDI thread, or on a test's thread with the MIDI thread not running. Locks: the pending-queue lock
