@@ -1,0 +1,120 @@
+#pragma once
+
+#include "link/CodeNameEntry.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace zr4
+{
+//==============================================================================
+/*
+    The program's fixed knowledge of the unit's blocks and effect types: which block ids exist, the
+    effect type of each, the parameters of a type that play a special role, and how many values a
+    complete block state holds. Constant tables and pure lookups, no state.
+
+    Thread: any; everything here is constant.
+*/
+
+/** Block ids with a fixed role. 100 to 175 are block instances, 176 to 205 footswitch functions. */
+enum : std::uint16_t
+{
+    globalBlockId = 1,
+    controllersBlockId = 141,
+    looperBlockId = 169,
+    layoutPageBlockId = 207,
+};
+
+/** Effect types 0 to 47 ("Empty" first; 43 to 47 are footswitch functions) and three pseudo-types. */
+enum : int
+{
+    effectTypeEmpty = 0,
+    effectTypeShunt = 1,
+    effectTypeDelay = 8,
+    effectTypeOutputMixer = 36,
+    effectTypeControllers = 37,
+    effectTypeLooper = 38,
+    effectTypeMidi = 40,
+    firstFootswitchEffectType = 43,
+    lastFootswitchEffectType = 47,
+    effectTypeLayoutPage = 65533,
+    effectTypeGlobal = 65534,
+    effectTypeModifierDialog = 65535,
+};
+
+/** Effect type to display name ("Compressor"); the display names double as block-library categories. */
+extern const CodeNameEntry effectTypeNames[];
+
+/** Effect type to code name ("EFFECT_COMP"). */
+extern const CodeNameEntry effectCodeNames[];
+
+/** Block id to display name ("Compressor 1"). */
+extern const CodeNameEntry blockNames[];
+
+/** One row of the block-type table: every block id the unit knows occurs once. Ended by -1, -1. */
+struct BlockTypeRow
+{
+    std::int32_t effectType;
+    std::int32_t blockId;
+};
+
+extern const BlockTypeRow blockTypeTable[];
+
+//==============================================================================
+/** True when the block id exists on this unit: 1, or 100 to 205 less the ids the unit lacks. */
+bool isBlockIdAvailable (std::uint16_t blockId);
+
+/** The effect type of a block id; 0 for an id the table lacks or that is absent on this unit, except that
+    footswitch-function types and the layout page keep their type without the availability test. */
+int effectTypeForBlock (std::uint16_t blockId);
+
+/** The first block id of the type in table order; -1 when there is none or that first id is absent. */
+int firstBlockIdOfType (int effectType);
+
+/** Appends every available block id of the type, in table order. */
+void blockIdsOfType (int effectType, juce::Array<std::uint16_t>& blockIds);
+
+bool sameEffectType (std::uint16_t blockA, std::uint16_t blockB);
+
+/** Whether the block has X and Y value sets on the given unit model (5 or 10; false for any other). */
+bool blockSupportsXY (std::uint16_t blockId, int modelCode);
+
+/** Row and column of a footswitch on the unit's picture. False for an index outside 0 to 7 (nothing
+    written) and for an unknown model (the column is then written, the row not). */
+bool footswitchRowColumn (int modelCode, int index, int& row, int& column);
+
+//==============================================================================
+// Special parameters of the block's effect type; -1 when the type has none (so also for absent blocks).
+
+/** The parameter that selects the effect's variant (shown as "Effect Type"). */
+int typeParamIdForBlock (std::uint16_t blockId);
+
+/** The bypass-mode parameter; modifier slots store it as 255. */
+int bypassModeParamId (std::uint16_t blockId);
+
+bool isBypassModeParam (std::uint16_t blockId, int paramId);
+
+/** The block's "Bypassed" switch. */
+int bypassedParamId (std::uint16_t blockId);
+
+/** The switch that makes the block follow the global mix. */
+int globalMixParamId (std::uint16_t blockId);
+
+/** The mix level that the Global Mix switch governs. */
+int mixParamId (std::uint16_t blockId);
+
+/** Whether the parameter's drop-down shows the unit's value labels in the unit's order. */
+bool usesValueLabels (std::uint16_t blockId, int paramId);
+
+/** Appends the parameters the editor asks for again for every block of the type (tempo-dependent ones);
+    true when any was appended. */
+bool refreshParamIdsForBlock (std::uint16_t blockId, juce::Array<std::uint16_t>& paramIds);
+
+/** -1 unless the block is an output mixer; then the number when it is 1 to 7, else 0. */
+int outputMixerIndex (std::uint16_t blockId, int number);
+
+/** The number of values a complete state of this block holds; 0 for ids without parameters. */
+int expectedParamCount (std::uint16_t blockId);
+
+} // namespace zr4

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "link/CodeNameEntry.h"
+
+namespace zr4
+{
+//==============================================================================
+/*
+    The code names of the parameters (COMP_THRESH, DELAY_TIME ...) that the page layouts use, one table per
+    effect type: the only place where the program relates parameter names to the ids the unit uses. Both relay
+    types share one table. Lookups go through nameForCode and codeForName (exact, case-sensitive text).
+
+    Thread: any; the tables are constant.
+*/
+
+/** The table of an effect type (including the global block, the layout page and the modifier dialog);
+    null for a type without one. */
+const CodeNameEntry* parameterNameTable (int effectType);
+
+/** What a name resolves to in an effect type that has no table: a placeholder id, not one the unit knows. */
+constexpr int unknownParamId = 666;
+} // namespace zr4
