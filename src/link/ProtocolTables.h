@@ -1,0 +1,150 @@
+#pragma once
+
+#include "link/CodeNameEntry.h"
+
+#include <cstdint>
+
+namespace zr4
+{
+//==============================================================================
+/** Function codes: byte 5 of every message. The names are those of functionCodeNames. */
+enum FunctionCode : int
+{
+    SYSEX_WHO_AM_I = 0,
+    SYSEX_PARAM_DUMP = 1,
+    SYSEX_PARAM_SET = 2,
+    SYSEX_PATCH_DUMP = 3,
+    SYSEX_PATCH_RCV = 4,
+    SYSEX_PLACE_EFFECT = 5,
+    SYSEX_CONNECT_EFFECT = 6,
+    SYSEX_MODIFIER_SET = 7,
+    SYSEX_QUERY_VERSION = 8,
+    SYSEX_SET_NAME = 9,
+    SYSEX_CABIR_RCV = 10,
+    SYSEX_CHECKSUM = 11,
+    SYSEX_SET_GRID = 12,
+    SYSEX_TUNER = 13,
+    SYSEX_QUERY_STATES = 14,
+    SYSEX_QUERY_NAME = 15,
+    SYSEX_TEMPO = 16,
+    SYSEX_XY = 17,
+    SYSEX_CABNAME = 18,
+    SYSEX_CPU_LOAD = 19,
+    SYSEX_PATCHNUM = 20,
+    SYSEX_QUERY_NAME_BY_NUM = 21,
+    SYSEX_GET_PARAM_INFO = 22,
+    SYSEX_GET_MIDI_CHANNEL = 23,
+    SYSEX_GET_MODIFIER_INFO = 24,
+    SYSEX_CAB_DUMP = 25,
+    SYSEX_GLOBAL_BLOCK_USED = 26,
+    SYSEX_GLOBAL_PATCH = 27,
+    SYSEX_BANK_DUMP = 28,
+    SYSEX_SAVE_PATCH = 29,
+    SYSEX_SET_BYPASS = 30,
+    SYSEX_GET_ALL_PARAMS = 31,
+    SYSEX_GET_GRID = 32,
+    SYSEX_RESYNC = 33,
+    SYSEX_SET_DEFAULTS = 34,
+    SYSEX_LOOPER_STATE = 35,
+    SYSEX_MOVE_EFFECT = 36,
+    SYSEX_FW_UPDATE = 37,
+    SYSEX_FPGA_UPDATE = 38,
+    SYSEX_MICRO_UPDATE = 39,
+    SYSEX_GET_PARAM_STRINGS = 40,
+    SYSEX_SET_SCENE = 41,
+    SYSEX_GET_FLAGS = 42,
+    SYSEX_MODIFIER_DUMP = 43,
+    SYSEX_MODIFIER = 44,
+    SYSEX_SET_CAB_NAME = 45,
+    SYSEX_SET_PARAM_DIRECT = 46,
+    SYSEX_BPM = 47,
+    SYSEX_GET_GRAPH = 48,
+    SYSEX_TIMBRIX_DATA = 49,
+    SYSEX_MULTIMSG_START = 50,
+    SYSEX_MULTIMSG_END = 51,
+    SYSEX_ERASE_SECTOR = 52,
+    SYSEX_GET_CONFIG = 53,
+    SYSEX_GET_GRAPHN = 54,
+    SYSEX_EDIT_EFFECT = 55,
+    SYSEX_BROADCAST_KNOB = 56,
+    SYSEX_BROADCAST_MODIFIER = 57,
+    SYSEX_GET_POSITION = 58,
+    SYSEX_SET_MODPARAM_DIRECT = 59,
+    SYSEX_RECALL_PATCH = 60,
+    SYSEX_MUTE = 62,
+    SYSEX_SET_IRCAP_NAME = 63,
+    SYSEX_CONTROL_IRCAP = 64,
+    SYSEX_DELETE_CABIR = 65,
+    SYSEX_EDITOR_DISCONNECT = 66,
+    SYSEX_DUMP_SYSTEM = 67,
+    SYSEX_CAB_BANK_DUMP = 68,
+    SYSEX_LAYOUT_SET = 69,
+    SYSEX_PATCH_PLUS_CAB_DUMP = 70,
+    SYSEX_GET_SYSINFO = 71,
+    SYSEX_FSGRID = 72,
+    SYSEX_SYSTEM_DATA_START = 97,
+    SYSEX_SYSTEM_DATA = 98,
+    SYSEX_SYSTEM_DATA_END = 99,
+    SYSEX_STATUS_MSG = 100,
+    SYSEX_RAWIR_START = 103,
+    SYSEX_RAWIR_DATA = 104,
+    SYSEX_RAWIR_END = 105,
+    SYSEX_FPGA_UPDATE_START = 106,
+    SYSEX_FPGA_UPDATE_DATA = 107,
+    SYSEX_FPGA_UPDATE_END = 108,
+    SYSEX_MICRO_UPDATE_START = 109,
+    SYSEX_MICRO_UPDATE_DATA = 110,
+    SYSEX_MICRO_UPDATE_END = 111,
+    SYSEX_EFFECT_START = 116,
+    SYSEX_EFFECT_DATA = 117,
+    SYSEX_EFFECT_END = 118,
+    SYSEX_PATCH_START = 119,
+    SYSEX_PATCH_DATA = 120,
+    SYSEX_PATCH_END = 121,
+    SYSEX_CABIR_START = 122,
+    SYSEX_CABIR_DATA = 123,
+    SYSEX_CABIR_END = 124,
+    SYSEX_FW_UPDATE_START = 125,
+    SYSEX_FW_UPDATE_DATA = 126,
+    SYSEX_FW_UPDATE_END = 127,
+};
+
+/** Name of every function code (97 entries); codes without a name are absent. */
+extern const CodeNameEntry functionCodeNames[];
+
+/** Unit name for each model byte 0 to 10. */
+extern const CodeNameEntry modelNames[];
+
+/** Suffix text of each parameter unit code 0 to 8. */
+extern const CodeNameEntry unitNames[];
+
+/** The twelve note names, starting at A. */
+extern const CodeNameEntry noteNames[];
+
+/** Model bytes of the two units the editor works with. */
+constexpr std::uint8_t modelZr4 = 5;
+constexpr std::uint8_t modelZr4MkII = 10;
+
+//==============================================================================
+/** What the unit reports of itself in its QUERY_VERSION reply. */
+struct FirmwareVersionInfo
+{
+    std::uint32_t major = 0;
+    std::uint32_t minor = 0;
+    std::uint32_t extra[4] = {};
+    float version = 0.0f; // major + minor / 100
+    std::uint8_t modelByte = 0;
+};
+
+/** Model name and version text for display; false, outputs untouched, when the model has no name. */
+bool formatFirmwareVersion (const FirmwareVersionInfo& info, juce::String& modelName, juce::String& versionText);
+
+/** Number of messages of a preset dump for activeModelByte: 34, 66, or -1 for an unknown model. */
+int presetDumpMessageCount();
+
+/** Number of presets the unit holds; -1 for an unknown model. */
+int getPresetCapacity (const FirmwareVersionInfo& info);
+
+/** Splits a preset number into bank (n / 128) and program (n % 128); false for a negative number. */
+bool splitProgramNumber (int n, int& bank, int& program);
+} // namespace zr4
