@@ -1,7 +1,7 @@
 #include "model/GlobalConfiguration.h"
 
 #include "app/ProductInfo.h"
-#include "model/AtomicFileWrite.h"
+#include "link/FileNames.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
 
@@ -219,7 +219,8 @@ void GlobalConfiguration::saveColorAssignments()
 {
     juce::MemoryBlock data;
     colorAssignments.serialise (data);
-    writeFileAtomically (colorAssignmentsFile(), data);
+    juce::String status;
+    writeBlockToFile (status, colorAssignmentsFile().getFullPathName(), data);
 }
 
 //==============================================================================

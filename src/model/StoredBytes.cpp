@@ -1,5 +1,7 @@
 #include "model/StoredBytes.h"
 
+#include "link/SysExFrame.h"
+
 #include <cstring>
 
 namespace zr4
@@ -67,12 +69,7 @@ bool StoredBytesReader::readText (juce::String& text)
 
 std::uint8_t checkByteOf (const void* bytes, size_t size)
 {
-    std::uint8_t sum = 0;
-
-    for (size_t i = 0; i < size; ++i)
-        sum ^= static_cast<const std::uint8_t*> (bytes)[i];
-
-    return (std::uint8_t) (sum & 0x7f);
+    return (std::uint8_t) sysExChecksum (static_cast<const std::uint8_t*> (bytes), size);
 }
 
 bool endsWithValidCheckByte (const juce::MemoryBlock& block)
