@@ -75,16 +75,17 @@ int BlockLibraryEntry::read (const juce::String& path)
     std::uint32_t type = 0, xy = 0, dataSize = 0, recordCount = 0;
     juce::String newName, newComment;
 
-    if (! (reader.readU16 (model) && reader.readU8 (firmwareMajor) && reader.readU8 (firmwareMinor)
-           && reader.readBytes (uuidBytes, sizeof (uuidBytes)) && reader.readU32 (type) && reader.readU32 (xy)
-           && reader.readText (newName) && reader.readText (newComment) && reader.readU32 (dataSize)
-           && dataSize <= reader.getRemaining()))
+    if (! (reader.readU16 (model) && reader.readU8 (firmwareMajor) && reader.readU8 (firmwareMinor) &&
+           reader.readBytes (uuidBytes, sizeof (uuidBytes)) && reader.readU32 (type) && reader.readU32 (xy) &&
+           reader.readText (newName) && reader.readText (newComment) && reader.readU32 (dataSize) &&
+           dataSize <= reader.getRemaining()))
         return invalidFormat;
 
     juce::MemoryBlock newData (dataSize);
     reader.readBytes (newData.getData(), dataSize);
 
-    if (! reader.readU32 (recordCount) || (std::uint64_t) recordCount * sizeof (BlockParamRecord) > reader.getRemaining())
+    if (! reader.readU32 (recordCount) ||
+        (std::uint64_t) recordCount * sizeof (BlockParamRecord) > reader.getRemaining())
         return invalidFormat;
 
     formatVersion = (std::int16_t) version;

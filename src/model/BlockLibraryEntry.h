@@ -42,7 +42,8 @@ public:
     /** Reads a block file into this entry; a file cut short, too big or damaged is refused with its code. */
     int read (const juce::String& path);
 
-    /** Writes the entry's file, replacing an old one only once the new one is complete; false on failure, shown to the user. */
+    /** Writes the entry's file, replacing an old one only once the new one is complete; false on failure, shown to the
+     * user. */
     bool write (const juce::String& path);
 
     /** The file's bytes, check byte included. */

@@ -64,8 +64,8 @@ void BlockLibraryManager::createLibraryFolder()
         return;
 
     if (folder == juce::File() || folder.createDirectory().failed())
-        warn ("Block Library", "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n"
-                                   + "Please correct the Block Library path in the Preferences::Workpsace.");
+        warn ("Block Library", "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
+                                   "Please correct the Block Library path in the Preferences::Workpsace.");
 }
 
 //==============================================================================
@@ -155,9 +155,9 @@ bool BlockLibraryManager::deleteEntryFile (const juce::Uuid& uuid, bool deleteFi
     const auto file = fileFromSetting (entry->filePath);
 
     if (deleteFile && file.existsAsFile() && ! file.deleteFile())
-        warn ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess("
-                                   + juce::String ((int) file.hasWriteAccess()) + "), hidden("
-                                   + juce::String ((int) file.isHidden()) + ").");
+        warn ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
+                                   juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
+                                   juce::String ((int) file.isHidden()) + ").");
 
     entries.removeObject (entry);
     return true;
@@ -295,7 +295,7 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
             resultCode = incompatibleEffectType;
         else
         {
-            const DeviceVersionRecord header { entry->model, entry->firmwareMajor, entry->firmwareMinor };
+            const DeviceVersionRecord header{ entry->model, entry->firmwareMajor, entry->firmwareMinor };
             resultCode = checkCompatibility (&header, entry->effectType);
         }
     }
@@ -345,8 +345,8 @@ juce::File BlockLibraryManager::newFileFor (const BlockLibraryEntry& entry, cons
 
     fileName = juce::File::createLegalFileName (fileName);
 
-    auto subFolder = entry.category.isNotEmpty() ? entry.category
-                                                 : nameForCode (effectTypeNames, (int) entry.effectType);
+    auto subFolder =
+        entry.category.isNotEmpty() ? entry.category : nameForCode (effectTypeNames, (int) entry.effectType);
     subFolder = juce::File::createLegalFileName (subFolder);
 
     if (subFolder.isEmpty())
@@ -392,8 +392,8 @@ int BlockLibraryManager::checkCompatibility (const DeviceVersionRecord* header, 
         if (accepted.model != header->model)
             continue;
 
-        const auto older = header->major < accepted.major
-                           || (header->major == accepted.major && header->minor < accepted.minor);
+        const auto older =
+            header->major < accepted.major || (header->major == accepted.major && header->minor < accepted.minor);
         return older ? firmwareTooOld : 0;
     }
 
@@ -404,34 +404,54 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
 {
     switch (code)
     {
-        case 0: text = "Okay"; break;
-        case 1: text = "Unable to open file"; break;
-        case 2: text = "Invalid file format"; break;
-        case 3: text = "Incompatible file version"; break;
-        case 4: text = "Not a valid block file (bad checksum)"; break;
-        case 5: text = "Invalid effect type Id"; break;
-        case 6: text = "Invalid XY state value"; break;
-        case 7: text = "The block's device Id did not match the connected device's Id."; break;
-        case 8:
+    case 0:
+        text = "Okay";
+        break;
+    case 1:
+        text = "Unable to open file";
+        break;
+    case 2:
+        text = "Invalid file format";
+        break;
+    case 3:
+        text = "Incompatible file version";
+        break;
+    case 4:
+        text = "Not a valid block file (bad checksum)";
+        break;
+    case 5:
+        text = "Invalid effect type Id";
+        break;
+    case 6:
+        text = "Invalid XY state value";
+        break;
+    case 7:
+        text = "The block's device Id did not match the connected device's Id.";
+        break;
+    case 8:
+    {
+        juce::String modelName, version;
+
+        if (entry != nullptr)
         {
-            juce::String modelName, version;
-
-            if (entry != nullptr)
-            {
-                FirmwareVersionInfo info {};
-                info.major = entry->firmwareMajor;
-                info.minor = entry->firmwareMinor;
-                info.version = (float) entry->firmwareMajor + (float) entry->firmwareMinor / 100.0f;
-                info.model = (std::uint8_t) entry->model;
-                formatFirmwareVersion (info, modelName, version);
-            }
-
-            text = "The block was saved using " + modelName + " firmware version " + version
-                   + " and is not compatible with the connected device's firmware.";
-            break;
+            FirmwareVersionInfo info{};
+            info.major = entry->firmwareMajor;
+            info.minor = entry->firmwareMinor;
+            info.version = (float) entry->firmwareMajor + (float) entry->firmwareMinor / 100.0f;
+            info.model = (std::uint8_t) entry->model;
+            formatFirmwareVersion (info, modelName, version);
         }
-        case 9: text = "Effect type is incompatible with the connected device."; break;
-        default: text = "Unknown error (0x" + juce::String::toHexString (code) + ")"; break;
+
+        text = "The block was saved using " + modelName + " firmware version " + version +
+               " and is not compatible with the connected device's firmware.";
+        break;
+    }
+    case 9:
+        text = "Effect type is incompatible with the connected device.";
+        break;
+    default:
+        text = "Unknown error (0x" + juce::String::toHexString (code) + ")";
+        break;
     }
 }
 

@@ -62,7 +62,7 @@ bool StoredBytesReader::readText (juce::String& text)
     if (length > getRemaining() - 4)
         return false;
 
-    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + position + 4), (int)length);
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + position + 4), (int) length);
     position += 4 + length;
     return true;
 }
@@ -75,19 +75,19 @@ std::uint8_t checkByteOf (const void* bytes, size_t size)
 bool endsWithValidCheckByte (const juce::MemoryBlock& block)
 {
     const auto size = block.getSize();
-    return size > 0 && (std::uint8_t)block[(int)size - 1] == checkByteOf (block.getData(), size - 1);
+    return size > 0 && (std::uint8_t) block[(int) size - 1] == checkByteOf (block.getData(), size - 1);
 }
 
 void appendCheckByte (juce::MemoryOutputStream& out)
 {
-    out.writeByte ((char)checkByteOf (out.getData(), out.getDataSize()));
+    out.writeByte ((char) checkByteOf (out.getData(), out.getDataSize()));
 }
 
 void writeStoredText (juce::OutputStream& out, const juce::String& text)
 {
     const auto utf8 = text.toUTF8();
     const auto length = utf8.sizeInBytes() - 1;
-    out.writeInt ((int)length);
+    out.writeInt ((int) length);
     out.write (utf8.getAddress(), length);
 }
 } // namespace zr4

@@ -36,11 +36,12 @@ int Zr4BlockLibraryManager::checkCompatibility (const DeviceVersionRecord* heade
         return deviceMismatch;
 
     if (header->model != deviceModel && ! areBothZr4Models (header->model, deviceModel))
-        return effectType == (std::uint32_t) effectTypeOutputMixer ? incompatibleEffectType
-                                                                    : BlockLibraryManager::checkCompatibility (header, effectType);
+        return effectType == (std::uint32_t) effectTypeOutputMixer
+                   ? incompatibleEffectType
+                   : BlockLibraryManager::checkCompatibility (header, effectType);
 
-    const auto deviceIsOlder = deviceFirmwareMajor < header->major
-                               || (deviceFirmwareMajor == header->major && deviceFirmwareMinor < header->minor);
+    const auto deviceIsOlder = deviceFirmwareMajor < header->major ||
+                               (deviceFirmwareMajor == header->major && deviceFirmwareMinor < header->minor);
     return deviceIsOlder ? firmwareTooOld : 0;
 }
 } // namespace zr4
