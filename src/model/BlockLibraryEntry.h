@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BlockParamRecord.h"
+#include "model/EffectManager.h"
 
 #include <juce_core/juce_core.h>
 

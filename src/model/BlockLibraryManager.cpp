@@ -1,5 +1,6 @@
 #include "model/BlockLibraryManager.h"
 
+#include "link/ProtocolTables.h"
 #include "model/BlockVocabulary.h"
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -438,7 +439,7 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
             info.major = entry->firmwareMajor;
             info.minor = entry->firmwareMinor;
             info.version = (float) entry->firmwareMajor + (float) entry->firmwareMinor / 100.0f;
-            info.model = (std::uint8_t) entry->model;
+            info.modelByte = (std::uint8_t) entry->model;
             formatFirmwareVersion (info, modelName, version);
         }
 

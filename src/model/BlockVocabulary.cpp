@@ -1,5 +1,7 @@
 #include "model/BlockVocabulary.h"
 
+#include "link/ProtocolTables.h"
+
 namespace zr4
 {
 const CodeNameEntry effectTypeNames[] = {
@@ -363,7 +365,7 @@ int firstBlockIdOfType (int effectType)
 {
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
         if (row->effectType == effectType)
-            return isBlockIdAvailable ((std::uint16_t)row->blockId) ? row->blockId : -1;
+            return isBlockIdAvailable ((std::uint16_t) row->blockId) ? row->blockId : -1;
 
     return -1;
 }
@@ -371,8 +373,8 @@ int firstBlockIdOfType (int effectType)
 void blockIdsOfType (int effectType, juce::Array<std::uint16_t>& blockIds)
 {
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
-        if (row->effectType == effectType && isBlockIdAvailable ((std::uint16_t)row->blockId))
-            blockIds.add ((std::uint16_t)row->blockId);
+        if (row->effectType == effectType && isBlockIdAvailable ((std::uint16_t) row->blockId))
+            blockIds.add ((std::uint16_t) row->blockId);
 }
 
 bool sameEffectType (std::uint16_t blockA, std::uint16_t blockB)
@@ -459,7 +461,7 @@ bool refreshParamIdsForBlock (std::uint16_t blockId, juce::Array<std::uint16_t>&
     {
         if (row->effectType == type)
         {
-            paramIds.add ((std::uint16_t)row->paramId);
+            paramIds.add ((std::uint16_t) row->paramId);
             any = true;
         }
     }
@@ -482,5 +484,20 @@ int expectedParamCount (std::uint16_t blockId)
             return row->count;
 
     return 0;
+}
+
+int unitCodeForText (const juce::String& text)
+{
+    int unit = 0;
+
+    for (auto* row = unitNames; row->code != -1 && unit == 0; ++row)
+    {
+        const juce::String unitText (row->name);
+
+        if (unitText.isEmpty() || text.contains (unitText))
+            unit = row->code;
+    }
+
+    return unit;
 }
 } // namespace zr4

@@ -117,4 +117,8 @@ int outputMixerIndex (std::uint16_t blockId, int number);
 /** The number of values a complete state of this block holds; 0 for ids without parameters. */
 int expectedParamCount (std::uint16_t blockId);
 
+/** The unit code of a value's display text: the first unit in table order whose text occurs in it ("msec"
+    holds "sec", so it gives seconds); 0 when none does. */
+int unitCodeForText (const juce::String& text);
+
 } // namespace zr4

@@ -12,6 +12,6 @@ void EditorControl::destroyAndDelete (EditorControl* control)
 
 bool EditorControl::hasControllingValue (int value) const
 {
-    return controlled && value >= 0 && value <= 0xffff && controllingValues.contains ((std::uint16_t)value);
+    return controlled && value >= 0 && value <= 0xffff && controllingValues.contains ((std::uint16_t) value);
 }
 } // namespace zr4

@@ -181,7 +181,7 @@ std::unique_ptr<PageLayout> EffectLayoutManager::readPage (int effectType, const
 
         if (blockId != -1)
         {
-            page->blockId = (std::uint16_t)blockId;
+            page->blockId = (std::uint16_t) blockId;
             effectType = effectTypeOf (page->blockId);
         }
         else
@@ -220,7 +220,7 @@ std::unique_ptr<PageLayout> EffectLayoutManager::readPage (int effectType, const
                              { readRow (effectType, row++, rowElement, page->mixerControls); });
     }
 
-    page->graphIndex = (std::uint8_t)element.getStringAttribute ("graphIndex").getIntValue();
+    page->graphIndex = (std::uint8_t) element.getStringAttribute ("graphIndex").getIntValue();
     readGate (element, "version_gtet", FirmwareGates::lowerGateBit, page->gates);
     readGate (element, "version_lt", FirmwareGates::upperGateBit, page->gates);
     return page;
@@ -281,7 +281,7 @@ void EffectLayoutManager::readModifierAssignments (const juce::XmlElement& eleme
                              if (paramId == -1 || isModifierAssignable (type, paramId))
                                  return;
 
-                             modifierAssignments.push_back ({ type, (std::int16_t)paramId, 1 });
+                             modifierAssignments.push_back ({ type, (std::int16_t) paramId, 1 });
                          });
 }
 
@@ -312,7 +312,7 @@ const EffectVariantLayout* EffectLayoutManager::pageLayoutFor (std::uint16_t blo
 bool EffectLayoutManager::isModifierAssignable (int effectType, int paramId) const
 {
     for (auto& assignment : modifierAssignments)
-        if (assignment.effectType == effectType && assignment.paramId == (std::int16_t)paramId)
+        if (assignment.effectType == effectType && assignment.paramId == (std::int16_t) paramId)
             return true;
 
     return false;

@@ -37,7 +37,7 @@ void EffectVariantLayout::collectPagesForVersion (int major, int minor, const ju
         if (pages[i]->appliesTo (major, minor, typeText))
         {
             names.add (pages[i]->name);
-            indices.add ((std::uint16_t)i);
+            indices.add ((std::uint16_t) i);
         }
     }
 }

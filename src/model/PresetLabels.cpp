@@ -68,14 +68,14 @@ bool parsePresetLetterDigit (const juce::String& text, int& presetNumber)
     int bank = -1;
 
     if (letter >= 'A' && letter <= 'P')
-        bank = (int)(letter - 'A');
+        bank = (int) (letter - 'A');
     else if (letter >= 'a' && letter <= 'p')
-        bank = (int)(letter - 'a');
+        bank = (int) (letter - 'a');
 
     if (bank < 0 || digit < '1' || digit > '8')
         return false;
 
-    presetNumber = bank * presetsPerBank + (int)(digit - '1');
+    presetNumber = bank * presetsPerBank + (int) (digit - '1');
     return true;
 }
 } // namespace zr4

@@ -72,7 +72,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
 
             if (blockId != -1)
             {
-                control->blockId = (std::uint16_t)blockId;
+                control->blockId = (std::uint16_t) blockId;
                 effectType = effectTypeOf (control->blockId);
             }
             else
@@ -90,7 +90,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
             if (const auto id = resolveParam (effectType, paramName, control->name, "parameterName"); id != -1)
             {
                 control->hasParam = true;
-                control->paramId = (std::uint16_t)id;
+                control->paramId = (std::uint16_t) id;
             }
         }
 
@@ -99,7 +99,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
             if (const auto id = resolveParam (effectType, modifierName, control->name, "modifierName"); id != -1)
             {
                 control->hasModifierParam = true;
-                control->modifierParamId = (std::uint16_t)id;
+                control->modifierParamId = (std::uint16_t) id;
             }
         }
 
@@ -108,7 +108,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
             if (const auto id = resolveParam (effectType, controllerName, control->name, "controllerName"); id != -1)
             {
                 control->hasParam = true;
-                control->paramId = (std::uint16_t)id;
+                control->paramId = (std::uint16_t) id;
             }
 
             if (effectType == effectTypeLooper)
@@ -116,7 +116,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
                 if (const auto cc = codeForName (looperControllerNames, controllerName); cc != -1)
                 {
                     control->hasMidiController = true;
-                    control->midiControllerNumber = (std::uint16_t)cc;
+                    control->midiControllerNumber = (std::uint16_t) cc;
                 }
             }
         }
@@ -163,12 +163,12 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
         if (const auto id = resolveParam (effectType, controllingName, control->name, "controllingParamName"); id != -1)
         {
             control->controlled = true;
-            control->controllingParamId = (std::uint16_t)id;
+            control->controllingParamId = (std::uint16_t) id;
 
             juce::StringArray values;
             values.addTokens (element.getStringAttribute ("controllingParamValue"), ",", "");
             for (auto& value : values)
-                control->controllingValues.add ((std::uint16_t)value.trim().getIntValue());
+                control->controllingValues.add ((std::uint16_t) value.trim().getIntValue());
 
             control->controllingTexts.addTokens (element.getStringAttribute ("controllingParamStrValue"), ",", "");
         }
@@ -179,7 +179,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
 
     for (auto& lock : locks)
         if (const auto id = resolveParam (effectType, lock.trim(), control->name, "lock"); id != -1)
-            control->lockParams.add ((std::uint16_t)id);
+            control->lockParams.add ((std::uint16_t) id);
 
     const auto styleName = element.getStringAttribute ("labelStyle");
     const auto style = codeForName (labelStyleNames, styleName);
@@ -188,7 +188,7 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
     if (style == -1 && styleName.isNotEmpty())
         reportProblem ("control \"" + control->name + "\": unknown label style \"" + styleName + "\"");
 
-    control->labelWidth = (std::uint16_t)element.getStringAttribute ("labelWidth").getIntValue();
+    control->labelWidth = (std::uint16_t) element.getStringAttribute ("labelWidth").getIntValue();
     return control;
 }
 } // namespace zr4

@@ -92,7 +92,12 @@ struct BlockLibraryTest : public ::testing::Test
     {
         const auto file = folder().getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
-        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        if (bytes.empty()) // replaceWithData would delete the file
+            EXPECT_TRUE (file.deleteFile() && file.create().wasOk());
+        else
+            EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
         return file;
     }
 
@@ -147,8 +152,10 @@ TEST_F (BlockLibraryTest, AnAccentedNameRoundTrips)
 {
     auto* entry = library.createEntry (8);
     ASSERT_NE (entry, nullptr);
-    entry->setName (juce::String::fromUTF8 ("Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e"));
-    entry->comment = juce::String::fromUTF8 ("\xe2\x80\x94 long");
+    entry->setName (juce::String::fromUTF8 ("Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                                            "e"));
+    entry->comment = juce::String::fromUTF8 ("\xe2\x80\x94"
+                                             " long");
     entry->data.append ("\xf0\x74\xf7", 3);
     entry->records.push_back (recordFromBytes (delayBlockFile, 56));
     const auto path = folder().getChildFile ("accented.blk").getFullPathName();
@@ -307,7 +314,7 @@ TEST_F (BlockLibraryTest, ReadingAFileAgainReplacesItsEntryOnlyWhenTheFileStillR
     EXPECT_EQ (library.entries[0]->xyState, 0u);
     EXPECT_EQ (library.entries[0]->name, "Lead") << "the re-read entry does not clash with the one it replaces";
 
-    writeFile ("Lead.blk", { 0x00 });
+    writeFile ("Lead.blk", { 0x01 });
     EXPECT_EQ (load (file, code), 0);
     EXPECT_EQ (code, 4);
     ASSERT_EQ (library.entries.size(), 1) << "the block in memory outlives its damaged file";

@@ -21,7 +21,7 @@ TEST (BlockVocabulary, EveryBlockIdHasOneRowAndEveryNamedBlockHasAType)
     for (auto* name = blockNames; name->code != -1; ++name)
     {
         EXPECT_EQ (seen.count (name->code), 1u) << name->name;
-        EXPECT_NE (effectTypeForBlock ((std::uint16_t)name->code), effectTypeEmpty) << name->name;
+        EXPECT_NE (effectTypeForBlock ((std::uint16_t) name->code), effectTypeEmpty) << name->name;
     }
 }
 
@@ -57,7 +57,7 @@ TEST (BlockVocabulary, EffectTypeForBlock)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (effectTypeForBlock ((std::uint16_t)c.blockId), c.type) << "block " << c.blockId;
+        EXPECT_EQ (effectTypeForBlock ((std::uint16_t) c.blockId), c.type) << "block " << c.blockId;
 }
 
 TEST (BlockVocabulary, AvailabilityAtTheEdgesOfTheAbsentRanges)
@@ -74,7 +74,7 @@ TEST (BlockVocabulary, AvailabilityAtTheEdgesOfTheAbsentRanges)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (isBlockIdAvailable ((std::uint16_t)c.blockId), c.available) << "block " << c.blockId;
+        EXPECT_EQ (isBlockIdAvailable ((std::uint16_t) c.blockId), c.available) << "block " << c.blockId;
 }
 
 TEST (BlockVocabulary, BlocksOfAType)
@@ -116,7 +116,7 @@ TEST (BlockVocabulary, SpecialParametersOfABlock)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.blockId);
-        const auto id = (std::uint16_t)c.blockId;
+        const auto id = (std::uint16_t) c.blockId;
         EXPECT_EQ (typeParamIdForBlock (id), c.type);
         EXPECT_EQ (bypassModeParamId (id), c.bypassMode);
         EXPECT_EQ (bypassedParamId (id), c.bypassed);
@@ -156,7 +156,7 @@ TEST (BlockVocabulary, SpecialParametersLieInsideTheBlockStateAndCountsMatchTheU
 {
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
     {
-        const auto id = (std::uint16_t)row->blockId;
+        const auto id = (std::uint16_t) row->blockId;
 
         if (! isBlockIdAvailable (id))
         {
@@ -174,7 +174,7 @@ TEST (BlockVocabulary, SpecialParametersLieInsideTheBlockStateAndCountsMatchTheU
         juce::Array<std::uint16_t> refresh;
         refreshParamIdsForBlock (id, refresh);
         for (auto p : refresh)
-            EXPECT_LT ((int)p, count);
+            EXPECT_LT ((int) p, count);
 
         for (int p = count; p < count + 300; ++p)
             EXPECT_FALSE (usesValueLabels (id, p)) << "parameter " << p;
@@ -227,6 +227,22 @@ TEST (BlockVocabulary, OutputMixerIndex)
     EXPECT_EQ (outputMixerIndex (173, 9), 0);
     EXPECT_EQ (outputMixerIndex (140, 0), 0);
     EXPECT_EQ (outputMixerIndex (112, 3), -1);
+}
+
+TEST (BlockVocabulary, UnitOfADisplayText)
+{
+    const struct
+    {
+        const char* text;
+        int unit;
+    } cases[] = {
+        { "12.5 dB", 1 }, { "440 Hz", 2 }, { "1.20 sec", 3 }, { "350 msec", 3 }, { "350 ms", 4 },
+        { "-3 dBu", 1 },  { "50 %", 5 },   { "90 deg", 6 },   { "+7 ct", 7 },    { "220 pF", 8 },
+        { "ON", 0 },      { "", 0 },       { "12 DB", 0 }, // case-sensitive
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (unitCodeForText (c.text), c.unit) << c.text;
 }
 
 TEST (BlockVocabulary, NameTablesCoverEveryType)

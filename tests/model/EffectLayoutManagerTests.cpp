@@ -42,7 +42,7 @@ juce::Array<int> paramIds (const juce::OwnedArray<EditorControl>& controls)
 {
     juce::Array<int> ids;
     for (auto* c : controls)
-        ids.add (c->hasParam ? (int)c->paramId : -1);
+        ids.add (c->hasParam ? (int) c->paramId : -1);
     return ids;
 }
 
@@ -183,7 +183,7 @@ TEST (EffectLayoutManager, RowsNumberColumnsAndCarryOffsets)
     for (int i = 0; i < controls.size(); ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (controls[i]->hasParam ? (int)controls[i]->paramId : -1, expected[i].paramId);
+        EXPECT_EQ (controls[i]->hasParam ? (int) controls[i]->paramId : -1, expected[i].paramId);
         EXPECT_EQ (controls[i]->row, expected[i].row);
         EXPECT_EQ (controls[i]->column, expected[i].column);
         EXPECT_EQ (controls[i]->offsetX, expected[i].offsetX);

@@ -117,7 +117,7 @@ TEST (ParameterNameTables, SpecialParametersCarryMatchingNames)
             continue;
 
         SCOPED_TRACE (type);
-        const auto id = (std::uint16_t)block;
+        const auto id = (std::uint16_t) block;
 
         for (auto& column : columns)
         {
@@ -149,7 +149,7 @@ TEST (ParameterNameTables, IdsLieInsideTheBlockState)
         if (block < 0)
             continue;
 
-        const auto count = expectedParamCount ((std::uint16_t)block);
+        const auto count = expectedParamCount ((std::uint16_t) block);
 
         for (auto* row = parameterNameTable (type); row->code != -1; ++row)
         {
