@@ -2,6 +2,7 @@
 
 #include "model/AtomicFileWrite.h"
 #include "model/PromptService.h"
+#include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
 
 #include <type_traits>
@@ -43,7 +44,7 @@ void BlockLibraryEntry::setName (const juce::String& newName)
 
 int BlockLibraryEntry::read (const juce::String& path)
 {
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto file = fileAtPath (path);
     juce::MemoryBlock image;
 
     if (! file.existsAsFile())
@@ -136,7 +137,7 @@ juce::MemoryBlock BlockLibraryEntry::toFileImage() const
 
 bool BlockLibraryEntry::write (const juce::String& path)
 {
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto file = fileAtPath (path);
     const auto written = writeFileAtomically (file, toFileImage());
 
     if (written.failed())

@@ -3,6 +3,7 @@
 #include "link/ProtocolTables.h"
 #include "model/BlockVocabulary.h"
 #include "model/PromptService.h"
+#include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
 
 namespace zr4
@@ -12,11 +13,6 @@ namespace
 void warn (const juce::String& title, const juce::String& message)
 {
     PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
-}
-
-juce::File fileFromSetting (const juce::String& path)
-{
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 } // namespace
 
@@ -36,7 +32,7 @@ BlockLibraryManager::~BlockLibraryManager()
 
 juce::File BlockLibraryManager::libraryFolder() const
 {
-    return settings != nullptr ? fileFromSetting (settings->blocksDefsDir) : juce::File();
+    return settings != nullptr ? fileAtPath (settings->blocksDefsDir) : juce::File();
 }
 
 //==============================================================================
@@ -153,7 +149,7 @@ bool BlockLibraryManager::deleteEntryFile (const juce::Uuid& uuid, bool deleteFi
     if (entry == nullptr)
         return false;
 
-    const auto file = fileFromSetting (entry->filePath);
+    const auto file = fileAtPath (entry->filePath);
 
     if (deleteFile && file.existsAsFile() && ! file.deleteFile())
         warn ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
@@ -374,7 +370,7 @@ void BlockLibraryManager::saveDirtyEntries()
         if (entry->dirty != 1)
             continue;
 
-        const auto existing = fileFromSetting (entry->filePath);
+        const auto existing = fileAtPath (entry->filePath);
         const auto file = existing.existsAsFile() ? existing : newFileFor (*entry, saveTime);
 
         if (entry->write (file.getFullPathName()))

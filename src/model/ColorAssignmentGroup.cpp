@@ -69,12 +69,12 @@ void ColorAssignmentGroup::clear()
 void ColorAssignmentGroup::serialise (juce::MemoryBlock& blob) const
 {
     juce::MemoryOutputStream out;
-    out.writeInt ((int)listKind);
+    out.writeInt ((int) listKind);
     out.writeInt (entries.size());
 
     for (auto* entry : entries)
     {
-        out.writeInt ((int)entry->colourId);
+        out.writeInt ((int) entry->colourId);
         out.writeInt (entry->names.size());
 
         for (auto& name : entry->names)

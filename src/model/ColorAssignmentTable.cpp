@@ -45,14 +45,14 @@ void ColorAssignmentTable::clear()
 bool ColorAssignmentTable::serialise (juce::MemoryBlock& data) const
 {
     juce::MemoryOutputStream out;
-    out.writeShort ((short)header);
+    out.writeShort ((short) header);
     out.writeInt (groups.size());
 
     for (auto* group : groups)
     {
         juce::MemoryBlock blob;
         group->serialise (blob);
-        out.writeInt ((int)blob.getSize());
+        out.writeInt ((int) blob.getSize());
         out << blob;
     }
 

@@ -3,6 +3,7 @@
 #include "model/AtomicFileWrite.h"
 #include "model/EffectManager.h"
 #include "model/PromptService.h"
+#include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
 
 #include <cstring>
@@ -68,7 +69,8 @@ juce::File cacheFile (const juce::String& folder, int modelCode)
 {
     juce::String name;
     definitionsCacheFileName (modelCode, name);
-    return juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (name) : juce::File();
+    const auto directory = fileAtPath (folder);
+    return directory != juce::File() ? directory.getChildFile (name) : juce::File();
 }
 } // namespace
 
@@ -219,7 +221,7 @@ bool EffectManager::readDefinitionsCache (const juce::String& folder, int modelC
 
 bool EffectManager::writeDefinitionsCache (const juce::String& folder, int modelCode) const
 {
-    const auto directory = juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    const auto directory = fileAtPath (folder);
 
     if (! directory.isDirectory())
     {

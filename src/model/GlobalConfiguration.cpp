@@ -20,13 +20,6 @@ juce::String documentsPath (std::initializer_list<const char*> parts)
 
     return folder.getFullPathName();
 }
-
-// A path the user typed in or edited in the file may be relative or empty; juce::File would
-// assert on it, and it names nothing the program can use.
-juce::File fileFromSetting (const juce::String& path)
-{
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
 } // namespace
 
 GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName)
@@ -244,7 +237,7 @@ void GlobalConfiguration::getTemplatesDirectory (juce::String& folder)
 
 void GlobalConfiguration::checkTemplatesFolder()
 {
-    const auto folder = fileFromSetting (templatesDir);
+    const auto folder = fileAtPath (templatesDir);
 
     if (folder.isDirectory())
         return;
@@ -263,7 +256,7 @@ void GlobalConfiguration::checkTemplatesFolder()
 
 void ensureExistingFolder (juce::String& path)
 {
-    if (! fileFromSetting (path).exists())
+    if (! fileAtPath (path).exists())
         path = StorageFolders::current().documentsRoot.getFullPathName();
 }
 } // namespace zr4

@@ -1,6 +1,7 @@
 #include "model/AtomicFileWrite.h"
 #include "model/BlockVocabulary.h"
 #include "model/EffectManager.h"
+#include "model/StorageFolders.h"
 
 namespace zr4
 {
@@ -33,7 +34,7 @@ juce::String valueText (const EffectState& state, int paramId, int side)
 
 void EffectManager::exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const
 {
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto file = fileAtPath (path);
 
     writeFileAtomically (
         file,

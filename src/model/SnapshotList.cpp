@@ -1,6 +1,7 @@
 #include "model/SnapshotList.h"
 
 #include "model/PromptService.h"
+#include "model/StorageFolders.h"
 
 namespace zr4
 {
@@ -73,11 +74,11 @@ void SnapshotList::addLoadSnapshotMenu (juce::PopupMenu* parent, juce::Applicati
 
 bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId, const std::function<bool (const juce::File&)>& load)
 {
-    const auto index = (int)((juce::uint32)menuItemId >> 16);
+    const auto index = (int) ((juce::uint32) menuItemId >> 16);
     juce::String path;
     const auto known = snapshots.getPath (index, path);
 
-    if (! known || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+    if (! known || ! fileAtPath (path).existsAsFile())
     {
         PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Load Snapshot",
                                               "Unable to locate snapshot file:\n" + path);
@@ -85,7 +86,7 @@ bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId, const std::f
         return false;
     }
 
-    const auto loaded = load (juce::File (path));
+    const auto loaded = load (fileAtPath (path));
 
     if (! loaded)
         snapshots.remove (index);

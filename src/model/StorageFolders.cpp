@@ -47,6 +47,11 @@ void StorageFolders::restore()
     redirection().reset();
 }
 
+juce::File fileAtPath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
 juce::File StorageFolders::applicationFolder() const
 {
     return configRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);

@@ -33,4 +33,10 @@ struct StorageFolders
     /** The program's own folder under the configuration root: "Corvane Audio/ZR4-Edit". */
     juce::File applicationFolder() const;
 };
+
+/**
+    The file a stored or typed-in path names; juce::File() for an empty or relative path, which
+    names nothing the program can use (and which juce::File would assert on).
+*/
+juce::File fileAtPath (const juce::String& path);
 } // namespace zr4

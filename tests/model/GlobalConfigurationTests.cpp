@@ -78,7 +78,7 @@ TEST (GlobalConfiguration, WritesEveryKeyWithItsDefault)
 
     ASSERT_TRUE (settingsFile (storage).existsAsFile()) << "in the program's folder under the configuration root";
     const auto written = readSettings (storage);
-    EXPECT_EQ (written.size(), (int)expected.size());
+    EXPECT_EQ (written.size(), (int) expected.size());
 
     for (auto& [key, value] : expected)
     {
