@@ -420,7 +420,8 @@ bool setShortMidiMessage (SysExRequest& request, int midiChannel, int controller
 {
     // A channel outside 1-16 must not turn the status byte into a system message (0xFF is a System Reset).
     const int channelIndex = juce::jlimit (1, 16, midiChannel) - 1;
-    request.requestMessage = juce::MidiMessage (0xb0 | channelIndex, controller & 0x7f, value & 0x7f, 0.0);
+    const juce::MidiMessage controlChange (0xb0 | channelIndex, controller & 0x7f, value & 0x7f, 0.0);
+    request.requestMessage = controlChange; // a copy: moving into a message leaks its old buffer
     request.expectedReplies = 0;
     return true;
 }

@@ -78,7 +78,9 @@ int buildSysExMessage (juce::MidiMessage& out, int functionCode, const std::uint
     bytes[checksumIndex] = (std::uint8_t) sysExChecksum (bytes.data(), checksumIndex);
     bytes[checksumIndex + 1] = 0xf7;
 
-    out = juce::MidiMessage (bytes.data(), (int) bytes.size());
+    // Copy, never move, into an existing message: JUCE 7.0.5's move assignment leaks the old heap buffer.
+    const juce::MidiMessage built (bytes.data(), (int) bytes.size());
+    out = built;
     return (int) bytes.size();
 }
 

@@ -35,6 +35,9 @@ public:
 
     int getNumMessages() const noexcept { return numMessages; }
 
+    /** True once the read position has reached the end of the blob (at once for an empty blob). */
+    bool isAtEnd() const noexcept { return readPosition >= blob.getSize(); }
+
     /** Rewinds the cursor to the blob's start. */
     void rewind() noexcept { readPosition = 0; }
 

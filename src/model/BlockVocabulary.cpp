@@ -486,6 +486,17 @@ int expectedParamCount (std::uint16_t blockId)
     return 0;
 }
 
+void sortedBlockNames (juce::StringArray& out)
+{
+    juce::StringArray names;
+    for (auto* row = blockNames; row->code != -1; ++row)
+        if (row->code >= 100 && row->code <= 205)
+            names.add (row->name);
+
+    names.sortNatural();
+    out.addArray (names);
+}
+
 int unitCodeForText (const juce::String& text)
 {
     int unit = 0;

@@ -52,6 +52,9 @@ extern const CodeNameEntry effectCodeNames[];
 /** Block id to display name ("Compressor 1"). */
 extern const CodeNameEntry blockNames[];
 
+/** Appends every block name (ids 100 to 205) to out, in natural order ("Delay 2" before "Delay 10"). */
+void sortedBlockNames (juce::StringArray& out);
+
 /** One row of the block-type table: every block id the unit knows occurs once. Ended by -1, -1. */
 struct BlockTypeRow
 {

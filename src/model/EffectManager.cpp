@@ -244,7 +244,7 @@ bool EffectManager::addStateData (std::uint16_t blockId, const juce::MemoryBlock
     if (blockId == 0)
         return false;
 
-    stateFor (blockId).rawData = data;
+    stateFor (blockId).rawData.replaceAll (data.getData(), data.getSize());
     return true;
 }
 

@@ -144,6 +144,9 @@ public:
 
     //==============================================================================
     const juce::OwnedArray<EffectDefinition>& getDefinitions() const noexcept { return definitions; }
+
+    /** The definitions cache restores definitions through this list. */
+    juce::OwnedArray<EffectDefinition>& getDefinitions() noexcept { return definitions; }
     const juce::OwnedArray<EffectState>& getEffectStates() const noexcept { return states; }
     const juce::OwnedArray<ModifierSlot>& getModifierSlots() const noexcept { return modifierSlots; }
     const juce::Array<ControllerName>& getControllerNames() const noexcept { return controllerNames; }

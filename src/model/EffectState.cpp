@@ -60,7 +60,8 @@ void EffectState::copyFrom (const EffectState& other)
     blockId = other.blockId;
     globalBlockIndex = other.globalBlockIndex;
     globalBlockMask = other.globalBlockMask;
-    rawData = other.rawData;
+    // replaceAll, not assignment: JUCE's copy hands memcpy a null pointer for an empty block.
+    rawData.replaceAll (other.rawData.getData(), other.rawData.getSize());
     xStale = other.xStale;
     yStale = other.yStale;
     xValues.clear();

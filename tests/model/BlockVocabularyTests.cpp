@@ -25,6 +25,17 @@ TEST (BlockVocabulary, EveryBlockIdHasOneRowAndEveryNamedBlockHasAType)
     }
 }
 
+TEST (BlockVocabulary, SortedBlockNamesAreNaturalAndAppended)
+{
+    juce::StringArray names { "kept" };
+    sortedBlockNames (names);
+
+    EXPECT_EQ (names[0], "kept");
+    EXPECT_TRUE (names.contains ("Compressor 1"));
+    for (int i = 2; i < names.size(); ++i)
+        EXPECT_LE (names[i - 1].compareNatural (names[i]), 0) << names[i - 1] << " before " << names[i];
+}
+
 TEST (BlockVocabulary, EffectTypeForBlock)
 {
     const struct

@@ -1,0 +1,296 @@
+#include "link/MidiProcessing.h"
+
+#include "link/MillisecondClock.h"
+
+#include <new>
+
+namespace zr4
+{
+MidiProcessing::MidiProcessing (MidiDeviceLayer& deviceLayer)
+    : juce::Thread ("MidiProcessing")
+    , devices (deviceLayer)
+    , portPair (deviceLayer, [this] { notify(); })
+    , lastListRefresh (MillisecondClock::now())
+{
+    // Polled finely, but the lists are refreshed by the program's clock, so a test can step it.
+    startTimer (timerPollMs);
+}
+
+MidiProcessing::~MidiProcessing()
+{
+    stopTimer();
+    stopTransportThread();
+    clearOpenFlags();
+    retireHeldRequests();
+    portPair.closeInput();
+    portPair.closeOutput();
+}
+
+void MidiProcessing::stopTransportThread()
+{
+    stopThread (stopTimeoutMs);
+}
+
+// With the thread gone nothing will ever settle what it still holds; releasing the requests as "not sent"
+// lets their issuers delete them instead of waiting on a queued flag forever.
+void MidiProcessing::retireHeldRequests()
+{
+    std::deque<SysExRequest*> held;
+    {
+        const juce::ScopedLock pl (pendingLock);
+        held.swap (pending);
+    }
+
+    if (inFlight != nullptr)
+        held.push_front (std::exchange (inFlight, nullptr));
+
+    for (auto* request : held)
+    {
+        if (request->getRawState() != 1)
+            request->setState (2);
+
+        request->setQueued (false);
+    }
+}
+
+//==============================================================================
+bool MidiProcessing::enqueueRequest (SysExRequest* request)
+{
+    if (request == nullptr)
+        return false;
+
+    {
+        const juce::ScopedLock pl (pendingLock);
+
+        // Sent twice, one request would be retired twice and its issuer could delete it in between.
+        if (request->isQueued())
+            return false;
+
+        try
+        {
+            pending.push_back (request);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+
+        request->setQueued (true);
+    }
+
+    notify();
+    return true;
+}
+
+bool MidiProcessing::takeNextRequest (SysExRequest*& out)
+{
+    if (communicationPaused.load() != 0)
+        return false;
+
+    const juce::ScopedLock pl (pendingLock);
+    if (pending.empty())
+        return false;
+
+    out = pending.front();
+    pending.pop_front();
+    return true;
+}
+
+void MidiProcessing::setCommunicationPaused (bool shouldBePaused)
+{
+    communicationPaused = shouldBePaused ? 1 : 0;
+    notify();
+}
+
+//==============================================================================
+bool MidiProcessing::recordOpenPorts()
+{
+    juce::String inputName, outputName;
+    const bool hasInput = portPair.getInputName (inputName);
+    const bool hasOutput = portPair.getOutputName (outputName);
+
+    if (! hasInput && ! hasOutput)
+        return false;
+
+    const juce::ScopedLock fl (portFlagLock);
+    rememberedInputName = inputName;
+    rememberedOutputName = outputName;
+    inputOpen = hasInput;
+    outputOpen = hasOutput;
+    return true;
+}
+
+bool MidiProcessing::openPorts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! recordOpenPorts())
+        return false;
+
+    startThread();
+    return true;
+}
+
+bool MidiProcessing::closePorts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    stopTransportThread();
+    clearOpenFlags();
+
+    const bool inputWasOpen = portPair.closeInput();
+    const bool outputWasOpen = portPair.closeOutput();
+    return inputWasOpen || outputWasOpen;
+}
+
+void MidiProcessing::clearOpenFlags()
+{
+    const juce::ScopedLock fl (portFlagLock);
+    inputOpen = false;
+    outputOpen = false;
+}
+
+bool MidiProcessing::arePortsOpen() const
+{
+    const juce::ScopedLock fl (portFlagLock);
+    return inputOpen && outputOpen;
+}
+
+bool MidiProcessing::isInputOpen() const
+{
+    const juce::ScopedLock fl (portFlagLock);
+    return inputOpen;
+}
+
+bool MidiProcessing::isOutputOpen() const
+{
+    const juce::ScopedLock fl (portFlagLock);
+    return outputOpen;
+}
+
+//==============================================================================
+void MidiProcessing::processIo()
+{
+    auto* head = inFlight;
+
+    juce::MidiBuffer received;
+    portPair.takeReceived (received);
+
+    for (const auto event : received)
+    {
+        // A message cut short carries no reliable checksum position; it is not a system-exclusive message.
+        if (event.numBytes < 2 || event.data[0] != 0xf0 || event.data[event.numBytes - 1] != 0xf7)
+            continue;
+
+        const juce::MidiMessage message (event.data, event.numBytes, 0.0);
+        if (matchReply (head, message) && head != nullptr)
+            head->addReply (message);
+    }
+
+    if (head != nullptr)
+    {
+        if (head->expectedReplies == 0)
+            head->setState (1);
+
+        const int state = head->getRawState();
+        const bool timedOut = head->checkTimedOut();
+
+        if (state == 1 || timedOut)
+        {
+            inFlight = nullptr;
+            head->setQueued (false);
+        }
+    }
+
+    SysExRequest* next = nullptr;
+    if (inFlight == nullptr && takeNextRequest (next))
+    {
+        if (isOutputOpen())
+        {
+            next->markSent();
+            inFlight = next;
+            portPair.send (&next->requestMessage);
+        }
+        else
+        {
+            next->setState (2);
+            next->setQueued (false);
+        }
+    }
+}
+
+void MidiProcessing::checkPorts()
+{
+    const auto now = MillisecondClock::now();
+    if (! MillisecondClock::hasElapsed (lastPortCheck, now, portCheckIntervalMs))
+        return;
+
+    const bool inputPresent = portPair.isInputPresent();
+    const bool outputPresent = portPair.isOutputPresent();
+
+    juce::String inputName, outputName;
+    {
+        const juce::ScopedLock fl (portFlagLock);
+        inputOpen = inputPresent;
+        outputOpen = outputPresent;
+        inputName = rememberedInputName;
+        outputName = rememberedOutputName;
+    }
+
+    if (inputName.isNotEmpty() && ! inputPresent)
+    {
+        portPair.closeInput();
+        portPair.openInputByName (inputName);
+    }
+
+    if (outputName.isNotEmpty() && ! outputPresent)
+    {
+        portPair.closeOutput();
+        portPair.openOutputByName (outputName);
+    }
+
+    lastPortCheck = now;
+}
+
+void MidiProcessing::refreshDeviceLists()
+{
+    portPair.setInputDeviceNames (devices.getInputNames());
+    portPair.setOutputDeviceNames (devices.getOutputNames());
+}
+
+void MidiProcessing::timerCallback()
+{
+    const auto now = MillisecondClock::now();
+    if (! MillisecondClock::hasElapsed (lastListRefresh, now, deviceListIntervalMs - 1))
+        return;
+
+    lastListRefresh = now;
+    refreshDeviceLists();
+}
+
+//==============================================================================
+bool MidiProcessing::isIdle()
+{
+    if (inFlight != nullptr)
+        return false;
+
+    if (communicationPaused.load() != 0)
+        return true;
+
+    const juce::ScopedLock pl (pendingLock);
+    return pending.empty();
+}
+
+void MidiProcessing::run()
+{
+    while (! threadShouldExit())
+    {
+        processIo();
+        checkPorts();
+
+        // A request in flight is looked at every millisecond for its time-out; replies, new requests and
+        // a resumed pause wake the thread at once, so an idle transport only wakes for the port check.
+        wait (isIdle() ? idleWaitMs : 1);
+    }
+}
+} // namespace zr4

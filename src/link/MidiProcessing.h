@@ -1,0 +1,134 @@
+#pragma once
+
+#include "link/MidiPortPair.h"
+#include "link/SysExRequest.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+
+namespace zr4
+{
+//==============================================================================
+/**
+    The MIDI transport: the only code that sends to and receives from the unit.
+
+    Its thread "MidiProcessing" runs one pass (processIo) and a port check (checkPorts) about every
+    millisecond while there is work, and waits on an event when idle (woken by a received message, an
+    enqueued request or a resumed pause). One pass drains what the input received, offers every whole
+    system-exclusive message to matchReply, settles the one request in flight (complete, or timed out by
+    the program's clock), and sends the next queued request. Requests are never owned here: their issuer
+    deletes them once getState() reads 1 or 2.
+
+    A timer on the message thread refreshes the port pair's device-name lists every 2000 ms by the
+    program's clock; the port check re-opens a vanished port by name once it is listed again. Construct
+    it where a message manager exists (the timer needs one); without a running message loop the timer
+    never fires and the owner calls refreshDeviceLists() itself.
+
+    Threads: enqueueRequest from any thread; open/close and the timer on the message thread; the passes on
+    the MIDI thread, or on a test's thread with the MIDI thread not running. Locks: the pending-queue lock
+    is taken alone on the MIDI thread; enqueueRequest nests a request's queued lock inside it. The
+    port-flag lock guards the open flags and the remembered port names.
+*/
+class MidiProcessing : public juce::Thread, public juce::Timer
+{
+public:
+    static constexpr int deviceListIntervalMs = 2000;
+    static constexpr std::uint32_t portCheckIntervalMs = 1000;
+    static constexpr int stopTimeoutMs = 5000;
+
+    explicit MidiProcessing (MidiDeviceLayer& devices);
+    ~MidiProcessing() override;
+
+    //==============================================================================
+    /** Marks the request queued and appends it to the pending queue; false for null, for a request that
+        is already queued, or when the queue cannot grow (the request is then left unqueued). */
+    bool enqueueRequest (SysExRequest* request);
+
+    /** Adopts the ports the port pair has open: remembers their names, records the open flags and starts
+        the thread. False, changing nothing, when neither port is open. Message thread. */
+    bool openPorts();
+
+    /** Stops the thread (up to 5000 ms), clears the open flags and closes both ports; true when either
+        port had been open. Message thread. */
+    bool closePorts();
+
+    /** The flag half of openPorts, without starting the thread: for a caller that runs the passes itself. */
+    bool recordOpenPorts();
+
+    /** Clears both open flags (the main window does so when the user selects no port). */
+    void clearOpenFlags();
+
+    bool arePortsOpen() const;
+    bool isInputOpen() const;
+    bool isOutputOpen() const;
+
+    juce::StringArray getInputDeviceNames() const { return portPair.getInputDeviceNames(); }
+    juce::StringArray getOutputDeviceNames() const { return portPair.getOutputDeviceNames(); }
+
+    MidiPortPair& getPortPair() noexcept { return portPair; }
+
+    /** While paused no pending request is sent; the one in flight is still settled. Written by the
+        message thread, read by the MIDI thread. */
+    void setCommunicationPaused (bool shouldBePaused);
+    bool isCommunicationPaused() const noexcept { return communicationPaused.load() != 0; }
+
+    //==============================================================================
+    /** One pass: take what was received, match, settle the request in flight, send the next one. */
+    void processIo();
+
+    /** Every pass: once more than 1000 ms have passed since the last check, records whether each port is
+        still listed and re-opens a vanished one by its remembered name. */
+    void checkPorts();
+
+    /** Copies the system's device-name lists into the port pair. Message thread. */
+    void refreshDeviceLists();
+
+    /** Takes the oldest pending request; false while paused or when none waits. */
+    bool takeNextRequest (SysExRequest*& out);
+
+    /** Decides whether an incoming system-exclusive message answers the request in flight (null when
+        none); may raise the request's expected count and feeds the mailboxes. MIDI thread. */
+    virtual bool matchReply (SysExRequest* request, const juce::MidiMessage& message) = 0;
+
+    //==============================================================================
+    // juce::Thread
+    void run() override;
+
+    // juce::Timer
+    /** Refreshes the device lists when 2000 ms have passed since the last refresh. */
+    void timerCallback() override;
+
+protected:
+    /** Stops the thread; a subclass calls it first in its destructor, since the thread calls matchReply. */
+    void stopTransportThread();
+
+private:
+    bool isIdle();
+    void retireHeldRequests();
+
+    static constexpr int timerPollMs = 100;
+    static constexpr int idleWaitMs = 100;
+
+    MidiDeviceLayer& devices;
+    MidiPortPair portPair;
+
+    SysExRequest* inFlight = nullptr; // MIDI thread only
+
+    juce::CriticalSection pendingLock;
+    std::deque<SysExRequest*> pending;
+
+    mutable juce::CriticalSection portFlagLock;
+    bool inputOpen = false, outputOpen = false;
+    juce::String rememberedInputName, rememberedOutputName;
+
+    std::uint32_t lastPortCheck = 0;   // MIDI thread only
+    std::uint32_t lastListRefresh = 0; // message thread only
+    std::atomic<std::uint8_t> communicationPaused{ 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiProcessing)
+};
+} // namespace zr4

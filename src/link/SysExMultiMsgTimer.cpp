@@ -1,0 +1,218 @@
+#include "link/SysExMultiMsgTimer.h"
+
+#include "link/MessageParsers.h"
+#include "link/MidiProcessing.h"
+
+#include <algorithm>
+
+namespace zr4
+{
+SysExMultiMsgTimer::SysExMultiMsgTimer() = default;
+
+SysExMultiMsgTimer::~SysExMultiMsgTimer()
+{
+    const juce::ScopedLock tl (tickLock);
+    const int current = getState();
+    if (current == 1 || current == 2)
+        finish (3);
+
+    releaseRequest();
+}
+
+// A request the transport still holds must not be deleted under it. That happens only when the sender goes
+// away in the middle of a send while the transport runs on; the request is then left to the transport.
+void SysExMultiMsgTimer::releaseRequest()
+{
+    if (inFlight != nullptr && ! inFlight->isQueued())
+        deleteSysExRequest (inFlight);
+
+    inFlight = nullptr;
+}
+
+void SysExMultiMsgTimer::setTransport (MidiProcessing* newTransport)
+{
+    const juce::ScopedLock tl (tickLock);
+    transport = newTransport;
+}
+
+bool SysExMultiMsgTimer::setBlob (const juce::MemoryBlock& blob, int modelSelector)
+{
+    const juce::ScopedLock tl (tickLock);
+    const juce::ScopedLock sl (stateLock);
+    if (state == 1 || state == 2)
+        return false;
+
+    stream.setBlob (blob.getData(), blob.getSize(), modelSelector);
+    total = (std::uint32_t) stream.getNumMessages();
+
+    const juce::ScopedLock pl (progressLock);
+    sentCount = 0;
+    return true;
+}
+
+bool SysExMultiMsgTimer::start()
+{
+    const juce::ScopedLock tl (tickLock);
+    const juce::ScopedLock sl (stateLock);
+    if (state == 1 || state == 2)
+        return false;
+
+    setTickInterval (1);
+    {
+        const juce::ScopedLock pl (progressLock);
+        sentCount = 0;
+    }
+
+    stream.rewind();
+    streamExhausted = false;
+    releaseRequest();
+    deviceError = 0;
+    state = 1;
+
+    const juce::ScopedLock il (intervalLock);
+    startTimer (tickIntervalMs);
+    return true;
+}
+
+int SysExMultiMsgTimer::getState() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return state;
+}
+
+void SysExMultiMsgTimer::setState (int newState)
+{
+    const juce::ScopedLock sl (stateLock);
+    state = newState;
+}
+
+std::uint32_t SysExMultiMsgTimer::getSentCount() const
+{
+    const juce::ScopedLock pl (progressLock);
+    return sentCount;
+}
+
+int SysExMultiMsgTimer::getDeviceError() const
+{
+    const juce::ScopedLock tl (tickLock);
+    return deviceError;
+}
+
+void SysExMultiMsgTimer::setTickInterval (int milliseconds)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (state == 1 && isTimerRunning())
+    {
+        state = 2;
+        {
+            const juce::ScopedLock il (intervalLock);
+            tickIntervalMs = milliseconds;
+            startTimer (tickIntervalMs);
+        }
+        state = 1;
+        return;
+    }
+
+    const juce::ScopedLock il (intervalLock);
+    tickIntervalMs = milliseconds;
+}
+
+// The stream hands out a message up to the next header or the blob's end, so bytes trailing the last
+// message would ride along with it, and a fragment cut short would go out without its F7. Neither is
+// something to put on the cable: a message ends at its F7, and a fragment without one ends the blob.
+bool SysExMultiMsgTimer::nextWholeMessage (juce::MemoryBlock& out)
+{
+    if (! stream.nextMessage (out))
+        return false;
+
+    const auto* bytes = static_cast<const std::uint8_t*> (out.getData());
+    const auto* end = bytes + out.getSize();
+    const auto* f7 = std::find (bytes, end, (std::uint8_t) 0xf7);
+    if (f7 == end)
+        return false;
+
+    out.setSize ((size_t) (f7 - bytes) + 1);
+    return true;
+}
+
+void SysExMultiMsgTimer::finish (int finalState)
+{
+    stopTimer();
+    setState (finalState);
+}
+
+//==============================================================================
+void SysExMultiMsgTimer::timerCallback()
+{
+    const juce::ScopedLock tl (tickLock);
+    if (transport == nullptr || getState() != 1)
+        return;
+
+    bool timedOut = false, portClosed = false;
+
+    if (inFlight != nullptr)
+    {
+        const int requestState = inFlight->getState();
+
+        if (requestState == 2)
+        {
+            timedOut = true;
+        }
+        else if (requestState == 1)
+        {
+            const auto code = inFlight->getFunctionCode();
+            juce::MidiMessage reply;
+
+            for (unsigned int i = 0; deviceError == 0 && inFlight->getReply (i, reply); ++i)
+            {
+                StatusReply status;
+                if (parseStatus (reply, status) && status.functionCode == code && status.result != 0)
+                    deviceError = status.result;
+            }
+
+            if (deviceError == 0)
+                releaseRequest();
+        }
+    }
+
+    if (inFlight == nullptr && deviceError == 0)
+    {
+        juce::MemoryBlock next;
+
+        if (! transport->isOutputOpen())
+        {
+            portClosed = true;
+        }
+        else if (nextWholeMessage (next))
+        {
+            inFlight = new SysExRequest (timeoutMs);
+            inFlight->requestMessage = juce::MidiMessage (next.getData(), (int) next.getSize(), 0.0);
+
+            if (transport->enqueueRequest (inFlight))
+            {
+                const juce::ScopedLock pl (progressLock);
+                ++sentCount;
+            }
+            else
+            {
+                // Never queued: it reads as not sent, and the next tick ends the send as a time-out.
+                inFlight->setState (2);
+            }
+        }
+        else
+        {
+            streamExhausted = true;
+        }
+    }
+
+    if (inFlight == nullptr && (stream.isAtEnd() || streamExhausted))
+        finish (4);
+    else if (deviceError != 0)
+        finish (5);
+    else if (timedOut)
+        finish (7);
+    else if (portClosed)
+        finish (6);
+}
+} // namespace zr4
