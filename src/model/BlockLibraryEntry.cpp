@@ -1,9 +1,9 @@
 #include "model/BlockLibraryEntry.h"
 
 #include "model/AtomicFileWrite.h"
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
+#include "model/UserWarning.h"
 
 #include <type_traits>
 
@@ -142,8 +142,7 @@ bool BlockLibraryEntry::write (const juce::String& path)
 
     if (written.failed())
     {
-        PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Block Library Write",
-                                              written.getErrorMessage());
+        warnUser ("Block Library Write", written.getErrorMessage());
         return false;
     }
 

@@ -2,20 +2,12 @@
 
 #include "link/ProtocolTables.h"
 #include "model/BlockVocabulary.h"
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
+#include "model/UserWarning.h"
 #include "model/Zr4GlobalConfiguration.h"
 
 namespace zr4
 {
-namespace
-{
-void warn (const juce::String& title, const juce::String& message)
-{
-    PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
-}
-} // namespace
-
 BlockLibraryManager::BlockLibraryManager (Zr4GlobalConfiguration* settingsToUse)
     : settings (settingsToUse)
 {
@@ -61,8 +53,8 @@ void BlockLibraryManager::createLibraryFolder()
         return;
 
     if (folder == juce::File() || folder.createDirectory().failed())
-        warn ("Block Library", "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
-                                   "Please correct the Block Library path in the Preferences::Workpsace.");
+        warnUser ("Block Library", "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
+                                       "Please correct the Block Library path in the Preferences::Workpsace.");
 }
 
 //==============================================================================
@@ -152,9 +144,9 @@ bool BlockLibraryManager::deleteEntryFile (const juce::Uuid& uuid, bool deleteFi
     const auto file = fileAtPath (entry->filePath);
 
     if (deleteFile && file.existsAsFile() && ! file.deleteFile())
-        warn ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
-                                   juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
-                                   juce::String ((int) file.isHidden()) + ").");
+        warnUser ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
+                                       juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
+                                       juce::String ((int) file.isHidden()) + ").");
 
     entries.removeObject (entry);
     return true;

@@ -2,9 +2,9 @@
 
 #include "model/AtomicFileWrite.h"
 #include "model/EffectManager.h"
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
+#include "model/UserWarning.h"
 
 #include <cstring>
 #include <memory>
@@ -230,9 +230,8 @@ bool EffectManager::writeDefinitionsCache (const juce::String& folder, int model
 
         if (created.failed())
         {
-            PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Effect Definitions",
-                                                  "Unable to create default directory: " + folder + "\n" +
-                                                      created.getErrorMessage());
+            warnUser ("Effect Definitions",
+                      "Unable to create default directory: " + folder + "\n" + created.getErrorMessage());
             return false;
         }
     }

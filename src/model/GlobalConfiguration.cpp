@@ -2,8 +2,8 @@
 
 #include "app/ProductInfo.h"
 #include "link/FileNames.h"
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
+#include "model/UserWarning.h"
 
 #include <algorithm>
 
@@ -246,12 +246,10 @@ void GlobalConfiguration::checkTemplatesFolder()
         folder == juce::File() ? juce::Result::fail ("Not a full path: " + templatesDir) : folder.createDirectory();
 
     if (created.failed())
-        PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Preset Templates",
-                                              "Unable to create Templates directory: " +
-                                                  (folder == juce::File() ? templatesDir : folder.getFullPathName()) +
-                                                  "\n" +
-                                                  "Please correct the Preset Templates path in the "
-                                                  "Preferences::Workpsace.");
+        warnUser ("Preset Templates", "Unable to create Templates directory: " +
+                                          (folder == juce::File() ? templatesDir : folder.getFullPathName()) + "\n" +
+                                          "Please correct the Preset Templates path in the "
+                                          "Preferences::Workpsace.");
 }
 
 void ensureExistingFolder (juce::String& path)

@@ -1,7 +1,7 @@
 #include "model/SnapshotList.h"
 
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
+#include "model/UserWarning.h"
 
 namespace zr4
 {
@@ -80,8 +80,7 @@ bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId, const std::f
 
     if (! known || ! fileAtPath (path).existsAsFile())
     {
-        PromptService::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Load Snapshot",
-                                              "Unable to locate snapshot file:\n" + path);
+        warnUser ("Load Snapshot", "Unable to locate snapshot file:\n" + path);
         snapshots.remove (index);
         return false;
     }

@@ -253,7 +253,6 @@ TEST (GlobalConfiguration, ATemplatesFolderThatCannotBeMadeIsReported)
 
     EXPECT_EQ (settings.templatesDir, wanted);
     ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (prompts.messages[0].title, "Preset Templates");
     EXPECT_EQ (prompts.messages[0].text, "Unable to create Templates directory: " + wanted +
                                              "\nPlease correct the Preset Templates path in the "

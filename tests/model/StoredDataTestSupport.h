@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
+#include "model/UserWarning.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,23 +34,24 @@ public:
     const juce::File root;
 };
 
-/** Records every message instead of showing it. */
-class RecordingPrompts : public PromptService
+/** Records every warning instead of showing it. */
+class RecordingPrompts
 {
 public:
     struct Message
     {
-        juce::MessageBoxIconType icon;
         juce::String title, text;
     };
 
-    RecordingPrompts() { PromptService::install (this); }
-    ~RecordingPrompts() override { PromptService::install (nullptr); }
-
-    void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override
+    RecordingPrompts()
     {
-        messages.push_back ({ icon, title, text });
+        setUserWarningHandler (
+            [this] (const juce::String& title, const juce::String& text) {
+                messages.push_back ({ title, text });
+            });
     }
+
+    ~RecordingPrompts() { setUserWarningHandler ({}); }
 
     std::vector<Message> messages;
 };
