@@ -191,6 +191,8 @@ TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
         { "format version 2", changed (delayBlockFile, 0, 2), 3, "Incompatible file version" },
         { "effect type 43", changed (delayBlockFile, 22, 43), 5, "Invalid effect type Id" },
         { "X/Y state 2", changed (delayBlockFile, 26, 2), 6, "Invalid XY state value" },
+        { "unknown model", changed (delayBlockFile, 2, 42), 7,
+          "The block's device Id did not match the connected device's Id." },
         { "no Amp block on this unit", changed (delayBlockFile, 22, 5), 9,
           "Effect type is incompatible with the connected device." },
         { "name longer than the file", changed (delayBlockFile, 33, 0x7f), 2, "Invalid file format" },
@@ -218,8 +220,10 @@ TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
     }
 
     int code = -1;
-    EXPECT_EQ (load (folder().getChildFile ("missing.blk"), code), 0);
+    juce::String message;
+    EXPECT_EQ (library.loadBlockFile (folder().getChildFile ("missing.blk"), code, message), 0);
     EXPECT_EQ (code, 1);
+    EXPECT_EQ (message, "missing.blk: Unable to open file");
 }
 
 TEST_F (BlockLibraryTest, CompatibilityFollowsModelAndFirmware)
@@ -279,6 +283,8 @@ TEST_F (BlockLibraryTest, TheFirmwareMessageNamesTheFilesUnitAndVersion)
                         "compatible with the connected device's firmware.");
 
     juce::String text;
+    BlockLibraryManager::resultText (nullptr, 0, text);
+    EXPECT_EQ (text, "Okay");
     BlockLibraryManager::resultText (nullptr, 0x2a, text);
     EXPECT_EQ (text, "Unknown error (0x2a)");
 }
