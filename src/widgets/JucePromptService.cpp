@@ -1,0 +1,97 @@
+#include "widgets/JucePromptService.h"
+
+namespace zr4
+{
+namespace
+{
+// Button i returns i + 1 so that 0 stays "dismissed"; Return presses the first button, Escape the last.
+std::unique_ptr<juce::AlertWindow> makeAlert (juce::MessageBoxIconType icon, const juce::String& title,
+                                              const juce::String& message, const juce::StringArray& buttons)
+{
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, icon);
+    for (int i = 0; i < buttons.size(); ++i)
+        alert->addButton (
+            buttons[i], i + 1,
+            i == 0 ? juce::KeyPress (juce::KeyPress::returnKey)
+                   : (i == buttons.size() - 1 ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress()));
+    return alert;
+}
+} // namespace
+
+void JucePromptService::showMessage (juce::MessageBoxIconType icon, const juce::String& title,
+                                     const juce::String& message, const juce::String& buttonText)
+{
+    juce::AlertWindow::showMessageBox (icon, title, message, buttonText);
+}
+
+void JucePromptService::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                          const juce::String& message, const juce::String& buttonText,
+                                          std::function<void()> onClosed)
+{
+    juce::AlertWindow::showMessageBoxAsync (icon, title, message, buttonText, nullptr,
+                                            juce::ModalCallbackFunction::create (
+                                                [onClosed] (int)
+                                                {
+                                                    if (onClosed)
+                                                        onClosed();
+                                                }));
+}
+
+int JucePromptService::askButtons (juce::MessageBoxIconType icon, const juce::String& title,
+                                   const juce::String& message, const juce::StringArray& buttons)
+{
+    auto alert = makeAlert (icon, title, message, buttons);
+    return alert->runModalLoop() - 1;
+}
+
+void JucePromptService::askButtonsAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                         const juce::String& message, const juce::StringArray& buttons,
+                                         std::function<void (int)> onChosen)
+{
+    auto* alert = makeAlert (icon, title, message, buttons).release();
+    alert->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [onChosen] (int result)
+                                {
+                                    if (onChosen)
+                                        onChosen (result - 1);
+                                }),
+                            true);
+}
+
+juce::File JucePromptService::chooseFile (const FileRequest& request)
+{
+    juce::FileChooser chooser (request.title, request.initialFile, request.patterns);
+
+    bool chosen = false;
+    switch (request.mode)
+    {
+    case FileMode::open:
+        chosen = chooser.browseForFileToOpen();
+        break;
+    case FileMode::save:
+        chosen = chooser.browseForFileToSave (true);
+        break;
+    case FileMode::folder:
+        chosen = chooser.browseForDirectory();
+        break;
+    }
+    return chosen ? chooser.getResult() : juce::File();
+}
+
+int JucePromptService::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+{
+    return juce::PopupMenu (menu).showMenu (options);
+}
+
+void JucePromptService::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                       std::function<void (int)> onChosen)
+{
+    juce::PopupMenu (menu).showMenuAsync (options,
+                                          [onChosen] (int id)
+                                          {
+                                              if (onChosen)
+                                                  onChosen (id);
+                                          });
+}
+} // namespace zr4

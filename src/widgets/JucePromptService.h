@@ -1,0 +1,25 @@
+#pragma once
+
+#include "widgets/PromptService.h"
+
+namespace zr4
+{
+/** The prompt service that shows the framework's alert windows, file choosers and popup menus, drawn by the
+    program's look-and-feel. The modal calls need JUCE_MODAL_LOOPS_PERMITTED, which the project sets. */
+class JucePromptService final : public PromptService
+{
+public:
+    void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                      const juce::String& buttonText) override;
+    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                           const juce::String& buttonText, std::function<void()> onClosed) override;
+    int askButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                    const juce::StringArray& buttons) override;
+    void askButtonsAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                          const juce::StringArray& buttons, std::function<void (int)> onChosen) override;
+    juce::File chooseFile (const FileRequest& request) override;
+    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
+    void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                        std::function<void (int)> onChosen) override;
+};
+} // namespace zr4

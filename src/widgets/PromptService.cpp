@@ -1,0 +1,37 @@
+#include "widgets/PromptService.h"
+
+#include "widgets/JucePromptService.h"
+
+namespace zr4
+{
+namespace
+{
+PromptService* overrideService = nullptr;
+} // namespace
+
+PromptService& PromptService::getInstance()
+{
+    if (overrideService != nullptr)
+        return *overrideService;
+
+    static JucePromptService real;
+    return real;
+}
+
+PromptService::ScopedOverride::ScopedOverride (PromptService& replacement)
+    : previous (overrideService)
+{
+    overrideService = &replacement;
+}
+
+PromptService::ScopedOverride::~ScopedOverride()
+{
+    overrideService = previous;
+}
+
+bool PromptService::confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                             const juce::String& okText, const juce::String& cancelText)
+{
+    return askButtons (icon, title, message, { okText, cancelText }) == 0;
+}
+} // namespace zr4

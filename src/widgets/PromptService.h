@@ -1,0 +1,88 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace zr4
+{
+//==============================================================================
+/**
+    The one way the program asks the user anything: every alert, confirmation, file chooser and popup menu goes
+    through getInstance(), so that tests can script the answers (ScriptedPromptService) and no window opens.
+
+    The plain calls run a modal loop and return the answer; the ...Async calls return at once and call back
+    on the message thread. Code that runs inside the application's 10 ms tick or on the MIDI path uses only the
+    async calls.
+
+    Answers: a button is its index in the given list, -1 when the alert was dismissed otherwise; a menu answer
+    is the chosen item's id, 0 when none; a file answer is juce::File() when cancelled.
+
+    Thread: message thread only.
+*/
+class PromptService
+{
+public:
+    enum class FileMode
+    {
+        open,
+        save,
+        folder
+    };
+
+    struct FileRequest
+    {
+        FileMode mode = FileMode::open;
+        juce::String title;
+        juce::File initialFile;
+        juce::String patterns; // e.g. "*.syx;*.blk"; empty means every file
+    };
+
+    virtual ~PromptService() = default;
+
+    /** The installed override when there is one, else the service that shows real windows. */
+    static PromptService& getInstance();
+
+    /** Puts another service in place of the real one for its own lifetime (tests). */
+    class ScopedOverride
+    {
+    public:
+        explicit ScopedOverride (PromptService& replacement);
+        ~ScopedOverride();
+
+    private:
+        PromptService* previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedOverride)
+    };
+
+    //==============================================================================
+    /** An alert with one button; returns when it is closed. */
+    virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                              const juce::String& buttonText = "OK") = 0;
+
+    virtual void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                   const juce::String& message, const juce::String& buttonText = "OK",
+                                   std::function<void()> onClosed = {}) = 0;
+
+    /** An alert with the given buttons (the first answers Return); returns the index pressed or -1. */
+    virtual int askButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                            const juce::StringArray& buttons) = 0;
+
+    virtual void askButtonsAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                  const juce::StringArray& buttons, std::function<void (int)> onChosen) = 0;
+
+    /** A file or folder chooser; juce::File() when cancelled. */
+    virtual juce::File chooseFile (const FileRequest& request) = 0;
+
+    /** Shows the menu; the chosen item's id, 0 when none. */
+    virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
+
+    virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                std::function<void (int)> onChosen) = 0;
+
+    //==============================================================================
+    /** OK and Cancel: true for OK. */
+    bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                  const juce::String& okText = "OK", const juce::String& cancelText = "Cancel");
+};
+} // namespace zr4

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+namespace zr4
+{
+//==============================================================================
+/**
+    The contract by which a widget is bound to one parameter of the unit and reports what the user did.
+
+    A widget never talks to the unit. When the user acts on it, it stores an event code under its lock and
+    posts one asynchronous change message; its owner reads the code and the value and builds the request.
+    Codes set before the message is delivered reach the owner as one callback that sees the last code. When
+    the unit reports a value, the owner calls updateFromDevice().
+
+    Event codes: 0 entry cancelled, 1 selected, 2 toggled, 3 modifier requested, 4 value changed by the user,
+    5 and 6 step up, 7 and 8 step down (the second of each pair in the other step size), 9 double click with
+    doubleClickKeys, 10 text entry committed, 11 secondary action.
+
+    Owners and binders configure a widget by setting the public members, then call the matching notification
+    (applyDisplayOptions(), modifierChanged() ...).
+
+    Thread: message thread; the event code is guarded by its own lock.
+*/
+class QAVEffectParam : public virtual juce::ChangeBroadcaster
+{
+public:
+    /** Shift, Ctrl and Alt as one combination; it matches when all three equal the keys held. */
+    struct KeyCombination
+    {
+        bool shift, ctrl, alt;
+
+        bool matches (juce::ModifierKeys keys) const noexcept
+        {
+            return shift == keys.isShiftDown() && ctrl == keys.isCtrlDown() && alt == keys.isAltDown();
+        }
+    };
+
+    QAVEffectParam();
+    ~QAVEffectParam() override;
+
+    /** Stores the code under the lock, then posts the change message (nothing when nobody listens). */
+    void setEventCode (int code);
+
+    /** The last code, read under the lock; reading does not clear it. */
+    int getEventCode() const;
+
+    /** Sets the unit code and its text from the unit table (empty for a code the table lacks), calling
+        unitTextChanged(); nothing when the code is the current one. */
+    void setUnitType (int code);
+
+    /** Appends the id unless it is already there. */
+    void addAttachedId (std::int16_t id);
+
+    /** The step event code for one wheel notch or arrow key: 5 or 6 up, 7 or 8 down, the larger step when
+        largeStep is set, flipped while fineKeys are held. */
+    int stepEventCode (bool up) const;
+
+    /** The device value of a normalised position 0..1: 0 to 65534, or a step index for a stepped parameter
+        (valueKind 1 with limits), never past its last step. */
+    int deviceValueForNorm (float norm) const;
+
+    //==============================================================================
+    /** The widget's current value as text, where it has one; empty otherwise. */
+    virtual void getExtraText (juce::String& text);
+    virtual void endTextEdit() {}
+    virtual bool isTextEditing() { return false; }
+    virtual int getDeviceValue() { return 0; }
+    virtual std::int16_t getAuxValue() { return 0; }
+    virtual float getFloatValue() { return 0.0f; }
+    virtual void updateFromDevice (std::uint16_t rawValue, std::uint16_t position, const juce::String& displayText);
+    virtual void setAuxState (std::int16_t) {}
+    virtual void modifierChanged() {}
+    virtual void unitTextChanged() {}
+    virtual void applyDisplayOptions() {}
+    virtual void modifierAssignableChanged() {}
+    virtual void reverseWheelChanged() {}
+
+    //==============================================================================
+    KeyCombination modeSwapKeys{ false, false, true };
+    KeyCombination fineKeys{ false, true, false };
+    KeyCombination doubleClickKeys{ false, false, false };
+
+    std::uint16_t blockId = 0;
+    std::uint16_t paramId = 0xffff;
+    int valueKind = 0;
+    std::uint16_t modifierParamId = 0xffff;
+    bool modifierAssignable = false;
+    bool modifierAttached = false;
+    bool sendsControlChange = false;
+    std::uint16_t controlChangeNumber = 0;
+    bool hasLayoutId = false;
+    std::uint16_t layoutId = 0;
+    juce::String unitText;
+    int unitType = 0;
+    bool clampEntry = false;
+    float displayMin = 0.0f;
+    float displayMax = 0.0f;
+    juce::Array<std::int16_t> attachedIds;
+    float enabledAlpha = 1.0f;
+    float disabledAlpha = 0.6f;
+    bool reverseWheel = false;
+    int largeStep = 0;
+    bool holdPosition = false;
+
+private:
+    int eventCode = 0;
+    juce::CriticalSection lock;
+};
+} // namespace zr4

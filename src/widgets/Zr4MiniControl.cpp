@@ -1,0 +1,113 @@
+#include "widgets/Zr4MiniControl.h"
+
+#include "link/ProtocolTables.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
+
+namespace zr4
+{
+Zr4MiniControl::Zr4MiniControl (const SkinManager* skinStore, int x, int y)
+    : skin (skinStore)
+{
+    setOpaque (false);
+    loadSkin (modelZr4);
+    setBounds (x, y, background.getWidth(), background.getHeight());
+    setDesignBounds (getBounds());
+}
+
+void Zr4MiniControl::loadSkin (int modelCode)
+{
+    if (skin == nullptr || skin->getSkinRoot() == nullptr)
+        return;
+
+    const char* sectionName =
+        modelCode == modelZr4 ? "MiniZr4" : (modelCode == modelZr4MkII ? "MiniZr4-MarkII" : nullptr);
+    const auto* section = sectionName != nullptr ? skin::findChild (skin->getSkinRoot(), sectionName) : nullptr;
+    if (section == nullptr)
+        return;
+
+    background = skin::image (*section, "background");
+    sceneLed = skin::image (*section, "ledScene");
+    yLed = skin::image (*section, "ledY");
+    enableLed = skin::image (*section, "ledEnable");
+
+    for (auto* widget : section->getChildIterator())
+    {
+        if (! widget->getTagName().equalsIgnoreCase ("Widget"))
+            continue;
+
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "screen")
+        {
+            screen = skin::image (*widget, "image");
+            screenPosition = { skin::integer (*widget, "positionX"), skin::integer (*widget, "positionY") };
+        }
+        else if (name.startsWith ("btn") && name.length() == 4 && name[3] >= '1' && name[3] <= '8')
+        {
+            loadButtonLeds (name[3] - '1', *widget);
+        }
+    }
+    repaint();
+}
+
+void Zr4MiniControl::loadButtonLeds (int index, const juce::XmlElement& widget)
+{
+    auto& b = buttons[(size_t) index];
+    b.scenePosition = skin::rectangle (widget, "ledScene").getPosition();
+    b.yPosition = skin::rectangle (widget, "ledY").getPosition();
+    b.enablePosition = skin::rectangle (widget, "ledEnable").getPosition();
+}
+
+bool Zr4MiniControl::setActiveButton (int n)
+{
+    if (n < -1 || n > 7)
+        return false;
+
+    for (int i = 0; i < 8; ++i)
+        buttons[(size_t) i].sceneLit = i == n;
+    repaint();
+    return true;
+}
+
+void Zr4MiniControl::clearLedsA()
+{
+    for (auto& b : buttons)
+        b.yLit = false;
+    repaint();
+}
+
+void Zr4MiniControl::clearLedsB()
+{
+    for (auto& b : buttons)
+        b.enableLit = false;
+    repaint();
+}
+
+void Zr4MiniControl::paint (juce::Graphics& g)
+{
+    if (background.isValid())
+        g.drawImage (background, 0, 0, designBounds.getWidth(), designBounds.getHeight(), 0, 0, background.getWidth(),
+                     background.getHeight());
+
+    if (screenShown && screen.isValid())
+        g.drawImageAt (screen, screenPosition.x, screenPosition.y);
+
+    if (! ledsShown)
+        return;
+
+    auto drawLed = [&] (const juce::Image& image, juce::Point<int> at, bool lit)
+    {
+        if (! image.isValid())
+            return;
+        g.setOpacity (lit ? litAlpha : dimAlpha);
+        g.drawImageAt (image, at.x, at.y);
+    };
+
+    for (const auto& b : buttons)
+    {
+        drawLed (sceneLed, b.scenePosition, b.sceneLit);
+        drawLed (yLed, b.yPosition, b.yLit);
+        drawLed (enableLed, b.enablePosition, b.enableLit);
+    }
+}
+} // namespace zr4

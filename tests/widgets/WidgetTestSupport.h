@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zr4::testing
+{
+inline juce::Image solid (juce::Colour colour, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
+/** The component and its children painted into an image of its own size, as a window would show it. */
+inline juce::Image snapshot (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
+                       true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+inline bool pixelIs (const juce::Image& image, int x, int y, juce::Colour colour)
+{
+    return image.getPixelAt (x, y) == colour;
+}
+
+/** Counts change messages and remembers the code the widget held at each. */
+template <typename Widget>
+struct CodeListener : juce::ChangeListener
+{
+    explicit CodeListener (Widget& w)
+        : widget (w)
+    {
+        widget.addChangeListener (this);
+    }
+    ~CodeListener() override { widget.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (widget.getEventCode()); }
+
+    /** Delivers what is pending and returns the codes seen so far. */
+    const std::vector<int>& deliver()
+    {
+        widget.dispatchPendingMessages();
+        return codes;
+    }
+
+    Widget& widget;
+    std::vector<int> codes;
+};
+} // namespace zr4::testing
+
+namespace zr4::testing
+{
+/** A mouse event as the component would receive it, at pos in its own coordinates. */
+inline juce::MouseEvent
+mouseAt (juce::Component& component, juce::Point<float> pos = {},
+         juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), int clicks = 1)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, modifiers, 1.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &component, &component, juce::Time::getCurrentTime(), pos,
+                             juce::Time::getCurrentTime(), clicks, false);
+}
+
+/** The largest alpha of any pixel whose colour is not black: how strongly text was drawn. */
+inline int strongestInk (const juce::Image& image)
+{
+    int best = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            best = juce::jmax (best, (int) image.getPixelAt (x, y).getAlpha());
+    return best;
+}
+} // namespace zr4::testing
