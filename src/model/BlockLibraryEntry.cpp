@@ -3,7 +3,7 @@
 #include "model/AtomicFileWrite.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
-#include "model/UserWarning.h"
+#include "widgets/PromptService.h"
 
 #include <type_traits>
 
@@ -142,7 +142,8 @@ bool BlockLibraryEntry::write (const juce::String& path)
 
     if (written.failed())
     {
-        warnUser ("Block Library Write", written.getErrorMessage());
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library Write",
+                                                       written.getErrorMessage());
         return false;
     }
 

@@ -3,8 +3,8 @@
 #include "link/ProtocolTables.h"
 #include "model/BlockVocabulary.h"
 #include "model/StorageFolders.h"
-#include "model/UserWarning.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "widgets/PromptService.h"
 
 namespace zr4
 {
@@ -53,8 +53,10 @@ void BlockLibraryManager::createLibraryFolder()
         return;
 
     if (folder == juce::File() || folder.createDirectory().failed())
-        warnUser ("Block Library", "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
-                                       "Please correct the Block Library path in the Preferences::Workpsace.");
+        PromptService::getInstance().showMessageAsync (
+            juce::MessageBoxIconType::WarningIcon, "Block Library",
+            "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
+                "Please correct the Block Library path in the Preferences::Workpsace.");
 }
 
 //==============================================================================
@@ -144,9 +146,10 @@ bool BlockLibraryManager::deleteEntryFile (const juce::Uuid& uuid, bool deleteFi
     const auto file = fileAtPath (entry->filePath);
 
     if (deleteFile && file.existsAsFile() && ! file.deleteFile())
-        warnUser ("Block Library", "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
-                                       juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
-                                       juce::String ((int) file.isHidden()) + ").");
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library",
+                                                       "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
+                                                           juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
+                                                           juce::String ((int) file.isHidden()) + ").");
 
     entries.removeObject (entry);
     return true;

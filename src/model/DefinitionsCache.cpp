@@ -4,7 +4,7 @@
 #include "model/EffectManager.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
-#include "model/UserWarning.h"
+#include "widgets/PromptService.h"
 
 #include <cstring>
 #include <memory>
@@ -230,8 +230,9 @@ bool EffectManager::writeDefinitionsCache (const juce::String& folder, int model
 
         if (created.failed())
         {
-            warnUser ("Effect Definitions",
-                      "Unable to create default directory: " + folder + "\n" + created.getErrorMessage());
+            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Effect Definitions",
+                                                           "Unable to create default directory: " + folder + "\n" +
+                                                               created.getErrorMessage());
             return false;
         }
     }

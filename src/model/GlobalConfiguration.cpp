@@ -3,7 +3,7 @@
 #include "app/ProductInfo.h"
 #include "link/FileNames.h"
 #include "model/StorageFolders.h"
-#include "model/UserWarning.h"
+#include "widgets/PromptService.h"
 
 #include <algorithm>
 
@@ -246,10 +246,12 @@ void GlobalConfiguration::checkTemplatesFolder()
         folder == juce::File() ? juce::Result::fail ("Not a full path: " + templatesDir) : folder.createDirectory();
 
     if (created.failed())
-        warnUser ("Preset Templates", "Unable to create Templates directory: " +
-                                          (folder == juce::File() ? templatesDir : folder.getFullPathName()) + "\n" +
-                                          "Please correct the Preset Templates path in the "
-                                          "Preferences::Workpsace.");
+        PromptService::getInstance().showMessageAsync (
+            juce::MessageBoxIconType::WarningIcon, "Preset Templates",
+            "Unable to create Templates directory: " +
+                (folder == juce::File() ? templatesDir : folder.getFullPathName()) + "\n" +
+                "Please correct the Preset Templates path in the "
+                "Preferences::Workpsace.");
 }
 
 void ensureExistingFolder (juce::String& path)

@@ -1,7 +1,7 @@
 #include "model/SnapshotList.h"
 
 #include "model/StorageFolders.h"
-#include "model/UserWarning.h"
+#include "widgets/PromptService.h"
 
 namespace zr4
 {
@@ -80,7 +80,8 @@ bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId, const std::f
 
     if (! known || ! fileAtPath (path).existsAsFile())
     {
-        warnUser ("Load Snapshot", "Unable to locate snapshot file:\n" + path);
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Load Snapshot",
+                                                       "Unable to locate snapshot file:\n" + path);
         snapshots.remove (index);
         return false;
     }

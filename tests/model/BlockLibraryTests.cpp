@@ -380,9 +380,9 @@ TEST_F (BlockLibraryTest, AFailedSaveIsReportedAndKeptForTheNextSave)
 
     EXPECT_EQ (entry->dirty, 1);
     EXPECT_TRUE (entry->filePath.isEmpty());
-    ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].title, "Block Library Write");
-    EXPECT_FALSE (prompts.messages[0].text.isEmpty());
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Block Library Write");
+    EXPECT_FALSE (prompts.getPrompts()[0].message.isEmpty());
 }
 
 TEST_F (BlockLibraryTest, AFolderThatCannotBeMadeIsReported)
@@ -392,11 +392,11 @@ TEST_F (BlockLibraryTest, AFolderThatCannotBeMadeIsReported)
     settings.blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
 
     library.createLibraryFolder();
-    ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].title, "Block Library");
-    EXPECT_EQ (prompts.messages[0].text, "Unable to create Block Library directory: " + settings.blocksDefsDir +
-                                             "\nPlease correct the Block Library path in the "
-                                             "Preferences::Workpsace.");
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Block Library");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to create Block Library directory: " + settings.blocksDefsDir +
+                                                    "\nPlease correct the Block Library path in the "
+                                                    "Preferences::Workpsace.");
 }
 
 TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
@@ -453,7 +453,7 @@ TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)
     EXPECT_FALSE (gone.existsAsFile());
     EXPECT_TRUE (library.entries.isEmpty());
     EXPECT_FALSE (library.deleteEntryFile (juce::Uuid(), true));
-    EXPECT_TRUE (prompts.messages.empty());
+    EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
 TEST_F (BlockLibraryTest, LinksRecordWhichBlockCameFromWhichEntry)

@@ -202,9 +202,10 @@ TEST_F (DefinitionsCacheTest, AFolderThatCannotBeMadeIsReported)
     const auto folderPath = blocker.getChildFile ("cache").getFullPathName();
 
     EXPECT_FALSE (effects.writeDefinitionsCache (folderPath, 5));
-    ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].title, "Effect Definitions");
-    EXPECT_TRUE (prompts.messages[0].text.startsWith ("Unable to create default directory: " + folderPath + "\n"));
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Effect Definitions");
+    EXPECT_TRUE (
+        prompts.getPrompts()[0].message.startsWith ("Unable to create default directory: " + folderPath + "\n"));
 }
 } // namespace
 } // namespace zr4

@@ -87,7 +87,7 @@ TEST (GlobalConfiguration, WritesEveryKeyWithItsDefault)
         EXPECT_EQ (written[key], value);
     }
 
-    EXPECT_TRUE (prompts.messages.empty());
+    EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
 TEST (GlobalConfiguration, ChangedValuesRoundTrip)
@@ -127,7 +127,7 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
     EXPECT_TRUE (settings.allowMoreThanOne);
     EXPECT_DOUBLE_EQ (settings.browserSplitterPreset, 0.375);
     EXPECT_EQ (settings.irProcessingMode, 3);
-    EXPECT_TRUE (prompts.messages.empty());
+    EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
 TEST (GlobalConfiguration, StoredValuesAreChecked)
@@ -252,11 +252,12 @@ TEST (GlobalConfiguration, ATemplatesFolderThatCannotBeMadeIsReported)
     settings.loadSettings();
 
     EXPECT_EQ (settings.templatesDir, wanted);
-    ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].title, "Preset Templates");
-    EXPECT_EQ (prompts.messages[0].text, "Unable to create Templates directory: " + wanted +
-                                             "\nPlease correct the Preset Templates path in the "
-                                             "Preferences::Workpsace.");
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Preset Templates");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to create Templates directory: " + wanted +
+                                                    "\nPlease correct the Preset Templates path in the "
+                                                    "Preferences::Workpsace.");
 }
 
 TEST (GlobalConfiguration, FolderGettersFallBackToDocuments)

@@ -157,15 +157,15 @@ TEST (SnapshotList, LoadingFromTheMenuDropsSnapshotsThatCannotBeLoaded)
     EXPECT_EQ (list.size(), 3);
 
     EXPECT_FALSE (loadSnapshotFromMenu (list, 1 * 65536 + 2003, load));
-    ASSERT_EQ (prompts.messages.size(), 1u);
-    EXPECT_EQ (prompts.messages[0].title, "Load Snapshot");
-    EXPECT_EQ (prompts.messages[0].text, "Unable to locate snapshot file:\n" + gone);
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Load Snapshot");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to locate snapshot file:\n" + gone);
     EXPECT_EQ (list.size(), 2);
 
     EXPECT_FALSE (loadSnapshotFromMenu (list, 1 * 65536 + 2003, load));
     EXPECT_EQ (list.size(), 1);
     EXPECT_EQ (loaded, (juce::Array<juce::File>{ good, refused }));
-    EXPECT_EQ (prompts.messages.size(), 1u) << "a refused file is dropped without a second message";
+    EXPECT_EQ (prompts.getPrompts().size(), 1u) << "a refused file is dropped without a second message";
 }
 } // namespace
 } // namespace zr4

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/StorageFolders.h"
-#include "model/UserWarning.h"
+#include "widgets/ScriptedPromptService.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,25 +34,12 @@ public:
     const juce::File root;
 };
 
-/** Records every warning instead of showing it. */
-class RecordingPrompts
+/** Takes the place of the prompt service for a test: every prompt is recorded, none is shown. */
+struct RecordingPrompts
 {
-public:
-    struct Message
-    {
-        juce::String title, text;
-    };
+    const std::vector<ScriptedPromptService::Prompt>& getPrompts() const { return service.getPrompts(); }
 
-    RecordingPrompts()
-    {
-        setUserWarningHandler (
-            [this] (const juce::String& title, const juce::String& text) {
-                messages.push_back ({ title, text });
-            });
-    }
-
-    ~RecordingPrompts() { setUserWarningHandler ({}); }
-
-    std::vector<Message> messages;
+    ScriptedPromptService service;
+    PromptService::ScopedOverride scope{ service };
 };
 } // namespace zr4
