@@ -62,7 +62,21 @@ bool StoredBytesReader::readText (juce::String& text)
     if (length > getRemaining() - 4)
         return false;
 
-    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + position + 4), (int) length);
+    const auto* bytes = reinterpret_cast<const char*> (data + position + 4);
+
+    if (juce::CharPointer_UTF8::isValidString (bytes, (int) length))
+    {
+        text = juce::String::fromUTF8 (bytes, (int) length);
+    }
+    else
+    {
+        // Older files hold one byte per character.
+        text.clear();
+
+        for (std::uint32_t i = 0; i < length; ++i)
+            text += juce::String::charToString ((juce::juce_wchar) (std::uint8_t) bytes[i]);
+    }
+
     position += 4 + length;
     return true;
 }

@@ -172,6 +172,14 @@ TEST_F (BlockLibraryTest, AnAccentedNameRoundTrips)
     EXPECT_EQ (bytesOf (copy.toFileImage()), bytesOf (entry->toFileImage()));
 }
 
+TEST_F (BlockLibraryTest, ANameThatIsNotUtf8IsReadOneByteACharacter)
+{
+    int code = -1;
+    auto* entry = library.findEntryByIndex (load (writeFile ("Lead.blk", changed (delayBlockFile, 37, 0xe9)), code));
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->name, juce::String::fromUTF8 ("Lea\xc3\xa9"));
+}
+
 TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
 {
     struct Case
@@ -198,6 +206,7 @@ TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
         { "name longer than the file", changed (delayBlockFile, 33, 0x7f), 2, "Invalid file format" },
         { "data longer than the file", changed (delayBlockFile, 47, 0x40), 2, "Invalid file format" },
         { "more records than the file holds", changed (delayBlockFile, 52, 2), 2, "Invalid file format" },
+        { "larger than any block file", Bytes (4 * 1024 * 1024 + 1, 0), 2, "Invalid file format" },
         { "cut short", withCheckByte (Bytes (delayBlockFile.begin(), delayBlockFile.begin() + 50)), 2,
           "Invalid file format" },
     };
