@@ -1,0 +1,227 @@
+#include "link/SysExFileKind.h"
+
+#include "link/MessageBuilders.h"
+#include "link/MessageParsers.h"
+#include "link/MultiReplyParsers.h"
+#include "link/ProtocolTables.h"
+#include "link/SysExFrame.h"
+#include "link/SysExMessageStream.h"
+#include "link/SysExRequest.h"
+
+namespace zr4
+{
+namespace
+{
+bool startsWithOurHeader (const juce::MemoryBlock& blob, std::uint8_t& model)
+{
+    return blob.getSize() >= (size_t) sysExHeaderSize &&
+           getSysExModel (static_cast<const std::uint8_t*> (blob.getData()), (int) blob.getSize(), model);
+}
+
+const char* kindText (SysExFileKind kind)
+{
+    switch (kind)
+    {
+    case sysExFileCab:
+        return "Cab File";
+    case sysExFileCabBank:
+        return "Cab-Bank File";
+    case sysExFilePreset:
+        return "Preset File";
+    case sysExFilePresetBank:
+        return "Preset-Bank File";
+    case sysExFileSystem:
+        return "System File";
+    case sysExFilePresetCab:
+        return "Preset-Cab File";
+    case sysExFilePresetCabBank:
+        return "Preset-Cab-Bank File";
+    case sysExFileUnknown:
+    default:
+        return "<unknown file type>";
+    }
+}
+} // namespace
+
+SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
+{
+    std::uint8_t model = 0;
+    if ((std::int64_t) blob.getSize() > maxSysExFileSize || ! startsWithOurHeader (blob, model))
+        return sysExFileUnknown;
+
+    // Messages of other models are not seen: their headers do not start messages.
+    SysExMessageStream stream;
+    stream.setBlob (blob.getData(), blob.getSize(), model);
+
+    int combined = 0, starts = 0, ends = 0, cabStarts = 0, cabEnds = 0;
+    bool systemData = false, walking = true;
+    juce::MemoryBlock bytes;
+
+    while (walking && (bytes.reset(), stream.nextMessage (bytes)))
+    {
+        if (bytes.getSize() < (size_t) sysExHeaderSize)
+            continue;
+
+        const auto* m = static_cast<const std::uint8_t*> (bytes.getData());
+        switch (m[5])
+        {
+        case SYSEX_PATCH_PLUS_CAB_DUMP:
+            ++combined;
+            break;
+        case SYSEX_SYSTEM_DATA_START:
+            systemData = true;
+            break;
+        case SYSEX_PATCH_END:
+            ++ends;
+            break;
+        case SYSEX_CABIR_START:
+            ++cabStarts;
+            break;
+        case SYSEX_CABIR_END:
+            ++cabEnds;
+            break;
+        case SYSEX_PATCH_START:
+        {
+            ++starts;
+            PresetDumpHeader header;
+            if (! parsePatchStart (juce::MidiMessage (m, (int) bytes.getSize(), 0.0), header))
+            {
+                walking = false; // the counts so far stand
+                break;
+            }
+
+            // Some models send their system data as a preset dump of a reserved bank.
+            if ((model == 3 && header.bank == 3) || ((model == 6 || model == 7) && header.bank == 6))
+                systemData = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    if (systemData)
+        return sysExFileSystem;
+    if (combined == 1 && starts == 1 && ends == 1)
+        return sysExFilePresetCab;
+    if (combined >= 2 && starts >= 1 && ends >= 1 && starts == ends)
+        return sysExFilePresetCabBank;
+    if (starts == 1 && ends == 1)
+        return (cabStarts == 0 && cabEnds == 0) ? sysExFilePreset : sysExFileUnknown;
+    if (starts == ends && starts >= 2 && cabStarts == 0 && cabEnds == 0)
+        return sysExFilePresetBank;
+    if (starts == 0 && ends == 0)
+    {
+        if (cabStarts == 1 && cabEnds == 1)
+            return sysExFileCab;
+        if (cabStarts == cabEnds && cabStarts >= 2)
+            return sysExFileCabBank;
+    }
+
+    return sysExFileUnknown;
+}
+
+SysExFileKind classifySysExFile (const juce::File& file)
+{
+    juce::MemoryBlock blob;
+    return readSysExFile (file, blob) ? classifySysExFile (blob) : sysExFileUnknown;
+}
+
+bool readSysExFile (const juce::File& file, juce::MemoryBlock& out)
+{
+    if (! file.existsAsFile() || file.getSize() > maxSysExFileSize)
+        return false;
+
+    juce::MemoryBlock contents;
+    if (! file.loadFileAsData (contents))
+        return false;
+
+    // The file may have grown between the size check and the read.
+    if ((std::int64_t) contents.getSize() > maxSysExFileSize)
+        return false;
+
+    out = contents;
+    return true;
+}
+
+void describeSysExFile (const juce::MemoryBlock& blob, juce::String& out)
+{
+    std::uint8_t model = 0;
+    const auto device =
+        startsWithOurHeader (blob, model) ? nameForCode (modelNames, model) : juce::String ("<unknown device>");
+
+    out = "Device:        " + device + "\n" + "File Type:    " + kindText (classifySysExFile (blob));
+}
+
+bool isFileModelCompatible (std::uint8_t deviceModel, std::uint8_t fileModel, bool& needsConversion)
+{
+    if (deviceModel == fileModel)
+        return true;
+
+    const bool convertible = (deviceModel == modelZr4 && fileModel == modelZr4MkII) ||
+                             (deviceModel == modelZr4MkII && fileModel == modelZr4) ||
+                             (deviceModel == 6 && (fileModel == 3 || fileModel == 7)) ||
+                             (deviceModel == 7 && (fileModel == 3 || fileModel == 6));
+    if (convertible)
+        needsConversion = true;
+
+    return convertible;
+}
+
+void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, juce::StringArray& names)
+{
+    // The first PATCH_DATA follows the 12-byte PATCH_START; its data words 2-33 start at byte 26.
+    constexpr size_t firstDataFunctionIndex = 17, nameOffset = 26, nameEnd = nameOffset + 32 * 3;
+
+    for (const auto* block : blocks)
+    {
+        if (block == nullptr || block->getSize() < nameEnd)
+            continue;
+
+        const auto* bytes = static_cast<const std::uint8_t*> (block->getData());
+        if (bytes[5] != SYSEX_PATCH_START || bytes[firstDataFunctionIndex] != SYSEX_PATCH_DATA)
+            continue;
+
+        // 0xFF marks a position without a character, as in the preset's own name words.
+        juce::String name;
+        decodeSysExName (name, bytes + nameOffset);
+        name = name.removeCharacters (juce::String::charToString (0xff)).trim();
+
+        if (name.isNotEmpty() && (name[0] < 0x20 || name[0] == 0x7f))
+            name = "EMPTY";
+
+        names.add (name);
+    }
+}
+
+bool decodePresetCabBlob (const juce::MemoryBlock& blob, std::uint8_t modelByte, PresetPlusCabInfo& info,
+                          juce::OwnedArray<juce::MemoryBlock>& out)
+{
+    juce::OwnedArray<juce::MemoryBlock> pieces;
+    splitSysExStream (blob, -1, modelByte, pieces);
+    out.clear();
+
+    if (pieces.isEmpty())
+        return false;
+
+    // The combined-reply parser reads the pieces as if the unit had sent them in answer to the request.
+    SysExRequest request;
+    buildPatchPlusCabDumpMessage (request.requestMessage);
+    request.expectedReplies = pieces.size();
+
+    for (const auto* piece : pieces)
+        if (piece->getSize() == 0 || (*piece)[0] != (char) 0xf0)
+            return false;
+
+    for (const auto* piece : pieces)
+        request.addReply (juce::MidiMessage (piece->getData(), (int) piece->getSize(), 0.0));
+
+    if (! parsePresetPlusCabReplies (request, info, out))
+    {
+        out.clear();
+        return false;
+    }
+
+    return true;
+}
+} // namespace zr4
