@@ -17,6 +17,10 @@ struct ParamDefinition
         maximum; every other kind scales them. */
     int valueKind() const noexcept { return (int) ((kindWord >> 4) & 0x0f); }
 
+    /** One parameter record of the definitions cache; false on a short read or a failed write. */
+    bool read (juce::InputStream& in);
+    bool write (juce::OutputStream& out) const;
+
     std::int16_t paramId = 0;
     std::uint32_t kindWord = 0;
     float minimum = 0.0f;
@@ -45,6 +49,10 @@ public:
     ParamDefinition& addParam (int paramId);
 
     void clear();
+
+    /** One definition record of the definitions cache; false on a short read or a failed write. */
+    bool read (juce::InputStream& in);
+    bool write (juce::OutputStream& out) const;
 
     std::uint16_t effectType;
     juce::OwnedArray<ParamDefinition> params;

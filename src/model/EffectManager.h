@@ -128,6 +128,21 @@ public:
     bool copyBlockParamRecords (std::uint16_t blockId, juce::Array<BlockParamRecord>& records) const;
 
     //==============================================================================
+    // The definitions cache and the CSV export are written in DefinitionsCache.cpp and PresetCsvExport.cpp.
+
+    /** Reads the model's cache from the folder: true once the definitions and the firmware they belong to
+        were taken over. A cache of another format is removed; a damaged one changes nothing. */
+    bool readDefinitionsCache (const juce::String& folder, int modelCode);
+
+    /** Writes the definitions and their firmware into the model's cache in the folder, replacing the old
+        cache only once the new one is complete; false on failure (a folder that cannot be made is shown). */
+    bool writeDefinitionsCache (const juce::String& folder, int modelCode) const;
+
+    /** Writes the current preset's parameters as a CSV file: a header, then one line per labelled
+        parameter of each current block. Nothing is written when the file cannot be. */
+    void exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const;
+
+    //==============================================================================
     const juce::OwnedArray<EffectDefinition>& getDefinitions() const noexcept { return definitions; }
 
     /** The definitions cache restores definitions through this list. */

@@ -1,0 +1,153 @@
+#include "model/BlockLibraryEntry.h"
+
+#include "model/AtomicFileWrite.h"
+#include "model/StorageFolders.h"
+#include "model/StoredBytes.h"
+#include "widgets/PromptService.h"
+
+#include <type_traits>
+
+namespace zr4
+{
+namespace
+{
+static_assert (sizeof (BlockParamRecord) == 68 && std::is_trivially_copyable_v<BlockParamRecord>,
+               "block files hold the records byte for byte");
+
+// Effect types 43 and up are footswitch functions, which are no blocks of a preset.
+constexpr std::uint32_t lastBlockEffectType = 42;
+
+// A block's data is a few kilobytes of system-exclusive messages; anything near this size is
+// not a block file, and is refused before it is read into memory.
+constexpr juce::int64 largestBlockFile = 4 * 1024 * 1024;
+} // namespace
+
+BlockLibraryEntry::BlockLibraryEntry (std::uint32_t type)
+    : effectType (type)
+{
+}
+
+bool BlockLibraryEntry::getData (juce::MemoryBlock& out) const
+{
+    if (data.isEmpty())
+        return false;
+
+    out = data;
+    return true;
+}
+
+void BlockLibraryEntry::setName (const juce::String& newName)
+{
+    name = newName;
+    dirty = 1;
+}
+
+int BlockLibraryEntry::read (const juce::String& path)
+{
+    const auto file = fileAtPath (path);
+    juce::MemoryBlock image;
+
+    if (! file.existsAsFile())
+        return unableToOpen;
+
+    if (file.getSize() > largestBlockFile)
+        return invalidFormat;
+
+    if (! file.loadFileAsData (image))
+        return unableToOpen;
+
+    if (image.isEmpty())
+        return invalidFormat;
+
+    if (! endsWithValidCheckByte (image))
+        return badChecksum;
+
+    StoredBytesReader reader (image.getData(), image.getSize() - 1);
+    std::uint16_t version = 0;
+
+    if (! reader.readU16 (version))
+        return invalidFormat;
+
+    // A later format may lay its fields out differently: say so rather than call it damaged.
+    if (version != 1)
+        return incompatibleVersion;
+
+    std::uint8_t uuidBytes[16] = {};
+    std::uint32_t type = 0, xy = 0, dataSize = 0, recordCount = 0;
+    juce::String newName, newComment;
+
+    if (! (reader.readU16 (model) && reader.readU8 (firmwareMajor) && reader.readU8 (firmwareMinor) &&
+           reader.readBytes (uuidBytes, sizeof (uuidBytes)) && reader.readU32 (type) && reader.readU32 (xy) &&
+           reader.readText (newName) && reader.readText (newComment) && reader.readU32 (dataSize) &&
+           dataSize <= reader.getRemaining()))
+        return invalidFormat;
+
+    juce::MemoryBlock newData (dataSize);
+    reader.readBytes (newData.getData(), dataSize);
+
+    if (! reader.readU32 (recordCount) ||
+        (std::uint64_t) recordCount * sizeof (BlockParamRecord) > reader.getRemaining())
+        return invalidFormat;
+
+    formatVersion = (std::int16_t) version;
+    uuid = juce::Uuid (uuidBytes);
+    name = newName;
+    comment = newComment;
+    data = std::move (newData);
+    records.resize (recordCount);
+
+    for (auto& record : records)
+        reader.readBytes (&record, sizeof (record));
+
+    filePath = path;
+
+    if (type > lastBlockEffectType)
+        return invalidEffectType;
+
+    if (xy > 1)
+        return invalidXYState;
+
+    effectType = type;
+    xyState = xy;
+    return readOk;
+}
+
+juce::MemoryBlock BlockLibraryEntry::toFileImage() const
+{
+    juce::MemoryOutputStream out;
+    out.writeShort (formatVersion);
+    out.writeShort ((short) model);
+    out.writeByte ((char) firmwareMajor);
+    out.writeByte ((char) firmwareMinor);
+    out.write (uuid.getRawData(), 16);
+    out.writeInt ((int) effectType);
+    out.writeInt ((int) xyState);
+    writeStoredText (out, name);
+    writeStoredText (out, comment);
+    out.writeInt ((int) data.getSize());
+    out << data;
+    out.writeInt ((int) records.size());
+
+    for (auto& record : records)
+        out.write (&record, sizeof (record));
+
+    appendCheckByte (out);
+    return out.getMemoryBlock();
+}
+
+bool BlockLibraryEntry::write (const juce::String& path)
+{
+    const auto file = fileAtPath (path);
+    const auto written = writeFileAtomically (file, toFileImage());
+
+    if (written.failed())
+    {
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library Write",
+                                                       written.getErrorMessage());
+        return false;
+    }
+
+    filePath = path;
+    return true;
+}
+} // namespace zr4

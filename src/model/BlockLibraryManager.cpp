@@ -1,0 +1,459 @@
+#include "model/BlockLibraryManager.h"
+
+#include "link/ProtocolTables.h"
+#include "model/BlockVocabulary.h"
+#include "model/StorageFolders.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "widgets/PromptService.h"
+
+namespace zr4
+{
+BlockLibraryManager::BlockLibraryManager (Zr4GlobalConfiguration* settingsToUse)
+    : settings (settingsToUse)
+{
+}
+
+BlockLibraryManager::~BlockLibraryManager()
+{
+    clearEntries();
+    clearLinks();
+    clearAcceptedVersions();
+    scan.reset();
+    log.reset();
+}
+
+juce::File BlockLibraryManager::libraryFolder() const
+{
+    return settings != nullptr ? fileAtPath (settings->blocksDefsDir) : juce::File();
+}
+
+//==============================================================================
+void BlockLibraryManager::addAcceptedVersions (const DeviceVersionRecord* table)
+{
+    if (table == nullptr)
+        return;
+
+    for (auto* row = table; row->model != (std::uint32_t) -1; ++row)
+        acceptedVersions.add (*row);
+}
+
+void BlockLibraryManager::clearAcceptedVersions()
+{
+    acceptedVersions.clear();
+}
+
+void BlockLibraryManager::createLibraryFolder()
+{
+    if (settings == nullptr)
+        return;
+
+    const auto folder = libraryFolder();
+
+    if (folder.isDirectory())
+        return;
+
+    if (folder == juce::File() || folder.createDirectory().failed())
+        PromptService::getInstance().showMessageAsync (
+            juce::MessageBoxIconType::WarningIcon, "Block Library",
+            "Unable to create Block Library directory: " + settings->blocksDefsDir + "\n" +
+                "Please correct the Block Library path in the Preferences::Workpsace.");
+}
+
+//==============================================================================
+BlockLibraryEntry* BlockLibraryManager::createEntry (std::uint32_t effectType)
+{
+    if (effectType == 0)
+        return nullptr;
+
+    auto* entry = new BlockLibraryEntry (effectType);
+    entry->model = deviceModel;
+    entry->firmwareMajor = deviceFirmwareMajor;
+    entry->firmwareMinor = deviceFirmwareMinor;
+    entry->dirty = 1;
+    addEntry (entry);
+    return entry;
+}
+
+void BlockLibraryManager::addEntry (BlockLibraryEntry* entry)
+{
+    entry->index = nextEntryIndex++;
+    entries.add (entry);
+}
+
+BlockLibraryEntry* BlockLibraryManager::findEntryByUuid (const juce::Uuid& uuid) const
+{
+    for (auto* entry : entries)
+        if (entry->uuid == uuid)
+            return entry;
+
+    return nullptr;
+}
+
+BlockLibraryEntry* BlockLibraryManager::findEntryByIndex (std::uint16_t index) const
+{
+    for (auto* entry : entries)
+        if (entry->index == index)
+            return entry;
+
+    return nullptr;
+}
+
+BlockLibraryEntry* BlockLibraryManager::findEntryByPath (const juce::String& path) const
+{
+    for (auto* entry : entries)
+        if (entry->filePath == path)
+            return entry;
+
+    return nullptr;
+}
+
+bool BlockLibraryManager::isNameUnique (std::uint32_t effectType, const juce::String& name) const
+{
+    for (auto* entry : entries)
+        if (entry->effectType == effectType && entry->name == name)
+            return false;
+
+    return true;
+}
+
+bool BlockLibraryManager::isUuidUnique (const juce::Uuid& uuid) const
+{
+    return findEntryByUuid (uuid) == nullptr;
+}
+
+bool BlockLibraryManager::makeUniqueName (std::uint32_t effectType, const juce::String& name,
+                                          juce::String& uniqueName) const
+{
+    for (int n = 1;; ++n)
+    {
+        const auto candidate = name + "(" + juce::String (n) + ")";
+
+        if (isNameUnique (effectType, candidate))
+        {
+            uniqueName = candidate;
+            return true;
+        }
+    }
+}
+
+bool BlockLibraryManager::deleteEntryFile (const juce::Uuid& uuid, bool deleteFile)
+{
+    auto* entry = findEntryByUuid (uuid);
+
+    if (entry == nullptr)
+        return false;
+
+    const auto file = fileAtPath (entry->filePath);
+
+    if (deleteFile && file.existsAsFile() && ! file.deleteFile())
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library",
+                                                       "Failed deleting file:" + entry->filePath + "\n\nwriteAccess(" +
+                                                           juce::String ((int) file.hasWriteAccess()) + "), hidden(" +
+                                                           juce::String ((int) file.isHidden()) + ").");
+
+    entries.removeObject (entry);
+    return true;
+}
+
+void BlockLibraryManager::deleteEntry (std::uint16_t index)
+{
+    if (auto* entry = findEntryByIndex (index))
+        deleteEntryFile (entry->uuid, true);
+}
+
+void BlockLibraryManager::clearEntries()
+{
+    entries.clear();
+}
+
+bool BlockLibraryManager::collectEffectTypes (juce::Array<int>& effectTypes) const
+{
+    for (auto* entry : entries)
+        effectTypes.addIfNotAlreadyThere ((int) entry->effectType);
+
+    return ! entries.isEmpty();
+}
+
+bool BlockLibraryManager::collectUuidsForType (std::uint32_t effectType, juce::Array<juce::Uuid>& uuids) const
+{
+    auto any = false;
+
+    for (auto* entry : entries)
+        if (entry->effectType == effectType)
+        {
+            uuids.add (entry->uuid);
+            any = true;
+        }
+
+    return any;
+}
+
+//==============================================================================
+void BlockLibraryManager::linkBlock (std::int16_t blockId, std::uint16_t entryIndex)
+{
+    unlinkBlock (blockId);
+    links.add ({ blockId, entryIndex, 1 });
+}
+
+void BlockLibraryManager::unlinkBlock (std::int16_t blockId)
+{
+    for (int i = 0; i < links.size(); ++i)
+        if (links.getReference (i).blockId == blockId)
+        {
+            links.remove (i);
+            return;
+        }
+}
+
+void BlockLibraryManager::unlinkEntry (std::uint16_t entryIndex)
+{
+    links.removeIf ([entryIndex] (const BlockLibraryLink& link) { return link.entryIndex == entryIndex; });
+}
+
+int BlockLibraryManager::linkedEntryForBlock (std::int16_t blockId) const
+{
+    for (auto& link : links)
+        if (link.blockId == blockId)
+            return link.entryIndex;
+
+    return -1;
+}
+
+std::uint16_t BlockLibraryManager::isBlockLinked (std::int16_t blockId) const
+{
+    for (auto& link : links)
+        if (link.blockId == blockId)
+            return (std::uint16_t) (0x100 | link.linked);
+
+    return 0;
+}
+
+bool BlockLibraryManager::clearLinkFlag (std::int16_t blockId)
+{
+    for (auto& link : links)
+        if (link.blockId == blockId)
+        {
+            link.linked = 0;
+            return true;
+        }
+
+    return false;
+}
+
+void BlockLibraryManager::clearLinks()
+{
+    links.clear();
+}
+
+//==============================================================================
+bool BlockLibraryManager::beginFolderScan()
+{
+    if (settings == nullptr)
+        return false;
+
+    scan = std::make_unique<juce::RangedDirectoryIterator> (libraryFolder(), true, juce::String ("*") + ".blk",
+                                                            juce::File::findFiles);
+    logWritten = 0;
+    return true;
+}
+
+bool BlockLibraryManager::scanNextFile (juce::String& fileName, int& resultCode)
+{
+    if (settings == nullptr || scan == nullptr || *scan == juce::RangedDirectoryIterator())
+        return false;
+
+    const auto file = (*scan)->getFile();
+    ++(*scan);
+
+    juce::String message;
+
+    if (loadBlockFile (file, resultCode, message) != 0 && resultCode == 0)
+        fileName = file.getFileName();
+
+    return true;
+}
+
+std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& resultCode, juce::String& message)
+{
+    resultCode = BlockLibraryEntry::unableToOpen;
+    message.clear();
+
+    auto entry = std::make_unique<BlockLibraryEntry> (0);
+    resultCode = entry->read (file.getFullPathName());
+
+    if (resultCode == BlockLibraryEntry::readOk)
+    {
+        if (firstBlockIdOfType ((int) entry->effectType) < 0)
+            resultCode = incompatibleEffectType;
+        else
+        {
+            const DeviceVersionRecord header{ entry->model, entry->firmwareMajor, entry->firmwareMinor };
+            resultCode = checkCompatibility (&header, entry->effectType);
+        }
+    }
+
+    if (resultCode != 0)
+    {
+        juce::String text;
+        resultText (entry.get(), resultCode, text);
+        message = file.getFileName() + ": " + text;
+
+        openLog();
+
+        if (log != nullptr)
+            log->logMessage (message);
+
+        logWritten = 1;
+        return 0;
+    }
+
+    // A file read again replaces its entry, but only once the new reading succeeded: a file
+    // damaged since it was first read must not take the block in memory with it.
+    if (auto* previous = findEntryByPath (entry->filePath))
+        deleteEntryFile (previous->uuid, false);
+
+    if (! isNameUnique (entry->effectType, entry->name))
+    {
+        juce::String unique;
+        makeUniqueName (entry->effectType, entry->name, unique);
+        entry->setName (unique);
+        entry->dirty = 0; // the file keeps its name; only the list shows the new one
+    }
+
+    if (! isUuidUnique (entry->uuid))
+        entry->assignNewUuid();
+
+    auto* added = entry.release();
+    addEntry (added);
+    return added->index;
+}
+
+juce::File BlockLibraryManager::newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const
+{
+    auto fileName = entry.name.trim();
+
+    if (fileName.isEmpty())
+        fileName = "unnamed";
+
+    fileName = juce::File::createLegalFileName (fileName);
+
+    auto subFolder =
+        entry.category.isNotEmpty() ? entry.category : nameForCode (effectTypeNames, (int) entry.effectType);
+    subFolder = juce::File::createLegalFileName (subFolder);
+
+    if (subFolder.isEmpty())
+        subFolder = "unnamed";
+
+    const auto folder = libraryFolder().getChildFile (subFolder);
+    const auto base = fileName + (entry.timestampInName == 1 ? saveTime : juce::String());
+    const auto file = folder.getChildFile (base + ".blk");
+
+    // Two names can make the same legal file name ("A/B" and "A:B"); the later block must not
+    // overwrite the earlier one's file.
+    return file.exists() ? folder.getNonexistentChildFile (base, ".blk", true) : file;
+}
+
+void BlockLibraryManager::saveDirtyEntries()
+{
+    if (settings == nullptr)
+        return;
+
+    const auto saveTime = juce::Time::getCurrentTime().formatted ("_%Y%m%d_%H%M%S");
+
+    for (auto* entry : entries)
+    {
+        if (entry->dirty != 1)
+            continue;
+
+        const auto existing = fileAtPath (entry->filePath);
+        const auto file = existing.existsAsFile() ? existing : newFileFor (*entry, saveTime);
+
+        if (entry->write (file.getFullPathName()))
+            entry->dirty = 0;
+    }
+}
+
+//==============================================================================
+int BlockLibraryManager::checkCompatibility (const DeviceVersionRecord* header, std::uint32_t) const
+{
+    if (header == nullptr)
+        return deviceMismatch;
+
+    for (auto& accepted : acceptedVersions)
+    {
+        if (accepted.model != header->model)
+            continue;
+
+        const auto older =
+            header->major < accepted.major || (header->major == accepted.major && header->minor < accepted.minor);
+        return older ? firmwareTooOld : 0;
+    }
+
+    return deviceMismatch;
+}
+
+void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, juce::String& text)
+{
+    switch (code)
+    {
+    case 0:
+        text = "Okay";
+        break;
+    case 1:
+        text = "Unable to open file";
+        break;
+    case 2:
+        text = "Invalid file format";
+        break;
+    case 3:
+        text = "Incompatible file version";
+        break;
+    case 4:
+        text = "Not a valid block file (bad checksum)";
+        break;
+    case 5:
+        text = "Invalid effect type Id";
+        break;
+    case 6:
+        text = "Invalid XY state value";
+        break;
+    case 7:
+        text = "The block's device Id did not match the connected device's Id.";
+        break;
+    case 8:
+    {
+        juce::String modelName, version;
+
+        if (entry != nullptr)
+        {
+            FirmwareVersionInfo info{};
+            info.major = entry->firmwareMajor;
+            info.minor = entry->firmwareMinor;
+            info.version = (float) entry->firmwareMajor + (float) entry->firmwareMinor / 100.0f;
+            info.modelByte = (std::uint8_t) entry->model;
+            formatFirmwareVersion (info, modelName, version);
+        }
+
+        text = "The block was saved using " + modelName + " firmware version " + version +
+               " and is not compatible with the connected device's firmware.";
+        break;
+    }
+    case 9:
+        text = "Effect type is incompatible with the connected device.";
+        break;
+    default:
+        text = "Unknown error (0x" + juce::String::toHexString (code) + ")";
+        break;
+    }
+}
+
+//==============================================================================
+void BlockLibraryManager::openLog()
+{
+    if (log != nullptr || settings == nullptr)
+        return;
+
+    log = std::make_unique<juce::FileLogger> (libraryFolder().getChildFile (juce::String ("block_library") + ".log"),
+                                              "ZR4-Edit block library");
+}
+} // namespace zr4

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "model/BlockLibraryEntry.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace zr4
+{
+class Zr4GlobalConfiguration;
+
+/** Which preset block was last filled from which library entry. */
+struct BlockLibraryLink
+{
+    std::int16_t blockId;
+    std::uint16_t entryIndex;
+    std::uint8_t linked;
+};
+
+/** A device model and the oldest firmware whose block files are accepted; also a file's header. */
+struct DeviceVersionRecord
+{
+    std::uint32_t model;
+    std::int32_t major;
+    std::int32_t minor;
+};
+
+//==============================================================================
+/**
+    The block library: one entry per ".blk" file in the library folder (setting BLOCKS_DEFS_DIR),
+    the links from preset blocks to the entries they were filled from, and the loading, saving
+    and deleting of block files.
+
+    Files that fail to load are logged in "block_library.log" in the library folder and left
+    where they are; a file is only ever deleted when the user deletes its entry. Folder, file and
+    deletion failures are shown through the prompt service.
+
+    Thread: message thread.
+*/
+class BlockLibraryManager
+{
+public:
+    /** Result codes of loading a file, beyond those of BlockLibraryEntry::read. */
+    enum LoadResult
+    {
+        deviceMismatch = 7,
+        firmwareTooOld = 8,
+        incompatibleEffectType = 9,
+    };
+
+    explicit BlockLibraryManager (Zr4GlobalConfiguration* settings);
+    virtual ~BlockLibraryManager();
+
+    //==============================================================================
+    /** Appends the rows of a table ended by a row whose model is -1. */
+    void addAcceptedVersions (const DeviceVersionRecord* table);
+    void clearAcceptedVersions();
+
+    /** Creates the library folder when missing; a failure is shown. */
+    void createLibraryFolder();
+
+    //==============================================================================
+    /** A new dirty entry of the type, stamped with the connected unit; nullptr for type 0. */
+    BlockLibraryEntry* createEntry (std::uint32_t effectType);
+
+    /** Gives the entry the next index and takes ownership of it. */
+    void addEntry (BlockLibraryEntry* entry);
+
+    BlockLibraryEntry* findEntryByUuid (const juce::Uuid& uuid) const;
+    BlockLibraryEntry* findEntryByIndex (std::uint16_t index) const;
+    BlockLibraryEntry* findEntryByPath (const juce::String& path) const;
+
+    /** False when an entry of that type has exactly that name. */
+    bool isNameUnique (std::uint32_t effectType, const juce::String& name) const;
+    bool isUuidUnique (const juce::Uuid& uuid) const;
+
+    /** name(1), name(2), ... : the first that no entry of the type has. */
+    bool makeUniqueName (std::uint32_t effectType, const juce::String& name, juce::String& uniqueName) const;
+
+    /** Removes the entry, and its file when asked; false when no entry has the uuid. */
+    bool deleteEntryFile (const juce::Uuid& uuid, bool deleteFile);
+    void deleteEntry (std::uint16_t index);
+    void clearEntries();
+
+    /** Appends each entry's effect type once, in entry order; false when there are no entries. */
+    bool collectEffectTypes (juce::Array<int>& effectTypes) const;
+
+    /** Appends the uuid of every entry of the type; true when any. */
+    bool collectUuidsForType (std::uint32_t effectType, juce::Array<juce::Uuid>& uuids) const;
+
+    //==============================================================================
+    void linkBlock (std::int16_t blockId, std::uint16_t entryIndex);
+    void unlinkBlock (std::int16_t blockId);
+    void unlinkEntry (std::uint16_t entryIndex);
+
+    /** The entry the block was filled from, -1 when none. */
+    int linkedEntryForBlock (std::int16_t blockId) const;
+
+    /** 0 without a link, else 0x100 | the link's flag. */
+    std::uint16_t isBlockLinked (std::int16_t blockId) const;
+
+    /** Clears the block's link flag; false when the block has no link. */
+    bool clearLinkFlag (std::int16_t blockId);
+    void clearLinks();
+
+    //==============================================================================
+    /** Starts a recursive scan of the library folder for block files. */
+    bool beginFolderScan();
+
+    /** Loads the next file of the scan; false at its end. The name is set only for a file that loaded. */
+    bool scanNextFile (juce::String& fileName, int& resultCode);
+
+    /** Reads a block file into a new entry; its index, or 0 with the code and message of the failure. */
+    std::uint16_t loadBlockFile (const juce::File& file, int& resultCode, juce::String& message);
+
+    /** Writes every entry with unsaved changes; an entry whose write fails stays unsaved. */
+    void saveDirtyEntries();
+
+    /** 0, or why a file of that header and effect type does not suit the connected unit (7, 8 or 9). */
+    virtual int checkCompatibility (const DeviceVersionRecord* header, std::uint32_t effectType) const;
+
+    /** The text of a result code; the entry supplies the header for code 8. */
+    static void resultText (const BlockLibraryEntry* entry, int code, juce::String& text);
+
+    /** The folder the library lives in. */
+    juce::File libraryFolder() const;
+
+    //==============================================================================
+    Zr4GlobalConfiguration* settings;
+    std::uint16_t deviceModel = 0;
+    std::uint8_t deviceFirmwareMajor = 0, deviceFirmwareMinor = 0;
+    std::uint16_t nextEntryIndex = 1;
+    juce::OwnedArray<BlockLibraryEntry> entries;
+    juce::Array<BlockLibraryLink> links;
+    std::unique_ptr<juce::RangedDirectoryIterator> scan;
+    std::unique_ptr<juce::FileLogger> log;
+    std::uint8_t logWritten = 0;
+    juce::Array<DeviceVersionRecord> acceptedVersions;
+
+private:
+    void openLog();
+    juce::File newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryManager)
+};
+} // namespace zr4

@@ -1,0 +1,262 @@
+#include "model/GlobalConfiguration.h"
+
+#include "app/ProductInfo.h"
+#include "link/FileNames.h"
+#include "model/StorageFolders.h"
+#include "widgets/PromptService.h"
+
+#include <algorithm>
+
+namespace zr4
+{
+namespace
+{
+juce::String documentsPath (std::initializer_list<const char*> parts)
+{
+    auto folder = StorageFolders::current().documentsRoot;
+
+    for (auto* part : parts)
+        folder = folder.getChildFile (part);
+
+    return folder.getFullPathName();
+}
+} // namespace
+
+GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName)
+    : defaultMidiIn (defaultMidiInName)
+    , defaultMidiOut (defaultMidiOutName)
+{
+    const auto roots = StorageFolders::current();
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = ProductInfo::productName;
+    options.filenameSuffix = ".settings";
+    // On Linux JUCE would put the file straight into the home folder; an absolute folder name
+    // puts it into the program's folder under the configuration root instead.
+    options.folderName = roots.applicationFolder().getFullPathName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    setStorageParameters (options);
+
+    const auto documents = roots.documentsRoot.getFullPathName();
+    mruDirectory = documents;
+    mruDirImport = documents;
+    mruSysexInfo = documents;
+    snapshotsDir = documentsPath ({ ProductInfo::companyName, ProductInfo::productName, "presets", "snapshots" });
+    effectDefsDir = roots.applicationFolder().getFullPathName();
+    blocksDefsDir = documentsPath ({ ProductInfo::companyName, ProductInfo::productName, "blocks" });
+    templatesDir = documentsPath ({ ProductInfo::companyName, ProductInfo::productName, "presets", "templates" });
+    midiIn = defaultMidiIn;
+    midiOut = defaultMidiOut;
+}
+
+GlobalConfiguration::~GlobalConfiguration() = default;
+
+//==============================================================================
+GlobalConfiguration::KeyExchange::KeyExchange (juce::PropertiesFile& fileToUse, bool isLoading)
+    : file (fileToUse)
+    , loading (isLoading)
+{
+}
+
+void GlobalConfiguration::KeyExchange::text (const char* key, juce::String& value)
+{
+    if (loading)
+        value = file.getValue (key, value);
+    else
+        file.setValue (key, value);
+}
+
+void GlobalConfiguration::KeyExchange::number (const char* key, int& value, int fallback,
+                                               std::initializer_list<int> accepted)
+{
+    if (! loading)
+    {
+        file.setValue (key, value);
+        return;
+    }
+
+    value = file.getIntValue (key, fallback);
+
+    if (accepted.size() > 0 && std::find (accepted.begin(), accepted.end(), value) == accepted.end())
+        value = fallback;
+}
+
+void GlobalConfiguration::KeyExchange::flag (const char* key, bool& value, bool fallback)
+{
+    if (loading)
+        value = file.getBoolValue (key, fallback);
+    else
+        file.setValue (key, value);
+}
+
+void GlobalConfiguration::KeyExchange::real (const char* key, double& value, double fallback)
+{
+    if (loading)
+        value = file.getDoubleValue (key, fallback);
+    else
+        file.setValue (key, value);
+}
+
+//==============================================================================
+juce::PropertiesFile* GlobalConfiguration::openFileForLoading()
+{
+    auto* file = getUserSettings();
+    return file != nullptr && file->isValidFile() ? file : nullptr;
+}
+
+void GlobalConfiguration::loadSettings()
+{
+    if (auto* file = openFileForLoading())
+    {
+        KeyExchange keys (*file, true);
+        exchangeKeys (keys);
+        loadColorAssignments();
+    }
+}
+
+void GlobalConfiguration::saveSettings()
+{
+    if (auto* file = getUserSettings())
+    {
+        KeyExchange keys (*file, false);
+        exchangeKeys (keys);
+
+        // The properties file would write itself seconds later or when closed; the settings are
+        // saved at shutdown, so they go to disk now rather than depend on an orderly exit.
+        file->saveIfNeeded();
+    }
+
+    saveColorAssignments();
+}
+
+void GlobalConfiguration::exchangeKeys (KeyExchange& keys)
+{
+    keys.text ("MRU_DIRECTORY", mruDirectory);
+    keys.text ("MRU_DIR_IMPORT", mruDirImport);
+    keys.text ("MRU_SYSEX_INFO", mruSysexInfo);
+    keys.text ("MAIN_WINDOW_STATE", mainWindowState);
+    keys.text ("VYRCHANGE_WINDOW_STATE", vyrchangeWindowState);
+    keys.text ("SNAPSHOTS_DIR", snapshotsDir);
+    keys.text ("EFFECT_DEFS_DIR", effectDefsDir);
+    keys.text ("BLOCKS_DEFS_DIR", blocksDefsDir);
+    keys.text ("TEMPLATES_DIR", templatesDir);
+
+    if (keys.isLoading())
+        checkTemplatesFolder();
+
+    exchangeMidiName (keys, "MIDI_IN", midiIn, defaultMidiIn);
+    exchangeMidiName (keys, "MIDI_OUT", midiOut, defaultMidiOut);
+    keys.number ("MOUSE_SCROLLING", mouseScrolling, 1, { 1, 2 });
+    keys.number ("KNOB_TRACKING", knobTracking, 1, { 1, 2 });
+
+    // Only English exists: whatever the file says, the language is 1, and 1 is written back.
+    language = 1;
+    keys.number ("LANGUAGE", language, 1, { 1 });
+
+    keys.flag ("PROMPT_MANAGER_LOAD", promptManagerLoad, true);
+    keys.flag ("PROMPT_MANAGER_WAIT_TIME", promptManagerWaitTime, true);
+    keys.flag ("PROMPT_MANAGER_RESYNC", promptManagerResync, true);
+    keys.flag ("SHOW_TOOLTIPS", showTooltips, true);
+    keys.flag ("CHECK_FOR_UPDATE", checkForUpdate, true);
+    keys.flag ("ALLOW_MORE_THAN_ONE", allowMoreThanOne, false);
+    keys.flag ("SEARCH_NUMBER_AND_NAME", searchNumberAndName, true);
+    keys.flag ("BROWSER_RECURSE_DIRECTORIES", browserRecurseDirectories, true);
+    keys.flag ("BROWSER_PRESET_CLEAR_LIST", browserPresetClearList, true);
+    keys.real ("BROWSER_SPLITTER_PRESET", browserSplitterPreset, 0.0);
+    keys.flag ("CHECK_AUTO_PAUSE_ON_RESYNC", checkAutoPauseOnResync, true);
+    keys.number ("IR_PROCESSING_MODE", irProcessingMode, 1, { 1, 2, 3 });
+    keys.number ("IR_OUTPUT_FORMAT", irOutputFormat, 2, { 1, 2 });
+}
+
+void GlobalConfiguration::exchangeMidiName (KeyExchange& keys, const char* key, juce::String& value,
+                                            const juce::String& fallback)
+{
+    if (! keys.isLoading())
+    {
+        keys.text (key, value);
+        return;
+    }
+
+    value = keys.file.getValue (key, fallback).trim();
+
+    if (value.isEmpty())
+        value = fallback;
+}
+
+//==============================================================================
+juce::File GlobalConfiguration::colorAssignmentsFile()
+{
+    auto* file = getUserSettings();
+    return file != nullptr ? file->getFile().getSiblingFile ("color-assignments.dat") : juce::File();
+}
+
+void GlobalConfiguration::loadColorAssignments()
+{
+    const auto file = colorAssignmentsFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    juce::MemoryBlock data;
+
+    if (file.loadFileAsData (data))
+        colorAssignments.deserialise (data);
+}
+
+void GlobalConfiguration::saveColorAssignments()
+{
+    juce::MemoryBlock data;
+    colorAssignments.serialise (data);
+    juce::String status;
+    writeBlockToFile (status, colorAssignmentsFile().getFullPathName(), data);
+}
+
+//==============================================================================
+void GlobalConfiguration::getMruDirectory (juce::String& folder)
+{
+    ensureExistingFolder (mruDirectory);
+    folder = mruDirectory;
+}
+
+void GlobalConfiguration::getImportDirectory (juce::String& folder)
+{
+    ensureExistingFolder (mruDirImport);
+    folder = mruDirImport;
+}
+
+void GlobalConfiguration::getTemplatesDirectory (juce::String& folder)
+{
+    ensureExistingFolder (templatesDir);
+    folder = templatesDir;
+}
+
+void GlobalConfiguration::checkTemplatesFolder()
+{
+    const auto folder = fileAtPath (templatesDir);
+
+    if (folder.isDirectory())
+        return;
+
+    const auto created =
+        folder == juce::File() ? juce::Result::fail ("Not a full path: " + templatesDir) : folder.createDirectory();
+
+    if (created.failed())
+        PromptService::getInstance().showMessageAsync (
+            juce::MessageBoxIconType::WarningIcon, "Preset Templates",
+            "Unable to create Templates directory: " +
+                (folder == juce::File() ? templatesDir : folder.getFullPathName()) + "\n" +
+                "Please correct the Preset Templates path in the "
+                "Preferences::Workpsace.");
+}
+
+void ensureExistingFolder (juce::String& path)
+{
+    if (! fileAtPath (path).exists())
+        path = StorageFolders::current().documentsRoot.getFullPathName();
+}
+} // namespace zr4

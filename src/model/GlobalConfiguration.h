@@ -1,0 +1,119 @@
+#pragma once
+
+#include "model/ColorAssignmentTable.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace zr4
+{
+//==============================================================================
+/**
+    The user's settings: working folders, MIDI port names, display and prompt options, window
+    states. The rest of the program reads and writes the members directly; loadSettings() and
+    saveSettings() exchange them with the ".settings" properties file in the program's folder
+    under the configuration root, and the colour assignments with "color-assignments.dat" beside it.
+
+    A value out of range loads as its default; a missing or unreadable file leaves every member
+    as it was. Nothing here fails loudly except a templates folder that cannot be created.
+
+    Thread: message thread.
+*/
+class GlobalConfiguration : public juce::ApplicationProperties
+{
+public:
+    GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName);
+    virtual ~GlobalConfiguration();
+
+    /** Reads every key with its checks, then the colour assignments; nothing when no file can be read. */
+    virtual void loadSettings();
+
+    /** Writes every key and the colour assignments, and puts the settings file on disk. */
+    virtual void saveSettings();
+
+    void loadColorAssignments();
+    void saveColorAssignments();
+
+    /** The folders below, each first replaced by the documents folder when it names nothing on disk. */
+    void getMruDirectory (juce::String& folder);
+    void getImportDirectory (juce::String& folder);
+    void getTemplatesDirectory (juce::String& folder);
+
+    /** Creates the templates folder when missing; a failure is shown and the setting kept. */
+    void checkTemplatesFolder();
+
+    /** "color-assignments.dat" in the settings file's folder. */
+    juce::File colorAssignmentsFile();
+
+    //==============================================================================
+    juce::String mruDirectory, mruDirImport, mruSysexInfo;
+    juce::String mainWindowState, vyrchangeWindowState;
+    juce::String snapshotsDir, effectDefsDir, blocksDefsDir, templatesDir;
+    juce::String midiIn, midiOut;
+    int mouseScrolling = 1;
+    int knobTracking = 1;
+    int language = 1;
+    bool promptManagerLoad = true;
+    bool promptManagerWaitTime = true;
+    bool promptManagerResync = true;
+    bool showTooltips = true;
+    bool checkForUpdate = true;
+    bool allowMoreThanOne = false;
+    bool searchNumberAndName = true;
+    bool browserRecurseDirectories = true;
+    bool browserPresetClearList = true;
+    double browserSplitterPreset = 0.0;
+    bool checkAutoPauseOnResync = true;
+    int irProcessingMode = 1;
+    int irOutputFormat = 2;
+
+    /** Run-time values without a key: the unit's 1-based MIDI channel and its configuration value. */
+    std::uint16_t midiChannel = 1;
+    std::uint16_t unitConfigValue = 0;
+
+    ColorAssignmentTable colorAssignments{ 1 };
+
+protected:
+    //==============================================================================
+    /** Reads or writes one key at a time, so that loading and saving walk one list of keys. */
+    class KeyExchange
+    {
+    public:
+        KeyExchange (juce::PropertiesFile& file, bool loading);
+
+        bool isLoading() const { return loading; }
+
+        /** Strings keep their current value when the key is absent. */
+        void text (const char* key, juce::String& value);
+
+        /** Numbers and flags fall back to their literal default when absent or not accepted. */
+        void number (const char* key, int& value, int fallback, std::initializer_list<int> accepted = {});
+        void flag (const char* key, bool& value, bool fallback);
+        void real (const char* key, double& value, double fallback);
+
+        juce::PropertiesFile& file;
+
+    private:
+        bool loading;
+    };
+
+    /** The properties file to read, or nullptr when none can be read. */
+    juce::PropertiesFile* openFileForLoading();
+
+private:
+    void exchangeKeys (KeyExchange& keys);
+    void exchangeMidiName (KeyExchange& keys, const char* key, juce::String& value, const juce::String& fallback);
+
+    juce::String defaultMidiIn, defaultMidiOut;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalConfiguration)
+};
+
+/**
+    Replaces an empty path, or one that names nothing on disk, by the user's documents folder;
+    a path naming a file or a folder stays.
+*/
+void ensureExistingFolder (juce::String& path);
+} // namespace zr4

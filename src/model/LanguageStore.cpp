@@ -1,0 +1,94 @@
+#include "model/LanguageStore.h"
+
+#include "app/ProductInfo.h"
+#include "model/LanguageTexts.h"
+#include "model/StorageFolders.h"
+
+namespace zr4
+{
+JUCE_IMPLEMENT_SINGLETON (LanguageStore)
+
+LanguageStore::LanguageStore()
+{
+    options.applicationName = ProductInfo::productName;
+    options.filenameSuffix = ".laxml";
+    options.folderName =
+        juce::String (ProductInfo::companyName) + juce::File::getSeparatorString() + ProductInfo::productName;
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+
+    setLanguage (1);
+}
+
+LanguageStore::~LanguageStore()
+{
+    closeLanguageFile();
+    clearSingletonInstance();
+}
+
+void LanguageStore::setLanguage (int newLanguageId)
+{
+    if (newLanguageId == languageId)
+        return;
+
+    languageId = newLanguageId;
+    closeLanguageFile();
+    openLanguageFile();
+}
+
+void LanguageStore::closeLanguageFile()
+{
+    if (languageFile != nullptr)
+    {
+        const juce::ScopedLock lock (languageFile->getLock());
+
+        if (languageFile->needsToBeSaved())
+            languageFile->save();
+    }
+
+    languageFile.reset();
+}
+
+void LanguageStore::openLanguageFile()
+{
+    auto fileName = nameForCode (languageFiles, languageId);
+
+    if (fileName.isEmpty())
+        fileName = juce::String ("default") + ".laxml";
+
+    juce::String folder;
+    languageFolder (folder);
+
+    if (! juce::File (folder).isDirectory())
+        juce::File (folder).createDirectory();
+
+    languageFile = std::make_unique<juce::PropertiesFile> (juce::File (folder + fileName), options);
+}
+
+bool LanguageStore::getText (int textId, juce::String& text) const
+{
+    if (textKeys == nullptr || defaultTexts == nullptr)
+        return false;
+
+    const auto key = nameForCode (textKeys, textId);
+    const auto english = nameForCode (defaultTexts, textId);
+
+    if (key.isEmpty() || english.isEmpty() || languageFile == nullptr)
+        return false;
+
+    // A translator who left a value empty meant "not translated yet", not "show nothing".
+    const auto translated = languageFile->getValue (key);
+    text = translated.isNotEmpty() ? translated : english;
+    return true;
+}
+
+void languageFolder (juce::String& folder)
+{
+    folder = StorageFolders::current().applicationFolder().getFullPathName() + juce::File::getSeparatorString();
+}
+} // namespace zr4

@@ -1,0 +1,59 @@
+#include "model/StorageFolders.h"
+
+#include "app/ProductInfo.h"
+
+#include <optional>
+
+namespace zr4
+{
+namespace
+{
+std::optional<StorageFolders>& redirection()
+{
+    static std::optional<StorageFolders> roots;
+    return roots;
+}
+} // namespace
+
+StorageFolders StorageFolders::forCurrentUser()
+{
+    // JUCE resolves its application-data folder from user-dirs.dirs only; the XDG rule is the
+    // environment variable first, and only an absolute path counts.
+    auto config = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+
+    StorageFolders roots;
+    roots.configRoot = juce::File::isAbsolutePath (config)
+                           ? juce::File (config)
+                           : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    roots.documentsRoot = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return roots;
+}
+
+StorageFolders StorageFolders::current()
+{
+    if (auto& roots = redirection())
+        return *roots;
+
+    return forCurrentUser();
+}
+
+void StorageFolders::redirect (const StorageFolders& roots)
+{
+    redirection() = roots;
+}
+
+void StorageFolders::restore()
+{
+    redirection().reset();
+}
+
+juce::File fileAtPath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+juce::File StorageFolders::applicationFolder() const
+{
+    return configRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
+}
+} // namespace zr4

@@ -1,0 +1,58 @@
+#include "model/Zr4GlobalConfiguration.h"
+
+namespace zr4
+{
+JUCE_IMPLEMENT_SINGLETON (Zr4GlobalConfiguration)
+
+namespace
+{
+// The model bytes of the two units this program edits.
+constexpr int zr4Model = 5;
+constexpr int zr4MkIIModel = 10;
+} // namespace
+
+Zr4GlobalConfiguration::Zr4GlobalConfiguration()
+    : GlobalConfiguration ("ZR4 MIDI", "ZR4 MIDI")
+{
+}
+
+Zr4GlobalConfiguration::~Zr4GlobalConfiguration()
+{
+    clearSingletonInstance();
+}
+
+void Zr4GlobalConfiguration::loadSettings()
+{
+    if (auto* file = openFileForLoading())
+    {
+        KeyExchange keys (*file, true);
+        exchangeProductKeys (keys);
+    }
+
+    GlobalConfiguration::loadSettings();
+}
+
+void Zr4GlobalConfiguration::saveSettings()
+{
+    if (auto* file = getUserSettings())
+    {
+        KeyExchange keys (*file, false);
+        exchangeProductKeys (keys);
+    }
+
+    GlobalConfiguration::saveSettings();
+}
+
+void Zr4GlobalConfiguration::exchangeProductKeys (KeyExchange& keys)
+{
+    keys.number ("RESYNC_TIMEOUT_WINDOW", resyncTimeoutWindow, 1000);
+    keys.flag ("CHECK_PAUSE_GOES_HOME", checkPauseGoesHome, false);
+
+    int device = mostRecentDevice;
+    keys.number ("MOST_RECENT_DEVICE", device, zr4Model);
+
+    // Only the low byte counts; anything but the two known models means the first one.
+    if (keys.isLoading())
+        mostRecentDevice = (std::uint8_t) ((device & 0xff) == zr4MkIIModel ? zr4MkIIModel : zr4Model);
+}
+} // namespace zr4

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/GlobalConfiguration.h"
+
+namespace zr4
+{
+//==============================================================================
+/**
+    The product's settings: the base keys plus the resync window, the pause-goes-home option and
+    the model of the most recent unit, which are read and written before the base keys.
+
+    One instance, made by getInstance() and deleted by the application; tests construct their own.
+
+    Thread: message thread.
+*/
+class Zr4GlobalConfiguration : public GlobalConfiguration
+{
+public:
+    Zr4GlobalConfiguration();
+    ~Zr4GlobalConfiguration() override;
+
+    void loadSettings() override;
+    void saveSettings() override;
+
+    /** Milliseconds in which a resync request is taken as part of one change; 0 disables it. */
+    int resyncTimeoutWindow = 1000;
+    bool checkPauseGoesHome = false;
+
+    /** Model byte of the unit connected last: 5 or 10. */
+    std::uint8_t mostRecentDevice = 5;
+
+    JUCE_DECLARE_SINGLETON (Zr4GlobalConfiguration, true)
+
+private:
+    void exchangeProductKeys (KeyExchange& keys);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4GlobalConfiguration)
+};
+} // namespace zr4

@@ -1,0 +1,509 @@
+#include "model/BlockVocabulary.h"
+#include "model/StoredDataTestSupport.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <vector>
+
+namespace zr4
+{
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// A Delay block saved on model 10 with firmware 5.2, laid out by hand from the block-file format.
+const Bytes delayBlockFile = {
+    0x01, 0x00,                                     // format version 1
+    0x0a, 0x00,                                     // model 10
+    0x05, 0x02,                                     // firmware 5.2
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, // uuid
+    0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, //
+    0x08, 0x00, 0x00, 0x00,                         // effect type 8 (Delay), offset 22
+    0x01, 0x00, 0x00, 0x00,                         // X/Y state 1, offset 26
+    0x04, 0x00, 0x00, 0x00, 'L',  'e',  'a',  'd',  // name, length at offset 30
+    0x02, 0x00, 0x00, 0x00, 'o',  'k',              // comment
+    0x04, 0x00, 0x00, 0x00, 0xf0, 0x74, 0x01, 0xf7, // effect data, size at offset 44
+    0x01, 0x00, 0x00, 0x00,                         // record count, offset 52
+    0x70, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, // record: block 112, 2 values,
+    0x03, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, //   source 3, min 100,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00, 0x00, //   effect id 112,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00,                         //
+    0x39,                                           // check byte
+};
+
+// Recomputes the last byte after a test has changed the bytes before it.
+Bytes withCheckByte (Bytes bytes)
+{
+    std::uint8_t sum = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        sum ^= bytes[i];
+    bytes.back() = sum & 0x7f;
+    return bytes;
+}
+
+Bytes changed (Bytes bytes, size_t offset, std::uint8_t value)
+{
+    bytes[offset] = value;
+    return withCheckByte (bytes);
+}
+
+Bytes bytesOf (const juce::MemoryBlock& block)
+{
+    auto* data = static_cast<const std::uint8_t*> (block.getData());
+    return { data, data + block.getSize() };
+}
+
+BlockParamRecord recordFromBytes (const Bytes& file, size_t offset)
+{
+    BlockParamRecord record;
+    std::memcpy (&record, file.data() + offset, sizeof (record));
+    return record;
+}
+
+const DeviceVersionRecord acceptedVersions[] = {
+    { 5, 5, 0 }, { 10, 5, 0 }, { 3, 18, 4 }, { 6, 18, 4 }, { 7, 18, 4 }, { 8, 1, 0 }, { (std::uint32_t) -1, 0, 0 },
+};
+
+struct BlockLibraryTest : public ::testing::Test
+{
+    BlockLibraryTest()
+    {
+        settings.blocksDefsDir = storage.documents().getChildFile ("Corvane Audio/ZR4-Edit/blocks").getFullPathName();
+        library.addAcceptedVersions (acceptedVersions);
+        library.deviceModel = 5;
+        library.deviceFirmwareMajor = 5;
+        library.deviceFirmwareMinor = 2;
+        library.createLibraryFolder();
+    }
+
+    juce::File folder() const { return juce::File (settings.blocksDefsDir); }
+
+    juce::File writeFile (const juce::String& relativePath, const Bytes& bytes)
+    {
+        const auto file = folder().getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+
+        if (bytes.empty()) // replaceWithData would delete the file
+            EXPECT_TRUE (file.deleteFile() && file.create().wasOk());
+        else
+            EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        return file;
+    }
+
+    std::uint16_t load (const juce::File& file, int& code)
+    {
+        juce::String message;
+        return library.loadBlockFile (file, code, message);
+    }
+
+    juce::StringArray logLines() const
+    {
+        juce::StringArray lines;
+        lines.addLines (folder().getChildFile ("block_library.log").loadFileAsString());
+        return lines;
+    }
+
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    Zr4GlobalConfiguration settings;
+    Zr4BlockLibraryManager library{ &settings };
+};
+
+TEST_F (BlockLibraryTest, ReadsTheFrozenLayoutAndWritesItBackUnchanged)
+{
+    int code = -1;
+    const auto index = load (writeFile ("Delay/Lead.blk", delayBlockFile), code);
+    ASSERT_EQ (code, 0);
+    ASSERT_EQ (index, 1);
+
+    auto* entry = library.findEntryByIndex (index);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->formatVersion, 1);
+    EXPECT_EQ (entry->model, 10);
+    EXPECT_EQ (entry->firmwareMajor, 5);
+    EXPECT_EQ (entry->firmwareMinor, 2);
+    EXPECT_EQ (bytesOf ({ entry->uuid.getRawData(), 16 }),
+               Bytes (delayBlockFile.begin() + 6, delayBlockFile.begin() + 22));
+    EXPECT_EQ (entry->effectType, 8u);
+    EXPECT_EQ (entry->xyState, 1u);
+    EXPECT_EQ (entry->name, "Lead");
+    EXPECT_EQ (entry->comment, "ok");
+    EXPECT_EQ (bytesOf (entry->data), (Bytes{ 0xf0, 0x74, 0x01, 0xf7 }));
+    ASSERT_EQ (entry->records.size(), 1u);
+    EXPECT_EQ (std::memcmp (&entry->records[0], delayBlockFile.data() + 56, 68), 0);
+    EXPECT_EQ (entry->filePath, folder().getChildFile ("Delay/Lead.blk").getFullPathName());
+    EXPECT_EQ (entry->dirty, 0);
+
+    EXPECT_EQ (bytesOf (entry->toFileImage()), delayBlockFile);
+}
+
+TEST_F (BlockLibraryTest, AnAccentedNameRoundTrips)
+{
+    auto* entry = library.createEntry (8);
+    ASSERT_NE (entry, nullptr);
+    entry->setName (juce::String::fromUTF8 ("Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                                            "e"));
+    entry->comment = juce::String::fromUTF8 ("\xe2\x80\x94"
+                                             " long");
+    entry->data.append ("\xf0\x74\xf7", 3);
+    entry->records.push_back (recordFromBytes (delayBlockFile, 56));
+    const auto path = folder().getChildFile ("accented.blk").getFullPathName();
+    ASSERT_TRUE (entry->write (path));
+
+    BlockLibraryEntry copy (0);
+    ASSERT_EQ (copy.read (path), 0);
+    EXPECT_EQ (copy.name, entry->name);
+    EXPECT_EQ (copy.comment, entry->comment);
+    EXPECT_EQ (copy.uuid, entry->uuid);
+    EXPECT_EQ (copy.model, 5);
+    EXPECT_EQ (copy.firmwareMinor, 2);
+    EXPECT_EQ (bytesOf (copy.data), bytesOf (entry->data));
+    EXPECT_EQ (bytesOf (copy.toFileImage()), bytesOf (entry->toFileImage()));
+}
+
+TEST_F (BlockLibraryTest, ANameThatIsNotUtf8IsReadOneByteACharacter)
+{
+    int code = -1;
+    auto* entry = library.findEntryByIndex (load (writeFile ("Lead.blk", changed (delayBlockFile, 37, 0xe9)), code));
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->name, juce::String::fromUTF8 ("Lea\xc3\xa9"));
+}
+
+TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        int code;
+        const char* text;
+    };
+
+    auto badChecksum = delayBlockFile;
+    badChecksum.back() ^= 1;
+
+    const Case cases[] = {
+        { "zero-length file", {}, 2, "Invalid file format" },
+        { "wrong check byte", badChecksum, 4, "Not a valid block file (bad checksum)" },
+        { "format version 2", changed (delayBlockFile, 0, 2), 3, "Incompatible file version" },
+        { "effect type 43", changed (delayBlockFile, 22, 43), 5, "Invalid effect type Id" },
+        { "X/Y state 2", changed (delayBlockFile, 26, 2), 6, "Invalid XY state value" },
+        { "unknown model", changed (delayBlockFile, 2, 42), 7,
+          "The block's device Id did not match the connected device's Id." },
+        { "no Amp block on this unit", changed (delayBlockFile, 22, 5), 9,
+          "Effect type is incompatible with the connected device." },
+        { "name longer than the file", changed (delayBlockFile, 33, 0x7f), 2, "Invalid file format" },
+        { "data longer than the file", changed (delayBlockFile, 47, 0x40), 2, "Invalid file format" },
+        { "more records than the file holds", changed (delayBlockFile, 52, 2), 2, "Invalid file format" },
+        { "larger than any block file", Bytes (4 * 1024 * 1024 + 1, 0), 2, "Invalid file format" },
+        { "cut short", withCheckByte (Bytes (delayBlockFile.begin(), delayBlockFile.begin() + 50)), 2,
+          "Invalid file format" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = writeFile ("bad.blk", c.bytes);
+        library.logWritten = 0;
+
+        int code = -1;
+        juce::String message;
+        EXPECT_EQ (library.loadBlockFile (file, code, message), 0);
+        EXPECT_EQ (code, c.code);
+        EXPECT_EQ (message, juce::String ("bad.blk: ") + c.text);
+        EXPECT_EQ (logLines().indexOf (message) >= 0, true);
+        EXPECT_EQ (library.logWritten, 1);
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (library.entries.isEmpty());
+    }
+
+    int code = -1;
+    juce::String message;
+    EXPECT_EQ (library.loadBlockFile (folder().getChildFile ("missing.blk"), code, message), 0);
+    EXPECT_EQ (code, 1);
+    EXPECT_EQ (message, "missing.blk: Unable to open file");
+}
+
+TEST_F (BlockLibraryTest, CompatibilityFollowsModelAndFirmware)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint8_t fileModel, fileMajor, fileMinor, effectType;
+        std::uint16_t unitModel;
+        std::uint8_t unitMajor, unitMinor;
+        int code;
+    };
+
+    const Case cases[] = {
+        { "other ZR4 model, same firmware", 10, 5, 0, 8, 5, 5, 0, 0 },
+        { "unit firmware older than the file", 10, 5, 0, 8, 5, 4, 9, 8 },
+        { "same model, older file", 5, 4, 0, 8, 5, 5, 0, 0 },
+        { "sibling output mixer", 6, 18, 4, 36, 5, 5, 0, 9 },
+        { "sibling block at the accepted version", 6, 18, 4, 8, 5, 5, 0, 0 },
+        { "sibling block below the accepted version", 6, 18, 3, 8, 5, 5, 0, 8 },
+        { "unknown model", 42, 5, 0, 8, 5, 5, 0, 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        library.deviceModel = c.unitModel;
+        library.deviceFirmwareMajor = c.unitMajor;
+        library.deviceFirmwareMinor = c.unitMinor;
+
+        auto bytes = delayBlockFile;
+        bytes[2] = c.fileModel;
+        bytes[4] = c.fileMajor;
+        bytes[5] = c.fileMinor;
+        bytes[22] = c.effectType;
+
+        int code = -1;
+        load (writeFile ("case.blk", withCheckByte (bytes)), code);
+        EXPECT_EQ (code, c.code);
+        library.clearEntries();
+    }
+
+    EXPECT_EQ (library.checkCompatibility (nullptr, 8), 7);
+    EXPECT_EQ (library.BlockLibraryManager::checkCompatibility (nullptr, 8), 7);
+}
+
+TEST_F (BlockLibraryTest, TheFirmwareMessageNamesTheFilesUnitAndVersion)
+{
+    library.deviceFirmwareMajor = 4;
+    library.deviceFirmwareMinor = 9;
+
+    int code = -1;
+    juce::String message;
+    library.loadBlockFile (writeFile ("Lead.blk", delayBlockFile), code, message);
+    EXPECT_EQ (code, 8);
+    EXPECT_EQ (message, "Lead.blk: The block was saved using ZR4 MK II firmware version 5.02 and is not "
+                        "compatible with the connected device's firmware.");
+
+    juce::String text;
+    BlockLibraryManager::resultText (nullptr, 0, text);
+    EXPECT_EQ (text, "Okay");
+    BlockLibraryManager::resultText (nullptr, 0x2a, text);
+    EXPECT_EQ (text, "Unknown error (0x2a)");
+}
+
+TEST_F (BlockLibraryTest, DuplicateNamesAndUuidsAreMadeUnique)
+{
+    for (auto* path : { "a/Lead.blk", "b/Lead.blk", "c/Lead.blk" })
+    {
+        int code = -1;
+        load (writeFile (path, delayBlockFile), code);
+        ASSERT_EQ (code, 0);
+    }
+
+    ASSERT_EQ (library.entries.size(), 3);
+    EXPECT_EQ (library.entries[0]->name, "Lead");
+    EXPECT_EQ (library.entries[1]->name, "Lead(1)");
+    EXPECT_EQ (library.entries[2]->name, "Lead(2)");
+    EXPECT_EQ (library.entries[2]->dirty, 0) << "the file keeps its own name";
+    EXPECT_NE (library.entries[1]->uuid, library.entries[0]->uuid);
+    EXPECT_NE (library.entries[2]->uuid, library.entries[1]->uuid);
+    EXPECT_EQ (library.entries[2]->index, 3);
+}
+
+TEST_F (BlockLibraryTest, ReadingAFileAgainReplacesItsEntryOnlyWhenTheFileStillReads)
+{
+    const auto file = writeFile ("Lead.blk", delayBlockFile);
+    int code = -1;
+    load (file, code);
+
+    writeFile ("Lead.blk", changed (delayBlockFile, 26, 0));
+    EXPECT_EQ (load (file, code), 2);
+    ASSERT_EQ (library.entries.size(), 1);
+    EXPECT_EQ (library.entries[0]->xyState, 0u);
+    EXPECT_EQ (library.entries[0]->name, "Lead") << "the re-read entry does not clash with the one it replaces";
+
+    writeFile ("Lead.blk", { 0x01 });
+    EXPECT_EQ (load (file, code), 0);
+    EXPECT_EQ (code, 4);
+    ASSERT_EQ (library.entries.size(), 1) << "the block in memory outlives its damaged file";
+    EXPECT_EQ (library.entries[0]->index, 2);
+}
+
+TEST_F (BlockLibraryTest, SavingANewEntryNamesItsFileAfterTheBlockAndTheTime)
+{
+    const auto ampType = (std::uint32_t) codeForName (effectTypeNames, "Amp");
+    auto* entry = library.createEntry (ampType);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->model, 5);
+    EXPECT_EQ (entry->dirty, 1);
+    entry->setName ("Lead");
+
+    library.saveDirtyEntries();
+
+    EXPECT_EQ (entry->dirty, 0);
+    const juce::File saved (entry->filePath);
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (saved.getParentDirectory(), folder().getChildFile ("Amp"));
+    EXPECT_TRUE (std::regex_match (saved.getFileName().toStdString(), std::regex ("Lead_\\d{8}_\\d{6}\\.blk")))
+        << saved.getFileName();
+
+    entry->setName ("Lead 2");
+    library.saveDirtyEntries();
+    EXPECT_EQ (juce::File (entry->filePath), saved) << "a renamed entry is written over its own file";
+
+    BlockLibraryEntry copy (0);
+    ASSERT_EQ (copy.read (saved.getFullPathName()), 0);
+    EXPECT_EQ (copy.name, "Lead 2");
+}
+
+TEST_F (BlockLibraryTest, NamesThatMakeTheSameFileNameDoNotOverwriteEachOther)
+{
+    for (auto* name : { "A/B", "A:B" })
+    {
+        auto* entry = library.createEntry (8);
+        entry->setName (name);
+        entry->timestampInName = 0;
+    }
+
+    library.saveDirtyEntries();
+    EXPECT_NE (library.entries[0]->filePath, library.entries[1]->filePath);
+    EXPECT_EQ (folder().getChildFile ("Delay").getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+TEST_F (BlockLibraryTest, AFailedSaveIsReportedAndKeptForTheNextSave)
+{
+    const auto blocker = storage.documents().getChildFile ("not a folder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    settings.blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
+
+    auto* entry = library.createEntry (8);
+    entry->setName ("Lead");
+    library.saveDirtyEntries();
+
+    EXPECT_EQ (entry->dirty, 1);
+    EXPECT_TRUE (entry->filePath.isEmpty());
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Block Library Write");
+    EXPECT_FALSE (prompts.getPrompts()[0].message.isEmpty());
+}
+
+TEST_F (BlockLibraryTest, AFolderThatCannotBeMadeIsReported)
+{
+    const auto blocker = storage.documents().getChildFile ("not a folder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    settings.blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
+
+    library.createLibraryFolder();
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Block Library");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to create Block Library directory: " + settings.blocksDefsDir +
+                                                    "\nPlease correct the Block Library path in the "
+                                                    "Preferences::Workpsace.");
+}
+
+TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
+{
+    writeFile ("Delay/Lead.blk", delayBlockFile);
+    writeFile ("Delay/Deep/Echo.blk", changed (delayBlockFile, 34, 'M'));
+    writeFile ("Broken.blk", {});
+    writeFile ("notes.txt", delayBlockFile);
+
+    ASSERT_TRUE (library.beginFolderScan());
+
+    juce::StringArray loaded;
+    int files = 0;
+
+    for (;;)
+    {
+        juce::String name;
+        int code = -1;
+
+        if (! library.scanNextFile (name, code))
+            break;
+
+        ++files;
+
+        if (code == 0)
+            loaded.add (name);
+    }
+
+    loaded.sort (false);
+    EXPECT_EQ (files, 3);
+    EXPECT_EQ (loaded, juce::StringArray ("Echo.blk", "Lead.blk"));
+    EXPECT_EQ (library.entries.size(), 2);
+    EXPECT_EQ (library.logWritten, 1);
+    EXPECT_TRUE (logLines().contains ("Broken.blk: Invalid file format"));
+
+    juce::String name;
+    int code = -1;
+    EXPECT_FALSE (library.scanNextFile (name, code)) << "the scan stays at its end";
+}
+
+TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)
+{
+    int code = -1;
+    const auto kept = writeFile ("Kept.blk", delayBlockFile);
+    const auto gone = writeFile ("Gone.blk", changed (delayBlockFile, 6, 0x99));
+    auto* keptEntry = library.findEntryByIndex (load (kept, code));
+    const auto goneIndex = load (gone, code);
+    ASSERT_NE (keptEntry, nullptr);
+
+    EXPECT_TRUE (library.deleteEntryFile (keptEntry->uuid, false));
+    EXPECT_TRUE (kept.existsAsFile());
+
+    library.deleteEntry (goneIndex);
+    EXPECT_FALSE (gone.existsAsFile());
+    EXPECT_TRUE (library.entries.isEmpty());
+    EXPECT_FALSE (library.deleteEntryFile (juce::Uuid(), true));
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
+TEST_F (BlockLibraryTest, LinksRecordWhichBlockCameFromWhichEntry)
+{
+    library.linkBlock (112, 4);
+    library.linkBlock (112, 5);
+    library.linkBlock (113, 5);
+    library.linkBlock (116, 6);
+
+    EXPECT_EQ (library.linkedEntryForBlock (112), 5) << "a block has one link";
+    EXPECT_EQ (library.isBlockLinked (112), 0x101);
+    EXPECT_TRUE (library.clearLinkFlag (112));
+    EXPECT_EQ (library.isBlockLinked (112), 0x100);
+    EXPECT_FALSE (library.clearLinkFlag (117));
+    EXPECT_EQ (library.isBlockLinked (117), 0);
+
+    library.unlinkEntry (5);
+    EXPECT_EQ (library.linkedEntryForBlock (112), -1);
+    EXPECT_EQ (library.linkedEntryForBlock (113), -1);
+    EXPECT_EQ (library.linkedEntryForBlock (116), 6);
+}
+
+TEST_F (BlockLibraryTest, EntriesAreListedByTypeAndUuid)
+{
+    EXPECT_EQ (library.createEntry (0), nullptr);
+
+    juce::Array<int> types;
+    EXPECT_FALSE (library.collectEffectTypes (types));
+
+    auto* delay = library.createEntry (8);
+    library.createEntry (10);
+    auto* secondDelay = library.createEntry (8);
+
+    EXPECT_TRUE (library.collectEffectTypes (types));
+    EXPECT_EQ (types, (juce::Array<int>{ 8, 10 }));
+
+    juce::Array<juce::Uuid> uuids;
+    EXPECT_TRUE (library.collectUuidsForType (8, uuids));
+    EXPECT_EQ (uuids, (juce::Array<juce::Uuid>{ delay->uuid, secondDelay->uuid }));
+    EXPECT_FALSE (library.collectUuidsForType (7, uuids));
+    EXPECT_EQ (library.findEntryByUuid (secondDelay->uuid), secondDelay);
+}
+} // namespace
+} // namespace zr4

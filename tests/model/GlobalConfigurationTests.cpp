@@ -1,0 +1,309 @@
+#include "model/StoredDataTestSupport.h"
+#include "model/Zr4GlobalConfiguration.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zr4
+{
+namespace
+{
+juce::File settingsFile (const TemporaryStorage& storage)
+{
+    return storage.applicationFolder().getChildFile ("ZR4-Edit.settings");
+}
+
+// Writes a settings file as JUCE writes one, holding only the given keys.
+void writeSettings (const TemporaryStorage& storage, const std::map<juce::String, juce::String>& values)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile file (settingsFile (storage), options);
+
+    for (auto& [key, value] : values)
+        file.setValue (key, value);
+
+    ASSERT_TRUE (file.save());
+}
+
+juce::StringPairArray readSettings (const TemporaryStorage& storage)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return juce::PropertiesFile (settingsFile (storage), options).getAllProperties();
+}
+
+TEST (GlobalConfiguration, WritesEveryKeyWithItsDefault)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    Zr4GlobalConfiguration settings;
+    settings.saveSettings();
+
+    const auto documents = storage.documents().getFullPathName();
+    const auto product = storage.documents().getChildFile ("Corvane Audio/ZR4-Edit");
+    const std::map<juce::String, juce::String> expected = {
+        { "RESYNC_TIMEOUT_WINDOW", "1000" },
+        { "CHECK_PAUSE_GOES_HOME", "0" },
+        { "MOST_RECENT_DEVICE", "5" },
+        { "MRU_DIRECTORY", documents },
+        { "MRU_DIR_IMPORT", documents },
+        { "MRU_SYSEX_INFO", documents },
+        { "MAIN_WINDOW_STATE", "" },
+        { "VYRCHANGE_WINDOW_STATE", "" },
+        { "SNAPSHOTS_DIR", product.getChildFile ("presets/snapshots").getFullPathName() },
+        { "EFFECT_DEFS_DIR", storage.config().getChildFile ("Corvane Audio/ZR4-Edit").getFullPathName() },
+        { "BLOCKS_DEFS_DIR", product.getChildFile ("blocks").getFullPathName() },
+        { "TEMPLATES_DIR", product.getChildFile ("presets/templates").getFullPathName() },
+        { "MIDI_IN", "ZR4 MIDI" },
+        { "MIDI_OUT", "ZR4 MIDI" },
+        { "MOUSE_SCROLLING", "1" },
+        { "KNOB_TRACKING", "1" },
+        { "LANGUAGE", "1" },
+        { "PROMPT_MANAGER_LOAD", "1" },
+        { "PROMPT_MANAGER_WAIT_TIME", "1" },
+        { "PROMPT_MANAGER_RESYNC", "1" },
+        { "SHOW_TOOLTIPS", "1" },
+        { "CHECK_FOR_UPDATE", "1" },
+        { "ALLOW_MORE_THAN_ONE", "0" },
+        { "SEARCH_NUMBER_AND_NAME", "1" },
+        { "BROWSER_RECURSE_DIRECTORIES", "1" },
+        { "BROWSER_PRESET_CLEAR_LIST", "1" },
+        { "BROWSER_SPLITTER_PRESET", "0.0" },
+        { "CHECK_AUTO_PAUSE_ON_RESYNC", "1" },
+        { "IR_PROCESSING_MODE", "1" },
+        { "IR_OUTPUT_FORMAT", "2" },
+    };
+
+    ASSERT_TRUE (settingsFile (storage).existsAsFile()) << "in the program's folder under the configuration root";
+    const auto written = readSettings (storage);
+    EXPECT_EQ (written.size(), (int) expected.size());
+
+    for (auto& [key, value] : expected)
+    {
+        SCOPED_TRACE (key);
+        EXPECT_TRUE (written.containsKey (key));
+        EXPECT_EQ (written[key], value);
+    }
+
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
+TEST (GlobalConfiguration, ChangedValuesRoundTrip)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    const auto folder = storage.documents().getChildFile (juce::String::fromUTF8 ("Pr\xc3\xa9sets")).getFullPathName();
+    {
+        Zr4GlobalConfiguration settings;
+        settings.resyncTimeoutWindow = 0;
+        settings.checkPauseGoesHome = true;
+        settings.mostRecentDevice = 10;
+        settings.mruDirectory = folder;
+        settings.templatesDir = folder;
+        settings.mainWindowState = "10 20 1024 647";
+        settings.midiIn = "USB MIDI 1";
+        settings.knobTracking = 2;
+        settings.showTooltips = false;
+        settings.allowMoreThanOne = true;
+        settings.browserSplitterPreset = 0.375;
+        settings.irProcessingMode = 3;
+        settings.saveSettings();
+    }
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    EXPECT_EQ (settings.resyncTimeoutWindow, 0);
+    EXPECT_TRUE (settings.checkPauseGoesHome);
+    EXPECT_EQ (settings.mostRecentDevice, 10);
+    EXPECT_EQ (settings.mruDirectory, folder);
+    EXPECT_EQ (settings.templatesDir, folder);
+    EXPECT_TRUE (juce::File (folder).isDirectory()) << "loading creates the templates folder";
+    EXPECT_EQ (settings.mainWindowState, "10 20 1024 647");
+    EXPECT_EQ (settings.midiIn, "USB MIDI 1");
+    EXPECT_EQ (settings.knobTracking, 2);
+    EXPECT_FALSE (settings.showTooltips);
+    EXPECT_TRUE (settings.allowMoreThanOne);
+    EXPECT_DOUBLE_EQ (settings.browserSplitterPreset, 0.375);
+    EXPECT_EQ (settings.irProcessingMode, 3);
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
+TEST (GlobalConfiguration, StoredValuesAreChecked)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        std::function<juce::String (const Zr4GlobalConfiguration&)> loaded;
+        const char* expected;
+    };
+
+    const auto number = [] (int value) { return juce::String (value); };
+    const Case cases[] = {
+        { "KNOB_TRACKING", "3", [&] (auto& s) { return number (s.knobTracking); }, "1" },
+        { "MOUSE_SCROLLING", "2", [&] (auto& s) { return number (s.mouseScrolling); }, "2" },
+        { "IR_OUTPUT_FORMAT", "0", [&] (auto& s) { return number (s.irOutputFormat); }, "2" },
+        { "IR_PROCESSING_MODE", "3", [&] (auto& s) { return number (s.irProcessingMode); }, "3" },
+        { "IR_PROCESSING_MODE", "4", [&] (auto& s) { return number (s.irProcessingMode); }, "1" },
+        { "MOST_RECENT_DEVICE", "10", [&] (auto& s) { return number (s.mostRecentDevice); }, "10" },
+        { "MOST_RECENT_DEVICE", "7", [&] (auto& s) { return number (s.mostRecentDevice); }, "5" },
+        { "MOST_RECENT_DEVICE", "266", [&] (auto& s) { return number (s.mostRecentDevice); }, "10" },
+        { "LANGUAGE", "4", [&] (auto& s) { return number (s.language); }, "1" },
+        { "MIDI_IN", "   ", [] (auto& s) { return s.midiIn; }, "ZR4 MIDI" },
+        { "MIDI_OUT", " Port 2 ", [] (auto& s) { return s.midiOut; }, "Port 2" },
+        { "RESYNC_TIMEOUT_WINDOW", "-5", [&] (auto& s) { return number (s.resyncTimeoutWindow); }, "-5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " = '" + c.stored + "'");
+        TemporaryStorage storage;
+        RecordingPrompts prompts;
+        writeSettings (storage, { { c.key, c.stored } });
+
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        EXPECT_EQ (c.loaded (settings), c.expected);
+    }
+}
+
+TEST (GlobalConfiguration, LanguageIsAlwaysSavedAsEnglish)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    writeSettings (storage, { { "LANGUAGE", "4" } });
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    settings.saveSettings();
+    EXPECT_EQ (readSettings (storage)["LANGUAGE"], "1");
+}
+
+TEST (GlobalConfiguration, AbsentKeysKeepTextsButResetNumbers)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    writeSettings (storage, { { "SHOW_TOOLTIPS", "0" } });
+
+    Zr4GlobalConfiguration settings;
+    settings.mruDirectory = "/somewhere/else";
+    settings.knobTracking = 2;
+    settings.checkForUpdate = false;
+    settings.loadSettings();
+
+    EXPECT_EQ (settings.mruDirectory, "/somewhere/else");
+    EXPECT_EQ (settings.knobTracking, 1);
+    EXPECT_TRUE (settings.checkForUpdate);
+    EXPECT_FALSE (settings.showTooltips);
+}
+
+TEST (GlobalConfiguration, AnUnreadableFileLeavesEverythingAsItWas)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    ASSERT_TRUE (settingsFile (storage).create().wasOk());
+    ASSERT_TRUE (settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name="));
+
+    Zr4GlobalConfiguration settings;
+    settings.knobTracking = 2;
+    settings.mostRecentDevice = 10;
+    settings.colorAssignments.assign (1, "Lead", 3);
+    settings.loadSettings();
+
+    EXPECT_EQ (settings.knobTracking, 2);
+    EXPECT_EQ (settings.mostRecentDevice, 10);
+    EXPECT_EQ (settings.colorAssignments.findGroup (1)->colourIdOf ("Lead"), 3u);
+}
+
+TEST (GlobalConfiguration, ColourAssignmentsLiveBesideTheSettingsFile)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    {
+        Zr4GlobalConfiguration settings;
+        settings.colorAssignments.assign (4, "Clean", 2);
+        settings.saveSettings();
+    }
+    EXPECT_TRUE (storage.applicationFolder().getChildFile ("color-assignments.dat").existsAsFile());
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    ASSERT_NE (settings.colorAssignments.findGroup (4), nullptr);
+    EXPECT_EQ (settings.colorAssignments.findGroup (4)->colourIdOf ("Clean"), 2u);
+
+    storage.applicationFolder().getChildFile ("color-assignments.dat").deleteFile();
+    settings.loadSettings();
+    EXPECT_EQ (settings.colorAssignments.findGroup (4)->colourIdOf ("Clean"), 2u)
+        << "without the file the table stays as it was";
+}
+
+TEST (GlobalConfiguration, ATemplatesFolderThatCannotBeMadeIsReported)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    const auto blocker = storage.documents().getChildFile ("a file");
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+    const auto wanted = blocker.getChildFile ("templates").getFullPathName();
+    writeSettings (storage, { { "TEMPLATES_DIR", wanted } });
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+
+    EXPECT_EQ (settings.templatesDir, wanted);
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Preset Templates");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to create Templates directory: " + wanted +
+                                                    "\nPlease correct the Preset Templates path in the "
+                                                    "Preferences::Workpsace.");
+}
+
+TEST (GlobalConfiguration, FolderGettersFallBackToDocuments)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    Zr4GlobalConfiguration settings;
+    const auto gone = storage.documents().getChildFile ("gone");
+    ASSERT_TRUE (gone.createDirectory().wasOk());
+    settings.templatesDir = gone.getFullPathName();
+    settings.mruDirectory = gone.getFullPathName();
+    gone.deleteRecursively();
+
+    juce::String folder;
+    settings.getTemplatesDirectory (folder);
+    EXPECT_EQ (folder, storage.documents().getFullPathName());
+    EXPECT_EQ (settings.templatesDir, folder) << "the setting itself is replaced";
+
+    settings.getImportDirectory (folder);
+    EXPECT_EQ (folder, settings.mruDirImport);
+    settings.getMruDirectory (folder);
+    EXPECT_EQ (settings.mruDirectory, storage.documents().getFullPathName());
+}
+
+TEST (GlobalConfiguration, EnsureExistingFolderKeepsOnlyWhatExists)
+{
+    TemporaryStorage storage;
+    const auto file = storage.documents().getChildFile ("preset.syx");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    const auto documents = storage.documents().getFullPathName();
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "", documents },
+        { storage.root.getChildFile ("missing").getFullPathName(), documents },
+        { "relative/folder", documents },
+        { storage.root.getFullPathName(), storage.root.getFullPathName() },
+        { file.getFullPathName(), file.getFullPathName() },
+    };
+
+    for (auto& [given, expected] : cases)
+    {
+        SCOPED_TRACE (given);
+        auto path = given;
+        ensureExistingFolder (path);
+        EXPECT_EQ (path, expected);
+    }
+}
+} // namespace
+} // namespace zr4

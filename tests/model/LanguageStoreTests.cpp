@@ -1,0 +1,117 @@
+#include "model/LanguageStore.h"
+
+#include "model/LanguageTexts.h"
+#include "model/StoredDataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4
+{
+namespace
+{
+void writeLanguageFile (const TemporaryStorage& storage, const char* name, const juce::StringPairArray& values)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile file (storage.applicationFolder().getChildFile (name), options);
+    for (auto& key : values.getAllKeys())
+        file.setValue (key, values[key]);
+    ASSERT_TRUE (file.save());
+}
+
+struct LanguageStoreTest : public ::testing::Test
+{
+    void useTables()
+    {
+        store->textKeys = textKeys;
+        store->defaultTexts = defaultTexts;
+    }
+
+    TemporaryStorage storage;
+    std::unique_ptr<LanguageStore> store;
+};
+
+TEST_F (LanguageStoreTest, WithoutALanguageFileEveryTextIsEnglish)
+{
+    store = std::make_unique<LanguageStore>();
+    useTables();
+
+    juce::String text;
+    EXPECT_TRUE (store->getText (PROMPT_YES, text));
+    EXPECT_EQ (text, "Yes");
+    EXPECT_TRUE (store->getText (PROMPT_BLOCKLIB_ERROR_LOGGED, text));
+    EXPECT_EQ (text, "Errors were encountered while reading the Block Library entries.\n\nPlease see the file "
+                     "\"block_library.log\" in the Block Library directory for a listing of errors.");
+    EXPECT_EQ (store->getLanguageFile()->getFile(), storage.applicationFolder().getChildFile ("english.laxml"));
+}
+
+TEST_F (LanguageStoreTest, ALanguageFileReplacesTextsKeyByKey)
+{
+    juce::StringPairArray translated;
+    translated.set ("PROMPT_YES", "Ja");
+    translated.set ("PROMPT_OK", "");
+    translated.set ("PROMT_BYPASS_MODE_TITLE", juce::String::fromUTF8 ("Umgehen/\xc3\x9c"
+                                                                       "berbr\xc3\xbc"
+                                                                       "cken"));
+    writeLanguageFile (storage, "english.laxml", translated);
+
+    store = std::make_unique<LanguageStore>();
+    useTables();
+
+    const std::pair<int, juce::String> cases[] = {
+        { PROMPT_YES, "Ja" },
+        { PROMPT_NO, "No" },
+        { PROMPT_OK, "OK" }, // an empty translation falls back to English
+        { PROMT_BYPASS_MODE_TITLE, translated["PROMT_BYPASS_MODE_TITLE"] },
+    };
+
+    for (auto& [id, expected] : cases)
+    {
+        juce::String text;
+        EXPECT_TRUE (store->getText (id, text)) << id;
+        EXPECT_EQ (text, expected) << id;
+    }
+}
+
+TEST_F (LanguageStoreTest, UnknownIdsAndMissingTablesLeaveTheTextAlone)
+{
+    store = std::make_unique<LanguageStore>();
+    juce::String text = "unchanged";
+    EXPECT_FALSE (store->getText (PROMPT_YES, text)) << "before the application has set the tables";
+
+    useTables();
+
+    for (auto id : { -1, 114, 1000 })
+    {
+        EXPECT_FALSE (store->getText (id, text)) << id;
+        EXPECT_EQ (text, "unchanged");
+    }
+}
+
+TEST_F (LanguageStoreTest, OtherLanguagesUseTheDefaultFile)
+{
+    store = std::make_unique<LanguageStore>();
+    store->setLanguage (2);
+    const auto* file = store->getLanguageFile();
+    ASSERT_NE (file, nullptr);
+    EXPECT_EQ (file->getFile(), storage.applicationFolder().getChildFile ("default.laxml"));
+
+    store->setLanguage (2);
+    EXPECT_EQ (store->getLanguageFile(), file) << "selecting the current language again reopens nothing";
+}
+
+TEST (LanguageTexts, KeysAndEnglishTextsCoverEveryId)
+{
+    for (int id = 0; id <= PRESET_FOOTSWITCHES_WARN_GLOBAL_MODE; ++id)
+    {
+        EXPECT_TRUE (nameForCode (textKeys, id).isNotEmpty()) << id;
+        EXPECT_TRUE (nameForCode (defaultTexts, id).isNotEmpty()) << id;
+    }
+
+    EXPECT_EQ (PRESET_FOOTSWITCHES_WARN_GLOBAL_MODE, 113);
+    EXPECT_EQ (nameForCode (textKeys, PROMT_BYPASS_MODE_TITLE), "PROMT_BYPASS_MODE_TITLE");
+    EXPECT_EQ (nameForCode (textKeys, 114), "");
+    EXPECT_EQ (nameForCode (languageFiles, 1), "english.laxml");
+}
+} // namespace
+} // namespace zr4

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/StorageFolders.h"
+#include "widgets/ScriptedPromptService.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace zr4
+{
+/** Points every folder the program writes into a fresh temporary folder, removed afterwards. */
+class TemporaryStorage
+{
+public:
+    TemporaryStorage()
+        : root (juce::File::createTempFile ("zr4-stored"))
+    {
+        root.createDirectory();
+        StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+        StorageFolders::current().documentsRoot.createDirectory();
+    }
+
+    ~TemporaryStorage()
+    {
+        StorageFolders::restore();
+        root.deleteRecursively();
+    }
+
+    juce::File config() const { return StorageFolders::current().configRoot; }
+    juce::File documents() const { return StorageFolders::current().documentsRoot; }
+    juce::File applicationFolder() const { return StorageFolders::current().applicationFolder(); }
+
+    const juce::File root;
+};
+
+/** Takes the place of the prompt service for a test: every prompt is recorded, none is shown. */
+struct RecordingPrompts
+{
+    const std::vector<ScriptedPromptService::Prompt>& getPrompts() const { return service.getPrompts(); }
+
+    ScriptedPromptService service;
+    PromptService::ScopedOverride scope{ service };
+};
+} // namespace zr4
