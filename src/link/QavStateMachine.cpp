@@ -25,6 +25,7 @@ void QavStateMachine::reset()
 void QavStateMachine::start()
 {
     reset();
+    ++runNumber;
     running = 1;
     startTime = MillisecondClock::now();
     endState = isRunning;

@@ -29,6 +29,7 @@ public:
         linkDown = 3,
         timedOut = 4,
         flushed = 5,
+        failed = 6, // a step could not do its work (a paste the unit cannot take); the user was told
     };
 
     /** The step ids of the first and the second step of every request. */
@@ -42,7 +43,8 @@ public:
         texts stay. */
     virtual void reset();
 
-    /** Resets, then runs from the first step. Never refuses: starters test `running` themselves. */
+    /** Resets, then runs from the first step as a new run (runNumber grows). Never refuses: starters test
+        `running` themselves. */
     void start();
 
     /** Ends the run in the given end state, remembering the step it ended at. */
@@ -79,6 +81,9 @@ public:
     std::uint8_t retryCount = 0;
     std::int32_t endState = notStarted;
     std::int32_t endStepId = 0;
+
+    /** Counts the runs, so that an answer to a request of an earlier run is never taken for this one's. */
+    std::uint32_t runNumber = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QavStateMachine)
