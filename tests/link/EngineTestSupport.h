@@ -110,16 +110,26 @@ protected:
         drops[functionCode] += times;
     }
 
-    /** One tick of the main window: the pending code broadcast, the unit's own preset changes and resync
-        requests handed over (when forwardUnitEvents is set), the engine polled. */
-    void tick()
+    /** The unit stays silent on the next `times` messages of the code without being told to (a unit of
+        another model ignores what is addressed to that model): they are left to time out. */
+    void expectSilence (int functionCode, int times = 1) { drops[functionCode] += times; }
+
+    /** One tick of the main window without waiting for the unit: for tests that hold an answer back. */
+    void tickWithoutWaiting()
     {
-        const int receivedBefore = unit->getNumReceived();
         engine->broadcastPendingNotification();
         if (forwardUnitEvents)
             takeUnitEvents();
 
         engine->poll (false);
+    }
+
+    /** One tick of the main window: the pending code broadcast, the unit's own preset changes and resync
+        requests handed over (when forwardUnitEvents is set), the engine polled. */
+    void tick()
+    {
+        const int receivedBefore = unit->getNumReceived();
+        tickWithoutWaiting();
         driveSender();
 
         auto* request = engine->getOutstandingRequest();
