@@ -938,5 +938,28 @@ TEST_F (EngineTest, XYClipboardIsNamedAfterItsBlockAndSide)
         EXPECT_EQ (label, expected);
     }
 }
+TEST_F (EngineTest, EngineKeepsTheFootswitchGridAndLayoutValuesItReads)
+{
+    SceneSnapshot snapshot;
+    EXPECT_FALSE (engine->captureSceneState (snapshot)) << "no current preset yet";
+    EXPECT_EQ (snapshot.scene, -1);
+
+    // The start-up's "Load Preset" reads every layout value and the footswitch grid.
+    connect();
+    FootswitchGridRecord grid;
+    engine->copyFootswitchGrid (grid);
+    EXPECT_EQ (grid.entryCount, 8u);
+    EXPECT_EQ (grid.entries.size(), 8u);
+    EXPECT_EQ (grid.entries[2].values[0], 112) << "the third switch bypasses the delay above it";
+
+    std::uint16_t value = 0;
+    EXPECT_TRUE (effects->getConfigValue (0, 0, value));
+    EXPECT_TRUE (effects->getConfigValue (7, 9, value)) << "per-scene items of every scene";
+
+    ASSERT_TRUE (engine->captureSceneState (snapshot));
+    EXPECT_EQ (snapshot.scene, 0);
+    EXPECT_EQ (snapshot.bypassList.size(), snapshot.xyList.size());
+    EXPECT_EQ (snapshot.values[0].present, 1) << "the output level the start-up read";
+}
 } // namespace
 } // namespace zr4
