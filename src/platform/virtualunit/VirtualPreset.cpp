@@ -266,7 +266,8 @@ juce::String VirtualPreset::getName() const
 void VirtualPreset::setName (const juce::String& newName)
 {
     name.fill (' ');
-    const auto ascii = newName.trimEnd().toRawUTF8();
+    const auto trimmed = newName.trimEnd();
+    const auto* ascii = trimmed.toRawUTF8();
     for (size_t i = 0; i < name.size() && ascii[i] != 0; ++i)
     {
         const auto c = (std::uint8_t) ascii[i];
