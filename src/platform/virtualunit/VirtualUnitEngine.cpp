@@ -1,0 +1,901 @@
+#include "platform/virtualunit/VirtualUnitEngine.h"
+
+#include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
+#include "link/MessageParsers.h"
+#include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
+#include "model/BlockVocabulary.h"
+#include "model/ParameterNameTables.h"
+#include "platform/virtualunit/VirtualGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace zr4
+{
+namespace
+{
+constexpr int editBufferNumber = 127;
+constexpr int wordsPerDataMessage = 64;
+constexpr int configItemDisplayOffset = 766;
+
+/** The blocks whose states QUERY_STATES reports besides the grid: the input gate and the two outputs. */
+constexpr std::uint16_t reportedFixedBlocks[] = { 139, 140, 173 };
+
+int field (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
+{
+    return readSeptets (message, layoutFieldOffset (layout, fieldId), layoutFieldWidth (layout, fieldId));
+}
+
+std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
+{
+    return (std::uint32_t) readSeptets64 (message, layoutFieldOffset (layout, fieldId),
+                                          layoutFieldWidth (layout, fieldId));
+}
+
+} // namespace
+
+//==============================================================================
+VirtualUnitEngine::VirtualUnitEngine (int unitModel)
+    : model (unitModel)
+    , messages ((std::uint8_t) unitModel)
+    , parameters (messages, editBuffer, scene, globals)
+{
+    for (int program = 0; program < numPresets; ++program)
+        slots.push_back (VirtualPreset::makeFactory (program, model).toWords());
+
+    for (const auto& param : VirtualEffectLibrary::getInstance().paramsOf (effectTypeGlobal))
+        globals.values.push_back (param.defaultRaw);
+
+    // Bank up and down on the last two switches, for every preset.
+    globalFootswitches[6] = { 200, 1 };
+    globalFootswitches[7] = { 201, 1 };
+
+    tuner.values[0] = 9; // A on the fifth string, in tune
+    tuner.values[1] = 4;
+    tuner.values[2] = 63;
+
+    loadPreset (0);
+}
+
+//==============================================================================
+VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message, std::uint32_t now)
+{
+    VirtualUnitResponse response;
+    if (! message.isSysEx())
+    {
+        answerControlChange (message, now, response);
+        return response;
+    }
+
+    const auto* bytes = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size < sysExFrameOverhead || bytes[0] != 0xf0 || std::memcmp (bytes + 1, manufacturerId, 3) != 0)
+        return response; // another maker's message
+
+    const int code = bytes[5];
+    if (code == SYSEX_WHO_AM_I)
+    {
+        // Discovery comes with the model byte 0x7F; the answer carries the unit's own model.
+        response.replies.push_back (messages.status (SYSEX_WHO_AM_I, statusDone));
+        return response;
+    }
+
+    if (bytes[4] != model)
+        return response; // addressed to another model: the editor's version walk relies on the silence
+
+    if (bytes[size - 2] != sysExChecksum (bytes, (size_t) size - 2))
+    {
+        dumps.reset(); // a dump with a damaged message never reaches its target
+        response.replies.push_back (messages.status (code, statusBadChecksum));
+        return response;
+    }
+
+    answer (code, message, response);
+    return response;
+}
+
+void VirtualUnitEngine::answerControlChange (const juce::MidiMessage& message, std::uint32_t now,
+                                             VirtualUnitResponse& response)
+{
+    if (! message.isController() || message.getChannel() != midiChannel + 1 ||
+        message.getControllerNumber() != tunerController)
+        return;
+
+    tunerShown = message.getControllerValue() >= 64; // 127 shows the tuner, 1 hides it
+    if (tunerShown)
+    {
+        lastTunerReading = now;
+        response.followUps.push_back (tunerMessage());
+    }
+}
+
+void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, VirtualUnitResponse& response)
+{
+    auto& replies = response.replies;
+    const auto reply = [&replies] (const juce::MidiMessage& m) { replies.push_back (m); };
+    const auto replyAll = [&replies] (const std::vector<juce::MidiMessage>& all)
+    { replies.insert (replies.end(), all.begin(), all.end()); };
+    const auto status = [&] (int result) { reply (messages.status (code, result)); };
+
+    bool changed = false;
+
+    switch (code)
+    {
+    case SYSEX_QUERY_VERSION:
+        reply (messages.fields (code, layouts::queryVersion, { firmwareMajor, firmwareMinor, 0, 0, 0, 0 }));
+        break;
+
+    case SYSEX_PATCHNUM:
+        reply (presetNumber());
+        break;
+
+    case SYSEX_QUERY_NAME_BY_NUM:
+    {
+        const int bank = field (message, layouts::twoBytes, 0);
+        const int program = field (message, layouts::twoBytes, 1);
+        if (bank == editBufferNumber && program == editBufferNumber)
+            for (int p = 0; p < numPresets; ++p)
+                reply (nameReply (p));
+        else if (isPresetSlot (bank, program))
+            reply (nameReply (program));
+        else
+            status (statusRefused);
+        break;
+    }
+
+    case SYSEX_QUERY_NAME:
+    {
+        VirtualUnitMessages::Payload payload;
+        for (auto c : editBuffer.name)
+            payload.byte (c);
+
+        reply (messages.payload (code, payload));
+        break;
+    }
+
+    case SYSEX_SET_NAME:
+    {
+        if (message.getRawDataSize() < sysExFrameOverhead + 32)
+        {
+            status (statusBadCount);
+            break;
+        }
+
+        juce::String name;
+        for (int i = 0; i < 32; ++i)
+            name += juce::String::charToString ((juce::juce_wchar) (message.getRawData()[6 + i] & 0x7f));
+
+        editBuffer.setName (name);
+        edited = true;
+        status (statusDone);
+        break;
+    }
+
+    case SYSEX_SAVE_PATCH:
+    {
+        const int bank = field (message, layouts::twoBytes, 0);
+        const int program = field (message, layouts::twoBytes, 1);
+        if (! isPresetSlot (bank, program))
+        {
+            status (statusRefused);
+            break;
+        }
+
+        slots[(size_t) program] = editBuffer.toWords();
+        if (program == currentProgram)
+            edited = false;
+
+        status (statusDone);
+        break;
+    }
+
+    case SYSEX_RECALL_PATCH:
+    {
+        const int bank = field (message, layouts::twoBytes, 0);
+        const int program = field (message, layouts::twoBytes, 1);
+        if (! isPresetSlot (bank, program))
+        {
+            status (statusRefused);
+            break;
+        }
+
+        loadPreset (program);
+        status (statusDone);
+        response.followUps.push_back (presetNumber());
+        break;
+    }
+
+    case SYSEX_GET_FLAGS:
+        reply (messages.fields (code, layouts::oneByte, { edited ? 1u : 0u })); // bit 0: edited
+        break;
+
+    case SYSEX_SET_SCENE:
+    {
+        const int wanted = field (message, layouts::oneByte, 0);
+        if (wanted == 127)
+            reply (sceneReply());
+        else if (wanted < VirtualPreset::numScenes)
+        {
+            scene = wanted;
+            reply (sceneReply());
+            response.followUps.push_back (messages.empty (SYSEX_RESYNC));
+        }
+        else
+            status (statusRefused);
+        break;
+    }
+
+    case SYSEX_QUERY_STATES:
+        reply (blockStates());
+        reply (sceneReply());
+        break;
+
+    case SYSEX_PATCH_DUMP:
+    {
+        const int bank = field (message, layouts::twoBytes, 0);
+        const int program = field (message, layouts::twoBytes, 1);
+        if ((bank == editBufferNumber && program == editBufferNumber) || isPresetSlot (bank, program))
+            replyAll (presetDump (bank, program));
+        else
+            status (statusRefused);
+        break;
+    }
+
+    case SYSEX_PATCH_START:
+    case SYSEX_PATCH_DATA:
+    case SYSEX_PATCH_END:
+    {
+        bool complete = false;
+        status (dumps.receivePreset (code, message, complete));
+        if (complete)
+            storeUploadedPreset (response);
+        break;
+    }
+
+    case SYSEX_GET_GRID:
+        reply (gridReply());
+        break;
+
+    case SYSEX_PLACE_EFFECT:
+        status (VirtualGrid::place (editBuffer, (std::uint16_t) field (message, layouts::wordAndByte, 0),
+                                    field (message, layouts::wordAndByte, 1), model, changed));
+        break;
+
+    case SYSEX_CONNECT_EFFECT:
+        status (VirtualGrid::connect (editBuffer, field (message, layouts::threeBytes, 0),
+                                      field (message, layouts::threeBytes, 1),
+                                      field (message, layouts::threeBytes, 2) != 0, changed));
+        break;
+
+    case SYSEX_MOVE_EFFECT:
+        status (VirtualGrid::move (editBuffer, field (message, layouts::threeBytes, 0),
+                                   field (message, layouts::threeBytes, 1), field (message, layouts::threeBytes, 2),
+                                   changed));
+        break;
+
+    case SYSEX_SET_DEFAULTS:
+    {
+        const auto blockId = (std::uint16_t) field (message, layouts::oneWord, 0);
+        if (editBuffer.findBlock (blockId) == nullptr)
+        {
+            status (statusRefused);
+            break;
+        }
+
+        setDefaults (blockId);
+        status (statusDone);
+        break;
+    }
+
+    case SYSEX_EDIT_EFFECT:
+    {
+        const auto blockId = (std::uint16_t) field (message, layouts::oneWord, 0);
+        if (parameters.hasBlock (blockId))
+            shownBlock = blockId;
+
+        status (parameters.hasBlock (blockId) ? statusDone : statusRefused);
+        break;
+    }
+
+    case SYSEX_XY:
+    {
+        const auto blockId = (std::uint16_t) field (message, layouts::xyRequest, 0);
+        auto* block = editBuffer.findBlock (blockId);
+        if (block == nullptr || block->y.empty())
+        {
+            status (statusRefused);
+            break;
+        }
+
+        if (field (message, layouts::xyRequest, 2) == 1)
+        {
+            const bool useY = field (message, layouts::xyRequest, 1) == 1;
+            edited = edited || useY != block->usesY (scene);
+            block->setUsesY (scene, useY);
+        }
+
+        reply (messages.fields (code, layouts::wordAndByte, { blockId, block->usesY (scene) ? 1u : 0u }));
+        break;
+    }
+
+    case SYSEX_LAYOUT_SET:
+    {
+        const int set = field (message, layouts::layoutSetRequest, 0);
+        const int layoutScene = field (message, layouts::layoutSetRequest, 1);
+        const int item = field (message, layouts::layoutSetRequest, 2);
+        const int value = field (message, layouts::layoutSetRequest, 3);
+
+        if (set == 0 && item == 127)
+        {
+            for (int s = 0; s < VirtualPreset::numScenes; ++s)
+                for (int i = 0; i < VirtualPreset::numLayoutItems; ++i)
+                    reply (layoutRecord (s, i));
+        }
+        else if (layoutScene >= VirtualPreset::numScenes || item >= VirtualPreset::numLayoutItems)
+            status (statusRefused);
+        else
+        {
+            if (set == 1)
+                setLayout (layoutScene, item, value);
+
+            reply (layoutRecord (layoutScene, item));
+        }
+        break;
+    }
+
+    case SYSEX_FSGRID:
+    {
+        std::uint8_t gridId = 0;
+        std::vector<FootswitchGridEntry> entries;
+        parseFootswitchGridReply (message, gridId, entries);
+        if (gridId == 1)
+            setFootswitches (entries);
+
+        reply (footswitchReply (gridId));
+        break;
+    }
+
+    case SYSEX_PARAM_DUMP:
+        replyAll (parameters.paramDump ((std::uint16_t) field (message, layouts::oneWord, 0)));
+        break;
+
+    case SYSEX_PARAM_SET:
+        reply (parameters.paramSet ((std::uint16_t) field (message, layouts::paramSet, 0),
+                                    field (message, layouts::paramSet, 1), field32 (message, layouts::paramSet, 2),
+                                    field (message, layouts::paramSet, 3), changed));
+        break;
+
+    case SYSEX_SET_PARAM_DIRECT:
+        reply (parameters.paramDirect ((std::uint16_t) field (message, layouts::setParamDirect, 0),
+                                       field (message, layouts::setParamDirect, 1),
+                                       field32 (message, layouts::setParamDirect, 2), changed));
+        break;
+
+    case SYSEX_GET_PARAM_INFO:
+        reply (parameters.paramInfo ((std::uint16_t) field (message, layouts::blockAndParam, 0),
+                                     field (message, layouts::blockAndParam, 1)));
+        break;
+
+    case SYSEX_GET_PARAM_STRINGS:
+        reply (parameters.paramStrings ((std::uint16_t) field (message, layouts::blockAndParam, 0),
+                                        field (message, layouts::blockAndParam, 1)));
+        break;
+
+    case SYSEX_GET_ALL_PARAMS:
+        replyAll (parameters.allParams ((std::uint16_t) field (message, layouts::oneWord, 0)));
+        break;
+
+    case SYSEX_EFFECT_START:
+    case SYSEX_EFFECT_DATA:
+    case SYSEX_EFFECT_END:
+    {
+        const auto valueCount = [this] (std::uint16_t blockId)
+        {
+            return parameters.hasBlock (blockId)
+                       ? VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (blockId))
+                       : -1;
+        };
+
+        bool complete = false;
+        status (dumps.receiveEffect (code, message, valueCount, complete));
+        if (complete)
+            changed = parameters.applyAllParams (dumps.getEffectHeader().blockId, dumps.getEffectValues());
+        break;
+    }
+
+    case SYSEX_GET_GRAPH:
+        reply (graphReply (code, 0));
+        break;
+
+    case SYSEX_GET_GRAPHN:
+        reply (graphReply (code, field (message, layouts::oneByte, 0)));
+        break;
+
+    case SYSEX_BROADCAST_KNOB:
+    {
+        const int count = juce::jmin (field (message, layouts::broadcastKnob, 0), BroadcastKnobRecord::capacity);
+        watchedParams.clear();
+        for (int i = 0; i < count; ++i)
+            watchedParams.push_back ((std::uint16_t) readSeptets (message, 7 + 2 * i, 2));
+
+        if (watchedParams.empty())
+            status (statusDone); // the editor stops watching
+        else
+            reply (knobBroadcast (watchedParams));
+        break;
+    }
+
+    case SYSEX_GET_MODIFIER_INFO:
+        replyAll (parameters.modifierInfo (field (message, layouts::oneWord, 0)));
+        break;
+
+    case SYSEX_MODIFIER_SET:
+        reply (parameters.modifierSet (
+            (std::uint16_t) field (message, layouts::modifierSet, 0), field (message, layouts::modifierSet, 1),
+            field (message, layouts::modifierSet, 2), field32 (message, layouts::modifierSet, 3),
+            field (message, layouts::modifierSet, 4), changed));
+        break;
+
+    case SYSEX_SET_MODPARAM_DIRECT:
+        reply (parameters.modifierDirect ((std::uint16_t) field (message, layouts::setModParamDirect, 0),
+                                          field (message, layouts::setModParamDirect, 1),
+                                          field (message, layouts::setModParamDirect, 2),
+                                          field32 (message, layouts::setModParamDirect, 3), changed));
+        break;
+
+    case SYSEX_MODIFIER_DUMP:
+        replyAll (parameters.modifierDump ((std::uint16_t) field (message, layouts::oneWord, 0)));
+        break;
+
+    case SYSEX_MODIFIER:
+    {
+        ModifierDumpEntry record;
+        std::vector<std::uint32_t> values;
+        const bool parsed = parseModifierMessage (message, record) && record.valueCount > 0;
+        values.assign (record.values, record.values + record.valueCount);
+        changed = parsed && parameters.pasteModifier ((std::uint16_t) record.blockId, values);
+        status (changed ? statusDone : statusRefused);
+        break;
+    }
+
+    case SYSEX_BROADCAST_MODIFIER:
+        modifierWatched = field (message, layouts::twoBytes, 0) != 0;
+        if (modifierWatched)
+            reply (messages.fields (code, layouts::oneByte, { modifierPosition }));
+        else
+            status (statusDone);
+        break;
+
+    case SYSEX_CPU_LOAD:
+        reply (messages.fields (code, layouts::oneByte, { (std::uint32_t) getCpuLoad() }));
+        break;
+
+    case SYSEX_GET_MIDI_CHANNEL:
+        reply (messages.fields (code, layouts::oneByte, { (std::uint32_t) midiChannel }));
+        break;
+
+    case SYSEX_GET_CONFIG:
+    {
+        // Item 766 is the preset-number display offset: the unit counts its presets from 0.
+        const bool known = field (message, layouts::oneWord, 0) == configItemDisplayOffset;
+        reply (messages.fields (code, layouts::configReply, { known ? 1u : 0u, 0u }));
+        break;
+    }
+
+    case SYSEX_GET_POSITION:
+        reply (messages.fields (code, layouts::oneByte, { position }));
+        break;
+
+    case SYSEX_MUTE:
+    {
+        const int value = field (message, layouts::oneByte, 0);
+        if (value > 1)
+        {
+            status (statusRefused);
+            break;
+        }
+
+        muted = value == 0; // 0 mutes, 1 unmutes
+        status (statusDone);
+        break;
+    }
+
+    case SYSEX_BPM:
+    {
+        const auto* tempo = parameters.find (
+            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
+        reply (
+            messages.fields (code, layouts::oneWord,
+                             { tempo != nullptr ? parameters.getValue (controllersBlockId, *tempo) : globals.tempo }));
+        break;
+    }
+
+    case SYSEX_LOOPER_STATE:
+        looperShown = field (message, layouts::oneByte, 0) == 1;
+        reply (messages.fields (code, layouts::twoBytes, { looper.stateA, looper.stateB }));
+        break;
+
+    case SYSEX_EDITOR_DISCONNECT:
+    case SYSEX_DELETE_CABIR:
+        status (statusDone);
+        break;
+
+    default:
+        break; // codes the unit does not answer
+    }
+
+    if (changed)
+        edited = true;
+}
+
+//==============================================================================
+juce::MidiMessage VirtualUnitEngine::presetNumber() const
+{
+    return messages.fields (SYSEX_PATCHNUM, layouts::twoBytes, { 0u, (std::uint32_t) currentProgram });
+}
+
+juce::MidiMessage VirtualUnitEngine::nameReply (int program) const
+{
+    VirtualUnitMessages::Payload payload;
+    payload.byte (0).byte ((std::uint8_t) program);
+    for (auto c : VirtualPreset::nameOfWords (slots[(size_t) program]))
+        payload.byte (c);
+
+    return messages.payload (SYSEX_QUERY_NAME_BY_NUM, payload);
+}
+
+juce::MidiMessage VirtualUnitEngine::blockStates() const
+{
+    std::vector<std::uint16_t> ids;
+    for (const auto& cell : editBuffer.grid)
+        if (cell.blockId != 0)
+            ids.push_back (cell.blockId);
+
+    ids.insert (ids.end(), std::begin (reportedFixedBlocks), std::end (reportedFixedBlocks));
+
+    // Five septets per block and no checksum byte: the last word's fifth septet takes its place. The
+    // word is read back byte-reversed, so the block id goes into bits 24-31 and the flags into the low
+    // byte: bit 0 engaged, bit 1 on X, bit 7 switched off for lack of CPU.
+    std::vector<std::uint8_t> bytes = { 0xf0,
+                                        manufacturerId[0],
+                                        manufacturerId[1],
+                                        manufacturerId[2],
+                                        messages.getModel(),
+                                        (std::uint8_t) SYSEX_QUERY_STATES };
+    for (auto id : ids)
+    {
+        const auto* block = editBuffer.findBlock (id);
+        if (block == nullptr)
+            continue;
+
+        const std::uint32_t word =
+            ((std::uint32_t) id << 24) | (block->usesY (scene) ? 0u : 2u) | (block->isEngaged (scene) ? 1u : 0u);
+        for (int septet = 0; septet < 5; ++septet)
+            bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
+    }
+
+    bytes.push_back (0xf7);
+    return juce::MidiMessage (bytes.data(), (int) bytes.size());
+}
+
+juce::MidiMessage VirtualUnitEngine::sceneReply() const
+{
+    return messages.fields (SYSEX_SET_SCENE, layouts::oneByte, { (std::uint32_t) scene });
+}
+
+juce::MidiMessage VirtualUnitEngine::gridReply() const
+{
+    VirtualUnitMessages::Payload payload;
+    for (const auto& cell : editBuffer.grid)
+        payload.septets (cell.blockId, 2).septets (cell.routing, 2);
+
+    return messages.payload (SYSEX_GET_GRID, payload);
+}
+
+juce::MidiMessage VirtualUnitEngine::graphReply (int code, int graph) const
+{
+    // A response curve that follows the first value of the block the unit shows: enough for the editor's
+    // graph to move when that value does.
+    const auto* block = editBuffer.findBlock (shownBlock);
+    const double amount = block != nullptr && ! block->x.empty()
+                              ? (double) block->valuesFor (scene)[0] / VirtualParamDefinition::continuousMaxRaw
+                              : 0.5;
+
+    VirtualUnitMessages::Payload payload;
+    for (int i = 0; i < 128; ++i)
+    {
+        const double phase = juce::MathConstants<double>::twoPi * (graph + 1) * i / 128.0;
+        const int value = juce::roundToInt ((1000.0 + 6000.0 * amount) * std::sin (phase));
+        payload.septets ((std::uint32_t) value & 0x3fffu, 2); // 14-bit two's complement
+    }
+
+    return messages.payload (code, payload);
+}
+
+juce::MidiMessage VirtualUnitEngine::layoutRecord (int layoutScene, int item) const
+{
+    return messages.fields (
+        SYSEX_LAYOUT_SET, layouts::layoutSetReply,
+        { (std::uint32_t) layoutScene, (std::uint32_t) item, editBuffer.layout[(size_t) layoutScene][(size_t) item] });
+}
+
+juce::MidiMessage VirtualUnitEngine::footswitchReply (int gridId) const
+{
+    VirtualUnitMessages::Payload payload;
+    payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) VirtualPreset::numFootswitches);
+    for (int i = 0; i < VirtualPreset::numFootswitches; ++i)
+    {
+        const auto& own = editBuffer.footswitches[(size_t) i];
+        const auto& global = globalFootswitches[(size_t) i];
+        payload.septets (own.function, 2)
+            .septets (global.function, 2)
+            .septets ((std::uint32_t) (global.kind & 0xff) | ((std::uint32_t) (own.momentary & 0xff) << 8), 2);
+    }
+
+    return messages.payload (SYSEX_FSGRID, payload);
+}
+
+juce::MidiMessage VirtualUnitEngine::knobBroadcast (const std::vector<std::uint16_t>& paramIds) const
+{
+    VirtualUnitMessages::Payload payload;
+    for (auto id : paramIds)
+    {
+        const auto* param = parameters.find (shownBlock, id);
+        payload.septets (id, 2).byte (param != nullptr ? param->getPosition (parameters.getValue (shownBlock, *param))
+                                                       : (std::uint8_t) 0);
+    }
+
+    return messages.payload (SYSEX_BROADCAST_KNOB, payload);
+}
+
+juce::MidiMessage VirtualUnitEngine::tunerMessage() const
+{
+    return messages.fields (SYSEX_TUNER, layouts::threeBytes, { tuner.values[0], tuner.values[1], tuner.values[2] });
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::presetDump (int bank, int program) const
+{
+    const auto words = bank == editBufferNumber ? editBuffer.toWords() : slots[(size_t) program];
+
+    std::vector<juce::MidiMessage> dump;
+    dump.push_back (messages.fields (SYSEX_PATCH_START, layouts::patchStart,
+                                     { (std::uint32_t) bank, (std::uint32_t) program, (std::uint32_t) words.size() }));
+
+    for (size_t first = 0; first < words.size(); first += wordsPerDataMessage)
+    {
+        juce::MidiMessage data;
+        buildPatchDataMessage (data, words.data() + first, wordsPerDataMessage);
+        dump.push_back (messages.adopt (data));
+    }
+
+    dump.push_back (messages.fields (SYSEX_PATCH_END, layouts::patchEnd,
+                                     { (std::uint32_t) xorWords16 (words.data(), words.size()) }));
+    return dump;
+}
+
+//==============================================================================
+int VirtualUnitEngine::getCpuLoad() const
+{
+    return VirtualGrid::cpuLoad (editBuffer);
+}
+
+void VirtualUnitEngine::storeUploadedPreset (VirtualUnitResponse& response)
+{
+    const auto& header = dumps.getPresetHeader();
+    if (header.bank != editBufferNumber)
+    {
+        slots[(size_t) header.program] = dumps.getPresetWords();
+        return;
+    }
+
+    editBuffer.fromWords (dumps.getPresetWords(), model);
+    scene = 0;
+    edited = true;
+    response.followUps.push_back (presetNumber()); // the preset paste waits for it
+}
+
+int VirtualUnitEngine::setLayout (int layoutScene, int item, int value)
+{
+    // Relays, MIDI program and the MIDI controller are set per scene; the other items once per preset.
+    const bool perScene = (item >= 9 && item <= 12) || item >= 16;
+    for (int s = 0; s < VirtualPreset::numScenes; ++s)
+        if (! perScene || s == layoutScene)
+            editBuffer.layout[(size_t) s][(size_t) item] = (std::uint16_t) value;
+
+    edited = true;
+    return statusDone;
+}
+
+void VirtualUnitEngine::setFootswitches (const std::vector<FootswitchGridEntry>& entries)
+{
+    for (size_t i = 0; i < entries.size() && i < (size_t) VirtualPreset::numFootswitches; ++i)
+    {
+        const auto& entry = entries[i];
+        editBuffer.footswitches[i] = { entry.values[0], (std::uint16_t) (entry.values[2] >> 8) };
+        globalFootswitches[i] = { entry.values[1], (std::uint16_t) (entry.values[2] & 0xff) };
+    }
+
+    edited = true;
+}
+
+void VirtualUnitEngine::loadPreset (int program)
+{
+    editBuffer.fromWords (slots[(size_t) program], model);
+    currentProgram = program;
+    scene = 0;
+    edited = false;
+    dumps.reset();
+    shownBlock = editBuffer.grid[0].blockId;
+}
+
+void VirtualUnitEngine::setDefaults (std::uint16_t blockId)
+{
+    auto* block = editBuffer.findBlock (blockId);
+    const auto sceneBits = block->sceneBits;
+    *block = VirtualPreset::makeBlock (blockId, model);
+    block->sceneBits = sceneBits;
+    edited = true;
+}
+
+bool VirtualUnitEngine::isPresetSlot (int bank, int program) const
+{
+    return bank == 0 && program >= 0 && program < numPresets;
+}
+
+VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const
+{
+    return program >= 0 && program < numPresets ? slots[(size_t) program] : VirtualPreset::Words();
+}
+
+//==============================================================================
+std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
+{
+    std::vector<juce::MidiMessage> sent;
+    const auto* tempoParam = parameters.find (
+        controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
+    const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
+
+    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, tempo))
+    {
+        lastBeat = now;
+        sent.push_back (messages.empty (SYSEX_TEMPO));
+    }
+
+    if (tunerShown && (std::int32_t) (now - lastTunerReading) >= (std::int32_t) tunerIntervalMs)
+    {
+        lastTunerReading = now;
+        sent.push_back (tunerMessage());
+    }
+
+    return sent;
+}
+
+int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
+{
+    int wait = -1;
+    const auto until = [&wait, now] (std::uint32_t last, int interval)
+    {
+        const int left = juce::jmax (0, interval - (std::int32_t) (now - last));
+        wait = wait < 0 ? left : juce::jmin (wait, left);
+    };
+
+    if (tempoBeatsEnabled)
+    {
+        const auto* tempoParam = parameters.find (
+            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
+        const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
+        until (lastBeat, 60000 / juce::jmax (1, tempo));
+    }
+
+    if (tunerShown)
+        until (lastTunerReading, (int) tunerIntervalMs);
+
+    return wait;
+}
+
+//==============================================================================
+std::vector<juce::MidiMessage> VirtualUnitEngine::changePreset (int program)
+{
+    if (! isPresetSlot (0, program))
+        return {};
+
+    loadPreset (program);
+    return { presetNumber() };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::changeScene (int newScene)
+{
+    if (newScene < 0 || newScene >= VirtualPreset::numScenes)
+        return {};
+
+    scene = newScene;
+    return { blockStates(), messages.empty (SYSEX_RESYNC) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::editParameter (std::uint16_t blockId, int paramId, std::uint16_t raw)
+{
+    if (! parameters.setValue (blockId, paramId, raw))
+        return {};
+
+    edited = true;
+    return { messages.empty (SYSEX_RESYNC) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::turnKnob (int paramId, std::uint16_t raw)
+{
+    if (! parameters.setValue (shownBlock, paramId, raw))
+        return {};
+
+    edited = true;
+    if (std::find (watchedParams.begin(), watchedParams.end(), paramId) == watchedParams.end())
+        return {};
+
+    return { knobBroadcast ({ (std::uint16_t) paramId }) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::toggleBypass (std::uint16_t blockId)
+{
+    auto* block = editBuffer.findBlock (blockId);
+    if (block == nullptr)
+        return {};
+
+    block->setEngaged (scene, ! block->isEngaged (scene));
+    edited = true;
+    return { blockStates() };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::toggleXY (std::uint16_t blockId)
+{
+    auto* block = editBuffer.findBlock (blockId);
+    if (block == nullptr || block->y.empty())
+        return {};
+
+    block->setUsesY (scene, ! block->usesY (scene));
+    edited = true;
+    return { blockStates() };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::tempoBeat()
+{
+    return { messages.empty (SYSEX_TEMPO) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::setTunerReading (int note, int string, int cents)
+{
+    tuner.values[0] = (std::uint32_t) juce::jlimit (0, 11, note);
+    tuner.values[1] = (std::uint32_t) juce::jlimit (0, 5, string);
+    tuner.values[2] = (std::uint32_t) juce::jlimit (0, 127, cents);
+    if (! tunerShown)
+        return {};
+
+    return { tunerMessage() };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::setLooperState (int stateA, int stateB)
+{
+    looper.stateA = (std::uint8_t) (stateA & 0x7f);
+    looper.stateB = (std::uint8_t) (stateB & 0x7f);
+    if (! looperShown)
+        return {};
+
+    return { messages.fields (SYSEX_LOOPER_STATE, layouts::twoBytes, { looper.stateA, looper.stateB }) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::moveModifier (int newPosition)
+{
+    modifierPosition = (std::uint8_t) juce::jlimit (0, 127, newPosition);
+    if (! modifierWatched)
+        return {};
+
+    return { messages.fields (SYSEX_BROADCAST_MODIFIER, layouts::oneByte, { modifierPosition }) };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::disconnectEditor()
+{
+    return { messages.status (SYSEX_EDITOR_DISCONNECT, statusDone) };
+}
+} // namespace zr4

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "link/SysExFrame.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace zr4
+{
+/** Results of the virtual unit's STATUS_MSG answers: 0 done; 11 and 13 the unit's placement refusals
+    (the block cannot be routed, not enough CPU) and 27 "no value labels", which the editor knows; the
+    others are the virtual unit's own. */
+enum VirtualUnitStatus : int
+{
+    statusDone = 0,
+    statusRefused = 1,
+    statusBadChecksum = 2,
+    statusBadCount = 3,
+    statusNotRoutable = 11,
+    statusNotEnoughCpu = 13,
+    statusNoLabels = 27,
+};
+
+//==============================================================================
+/**
+    Frames what the virtual unit sends, always under the unit's own model byte, with the codec's frame
+    and field tables: the unit answers from its own thread, so it never reads or changes the editor's
+    activeModelByte.
+
+    Thread: any; a plain value.
+*/
+class VirtualUnitMessages final
+{
+public:
+    /** A payload assembled field by field: septet numbers, raw bytes and zero-terminated texts. */
+    class Payload final
+    {
+    public:
+        Payload& septets (std::uint32_t value, int count);
+        Payload& byte (std::uint8_t value);
+        Payload& text (const juce::String& text); // 7-bit characters and a terminating zero
+
+        const juce::MemoryBlock& getBytes() const noexcept { return bytes; }
+        int getSize() const noexcept { return size; }
+
+    private:
+        juce::MemoryBlock bytes;
+        int size = 0;
+    };
+
+    explicit VirtualUnitMessages (std::uint8_t modelByte) noexcept
+        : model (modelByte)
+    {
+    }
+
+    std::uint8_t getModel() const noexcept { return model; }
+
+    /** The values written in row order at the running sum of the table's widths. */
+    juce::MidiMessage fields (int functionCode, const SysExFieldLayout* layout,
+                              std::initializer_list<std::uint32_t> values) const;
+
+    juce::MidiMessage empty (int functionCode) const;
+    juce::MidiMessage status (int functionCode, int result) const;
+    juce::MidiMessage payload (int functionCode, const Payload& payload) const;
+
+    /** A message built by one of the codec's builders, moved to the unit's model byte (checksum renewed). */
+    juce::MidiMessage adopt (const juce::MidiMessage& built) const;
+
+private:
+    std::uint8_t model;
+};
+} // namespace zr4

@@ -1,0 +1,157 @@
+#include "link/MessageBuilders.h"
+#include "link/MultiReplyParsers.h"
+#include "link/ProtocolTables.h"
+#include "platform/VirtualUnitFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4
+{
+namespace
+{
+using namespace test;
+using Kind = VirtualUnitFault::Kind;
+
+juce::MidiMessage emptyRequest (int code)
+{
+    juce::MidiMessage message;
+    buildEmptyMessage (message, code);
+    return message;
+}
+
+/** Waits until the unit has taken the request in, then moves the clock past the transport's time-out. */
+void letTimeOut (VirtualUnit& unit, ManualClock& clock, int received)
+{
+    ASSERT_TRUE (waitUntil ([&] { return unit.getNumReceived() >= received; }));
+    clock.advance (SysExRequest::defaultTimeoutMs + 1);
+}
+
+TEST_F (VirtualUnitLink, SpoiledAnswersLeaveTheRequestToItsTimeOut)
+{
+    struct Case
+    {
+        const char* what;
+        VirtualUnitFault fault;
+    };
+
+    const Case cases[] = {
+        { "no reply", VirtualUnitFault::forCode (Kind::noReply, SYSEX_CPU_LOAD) },
+        { "a late reply", VirtualUnitFault::forCode (Kind::lateReply, SYSEX_CPU_LOAD) },
+        { "a bad checksum: the transport drops the reply",
+          VirtualUnitFault::forCode (Kind::badChecksum, SYSEX_CPU_LOAD) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        start (quickOptions());
+        unit->addFault (c.fault);
+
+        auto& spoiled = enqueue (emptyRequest (SYSEX_CPU_LOAD));
+        letTimeOut (*unit, clock, 1);
+        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != 0; }));
+        EXPECT_EQ (spoiled.getState(), 2);
+        EXPECT_EQ (spoiled.getNumReplies(), 0);
+
+        clock.advance (1000); // a late reply has arrived by now, with nothing to answer
+        auto& next = ask (emptyRequest (SYSEX_GET_MIDI_CHANNEL));
+        EXPECT_EQ (next.getState(), 1) << "the fault was used up";
+    }
+}
+
+TEST_F (VirtualUnitLink, ReplyInPiecesCompletesWhileNoGapReachesTheTimeOut)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint32_t gap;
+        int state;
+    };
+
+    for (const auto& c : { Case{ "gaps of 2500 ms", 2500, 1 }, Case{ "a gap of 3500 ms", 3500, 2 } })
+    {
+        SCOPED_TRACE (c.what);
+        start (quickOptions());
+        auto fault = VirtualUnitFault::forCode (Kind::inPieces, SYSEX_PARAM_DUMP);
+        fault.delayMs = c.gap;
+        unit->addFault (fault);
+
+        buildParamDumpRequest (*requests.emplace_back (std::make_unique<SysExRequest>()), 100);
+        auto& dump = *requests.back();
+        ASSERT_TRUE (midi->enqueueRequest (&dump));
+        ASSERT_TRUE (waitUntil ([&] { return dump.getNumReplies() == 1; }));
+
+        // Twenty parameters between MULTIMSG_START and MULTIMSG_END, one per step of the clock.
+        for (int piece = 1; piece < 22 && dump.getState() == 0; ++piece)
+        {
+            clock.advance (juce::jmin (c.gap, SysExRequest::defaultTimeoutMs + 1));
+            waitUntil ([&] { return dump.getNumReplies() > piece || dump.getState() != 0; });
+        }
+
+        ASSERT_TRUE (waitUntil ([&] { return dump.getState() != 0; }));
+        EXPECT_EQ (dump.getState(), c.state);
+    }
+}
+
+TEST_F (VirtualUnitLink, RefusedMessageIsAnsweredWithItsStatusAndNotCarriedOut)
+{
+    auto fault = VirtualUnitFault::forCode (Kind::errorStatus, SYSEX_PLACE_EFFECT);
+    fault.status = 13;
+    unit->addFault (fault);
+
+    auto& place = ask ([] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, 117, 4); });
+    EXPECT_EQ (place.getState(), 1);
+    EXPECT_TRUE (isStatus (place, SYSEX_PLACE_EFFECT, 13));
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().grid[4].blockId; }), 0);
+}
+
+TEST_F (VirtualUnitLink, StrayCopyOfAReplyReachesTheMailboxOfUnaskedMessages)
+{
+    auto fault = VirtualUnitFault::forCode (Kind::strayReply, SYSEX_PATCHNUM);
+    fault.delayMs = 10;
+    unit->addFault (fault);
+
+    auto& number = ask (emptyRequest (SYSEX_PATCHNUM));
+    EXPECT_EQ (number.getState(), 1);
+    EXPECT_EQ (number.getNumReplies(), 1);
+
+    clock.advance (10);
+
+    int bank = -1, program = -1;
+    EXPECT_TRUE (waitUntil ([&] { return midi->takePresetNumber (bank, program); }))
+        << "the transport takes the copy for a preset change made at the unit";
+}
+
+TEST_F (VirtualUnitLink, UnitThatIgnoresTheIdentityRequestStillAnswersTheVersion)
+{
+    unit->addFault (VirtualUnitFault::forCode (Kind::noReply, SYSEX_WHO_AM_I, -1));
+
+    juce::MidiMessage whoAmI;
+    buildWhoAmIMessage (whoAmI);
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        auto& identity = enqueue (whoAmI);
+        letTimeOut (*unit, clock, attempt);
+        ASSERT_TRUE (waitUntil ([&] { return identity.getState() != 0; }));
+        EXPECT_EQ (identity.getState(), 2);
+    }
+
+    auto& version = ask ([] (SysExRequest& r) { return buildQueryVersionMessage (r.requestMessage, 5); });
+    EXPECT_EQ (version.getState(), 1);
+}
+
+TEST_F (VirtualUnitLink, FaultForTheNthMessageSpoilsThatOneOnly)
+{
+    unit->addFault (VirtualUnitFault::forMessage (Kind::errorStatus, 2));
+
+    const auto first = ask (emptyRequest (SYSEX_CPU_LOAD)).getNumReplies();
+    auto& second = ask (emptyRequest (SYSEX_CPU_LOAD));
+    auto& third = ask (emptyRequest (SYSEX_CPU_LOAD));
+
+    EXPECT_EQ (first, 1);
+    EXPECT_TRUE (isStatus (second, SYSEX_CPU_LOAD, 1));
+    std::uint8_t load = 0;
+    EXPECT_TRUE (parseCpuLoadReply (replyOf (third, 0), load));
+}
+} // namespace
+} // namespace zr4

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "link/MessageParsers.h"
+#include "link/MillisecondClock.h"
+#include "link/SysExFrame.h"
+#include "link/SysExRequest.h"
+#include "link/VirtualMidiDevice.h"
+#include "link/Z5MidiProcessing.h"
+#include "platform/virtualunit/VirtualUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zr4::test
+{
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytesOf (const juce::MidiMessage& m)
+{
+    return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize());
+}
+
+/** Waits for what the other threads do, never for a time-out: those run on the test's clock. */
+inline bool waitUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000; ++i)
+    {
+        if (condition())
+            return true;
+
+        juce::Thread::sleep (1);
+    }
+
+    return condition();
+}
+
+inline juce::MidiMessage replyOf (const SysExRequest& request, int index)
+{
+    juce::MidiMessage reply;
+    request.getReply ((unsigned int) index, reply);
+    return reply;
+}
+
+/** True when the request got exactly one STATUS_MSG naming the code, with that result. */
+inline bool isStatus (const SysExRequest& request, int code, int result = 0)
+{
+    StatusReply status;
+    return request.getNumReplies() == 1 && parseStatus (replyOf (request, 0), status) && status.functionCode == code &&
+           status.result == result;
+}
+
+//==============================================================================
+/**
+    The virtual unit and the program's transport connected through the in-process port pair, as the
+    program runs them: requests go through Z5MidiProcessing's thread, answers come from the unit's.
+    The clock is the test's (answers at once, latency 0; time-outs only when the test moves the clock),
+    and activeModelByte is the unit's model, as after the editor's version check.
+*/
+class VirtualUnitLink : public ::testing::Test
+{
+protected:
+    VirtualUnitLink() { start (quickOptions()); }
+
+    ~VirtualUnitLink() override { stop(); }
+
+    static VirtualUnit::Options quickOptions (int model = 5)
+    {
+        VirtualUnit::Options options;
+        options.model = model;
+        options.latencyMs = 0;
+        options.tempoBeats = false;
+        return options;
+    }
+
+    void start (const VirtualUnit::Options& options)
+    {
+        stop();
+        activeModelByte = (std::uint8_t) options.model;
+        unit = std::make_unique<VirtualUnit> (options);
+        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
+        midi->refreshDeviceLists();
+        ASSERT_TRUE (midi->getPortPair().openInputByName ("ZR4 MIDI"));
+        ASSERT_TRUE (midi->getPortPair().openOutputByName ("ZR4 MIDI"));
+        ASSERT_TRUE (midi->openPorts());
+    }
+
+    void stop()
+    {
+        midi.reset(); // the transport lets go of its requests before they go
+        unit.reset();
+        requests.clear();
+    }
+
+    /** Hands the request to the transport without waiting; the fixture keeps it. */
+    SysExRequest& enqueue (const juce::MidiMessage& message, int expectedReplies = 1)
+    {
+        auto& request = *requests.emplace_back (std::make_unique<SysExRequest> (message));
+        request.expectedReplies = expectedReplies;
+        EXPECT_TRUE (midi->enqueueRequest (&request));
+        return request;
+    }
+
+    /** Sends a request built by one of the codec's builders and waits until the transport settles it. */
+    SysExRequest& ask (const std::function<bool (SysExRequest&)>& build)
+    {
+        auto request = std::make_unique<SysExRequest>();
+        EXPECT_TRUE (build (*request));
+        auto& queued = *requests.emplace_back (std::move (request));
+        EXPECT_TRUE (midi->enqueueRequest (&queued));
+        EXPECT_TRUE (waitUntil ([&] { return queued.getState() != 0; })) << "the request was never settled";
+        return queued;
+    }
+
+    SysExRequest& ask (const juce::MidiMessage& message, int expectedReplies = 1)
+    {
+        return ask (
+            [&] (SysExRequest& r)
+            {
+                r.requestMessage = message;
+                r.expectedReplies = expectedReplies;
+                return true;
+            });
+    }
+
+    /** Returns once the transport has taken in everything the unit sent so far: the unit sends in order,
+        so its editor-disconnect message comes last. */
+    void flushUnitSide()
+    {
+        unit->disconnectEditor();
+        ASSERT_TRUE (waitUntil ([&] { return midi->takeEditorDisconnect(); }));
+    }
+
+    /** Sends a message the way the multi-message sender does (each its own request, one answer) and
+        returns the STATUS_MSG result of each; -1 for a message without an answer. */
+    std::vector<int> upload (const std::vector<juce::MidiMessage>& messages)
+    {
+        std::vector<int> results;
+        for (const auto& message : messages)
+        {
+            auto& request = ask (message);
+            StatusReply status;
+            results.push_back (request.getState() == 1 && parseStatus (replyOf (request, 0), status) ? status.result
+                                                                                                     : -1);
+        }
+
+        return results;
+    }
+
+    ManualClock clock{ 100000 };
+    ScopedActiveModelByte restoreModel{ activeModelByte.load() };
+    std::unique_ptr<VirtualUnit> unit;
+    std::unique_ptr<Z5MidiProcessing> midi;
+    std::vector<std::unique_ptr<SysExRequest>> requests;
+};
+} // namespace zr4::test

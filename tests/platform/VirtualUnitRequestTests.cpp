@@ -1,0 +1,575 @@
+#include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
+#include "link/MultiReplyParsers.h"
+#include "link/ProtocolTables.h"
+#include "platform/VirtualUnitFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zr4
+{
+namespace
+{
+using namespace test;
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+/** A request whose message one builder of the codec makes (expected count 1). */
+std::function<bool (SysExRequest&)> message (const std::function<bool (juce::MidiMessage&)>& build)
+{
+    return [build] (SysExRequest& request) { return build (request.requestMessage); };
+}
+
+std::function<bool (SysExRequest&)> empty (int code)
+{
+    return message ([code] (juce::MidiMessage& m) { return buildEmptyMessage (m, code); });
+}
+
+std::function<bool (const SysExRequest&)> acknowledged (int code)
+{
+    return [code] (const SysExRequest& request) { return isStatus (request, code); };
+}
+
+template <typename Parse>
+std::function<bool (const SysExRequest&)> firstReply (Parse&& parse)
+{
+    return [parse] (const SysExRequest& request)
+    { return request.getNumReplies() >= 1 && parse (replyOf (request, 0)); };
+}
+
+/** Every reply parses. */
+template <typename Parse>
+std::function<bool (const SysExRequest&)> everyReply (int count, Parse&& parse)
+{
+    return [count, parse] (const SysExRequest& request)
+    {
+        if (request.getNumReplies() != count)
+            return false;
+
+        for (int i = 0; i < count; ++i)
+            if (! parse (replyOf (request, i), i))
+                return false;
+
+        return true;
+    };
+}
+
+struct Case
+{
+    const char* what;
+    std::function<bool (SysExRequest&)> build;
+    std::function<bool (const SysExRequest&)> accepted;
+};
+
+// One row per request the editor builds (the device manager's builders and the requests the preset
+// manager and the panels build themselves), made with the codec's builders, answered by a fresh unit and
+// read back with the codec's parsers. Preset 0 ("CLEAN CHORUS": compressor 100, chorus 116, delay 112,
+// reverb 110 along the top row, the chorus depth on LFO 1A) is in the edit buffer.
+const Case requestCases[] = {
+    { "identity", message (buildWhoAmIMessage),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t m = 0;
+              return parseWhoAmIReply (r, m) && m == 5;
+          }) },
+    { "firmware version", message ([] (juce::MidiMessage& m) { return buildQueryVersionMessage (m, 5); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              FirmwareVersionInfo v;
+              return parseQueryVersionReply (r, v) && v.major == 5 && v.modelByte == 5;
+          }) },
+    { "all preset names", [] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 127, 127, 128); },
+      everyReply (128,
+                  [] (const juce::MidiMessage& r, int i)
+                  {
+                      PresetNameEntry e;
+                      return parsePresetNameEntry (r, e) && e.program == (std::uint32_t) i;
+                  }) },
+    { "preset number", empty (SYSEX_PATCHNUM),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              int b = -1, p = -1;
+              return parsePatchNumberReply (r, b, p) && p == 0;
+          }) },
+    { "current scene", message ([] (juce::MidiMessage& m) { return buildSetSceneMessage (m, 127); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t s = 9;
+              return parseSceneReply (r, s) && s == 0;
+          }) },
+    { "grid", empty (SYSEX_GET_GRID),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::vector<std::uint16_t> ids, routing;
+              return parseGridReply (r, ids, routing) && ids.size() == 8 && ids[1] == 116;
+          }) },
+    { "preset name", empty (SYSEX_QUERY_NAME),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t n[32] = {};
+              return parseQueryNameReply (r, n) && n[0] == 'C';
+          }) },
+    { "CPU load", empty (SYSEX_CPU_LOAD),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t l = 0;
+              return parseCpuLoadReply (r, l) && l > 0 && l <= 100;
+          }) },
+    { "flags", empty (SYSEX_GET_FLAGS),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              PresetFlagsRecord f;
+              return parseFlagsReply (r, f);
+          }) },
+    { "MIDI channel", empty (SYSEX_GET_MIDI_CHANNEL),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t c = 99;
+              return parseMidiChannelReply (r, c) && c < 16;
+          }) },
+    { "display offset", message ([] (juce::MidiMessage& m) { return buildGetConfigMessage (m, 766); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ConfigReply c;
+              return parseConfigReply (r, c);
+          }) },
+    { "place a block in an empty cell",
+      message ([] (juce::MidiMessage& m) { return buildPlaceEffectMessage (m, 117, 4); }),
+      acknowledged (SYSEX_PLACE_EFFECT) },
+    { "defaults", message ([] (juce::MidiMessage& m) { return buildSetDefaultsMessage (m, 100); }),
+      acknowledged (SYSEX_SET_DEFAULTS) },
+    { "move",
+      message (
+          [] (juce::MidiMessage& m) {
+              return buildMoveEffectMessage (m, { { 1, 1, 0 } });
+          }),
+      acknowledged (SYSEX_MOVE_EFFECT) },
+    { "connect",
+      message (
+          [] (juce::MidiMessage& m) {
+              return buildConnectEffectMessage (m, { { 0, 1, 1 } });
+          }),
+      acknowledged (SYSEX_CONNECT_EFFECT) },
+    { "rename", message ([] (juce::MidiMessage& m) { return buildSetNameMessage (m, "RENAMED"); }),
+      acknowledged (SYSEX_SET_NAME) },
+    { "parameter definition", message ([] (juce::MidiMessage& m) { return buildGetParamInfoMessage (m, 112, 2); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ParamInfoRecord i;
+              return parseParamInfoReply (r, i);
+          }) },
+    { "parameter labels", message ([] (juce::MidiMessage& m) { return buildGetParamStringsMessage (m, 112, 0); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              juce::StringArray l;
+              return parseParamStringsReply (r, l) && ! l.isEmpty();
+          }) },
+    { "effect dump", [] (SysExRequest& r) { return buildGetAllParamsRequest (r, 112); },
+      [] (const SysExRequest& r)
+      {
+          EffectDumpHeader h;
+          std::vector<std::uint32_t> v;
+          return parseAllParamsReplies (r, h, v) && v.size() == 70;
+      } },
+    { "modifier dump", [] (SysExRequest& r) { return buildModifierDumpRequest (r, 116); },
+      [] (const SysExRequest& r)
+      {
+          ModifierDumpRecord d;
+          return parseModifierDumpReplies (r, d) && d.numEntries == 1 && d.entries[0].values[0] == 1;
+      } },
+    { "parameter set", message ([] (juce::MidiMessage& m) { return buildParamSetMessage (m, 112, 2, 1000, 1); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ParamValueEntry e;
+              return parseParamSetReply (r, e) && e.value == 1000;
+          }) },
+    { "tempo", message ([] (juce::MidiMessage& m) { return buildParamSetMessage (m, 141, 32, 97, 1); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ParamValueEntry e;
+              return parseParamSetReply (r, e) && e.value == 97;
+          }) },
+    { "parameter set directly",
+      message ([] (juce::MidiMessage& m) { return buildSetParamDirectMessage (m, 112, 2, bitsOf (250.0f)); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ParamValueEntry e;
+              return parseParamSetReply (r, e) && e.text.startsWith ("250 ms");
+          }) },
+    { "X/Y", message ([] (juce::MidiMessage& m) { return buildXyMessage (m, 112, 1, 1); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              XyReply x;
+              return parseXyReply (r, x) && x.blockId == 112 && x.state == 1;
+          }) },
+    { "edit page", message ([] (juce::MidiMessage& m) { return buildEditEffectMessage (m, 112); }),
+      acknowledged (SYSEX_EDIT_EFFECT) },
+    { "graph", empty (SYSEX_GET_GRAPH),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::vector<std::uint16_t> v;
+              return parseGraphReply (r, SYSEX_GET_GRAPH, v);
+          }) },
+    { "graph by index", message ([] (juce::MidiMessage& m) { return buildGetGraphnMessage (m, 2); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::vector<std::uint16_t> v;
+              return parseGraphReply (r, SYSEX_GET_GRAPHN, v);
+          }) },
+    { "scene change", message ([] (juce::MidiMessage& m) { return buildSetSceneMessage (m, 3); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t s = 0;
+              return parseSceneReply (r, s) && s == 3;
+          }) },
+    { "every modifier",
+      [] (SysExRequest& r)
+      {
+          r.expectedReplies = 16;
+          return buildGetModifierInfoMessage (r.requestMessage, 127);
+      },
+      everyReply (16,
+                  [] (const juce::MidiMessage& r, int i)
+                  {
+                      ModifierInfoRecord m;
+                      return parseModifierInfoReply (r, m) && m.values[0] == 100 + i;
+                  }) },
+    { "modifier field", message ([] (juce::MidiMessage& m) { return buildModifierSetMessage (m, 116, 4, 3, 1000, 1); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ModifierEntry e;
+              return parseModifierSetReply (r, e) && e.value == 1000;
+          }) },
+    { "modifier field directly",
+      message ([] (juce::MidiMessage& m) { return buildSetModParamDirectMessage (m, 116, 4, 1, bitsOf (25.0f)); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              ModifierEntry e;
+              return parseModifierSetReply (r, e) && e.text.startsWith ("25.0");
+          }) },
+    { "modifier record",
+      message (
+          [] (juce::MidiMessage& m)
+          {
+              const std::uint32_t values[15] = {
+                  2, 0, 65534, 0, 32767, 65534, 32767, 0, 116, 4, 0, 0, 0, 32767, 32767
+              };
+              return buildModifierMessage (m, 116, values, 15);
+          }),
+      acknowledged (SYSEX_MODIFIER) },
+    { "save", message ([] (juce::MidiMessage& m) { return buildSavePatchMessage (m, 0, 5); }),
+      acknowledged (SYSEX_SAVE_PATCH) },
+    { "recall", message ([] (juce::MidiMessage& m) { return buildRecallPatchMessage (m, 0, 5); }),
+      acknowledged (SYSEX_RECALL_PATCH) },
+    { "tempo in BPM", empty (SYSEX_BPM),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint16_t b = 0;
+              return parseBpmReply (r, b) && b == 120;
+          }) },
+    { "position", empty (SYSEX_GET_POSITION),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t p = 0;
+              return parsePositionReply (r, p);
+          }) },
+    { "mute", message ([] (juce::MidiMessage& m) { return buildMuteMessage (m, 0); }), acknowledged (SYSEX_MUTE) },
+    { "editor disconnect", empty (SYSEX_EDITOR_DISCONNECT), acknowledged (SYSEX_EDITOR_DISCONNECT) },
+    { "delete a cabinet", message ([] (juce::MidiMessage& m) { return buildDeleteCabIrMessage (m, 1); }),
+      acknowledged (SYSEX_DELETE_CABIR) },
+    { "modifier broadcast", message ([] (juce::MidiMessage& m) { return buildBroadcastModifierMessage (m, 1, 0); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t v = 9;
+              return parseBroadcastModifierReply (r, v);
+          }) },
+    { "preset dump", [] (SysExRequest& r) { return buildPatchDumpRequest (r, 0, 3); },
+      [] (const SysExRequest& r)
+      {
+          PresetDumpHeader h;
+          std::vector<std::uint16_t> words;
+          return parsePatchDumpReplies (r, h, words) && words.size() == 2048 && h.program == 3;
+      } },
+    { "block states", [] (SysExRequest& r) { return buildQueryStatesRequest (r); },
+      [] (const SysExRequest& r)
+      {
+          std::vector<std::uint32_t> states;
+          std::uint8_t scene = 9;
+          return parseQueryStatesReplies (r, states, scene) && states.size() == 7 && scene == 0;
+      } },
+    { "parameter dump", [] (SysExRequest& r) { return buildParamDumpRequest (r, 112); },
+      [] (const SysExRequest& r)
+      {
+          std::vector<ParamValueEntry> entries;
+          return parseParamDumpReplies (r, entries) && entries.size() == 70;
+      } },
+    { "every layout value", [] (SysExRequest& r) { return buildLayoutSetRequest (r, 0, 0, 127, 0); },
+      everyReply (152,
+                  [] (const juce::MidiMessage& r, int i)
+                  {
+                      LayoutValueRecord v;
+                      return parseLayoutSetReply (r, v) && v.scene == i / 19 && v.item == i % 19;
+                  }) },
+    { "one layout value set", [] (SysExRequest& r) { return buildLayoutSetRequest (r, 1, 2, 9, 3); },
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              LayoutValueRecord v;
+              return parseLayoutSetReply (r, v) && v.scene == 2 && v.item == 9 && v.value == 3;
+          }) },
+    { "footswitch grid", message ([] (juce::MidiMessage& m) { return buildFootswitchGridMessage (m, 0, {}); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              std::uint8_t id = 9;
+              std::vector<FootswitchGridEntry> e;
+              return parseFootswitchGridReply (r, id, e) && e.size() == 8 && e[0].values[0] == 100;
+          }) },
+    { "looper view", message ([] (juce::MidiMessage& m) { return buildLooperStateMessage (m, 1); }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              LooperStateRecord l;
+              return parseLooperStateReply (r, l);
+          }) },
+    { "knob watch",
+      message (
+          [] (juce::MidiMessage& m)
+          {
+              const std::uint16_t ids[] = { 0, 2 };
+              return buildBroadcastKnobMessage (m, ids, 2);
+          }),
+      firstReply (
+          [] (const juce::MidiMessage& r)
+          {
+              BroadcastKnobRecord k;
+              return parseBroadcastKnobReply (r, k) && k.count == 2 && k.ids[1] == 2;
+          }) },
+};
+
+TEST_F (VirtualUnitLink, AnswersEveryRequestTheEditorBuildsInAFormItsParserAccepts)
+{
+    for (const auto& c : requestCases)
+    {
+        SCOPED_TRACE (c.what);
+        start (quickOptions());
+        const auto& request = ask (c.build);
+        EXPECT_EQ (request.getState(), 1) << "timed out";
+        EXPECT_TRUE (c.accepted (request));
+    }
+}
+
+//==============================================================================
+TEST_F (VirtualUnitLink, BlockStatesCarryFiveSeptetsPerBlockAndNoChecksum)
+{
+    auto& request = ask ([] (SysExRequest& r) { return buildQueryStatesRequest (r); });
+    ASSERT_EQ (request.getNumReplies(), 2);
+
+    // Compressor 100 engaged on X: decoded 0x64000003, little-endian septets 03 00 00 20 06.
+    const auto states = bytesOf (replyOf (request, 0));
+    ASSERT_EQ (states.size(), 7u + 5u * 7u); // four grid blocks, the input gate and the two outputs
+    EXPECT_EQ (Bytes (states.begin(), states.begin() + 11),
+               (Bytes{ 0xf0, 0x00, 0x3a, 0x52, 0x05, 0x0e, 0x03, 0x00, 0x00, 0x20, 0x06 }));
+    EXPECT_EQ (states.back(), 0xf7);
+
+    // Bypassing the block and switching it to Y clears the bits the editor reads as engaged and X.
+    ask ([] (SysExRequest& r) { return buildParamSetMessage (r.requestMessage, 100, 255, 1, 1); });
+    ask ([] (SysExRequest& r) { return buildXyMessage (r.requestMessage, 100, 1, 1); });
+    auto& after = ask ([] (SysExRequest& r) { return buildQueryStatesRequest (r); });
+
+    std::vector<std::uint32_t> words;
+    std::uint8_t scene = 9;
+    ASSERT_TRUE (parseQueryStatesReplies (after, words, scene));
+    EXPECT_EQ (words[0], 0x00000064u) << "block 100, bypassed, on Y";
+    EXPECT_EQ (words[1], 0x03000074u) << "block 116, engaged, on X";
+}
+
+TEST_F (VirtualUnitLink, EffectDumpHasOneDataMessagePerStartedRunOf64AndOneMore)
+{
+    struct Row
+    {
+        std::uint16_t block;
+        int values;
+    };
+
+    for (const auto& row : { Row{ 100, 20 }, Row{ 112, 70 }, Row{ 141, 108 } })
+    {
+        SCOPED_TRACE (row.block);
+        auto& request = ask ([&] (SysExRequest& r) { return buildGetAllParamsRequest (r, row.block); });
+        ASSERT_EQ (request.getState(), 1);
+        EXPECT_EQ (request.getNumReplies(), row.values / 64 + 3);
+        EXPECT_TRUE (isMessageOf (replyOf (request, request.getNumReplies() - 1), SYSEX_EFFECT_END));
+    }
+
+    auto& absent = ask ([] (SysExRequest& r) { return buildGetAllParamsRequest (r, 113); });
+    EXPECT_EQ (absent.getState(), 1) << "one STATUS_MSG completes it";
+    EXPECT_TRUE (isStatus (absent, SYSEX_GET_ALL_PARAMS, 1));
+}
+
+TEST_F (VirtualUnitLink, ParameterWithoutLabelsIsAnsweredWithResult27)
+{
+    auto& request = ask ([] (SysExRequest& r) { return buildGetParamStringsMessage (r.requestMessage, 112, 2); });
+    EXPECT_TRUE (isStatus (request, SYSEX_GET_PARAM_STRINGS, 27));
+
+    juce::StringArray labels;
+    EXPECT_TRUE (parseParamStringsReply (replyOf (request, 0), labels));
+    EXPECT_TRUE (labels.isEmpty());
+}
+
+TEST_F (VirtualUnitLink, PitchNoteParametersCarryTheRangeOfNotesTheEditorLists)
+{
+    ask ([] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, 130, 5); });
+    auto& request = ask ([] (SysExRequest& r) { return buildParamDumpRequest (r, 130); });
+
+    std::vector<ParamValueEntry> entries;
+    ASSERT_TRUE (parseParamDumpReplies (request, entries));
+    ASSERT_EQ (entries.size(), 86u);
+    EXPECT_EQ (entries[46].paramId, 46); // PITCH_NOTE2
+    EXPECT_EQ (entries[46].field4, 0);
+    EXPECT_EQ (entries[46].field5, 11);
+    EXPECT_EQ (entries[45].field5, 0) << "other parameters leave the fields at 0";
+}
+
+TEST_F (VirtualUnitLink, RecallIsAcknowledgedThenFollowedByThePresetNumber)
+{
+    auto& request = ask ([] (SysExRequest& r) { return buildRecallPatchMessage (r.requestMessage, 0, 9); });
+    EXPECT_TRUE (isStatus (request, SYSEX_RECALL_PATCH));
+
+    int bank = -1, program = -1;
+    ASSERT_TRUE (waitUntil ([&] { return midi->takePresetNumber (bank, program); }));
+    EXPECT_EQ (bank, 0);
+    EXPECT_EQ (program, 9);
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().getName(); }), "CRUNCH LEAD 2");
+}
+
+TEST_F (VirtualUnitLink, SceneChangeIsFollowedByAResync)
+{
+    ask ([] (SysExRequest& r) { return buildSetSceneMessage (r.requestMessage, 1); });
+    ASSERT_TRUE (waitUntil ([&] { return midi->takeResyncRequest(); }));
+
+    auto& query = ask ([] (SysExRequest& r) { return buildSetSceneMessage (r.requestMessage, 127); });
+    EXPECT_EQ (unit->getLog().back().describe(), "SET_SCENE 127");
+    std::uint8_t scene = 0;
+    ASSERT_TRUE (parseSceneReply (replyOf (query, 0), scene));
+    EXPECT_EQ (scene, 1);
+    EXPECT_FALSE (midi->takeResyncRequest()) << "a query changes nothing";
+}
+
+TEST_F (VirtualUnitLink, PlacementsFollowTheCpuBudgetAndRouting)
+{
+    struct Row
+    {
+        const char* what;
+        std::uint16_t block;
+        int cell;
+        int result;
+    };
+
+    // Preset 0 uses 54 % of the budget.
+    const Row rows[] = {
+        { "a multi-delay fits", 114, 4, 0 },
+        { "a pitch block on top does not", 130, 5, 13 },
+        { "no cell 8", 133, 8, 11 },
+        { "the controllers block has no cell", 141, 5, 11 },
+        { "an amp does not exist here", 106, 5, 11 },
+        { "a block in another cell moves there", 100, 7, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto& request =
+            ask ([&] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, row.block, row.cell); });
+        EXPECT_TRUE (isStatus (request, SYSEX_PLACE_EFFECT, row.result));
+    }
+
+    const auto grid = unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().grid; });
+    EXPECT_EQ (grid[0].blockId, 0) << "the compressor left its cell";
+    EXPECT_EQ (grid[7].blockId, 100);
+    EXPECT_EQ (grid[4].blockId, 114);
+    EXPECT_EQ (grid[5].blockId, 0);
+}
+
+TEST_F (VirtualUnitLink, SwapByTwoPlacementsKeepsEachBlocksValues)
+{
+    ask ([] (SysExRequest& r) { return buildParamSetMessage (r.requestMessage, 112, 2, 1234, 1); });
+
+    // "Block Swap" of cells 2 and 3: the delay to cell 3, then the reverb to cell 2.
+    ask ([] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, 112, 3); });
+    ask ([] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, 110, 2); });
+
+    auto& grid = ask ([] (SysExRequest& r) { return buildEmptyMessage (r.requestMessage, SYSEX_GET_GRID); });
+    std::vector<std::uint16_t> ids, routing;
+    ASSERT_TRUE (parseGridReply (replyOf (grid, 0), ids, routing));
+    EXPECT_EQ (ids[2], 110);
+    EXPECT_EQ (ids[3], 112);
+
+    auto& value = ask ([] (SysExRequest& r) { return buildParamSetMessage (r.requestMessage, 112, 2, 0, 0); });
+    ParamValueEntry entry;
+    ASSERT_TRUE (parseParamSetReply (replyOf (value, 0), entry));
+    EXPECT_EQ (entry.value, 1234);
+}
+
+TEST_F (VirtualUnitLink, NudgesAndDefaultsReportTheResultingValueAndText)
+{
+    struct Row
+    {
+        const char* what;
+        int mode;
+        std::uint16_t value;
+        const char* text;
+    };
+
+    // Delay time 2 (1 ms to 2000 ms over 0 to 65534), starting from its default of 500 ms (16359).
+    const Row rows[] = {
+        { "fine step up", 3, 16359 + 655, "520 ms" },
+        { "coarse step down", 6, 16359 + 655 - 6553, "320 ms" },
+        { "default", 2, 16359, "500 ms" },
+        { "set beyond the top", 1, 65534, "2000 ms" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto& request =
+            ask ([&] (SysExRequest& r)
+                 { return buildParamSetMessage (r.requestMessage, 112, 2, row.mode == 1 ? 70000 : 0, row.mode); });
+        ParamValueEntry entry;
+        ASSERT_TRUE (parseParamSetReply (replyOf (request, 0), entry));
+        EXPECT_EQ (entry.value, row.value);
+        EXPECT_EQ (entry.text, row.text);
+    }
+}
+} // namespace
+} // namespace zr4
