@@ -1,5 +1,7 @@
 #include "link/FileNames.h"
 
+#include "model/AtomicFileWrite.h"
+
 namespace zr4
 {
 juce::String getExecutableFolder()
@@ -9,47 +11,8 @@ juce::String getExecutableFolder()
 
 void writeBlockToFile (juce::String& status, const juce::String& path, const juce::MemoryBlock& data)
 {
-    status.clear();
-
-    const juce::File target (path);
-    if (target.isDirectory())
-    {
-        status = "A folder of that name exists: " + path;
-        return;
-    }
-
-    const auto parent = target.getParentDirectory();
-    if (! parent.isDirectory())
-    {
-        const auto created = parent.createDirectory();
-        if (created.failed())
-        {
-            status = created.getErrorMessage();
-            return;
-        }
-    }
-
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream (temporary.getFile(), 16384);
-        if (stream.failedToOpen() || stream.getStatus().failed())
-        {
-            status = stream.getStatus().getErrorMessage();
-            return;
-        }
-
-        stream.write (data.getData(), data.getSize());
-        stream.flush();
-
-        if (stream.getStatus().failed())
-        {
-            status = stream.getStatus().getErrorMessage();
-            return;
-        }
-    }
-
-    if (temporary.getFile().getSize() != (juce::int64) data.getSize() || ! temporary.overwriteTargetFileWithTemporary())
-        status = "Unable to write the file " + path;
+    const auto result = writeFileAtomically (juce::File (path), data);
+    status = result.wasOk() ? juce::String() : result.getErrorMessage();
 }
 
 bool makeTimestampedName (const juce::String& baseName, const juce::String& folder, const juce::String& extension,

@@ -21,7 +21,7 @@ TEST (VirtualPreset, DecodingThenEncodingGivesBackTheSameWords)
 {
     std::vector<Words> stored;
     for (int program = 0; program < VirtualUnitEngine::numPresets; ++program)
-        stored.push_back (VirtualUnitEngine::makeFactoryPreset (program, 5).toWords());
+        stored.push_back (VirtualPreset::makeFactory (program, 5).toWords());
 
     // The fullest preset there is: the eight largest blocks with two value sets each, every modifier in
     // use, Y values and scene bits differing from the defaults.
@@ -81,7 +81,7 @@ TEST (VirtualPreset, DataWithoutTheUnitsFormatLoadsAsAnEmptyPresetOfItsName)
 
 TEST (VirtualPreset, DamagedDataLoadsWhatFitsAndGivesTheRestDefaults)
 {
-    const auto good = VirtualUnitEngine::makeFactoryPreset (0, 5).toWords(); // grid 100, 116, 112, 110
+    const auto good = VirtualPreset::makeFactory (0, 5).toWords(); // grid 100, 116, 112, 110
     constexpr size_t firstBlock = 490;
 
     struct Case

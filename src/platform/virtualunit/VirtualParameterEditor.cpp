@@ -12,12 +12,6 @@ namespace zr4
 {
 namespace
 {
-enum : int
-{
-    statusRefused = 1,
-    statusNoLabels = 27,
-};
-
 constexpr int numModifierFields = 15;
 constexpr int modifierFieldBlock = 8;
 constexpr int modifierFieldParam = 9;

@@ -1,9 +1,11 @@
 #include "platform/virtualunit/VirtualPreset.h"
 
 #include "model/BlockVocabulary.h"
+#include "model/ParameterNameTables.h"
 #include "platform/virtualunit/VirtualEffectLibrary.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zr4
 {
@@ -42,6 +44,20 @@ bool hasParams (std::uint16_t blockId)
     return VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (blockId)) > 0 &&
            expectedParamCount (blockId) > 0;
 }
+
+/** The eight kinds of factory preset, repeated over the 128 slots with a different effect variant each time. */
+struct FactoryTemplate
+{
+    const char* name;
+    std::uint16_t blocks[4];
+};
+
+const FactoryTemplate factoryTemplates[] = {
+    { "CLEAN CHORUS", { 100, 116, 112, 110 } }, { "CRUNCH LEAD", { 133, 100, 112, 110 } },
+    { "AMBIENT SWELL", { 127, 114, 110, 0 } },  { "FUNK WAH", { 124, 100, 122, 0 } },
+    { "OCTAVE FUZZ", { 130, 133, 131, 0 } },    { "ROTARY ORGAN", { 133, 120, 110, 0 } },
+    { "SURF TREMOLO", { 128, 110, 0, 0 } },     { "SYNTH PAD", { 144, 116, 111, 0 } },
+};
 } // namespace
 
 const std::array<std::uint16_t, 9> VirtualPreset::fixedBlockIds = { 139, 140, 173, 141, 169, 171, 172, 174, 175 };
@@ -97,6 +113,54 @@ VirtualPreset VirtualPreset::makeEmpty (const juce::String& name, int model)
     for (auto& scene : preset.layout)
         for (int item = 0; item < numLayoutItems; ++item)
             scene[(size_t) item] = defaultLayoutValue (item);
+
+    return preset;
+}
+
+VirtualPreset VirtualPreset::makeFactory (int program, int model)
+{
+    const auto& shape = factoryTemplates[program % (int) std::size (factoryTemplates)];
+    const int variation = program / (int) std::size (factoryTemplates);
+    auto preset = makeEmpty (variation == 0 ? juce::String (shape.name)
+                                            : shape.name + juce::String (" ") + juce::String (variation + 1),
+                             model);
+
+    // A chain along the top row, fed from the input; scene 2 bypasses its last block; each footswitch of
+    // the top row bypasses the block above it.
+    int cell = 0;
+    for (auto blockId : shape.blocks)
+    {
+        if (blockId == 0)
+            continue;
+
+        preset.grid[(size_t) cell] = { blockId, (std::uint16_t) (cell == 0 ? 4 : 1) };
+        auto block = makeBlock (blockId, model);
+
+        const int selector = typeParamIdForBlock (blockId);
+        const auto* type = VirtualEffectLibrary::getInstance().find (effectTypeForBlock (blockId), selector);
+        if (type != nullptr && type->stepped)
+        {
+            block.x[(size_t) selector] = (std::uint16_t) (variation % ((int) type->getMaxRaw() + 1));
+            if (! block.y.empty())
+                block.y[(size_t) selector] = block.x[(size_t) selector];
+        }
+
+        preset.blocks.push_back (block);
+        preset.footswitches[(size_t) cell].function = blockId;
+        ++cell;
+    }
+
+    if (cell > 1)
+        preset.findBlock (preset.grid[(size_t) cell - 1].blockId)->setEngaged (1, false);
+
+    // The chorus depth follows the first LFO, so modifier dumps have something to carry.
+    if (preset.findBlock (116) != nullptr)
+    {
+        auto& slot = preset.modifiers[0];
+        slot.blockId = 116;
+        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (10), "CHORUS_DEPTH");
+        slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, 116, slot.paramId, 0, 0, 0, 32767, 32767 };
+    }
 
     return preset;
 }
@@ -266,7 +330,8 @@ juce::String VirtualPreset::getName() const
 void VirtualPreset::setName (const juce::String& newName)
 {
     name.fill (' ');
-    const auto ascii = newName.trimEnd().toRawUTF8();
+    const auto trimmed = newName.trimEnd();
+    const auto* ascii = trimmed.toRawUTF8();
     for (size_t i = 0; i < name.size() && ascii[i] != 0; ++i)
     {
         const auto c = (std::uint8_t) ascii[i];

@@ -94,6 +94,10 @@ public:
     /** A preset with an empty grid, every fixed block at its defaults, no modifier in use. */
     static VirtualPreset makeEmpty (const juce::String& name, int model);
 
+    /** The preset a new unit holds in slot 0-127: a chain along the top row, fed from the input, with a
+        variant of its effects that changes every eight slots. */
+    static VirtualPreset makeFactory (int program, int model);
+
     /** A block of the vocabulary with its default values (both sets when it has two), engaged on X in
         every scene; its block id is 0 for a block without parameters. */
     static VirtualBlockValues makeBlock (std::uint16_t blockId, int model);

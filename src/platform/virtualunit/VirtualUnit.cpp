@@ -93,7 +93,7 @@ void VirtualUnit::clearFaults()
 std::vector<VirtualUnitLogEntry> VirtualUnit::getLog() const
 {
     const juce::ScopedLock sl (lock);
-    return log;
+    return { log.begin(), log.end() };
 }
 
 void VirtualUnit::clearLog()
@@ -113,6 +113,10 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
 {
     {
         const juce::ScopedLock sl (lock);
+        // Kept short: the program polls the unit for as long as it runs.
+        if (log.size() == logCapacity)
+            log.pop_front();
+
         log.push_back (VirtualUnitLogEntry::decode (message));
         const int code = log.back().functionCode;
 

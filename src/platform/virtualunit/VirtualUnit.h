@@ -76,8 +76,11 @@ public:
     void addFault (const VirtualUnitFault& fault);
     void clearFaults();
 
+    /** What the unit received, oldest first; the last logCapacity messages are kept. */
     std::vector<VirtualUnitLogEntry> getLog() const;
     void clearLog();
+
+    static constexpr size_t logCapacity = 4096;
 
     /** Messages received since the start: the number the next one gets for VirtualUnitFault::forMessage
         is this + 1. */
@@ -129,7 +132,7 @@ private:
     mutable juce::CriticalSection lock;
     VirtualUnitEngine engine;
     VirtualUnitFaults faults;
-    std::vector<VirtualUnitLogEntry> log;
+    std::deque<VirtualUnitLogEntry> log;
     int numReceived = 0;
     std::deque<Outgoing> outgoing;
 

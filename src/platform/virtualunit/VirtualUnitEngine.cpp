@@ -7,6 +7,7 @@
 #include "link/ProtocolTables.h"
 #include "model/BlockVocabulary.h"
 #include "model/ParameterNameTables.h"
+#include "platform/virtualunit/VirtualGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,114 +36,16 @@ std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout*
                                           layoutFieldWidth (layout, fieldId));
 }
 
-/** The CPU the unit spends on a block of an effect type, in per cent of its budget. */
-int cpuCost (int effectType)
-{
-    switch (effectType)
-    {
-    case 7:
-        return 20; // Reverb
-    case 8:
-        return 12; // Delay
-    case 9:
-        return 25; // Multi-Delay
-    case 12:
-        return 9; // Rotary
-    case 17:
-        return 28; // Pitch
-    case 19:
-        return 8; // Drive
-    case 25:
-        return 18; // Synth
-    case 27:
-        return 16; // Megatap
-    case 10:
-    case 11:
-        return 7; // Chorus, Flanger
-    case 2:
-    case 4:
-    case 13:
-    case 15:
-        return 5; // Compressor, Parametric EQ, Phaser, Formant
-    case 34:
-        return 2; // Vol-Pan
-    default:
-        return 4;
-    }
-}
-
-constexpr int cpuBase = 10; // input gate, outputs, controllers and looper
-
-struct FactoryTemplate
-{
-    const char* name;
-    std::uint16_t blocks[4];
-};
-
-const FactoryTemplate factoryTemplates[] = {
-    { "CLEAN CHORUS", { 100, 116, 112, 110 } }, { "CRUNCH LEAD", { 133, 100, 112, 110 } },
-    { "AMBIENT SWELL", { 127, 114, 110, 0 } },  { "FUNK WAH", { 124, 100, 122, 0 } },
-    { "OCTAVE FUZZ", { 130, 133, 131, 0 } },    { "ROTARY ORGAN", { 133, 120, 110, 0 } },
-    { "SURF TREMOLO", { 128, 110, 0, 0 } },     { "SYNTH PAD", { 144, 116, 111, 0 } },
-};
 } // namespace
 
 //==============================================================================
-VirtualPreset VirtualUnitEngine::makeFactoryPreset (int program, int model)
-{
-    const auto& shape = factoryTemplates[program % (int) std::size (factoryTemplates)];
-    const int variation = program / (int) std::size (factoryTemplates);
-    auto preset = VirtualPreset::makeEmpty (
-        variation == 0 ? juce::String (shape.name) : shape.name + juce::String (" ") + juce::String (variation + 1),
-        model);
-
-    // A chain along the top row, fed from the input; scene 2 bypasses its last block; each footswitch of
-    // the top row bypasses the block above it.
-    int cell = 0;
-    for (auto blockId : shape.blocks)
-    {
-        if (blockId == 0)
-            continue;
-
-        preset.grid[(size_t) cell] = { blockId, (std::uint16_t) (cell == 0 ? 4 : 1) };
-        auto block = VirtualPreset::makeBlock (blockId, model);
-
-        const int selector = typeParamIdForBlock (blockId);
-        const auto* type = VirtualEffectLibrary::getInstance().find (effectTypeForBlock (blockId), selector);
-        if (type != nullptr && type->stepped)
-        {
-            block.x[(size_t) selector] = (std::uint16_t) (variation % ((int) type->getMaxRaw() + 1));
-            if (! block.y.empty())
-                block.y[(size_t) selector] = block.x[(size_t) selector];
-        }
-
-        preset.blocks.push_back (block);
-        preset.footswitches[(size_t) cell].function = blockId;
-        ++cell;
-    }
-
-    if (cell > 1)
-        preset.findBlock (preset.grid[(size_t) cell - 1].blockId)->setEngaged (1, false);
-
-    // The chorus depth follows the first LFO, so modifier dumps have something to carry.
-    if (preset.findBlock (116) != nullptr)
-    {
-        auto& slot = preset.modifiers[0];
-        slot.blockId = 116;
-        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (10), "CHORUS_DEPTH");
-        slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, 116, slot.paramId, 0, 0, 0, 32767, 32767 };
-    }
-
-    return preset;
-}
-
 VirtualUnitEngine::VirtualUnitEngine (int unitModel)
     : model (unitModel)
     , messages ((std::uint8_t) unitModel)
     , parameters (messages, editBuffer, scene, globals)
 {
     for (int program = 0; program < numPresets; ++program)
-        slots.push_back (makeFactoryPreset (program, model).toWords());
+        slots.push_back (VirtualPreset::makeFactory (program, model).toWords());
 
     for (const auto& param : VirtualEffectLibrary::getInstance().paramsOf (effectTypeGlobal))
         globals.values.push_back (param.defaultRaw);
@@ -186,11 +89,7 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
 
     if (bytes[size - 2] != sysExChecksum (bytes, (size_t) size - 2))
     {
-        if (code >= SYSEX_PATCH_START && code <= SYSEX_PATCH_END)
-            presetUpload.active = false;
-        if (code >= SYSEX_EFFECT_START && code <= SYSEX_EFFECT_END)
-            effectUpload.active = false;
-
+        dumps.reset(); // a dump with a damaged message never reaches its target
         response.replies.push_back (messages.status (code, statusBadChecksum));
         return response;
     }
@@ -349,26 +248,33 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     case SYSEX_PATCH_START:
     case SYSEX_PATCH_DATA:
     case SYSEX_PATCH_END:
-        status (uploadPreset (code, message, response));
+    {
+        bool complete = false;
+        status (dumps.receivePreset (code, message, complete));
+        if (complete)
+            storeUploadedPreset (response);
         break;
+    }
 
     case SYSEX_GET_GRID:
         reply (gridReply());
         break;
 
     case SYSEX_PLACE_EFFECT:
-        status (placeEffect ((std::uint16_t) field (message, layouts::wordAndByte, 0),
-                             field (message, layouts::wordAndByte, 1)));
+        status (VirtualGrid::place (editBuffer, (std::uint16_t) field (message, layouts::wordAndByte, 0),
+                                    field (message, layouts::wordAndByte, 1), model, changed));
         break;
 
     case SYSEX_CONNECT_EFFECT:
-        status (connectEffect (field (message, layouts::threeBytes, 0), field (message, layouts::threeBytes, 1),
-                               field (message, layouts::threeBytes, 2) != 0));
+        status (VirtualGrid::connect (editBuffer, field (message, layouts::threeBytes, 0),
+                                      field (message, layouts::threeBytes, 1),
+                                      field (message, layouts::threeBytes, 2) != 0, changed));
         break;
 
     case SYSEX_MOVE_EFFECT:
-        status (moveEffect (field (message, layouts::threeBytes, 0), field (message, layouts::threeBytes, 1),
-                            field (message, layouts::threeBytes, 2)));
+        status (VirtualGrid::move (editBuffer, field (message, layouts::threeBytes, 0),
+                                   field (message, layouts::threeBytes, 1), field (message, layouts::threeBytes, 2),
+                                   changed));
         break;
 
     case SYSEX_SET_DEFAULTS:
@@ -486,8 +392,20 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     case SYSEX_EFFECT_START:
     case SYSEX_EFFECT_DATA:
     case SYSEX_EFFECT_END:
-        status (uploadEffect (code, message));
+    {
+        const auto valueCount = [this] (std::uint16_t blockId)
+        {
+            return parameters.hasBlock (blockId)
+                       ? VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (blockId))
+                       : -1;
+        };
+
+        bool complete = false;
+        status (dumps.receiveEffect (code, message, valueCount, complete));
+        if (complete)
+            changed = parameters.applyAllParams (dumps.getEffectHeader().blockId, dumps.getEffectValues());
         break;
+    }
 
     case SYSEX_GET_GRAPH:
         reply (graphReply (code, 0));
@@ -762,212 +680,22 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::presetDump (int bank, int prog
 //==============================================================================
 int VirtualUnitEngine::getCpuLoad() const
 {
-    int load = cpuBase;
-    for (const auto& cell : editBuffer.grid)
-        if (cell.blockId != 0)
-            load += cpuCost (effectTypeForBlock (cell.blockId));
-
-    return load;
+    return VirtualGrid::cpuLoad (editBuffer);
 }
 
-int VirtualUnitEngine::placeEffect (std::uint16_t blockId, int cell)
+void VirtualUnitEngine::storeUploadedPreset (VirtualUnitResponse& response)
 {
-    if (cell < 0 || cell >= VirtualPreset::numCells)
-        return statusNotRoutable;
-
-    auto& target = editBuffer.grid[(size_t) cell];
-    if (blockId == 0)
+    const auto& header = dumps.getPresetHeader();
+    if (header.bank != editBufferNumber)
     {
-        if (target.blockId != 0)
-        {
-            editBuffer.detachModifiers (target.blockId);
-            target.blockId = 0;
-            editBuffer.dropValuesOfRemovedBlocks();
-            edited = true;
-        }
-
-        return statusDone;
+        slots[(size_t) header.program] = dumps.getPresetWords();
+        return;
     }
 
-    if (! VirtualPreset::isPlaceable (blockId))
-        return statusNotRoutable;
-
-    // A block placed where it already is changes nothing; placed in another cell it moves there, and the
-    // block it displaces takes its old cell, values and all: a block swap is two such placements.
-    const int current = editBuffer.cellOf (blockId);
-    if (current == cell)
-        return statusDone;
-
-    if (current >= 0)
-    {
-        std::swap (editBuffer.grid[(size_t) current].blockId, target.blockId);
-        edited = true;
-        return statusDone;
-    }
-
-    const int displacedCost = target.blockId != 0 ? cpuCost (effectTypeForBlock (target.blockId)) : 0;
-    if (getCpuLoad() - displacedCost + cpuCost (effectTypeForBlock (blockId)) > cpuBudget)
-        return statusNotEnoughCpu;
-
-    if (target.blockId != 0)
-        editBuffer.detachModifiers (target.blockId);
-
-    target.blockId = blockId;
-    editBuffer.dropValuesOfRemovedBlocks();
-    editBuffer.blocks.push_back (VirtualPreset::makeBlock (blockId, model));
+    editBuffer.fromWords (dumps.getPresetWords(), model);
+    scene = 0;
     edited = true;
-    return statusDone;
-}
-
-int VirtualUnitEngine::moveEffect (int direction, int distance, int cell)
-{
-    if (cell < 0 || cell >= VirtualPreset::numCells || editBuffer.grid[(size_t) cell].blockId == 0)
-        return statusRefused;
-
-    int row = cell / 4;
-    int column = cell % 4;
-    switch (direction)
-    {
-    case 0:
-        column -= distance;
-        break;
-    case 1:
-        column += distance;
-        break;
-    case 2:
-        row -= distance;
-        break;
-    case 3:
-        row += distance;
-        break;
-    default:
-        return statusRefused;
-    }
-
-    if (row < 0 || row > 1 || column < 0 || column > 3)
-        return statusRefused;
-
-    // The block takes the target cell and whatever was there takes its place; routing stays with the cells.
-    std::swap (editBuffer.grid[(size_t) cell].blockId, editBuffer.grid[(size_t) (row * 4 + column)].blockId);
-    edited = true;
-    return statusDone;
-}
-
-int VirtualUnitEngine::connectEffect (int from, int to, bool connect)
-{
-    if (to < 0 || to >= VirtualPreset::numCells)
-        return statusRefused;
-
-    auto& routing = editBuffer.grid[(size_t) to].routing;
-    std::uint16_t bits = 0;
-
-    if (from == 0x7f) // outside the grid (the editor's 255 in one septet)
-        bits = connect ? 0x4 : 0xc;
-    else if (from >= 0 && from < VirtualPreset::numCells && from % 4 == to % 4 - 1)
-        bits = (std::uint16_t) (1u << (from / 4));
-    else
-        return statusRefused;
-
-    routing = (std::uint16_t) (connect ? (routing | bits) : (routing & ~bits));
-    edited = true;
-    return statusDone;
-}
-
-int VirtualUnitEngine::uploadPreset (int code, const juce::MidiMessage& message, VirtualUnitResponse& response)
-{
-    auto& upload = presetUpload;
-    if (code == SYSEX_PATCH_START)
-    {
-        upload = {};
-        if (! parsePatchStart (message, upload.header))
-            return statusRefused;
-
-        const bool toEditBuffer = upload.header.bank == editBufferNumber && upload.header.program == editBufferNumber;
-        if (! toEditBuffer && ! isPresetSlot ((int) upload.header.bank, (int) upload.header.program))
-            return statusRefused;
-
-        if (upload.header.wordCount != (std::uint32_t) VirtualPreset::numWords)
-            return statusBadCount;
-
-        upload.active = true;
-        return statusDone;
-    }
-
-    if (! upload.active)
-        return statusRefused;
-
-    if (code == SYSEX_PATCH_DATA)
-    {
-        if (! parsePatchData (message, upload.words) || upload.words.size() > upload.header.wordCount)
-        {
-            upload.active = false;
-            return statusBadCount;
-        }
-
-        return statusDone;
-    }
-
-    // PATCH_END: only a whole dump with the right checksum reaches the target.
-    upload.active = false;
-    std::uint32_t checksum = 0;
-    if (! parsePatchEnd (message, checksum) || upload.words.size() != upload.header.wordCount)
-        return statusBadCount;
-
-    if ((std::uint32_t) xorWords16 (upload.words.data(), upload.words.size()) != checksum)
-        return statusBadChecksum;
-
-    if (upload.header.bank == editBufferNumber)
-    {
-        editBuffer.fromWords (upload.words, model);
-        scene = 0;
-        edited = true;
-        response.followUps.push_back (presetNumber()); // the preset paste waits for it
-    }
-    else
-    {
-        slots[(size_t) upload.header.program] = upload.words;
-    }
-
-    return statusDone;
-}
-
-int VirtualUnitEngine::uploadEffect (int code, const juce::MidiMessage& message)
-{
-    auto& upload = effectUpload;
-    if (code == SYSEX_EFFECT_START)
-    {
-        upload = {};
-        if (! parseEffectStart (message, upload.header) || ! parameters.hasBlock (upload.header.blockId))
-            return statusRefused;
-
-        const int count = VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (upload.header.blockId));
-        if (count == 0 || upload.header.valueCount != count)
-            return statusBadCount;
-
-        upload.active = true;
-        return statusDone;
-    }
-
-    if (! upload.active)
-        return statusRefused;
-
-    if (code == SYSEX_EFFECT_DATA)
-    {
-        if (! parseEffectData (message, upload.values) || upload.values.size() > upload.header.valueCount)
-        {
-            upload.active = false;
-            return statusBadCount;
-        }
-
-        return statusDone;
-    }
-
-    upload.active = false;
-    if (! parameters.applyAllParams (upload.header.blockId, upload.values))
-        return statusBadCount;
-
-    edited = true;
-    return statusDone;
+    response.followUps.push_back (presetNumber()); // the preset paste waits for it
 }
 
 int VirtualUnitEngine::setLayout (int layoutScene, int item, int value)
@@ -1000,8 +728,7 @@ void VirtualUnitEngine::loadPreset (int program)
     currentProgram = program;
     scene = 0;
     edited = false;
-    presetUpload = {};
-    effectUpload = {};
+    dumps.reset();
     shownBlock = editBuffer.grid[0].blockId;
 }
 

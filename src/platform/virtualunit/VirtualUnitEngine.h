@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/MessageRecords.h"
+#include "platform/virtualunit/VirtualDumpReceiver.h"
 #include "platform/virtualunit/VirtualParameterEditor.h"
 #include "platform/virtualunit/VirtualPreset.h"
 #include "platform/virtualunit/VirtualUnitMessages.h"
@@ -40,22 +41,9 @@ struct VirtualUnitResponse
 class VirtualUnitEngine final
 {
 public:
-    /** Results of the STATUS_MSG answers. 11 and 13 are the unit's placement refusals, 27 "no labels". */
-    enum Status : int
-    {
-        statusDone = 0,
-        statusRefused = 1,
-        statusBadChecksum = 2,
-        statusBadCount = 3,
-        statusNotRoutable = 11,
-        statusNotEnoughCpu = 13,
-        statusNoLabels = 27,
-    };
-
     static constexpr int numPresets = 128;
     static constexpr int firmwareMajor = 5;
     static constexpr int firmwareMinor = 2;
-    static constexpr int cpuBudget = 100;
     static constexpr int tunerController = 15;
     static constexpr std::uint32_t tunerIntervalMs = 100;
 
@@ -129,24 +117,7 @@ public:
     bool isMuted() const noexcept { return muted; }
     int getCpuLoad() const;
 
-    /** The factory preset of a slot, as a new unit holds it. */
-    static VirtualPreset makeFactoryPreset (int program, int model);
-
 private:
-    struct PresetUpload
-    {
-        bool active = false;
-        PresetDumpHeader header;
-        std::vector<std::uint16_t> words;
-    };
-
-    struct EffectUpload
-    {
-        bool active = false;
-        EffectDumpHeader header;
-        std::vector<std::uint32_t> values;
-    };
-
     struct GlobalFootswitch
     {
         std::uint16_t function = 0;
@@ -168,11 +139,7 @@ private:
     juce::MidiMessage tunerMessage() const;
     std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
 
-    int placeEffect (std::uint16_t blockId, int cell);
-    int moveEffect (int direction, int distance, int cell);
-    int connectEffect (int from, int to, bool connect);
-    int uploadPreset (int code, const juce::MidiMessage& message, VirtualUnitResponse& response);
-    int uploadEffect (int code, const juce::MidiMessage& message);
+    void storeUploadedPreset (VirtualUnitResponse& response);
     int setLayout (int scene, int item, int value);
     void setFootswitches (const std::vector<FootswitchGridEntry>& entries);
     void loadPreset (int program);
@@ -210,8 +177,7 @@ private:
     bool modifierWatched = false;
     std::uint8_t modifierPosition = 0;
 
-    PresetUpload presetUpload;
-    EffectUpload effectUpload;
+    VirtualDumpReceiver dumps;
 
     JUCE_DECLARE_NON_COPYABLE (VirtualUnitEngine)
 };

@@ -10,6 +10,20 @@
 
 namespace zr4
 {
+/** Results of the virtual unit's STATUS_MSG answers: 0 done; 11 and 13 the unit's placement refusals
+    (the block cannot be routed, not enough CPU) and 27 "no value labels", which the editor knows; the
+    others are the virtual unit's own. */
+enum VirtualUnitStatus : int
+{
+    statusDone = 0,
+    statusRefused = 1,
+    statusBadChecksum = 2,
+    statusBadCount = 3,
+    statusNotRoutable = 11,
+    statusNotEnoughCpu = 13,
+    statusNoLabels = 27,
+};
+
 //==============================================================================
 /**
     Frames what the virtual unit sends, always under the unit's own model byte, with the codec's frame

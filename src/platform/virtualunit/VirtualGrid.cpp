@@ -1,0 +1,161 @@
+#include "platform/virtualunit/VirtualGrid.h"
+
+#include "model/BlockVocabulary.h"
+#include "platform/virtualunit/VirtualUnitMessages.h"
+
+#include <utility>
+
+namespace zr4
+{
+namespace
+{
+constexpr int cpuBase = 10; // input gate, outputs, controllers and looper
+
+struct CpuCost
+{
+    int effectType;
+    int cost;
+};
+
+const CpuCost cpuCosts[] = {
+    { 2, 5 },   // Compressor
+    { 4, 5 },   // Parametric EQ
+    { 7, 20 },  // Reverb
+    { 8, 12 },  // Delay
+    { 9, 25 },  // Multi-Delay
+    { 10, 7 },  // Chorus
+    { 11, 7 },  // Flanger
+    { 12, 9 },  // Rotary
+    { 13, 5 },  // Phaser
+    { 15, 5 },  // Formant
+    { 17, 28 }, // Pitch
+    { 19, 8 },  // Drive
+    { 25, 18 }, // Synth
+    { 27, 16 }, // Megatap
+    { 34, 2 },  // Vol-Pan
+};
+
+int cpuCost (std::uint16_t blockId)
+{
+    const int type = effectTypeForBlock (blockId);
+    for (const auto& row : cpuCosts)
+        if (row.effectType == type)
+            return row.cost;
+
+    return 4; // the small ones: equaliser, wah, tremolo, filter, enhancer, gate, ring modulator
+}
+} // namespace
+
+int VirtualGrid::cpuLoad (const VirtualPreset& preset)
+{
+    int load = cpuBase;
+    for (const auto& cell : preset.grid)
+        if (cell.blockId != 0)
+            load += cpuCost (cell.blockId);
+
+    return load;
+}
+
+int VirtualGrid::place (VirtualPreset& preset, std::uint16_t blockId, int cell, int model, bool& changed)
+{
+    changed = false;
+    if (cell < 0 || cell >= VirtualPreset::numCells)
+        return statusNotRoutable;
+
+    auto& target = preset.grid[(size_t) cell];
+    if (blockId == 0)
+    {
+        if (target.blockId != 0)
+        {
+            preset.detachModifiers (target.blockId);
+            target.blockId = 0;
+            preset.dropValuesOfRemovedBlocks();
+            changed = true;
+        }
+
+        return statusDone;
+    }
+
+    if (! VirtualPreset::isPlaceable (blockId))
+        return statusNotRoutable;
+
+    const int current = preset.cellOf (blockId);
+    if (current == cell)
+        return statusDone;
+
+    if (current >= 0)
+    {
+        std::swap (preset.grid[(size_t) current].blockId, target.blockId);
+        changed = true;
+        return statusDone;
+    }
+
+    const int displacedCost = target.blockId != 0 ? cpuCost (target.blockId) : 0;
+    if (cpuLoad (preset) - displacedCost + cpuCost (blockId) > cpuBudget)
+        return statusNotEnoughCpu;
+
+    if (target.blockId != 0)
+        preset.detachModifiers (target.blockId);
+
+    target.blockId = blockId;
+    preset.dropValuesOfRemovedBlocks();
+    preset.blocks.push_back (VirtualPreset::makeBlock (blockId, model));
+    changed = true;
+    return statusDone;
+}
+
+int VirtualGrid::move (VirtualPreset& preset, int direction, int distance, int cell, bool& changed)
+{
+    changed = false;
+    if (cell < 0 || cell >= VirtualPreset::numCells || preset.grid[(size_t) cell].blockId == 0)
+        return statusRefused;
+
+    int row = cell / 4;
+    int column = cell % 4;
+    switch (direction)
+    {
+    case 0:
+        column -= distance;
+        break;
+    case 1:
+        column += distance;
+        break;
+    case 2:
+        row -= distance;
+        break;
+    case 3:
+        row += distance;
+        break;
+    default:
+        return statusRefused;
+    }
+
+    if (row < 0 || row > 1 || column < 0 || column > 3)
+        return statusRefused;
+
+    std::swap (preset.grid[(size_t) cell].blockId, preset.grid[(size_t) (row * 4 + column)].blockId);
+    changed = true;
+    return statusDone;
+}
+
+int VirtualGrid::connect (VirtualPreset& preset, int from, int to, bool shouldConnect, bool& changed)
+{
+    changed = false;
+    if (to < 0 || to >= VirtualPreset::numCells)
+        return statusRefused;
+
+    std::uint16_t bits = 0;
+    if (from == 0x7f) // outside the grid: the editor's 255 in one septet
+        bits = shouldConnect ? 0x4 : 0xc;
+    else if (from >= 0 && from < VirtualPreset::numCells && from % 4 == to % 4 - 1)
+        bits = (std::uint16_t) (1u << (from / 4));
+    else
+        return statusRefused;
+
+    auto& routing = preset.grid[(size_t) to].routing;
+    const auto before = routing;
+    routing = (std::uint16_t) (shouldConnect ? (routing | bits) : (routing & ~bits));
+    changed = routing != before;
+    return statusDone;
+}
+} // namespace zr4
