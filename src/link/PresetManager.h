@@ -140,6 +140,7 @@ public:
     /** Appends the rows of a table ended by a row whose model is (uint32) -1: the models whose version
         the start-up query asks for, in order, while the unit has not said who it is. */
     void addAcceptedDevices (const DeviceVersionRecord* table);
+    const juce::Array<DeviceVersionRecord>& getAcceptedDevices() const noexcept { return acceptedDevices; }
 
     //==============================================================================
     // Starters. Each returns true when it started its request; false, changing nothing, while the request

@@ -361,11 +361,9 @@ TEST_F (EngineTest, StartersRefuseWhatTheyCannotStart)
         EXPECT_FALSE (c.start());
     }
 
+    auto* running = &engine->getMachine (NamedRequest::refreshPresetNames);
     for (auto* machine : engine->getPollList())
-    {
-        if (machine != &engine->getMachine (NamedRequest::refreshPresetNames))
-            EXPECT_EQ (machine->running, 0) << machine->name;
-    }
+        EXPECT_EQ (machine->running, machine == running ? 1 : 0) << machine->name;
 
     engine->resyncBlocked = 1;
     EXPECT_FALSE (engine->resyncPreset());
