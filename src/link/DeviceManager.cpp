@@ -300,12 +300,17 @@ SysExRequest* DeviceManager::requestGraphN (int graphIndex)
 
 SysExRequest* DeviceManager::requestSetScene (int scene)
 {
-    auto* request = issue ([=] (SysExRequest& r) { return buildSetSceneMessage (r.requestMessage, scene); });
+    // The unit follows a scene change with a resync message at once: the transport must know to swallow
+    // it before the request can reach the unit, or a quick answer slips through as the unit's own.
+    return issue (
+        [=] (SysExRequest& r)
+        {
+            if (! buildSetSceneMessage (r.requestMessage, scene))
+                return false;
 
-    if (request != nullptr)
-        transport->setSkipNextResync();
-
-    return request;
+            transport->setSkipNextResync();
+            return true;
+        });
 }
 
 SysExRequest* DeviceManager::requestModifierInfo (const std::uint16_t* modifierId)
@@ -364,12 +369,17 @@ SysExRequest* DeviceManager::requestSavePatch (int bank, int program)
 
 SysExRequest* DeviceManager::requestRecallPatch (int bank, int program)
 {
-    auto* request = issue ([=] (SysExRequest& r) { return buildRecallPatchMessage (r.requestMessage, bank, program); });
+    // Marked before the request can reach the unit, so a quick preset number is never taken for a change
+    // made at the unit.
+    return issue (
+        [=] (SysExRequest& r)
+        {
+            if (! buildRecallPatchMessage (r.requestMessage, bank, program))
+                return false;
 
-    if (request != nullptr)
-        transport->setPendingPresetFlag (true);
-
-    return request;
+            transport->setPendingPresetFlag (true);
+            return true;
+        });
 }
 
 SysExRequest* DeviceManager::requestBpm()
