@@ -68,6 +68,23 @@ protected:
             requests.emplace_back (request);
     }
 
+    using Issue = std::function<SysExRequest*(TestDeviceManager&)>;
+
+    /** For builders that tell the transport what to expect once the request is queued: the unit's answer
+        is held on the test's clock until the builder has returned, as a unit a millisecond away would
+        hold it, so the transport is ready for what the unit says next. */
+    Issue answeredOnceIssued (const Issue& issue)
+    {
+        return [this, issue] (TestDeviceManager& dm)
+        {
+            unit->setLatency (1);
+            auto* request = issue (dm);
+            unit->setLatency (0);
+            clock.advance (1);
+            return request;
+        };
+    }
+
     SysExRequest* issueAndSettle (Session& session, SysExRequest* request)
     {
         EXPECT_NE (request, nullptr);
@@ -100,7 +117,7 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
     struct Case
     {
         const char* what;
-        std::function<SysExRequest*(TestDeviceManager&)> issue;
+        Issue issue;
         Check check;
         std::function<void (Session&)> prepare = nullptr;
     };
@@ -329,7 +346,7 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
               s.dm.getGraphPoints (points);
               EXPECT_LT (points[4][0], 0.0f) << "three periods: a trough where graph 0 peaks";
           } },
-        { "scene change", [] (auto& dm) { return dm.requestSetScene (3); },
+        { "scene change", answeredOnceIssued ([] (auto& dm) { return dm.requestSetScene (3); }),
           [this] (Session& s, const SysExRequest&)
           {
               std::int16_t preset = -1, scene = -1;
@@ -381,7 +398,7 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
               EXPECT_EQ (engine ([] (const VirtualUnitEngine& e) { return e.getStoredPreset (5); }),
                          engine ([] (const VirtualUnitEngine& e) { return e.getEditBufferWords(); }));
           } },
-        { "recall", [] (auto& dm) { return dm.requestRecallPatch (0, 5); },
+        { "recall", answeredOnceIssued ([] (auto& dm) { return dm.requestRecallPatch (0, 5); }),
           acknowledged (SYSEX_RECALL_PATCH,
                         [this]
                         {
