@@ -231,8 +231,10 @@ TEST_F (VirtualUnitLink, BroadcastsGoOutOnlyWhileTheEditorWatches)
     clock.advance (VirtualUnitEngine::tunerIntervalMs);
     EXPECT_TRUE (waitUntil ([&] { return midi->takeTunerData (tuner); })) << "readings go on while it shows";
 
+    // A controller has no answer: the request is over once sent, perhaps before the unit has read it.
     ask (tunerSwitch (false), 0);
-    EXPECT_TRUE (unit->read ([] (const VirtualUnitEngine& e) { return ! e.isTunerShown(); }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return unit->read ([] (const VirtualUnitEngine& e) { return ! e.isTunerShown(); }); }));
 }
 
 TEST_F (VirtualUnitLink, TempoBeatsFollowThePresetTempoOnTheProgramClock)
@@ -257,12 +259,17 @@ TEST_F (VirtualUnitLink, VanishedPortsAreReopenedByTheTransportWhenTheUnitReturn
     clock.advance (MidiProcessing::portCheckIntervalMs + 1);
     ASSERT_TRUE (waitUntil ([&] { return ! midi->arePortsOpen(); }));
 
+    // A check re-opens what has come back and the next one sees it open. The check still running from the
+    // unplugging may re-open one port but not the other, which leaves the other for a later check, so
+    // the clock moves on until the transport reports both open.
     unit->setPresent (true);
     midi->refreshDeviceLists();
-    clock.advance (MidiProcessing::portCheckIntervalMs + 1); // re-opened at this check ...
-    ASSERT_TRUE (waitUntil ([&] { return midi->getPortPair().isInputPresent(); }));
-    clock.advance (MidiProcessing::portCheckIntervalMs + 1); // ... and seen open at the next
-    ASSERT_TRUE (waitUntil ([&] { return midi->arePortsOpen(); }));
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            clock.advance (MidiProcessing::portCheckIntervalMs + 1);
+            return midi->arePortsOpen();
+        }));
 
     auto& request = ask (emptyRequest (SYSEX_PATCHNUM));
     EXPECT_EQ (request.getState(), 1);

@@ -6,35 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace zr4
 {
 namespace
 {
 using namespace test;
 
-std::uint32_t bitsOf (float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
-}
-
 /** A request whose message one builder of the codec makes (expected count 1). */
 std::function<bool (SysExRequest&)> message (const std::function<bool (juce::MidiMessage&)>& build)
 {
     return [build] (SysExRequest& request) { return build (request.requestMessage); };
-}
-
-std::function<bool (SysExRequest&)> empty (int code)
-{
-    return message ([code] (juce::MidiMessage& m) { return buildEmptyMessage (m, code); });
-}
-
-std::function<bool (const SysExRequest&)> acknowledged (int code)
-{
-    return [code] (const SysExRequest& request) { return isStatus (request, code); };
 }
 
 template <typename Parse>
@@ -68,186 +49,12 @@ struct Case
     std::function<bool (const SysExRequest&)> accepted;
 };
 
-// One row per request the editor builds (the device manager's builders and the requests the preset
-// manager and the panels build themselves), made with the codec's builders, answered by a fresh unit and
-// read back with the codec's parsers. Preset 0 ("CLEAN CHORUS": compressor 100, chorus 116, delay 112,
-// reverb 110 along the top row, the chorus depth on LFO 1A) is in the edit buffer.
+// The requests the preset manager and the panels build themselves (the device manager's builders have a
+// table of their own), made with the codec's builders, answered by a fresh unit and read back with the
+// codec's parsers; and the order of the modifier answers, which the device manager's handler does not
+// keep. Preset 0 ("CLEAN CHORUS": compressor 100, chorus 116, delay 112, reverb 110 along the top row, the
+// chorus depth on LFO 1A) is in the edit buffer.
 const Case requestCases[] = {
-    { "identity", message (buildWhoAmIMessage),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t m = 0;
-              return parseWhoAmIReply (r, m) && m == 5;
-          }) },
-    { "firmware version", message ([] (juce::MidiMessage& m) { return buildQueryVersionMessage (m, 5); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              FirmwareVersionInfo v;
-              return parseQueryVersionReply (r, v) && v.major == 5 && v.modelByte == 5;
-          }) },
-    { "all preset names", [] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 127, 127, 128); },
-      everyReply (128,
-                  [] (const juce::MidiMessage& r, int i)
-                  {
-                      PresetNameEntry e;
-                      return parsePresetNameEntry (r, e) && e.program == (std::uint32_t) i;
-                  }) },
-    { "preset number", empty (SYSEX_PATCHNUM),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              int b = -1, p = -1;
-              return parsePatchNumberReply (r, b, p) && p == 0;
-          }) },
-    { "current scene", message ([] (juce::MidiMessage& m) { return buildSetSceneMessage (m, 127); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t s = 9;
-              return parseSceneReply (r, s) && s == 0;
-          }) },
-    { "grid", empty (SYSEX_GET_GRID),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::vector<std::uint16_t> ids, routing;
-              return parseGridReply (r, ids, routing) && ids.size() == 8 && ids[1] == 116;
-          }) },
-    { "preset name", empty (SYSEX_QUERY_NAME),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t n[32] = {};
-              return parseQueryNameReply (r, n) && n[0] == 'C';
-          }) },
-    { "CPU load", empty (SYSEX_CPU_LOAD),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t l = 0;
-              return parseCpuLoadReply (r, l) && l > 0 && l <= 100;
-          }) },
-    { "flags", empty (SYSEX_GET_FLAGS),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              PresetFlagsRecord f;
-              return parseFlagsReply (r, f);
-          }) },
-    { "MIDI channel", empty (SYSEX_GET_MIDI_CHANNEL),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t c = 99;
-              return parseMidiChannelReply (r, c) && c < 16;
-          }) },
-    { "display offset", message ([] (juce::MidiMessage& m) { return buildGetConfigMessage (m, 766); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ConfigReply c;
-              return parseConfigReply (r, c);
-          }) },
-    { "place a block in an empty cell",
-      message ([] (juce::MidiMessage& m) { return buildPlaceEffectMessage (m, 117, 4); }),
-      acknowledged (SYSEX_PLACE_EFFECT) },
-    { "defaults", message ([] (juce::MidiMessage& m) { return buildSetDefaultsMessage (m, 100); }),
-      acknowledged (SYSEX_SET_DEFAULTS) },
-    { "move",
-      message (
-          [] (juce::MidiMessage& m) {
-              return buildMoveEffectMessage (m, { { 1, 1, 0 } });
-          }),
-      acknowledged (SYSEX_MOVE_EFFECT) },
-    { "connect",
-      message (
-          [] (juce::MidiMessage& m) {
-              return buildConnectEffectMessage (m, { { 0, 1, 1 } });
-          }),
-      acknowledged (SYSEX_CONNECT_EFFECT) },
-    { "rename", message ([] (juce::MidiMessage& m) { return buildSetNameMessage (m, "RENAMED"); }),
-      acknowledged (SYSEX_SET_NAME) },
-    { "parameter definition", message ([] (juce::MidiMessage& m) { return buildGetParamInfoMessage (m, 112, 2); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ParamInfoRecord i;
-              return parseParamInfoReply (r, i);
-          }) },
-    { "parameter labels", message ([] (juce::MidiMessage& m) { return buildGetParamStringsMessage (m, 112, 0); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              juce::StringArray l;
-              return parseParamStringsReply (r, l) && ! l.isEmpty();
-          }) },
-    { "effect dump", [] (SysExRequest& r) { return buildGetAllParamsRequest (r, 112); },
-      [] (const SysExRequest& r)
-      {
-          EffectDumpHeader h;
-          std::vector<std::uint32_t> v;
-          return parseAllParamsReplies (r, h, v) && v.size() == 70;
-      } },
-    { "modifier dump", [] (SysExRequest& r) { return buildModifierDumpRequest (r, 116); },
-      [] (const SysExRequest& r)
-      {
-          ModifierDumpRecord d;
-          return parseModifierDumpReplies (r, d) && d.numEntries == 1 && d.entries[0].values[0] == 1;
-      } },
-    { "parameter set", message ([] (juce::MidiMessage& m) { return buildParamSetMessage (m, 112, 2, 1000, 1); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ParamValueEntry e;
-              return parseParamSetReply (r, e) && e.value == 1000;
-          }) },
-    { "tempo", message ([] (juce::MidiMessage& m) { return buildParamSetMessage (m, 141, 32, 97, 1); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ParamValueEntry e;
-              return parseParamSetReply (r, e) && e.value == 97;
-          }) },
-    { "parameter set directly",
-      message ([] (juce::MidiMessage& m) { return buildSetParamDirectMessage (m, 112, 2, bitsOf (250.0f)); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ParamValueEntry e;
-              return parseParamSetReply (r, e) && e.text.startsWith ("250 ms");
-          }) },
-    { "X/Y", message ([] (juce::MidiMessage& m) { return buildXyMessage (m, 112, 1, 1); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              XyReply x;
-              return parseXyReply (r, x) && x.blockId == 112 && x.state == 1;
-          }) },
-    { "edit page", message ([] (juce::MidiMessage& m) { return buildEditEffectMessage (m, 112); }),
-      acknowledged (SYSEX_EDIT_EFFECT) },
-    { "graph", empty (SYSEX_GET_GRAPH),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::vector<std::uint16_t> v;
-              return parseGraphReply (r, SYSEX_GET_GRAPH, v);
-          }) },
-    { "graph by index", message ([] (juce::MidiMessage& m) { return buildGetGraphnMessage (m, 2); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::vector<std::uint16_t> v;
-              return parseGraphReply (r, SYSEX_GET_GRAPHN, v);
-          }) },
-    { "scene change", message ([] (juce::MidiMessage& m) { return buildSetSceneMessage (m, 3); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t s = 0;
-              return parseSceneReply (r, s) && s == 3;
-          }) },
     { "every modifier",
       [] (SysExRequest& r)
       {
@@ -260,60 +67,6 @@ const Case requestCases[] = {
                       ModifierInfoRecord m;
                       return parseModifierInfoReply (r, m) && m.values[0] == 100 + i;
                   }) },
-    { "modifier field", message ([] (juce::MidiMessage& m) { return buildModifierSetMessage (m, 116, 4, 3, 1000, 1); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ModifierEntry e;
-              return parseModifierSetReply (r, e) && e.value == 1000;
-          }) },
-    { "modifier field directly",
-      message ([] (juce::MidiMessage& m) { return buildSetModParamDirectMessage (m, 116, 4, 1, bitsOf (25.0f)); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              ModifierEntry e;
-              return parseModifierSetReply (r, e) && e.text.startsWith ("25.0");
-          }) },
-    { "modifier record",
-      message (
-          [] (juce::MidiMessage& m)
-          {
-              const std::uint32_t values[15] = {
-                  2, 0, 65534, 0, 32767, 65534, 32767, 0, 116, 4, 0, 0, 0, 32767, 32767
-              };
-              return buildModifierMessage (m, 116, values, 15);
-          }),
-      acknowledged (SYSEX_MODIFIER) },
-    { "save", message ([] (juce::MidiMessage& m) { return buildSavePatchMessage (m, 0, 5); }),
-      acknowledged (SYSEX_SAVE_PATCH) },
-    { "recall", message ([] (juce::MidiMessage& m) { return buildRecallPatchMessage (m, 0, 5); }),
-      acknowledged (SYSEX_RECALL_PATCH) },
-    { "tempo in BPM", empty (SYSEX_BPM),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint16_t b = 0;
-              return parseBpmReply (r, b) && b == 120;
-          }) },
-    { "position", empty (SYSEX_GET_POSITION),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t p = 0;
-              return parsePositionReply (r, p);
-          }) },
-    { "mute", message ([] (juce::MidiMessage& m) { return buildMuteMessage (m, 0); }), acknowledged (SYSEX_MUTE) },
-    { "editor disconnect", empty (SYSEX_EDITOR_DISCONNECT), acknowledged (SYSEX_EDITOR_DISCONNECT) },
-    { "delete a cabinet", message ([] (juce::MidiMessage& m) { return buildDeleteCabIrMessage (m, 1); }),
-      acknowledged (SYSEX_DELETE_CABIR) },
-    { "modifier broadcast", message ([] (juce::MidiMessage& m) { return buildBroadcastModifierMessage (m, 1, 0); }),
-      firstReply (
-          [] (const juce::MidiMessage& r)
-          {
-              std::uint8_t v = 9;
-              return parseBroadcastModifierReply (r, v);
-          }) },
     { "preset dump", [] (SysExRequest& r) { return buildPatchDumpRequest (r, 0, 3); },
       [] (const SysExRequest& r)
       {
@@ -378,7 +131,7 @@ const Case requestCases[] = {
           }) },
 };
 
-TEST_F (VirtualUnitLink, AnswersEveryRequestTheEditorBuildsInAFormItsParserAccepts)
+TEST_F (VirtualUnitLink, AnswersTheRequestsBuiltBesideTheDeviceManagerInAFormTheirParsersAccept)
 {
     for (const auto& c : requestCases)
     {
