@@ -167,17 +167,3 @@ BENCHMARK (refreshPresetNames)
     ->UseRealTime();
 } // namespace
 } // namespace zr4
-
-int main (int argc, char** argv)
-{
-    // The transport's timer needs a message manager; nothing here needs a display.
-    juce::ScopedJuceInitialiser_GUI juce;
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

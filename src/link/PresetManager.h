@@ -316,6 +316,10 @@ private:
     //==============================================================================
     // Starter helpers.
     PresetStateMachine* startIfIdle (NamedRequest request);
+
+    /** Starts a request that visits every scene of the preset; null while it runs or the scene count is
+        not known. */
+    PresetStateMachine* startSceneLoop (NamedRequest request);
     void resetEffectModel (bool stateDataToo);
     void detachAndMarkStale (std::uint16_t blockId);
     int currentXYSide (std::uint16_t blockId) const;

@@ -628,18 +628,31 @@ bool PresetManager::pasteScene()
     return true;
 }
 
-bool PresetManager::pasteSceneAll()
+PresetStateMachine* PresetManager::startSceneLoop (NamedRequest request)
 {
-    auto& m = getMachine (NamedRequest::scenePasteAll);
-    if (sceneClipboard.scene < 0 || m.running != 0 || ! isSceneCountKnown())
-        return false;
+    auto& m = getMachine (request);
+    if (m.running != 0 || ! isSceneCountKnown())
+        return nullptr;
 
+    // The loop visits every scene from 0 and comes back to the one shown now.
     sceneClipboard.returnScene = (std::uint16_t) currentScene;
     m.start();
-    m.sceneRecord = sceneClipboard;
     m.scene = 0;
     m.loopIndex = 0;
     m.loopCount = scenesPerPreset;
+    return &m;
+}
+
+bool PresetManager::pasteSceneAll()
+{
+    if (sceneClipboard.scene < 0)
+        return false;
+
+    auto* m = startSceneLoop (NamedRequest::scenePasteAll);
+    if (m == nullptr)
+        return false;
+
+    m->sceneRecord = sceneClipboard;
     return true;
 }
 
@@ -661,33 +674,23 @@ bool PresetManager::swapScenes (std::uint16_t destinationScene)
 
 bool PresetManager::setSceneBlockBypass (std::uint16_t blockId, bool bypass)
 {
-    auto& m = getMachine (NamedRequest::sceneBlockBypass);
-    if (blockId == 0 || m.running != 0 || ! isSceneCountKnown())
+    auto* m = blockId != 0 ? startSceneLoop (NamedRequest::sceneBlockBypass) : nullptr;
+    if (m == nullptr)
         return false;
 
-    sceneClipboard.returnScene = (std::uint16_t) currentScene;
-    m.start();
-    m.scene = 0;
-    m.loopIndex = 0;
-    m.loopCount = scenesPerPreset;
-    m.blockId = blockId;
-    m.value = bypass ? 1 : 0;
+    m->blockId = blockId;
+    m->value = bypass ? 1 : 0;
     return true;
 }
 
 bool PresetManager::setSceneBlockXY (std::uint16_t blockId, int state)
 {
-    auto& m = getMachine (NamedRequest::sceneBlockSetXY);
-    if (blockId == 0 || m.running != 0 || ! isSceneCountKnown())
+    auto* m = blockId != 0 ? startSceneLoop (NamedRequest::sceneBlockSetXY) : nullptr;
+    if (m == nullptr)
         return false;
 
-    sceneClipboard.returnScene = (std::uint16_t) currentScene;
-    m.start();
-    m.scene = 0;
-    m.loopIndex = 0;
-    m.loopCount = scenesPerPreset;
-    m.blockId = blockId;
-    m.xyRecords.push_back ({ blockId, (std::uint8_t) (state != 0 ? 1 : 0), 1 });
+    m->blockId = blockId;
+    m->xyRecords.push_back ({ blockId, (std::uint8_t) (state != 0 ? 1 : 0), 1 });
     return true;
 }
 
