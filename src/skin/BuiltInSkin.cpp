@@ -9,7 +9,7 @@ namespace zr4
 std::unique_ptr<juce::ZipFile> BuiltInSkin::openArchive()
 {
     return std::make_unique<juce::ZipFile> (
-        new juce::MemoryInputStream (ZR4Resources::resources_zip, (size_t)ZR4Resources::resources_zipSize, false),
+        new juce::MemoryInputStream (ZR4Resources::resources_zip, (size_t) ZR4Resources::resources_zipSize, false),
         true);
 }
 

@@ -30,7 +30,7 @@ juce::XmlElement* findWidget (const juce::XmlElement* section, juce::StringRef n
 
 juce::Colour colour (const juce::XmlElement& e, juce::StringRef attribute)
 {
-    return juce::Colour ((juce::uint32)e.getStringAttribute (attribute).getHexValue32());
+    return juce::Colour ((juce::uint32) e.getStringAttribute (attribute).getHexValue32());
 }
 
 juce::Rectangle<int> rectangle (const juce::XmlElement& e, juce::StringRef attribute)
