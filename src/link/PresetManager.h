@@ -320,6 +320,12 @@ private:
     /** Starts a request that visits every scene of the preset; null while it runs or the scene count is
         not known. */
     PresetStateMachine* startSceneLoop (NamedRequest request);
+
+    /** "Set Param" and "Set Modifier" with the unit's mode (1 set, 2 reset, 3-6 step); false for block 0
+        or while the request runs. */
+    bool startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, std::uint8_t mode);
+    bool startModifierSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, std::uint16_t value,
+                           std::uint8_t mode);
     void resetEffectModel (bool stateDataToo);
     void detachAndMarkStale (std::uint16_t blockId);
     int currentXYSide (std::uint16_t blockId) const;

@@ -396,84 +396,63 @@ bool PresetManager::exportPresetCsv()
     return startIfIdle (NamedRequest::fileExportCsv) != nullptr;
 }
 
-bool PresetManager::setParam (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value)
+bool PresetManager::startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, std::uint8_t mode)
 {
-    if (blockId == 0)
-        return false;
-
-    auto* m = startIfIdle (NamedRequest::setParam);
+    auto* m = blockId != 0 ? startIfIdle (NamedRequest::setParam) : nullptr;
     if (m == nullptr)
         return false;
 
     m->blockId = blockId;
     m->paramId = paramId;
     m->value = value;
-    m->paramMode = 1;
+    m->paramMode = mode;
+    return true;
+}
+
+bool PresetManager::startModifierSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field,
+                                      std::uint16_t value, std::uint8_t mode)
+{
+    auto* m = blockId != 0 ? startIfIdle (NamedRequest::setModifier) : nullptr;
+    if (m == nullptr)
+        return false;
+
+    m->modifierSets.push_back ({ blockId, paramId, field, value, mode });
     return true;
 }
 
 namespace
 {
+// The unit's step modes: 3 and 4 step up and down by the fine step, 5 and 6 by the coarse one.
 std::uint8_t nudgeMode (bool up, bool otherStep)
 {
     return up ? (otherStep ? 5 : 3) : (otherStep ? 6 : 4);
 }
 } // namespace
 
+bool PresetManager::setParam (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value)
+{
+    return startParamSet (blockId, paramId, value, 1);
+}
+
 bool PresetManager::nudgeParam (std::uint16_t blockId, std::uint16_t paramId, bool up, bool otherStep)
 {
-    if (blockId == 0)
-        return false;
-
-    auto* m = startIfIdle (NamedRequest::setParam);
-    if (m == nullptr)
-        return false;
-
-    m->blockId = blockId;
-    m->paramId = paramId;
-    m->value = 0;
-    m->paramMode = nudgeMode (up, otherStep);
-    return true;
+    return startParamSet (blockId, paramId, 0, nudgeMode (up, otherStep));
 }
 
 bool PresetManager::setModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, std::uint16_t value)
 {
-    if (blockId == 0)
-        return false;
-
-    auto* m = startIfIdle (NamedRequest::setModifier);
-    if (m == nullptr)
-        return false;
-
-    m->modifierSets.push_back ({ blockId, paramId, field, value, 1 });
-    return true;
+    return startModifierSet (blockId, paramId, field, value, 1);
 }
 
 bool PresetManager::nudgeModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, bool up,
                                    bool otherStep)
 {
-    if (blockId == 0)
-        return false;
-
-    auto* m = startIfIdle (NamedRequest::setModifier);
-    if (m == nullptr)
-        return false;
-
-    m->modifierSets.push_back ({ blockId, paramId, field, 0, nudgeMode (up, otherStep) });
-    return true;
+    return startModifierSet (blockId, paramId, field, 0, nudgeMode (up, otherStep));
 }
 
 bool PresetManager::resetModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field)
 {
-    if (blockId == 0)
-        return false;
-
-    auto* m = startIfIdle (NamedRequest::setModifier);
-    if (m == nullptr)
-        return false;
-
-    m->modifierSets.push_back ({ blockId, paramId, field, 0, 2 });
-    return true;
+    return startModifierSet (blockId, paramId, field, 0, 2);
 }
 
 bool PresetManager::setModifierDirect (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, float value)

@@ -2,10 +2,10 @@
 
 #include "link/FakeMidiDevices.h"
 #include "link/MillisecondClock.h"
+#include "link/RecordingSettings.h"
 #include "link/SysExFixtures.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
-#include "link/UnitSettingsTarget.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4EffectManager.h"
 
@@ -90,13 +90,7 @@ Bytes graphReply (std::uint8_t code, std::initializer_list<std::pair<int, std::u
 }
 
 //==============================================================================
-struct RecordingSettings final : UnitSettingsTarget
-{
-    void setUnitMidiChannel (std::uint16_t channel) override { midiChannel = channel; }
-    void setUnitConfigValue (std::uint16_t value) override { configValue = value; }
-
-    int midiChannel = -1, configValue = -1;
-};
+using test::RecordingSettings;
 
 class TestDeviceManager final : public DeviceManager
 {

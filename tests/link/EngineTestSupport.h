@@ -8,6 +8,7 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4EffectManager.h"
 #include "platform/virtualunit/VirtualUnit.h"
+#include "support/WaitUntil.h"
 #include "widgets/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@
 
 namespace zr4::test
 {
-/** Polls what the MIDI thread and the unit's thread do; never used to let a time-out pass (those run on the
-    test's clock). */
-inline bool waitFor (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (1);
-    }
-
-    return condition();
-}
-
 /** Every completion code the engine broadcast, in order. */
 struct CodeRecorder final : public juce::ChangeListener
 {
@@ -140,12 +126,12 @@ protected:
         if (drops[code] > 0)
         {
             // Once the unit has the message, only the time-out can settle it.
-            ASSERT_TRUE (waitFor ([&] { return unitReceivedSince (receivedBefore, *request); }));
+            ASSERT_TRUE (waitUntil ([&] { return unitReceivedSince (receivedBefore, *request); }));
             --drops[code];
             clock.advance (SysExRequest::defaultTimeoutMs + 1);
         }
 
-        ASSERT_TRUE (waitFor ([&] { return request->getState() != 0; })) << "the unit never answered";
+        ASSERT_TRUE (waitUntil ([&] { return request->getState() != 0; })) << "the unit never answered";
     }
 
     /** Ticks until the condition holds; false after maxTicks. */
@@ -254,7 +240,7 @@ private:
         };
 
         // The sender's own timer needs a message loop; here each of its ticks is run by hand.
-        waitFor (
+        waitUntil (
             [&]
             {
                 if (busy())

@@ -4,6 +4,7 @@
 #include "link/MillisecondClock.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -284,19 +285,7 @@ TEST (MidiProcessing, VanishedPortIsNoticedAndReopenedByNameWhenItReturns)
 }
 
 //==============================================================================
-bool waitUntil (const std::function<bool()>& condition)
-{
-    // Waits for something the other threads do, never for a time-out: those run on the test's clock.
-    for (int i = 0; i < 5000; ++i)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (1);
-    }
-
-    return condition();
-}
+using test::waitUntil;
 
 /** A device that answers every request it understands at once, from its own thread. */
 class ScriptedResponder

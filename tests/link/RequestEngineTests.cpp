@@ -218,7 +218,7 @@ TEST_F (EngineTest, InterruptedRequestNeverSendsItsMessageTwice)
             tickWithoutWaiting();
 
         ASSERT_NE (engine->getOutstandingRequest(), nullptr);
-        ASSERT_TRUE (waitFor ([&] { return receivedCount (c.code) == 1; })); // held back from now on
+        ASSERT_TRUE (waitUntil ([&] { return receivedCount (c.code) == 1; })); // held back from now on
         ASSERT_TRUE (engine->refreshPresetNames());
 
         for (int i = 0; i < 5; ++i)
@@ -264,7 +264,7 @@ TEST_F (EngineTest, RestartedChangeSceneWaitsForTheEarlierAnswerThenSendsTheNewS
         tickWithoutWaiting();
 
     ASSERT_NE (engine->getOutstandingRequest(), nullptr);
-    ASSERT_TRUE (waitFor ([&] { return receivedCount (SYSEX_SET_SCENE) == 1; }));
+    ASSERT_TRUE (waitUntil ([&] { return receivedCount (SYSEX_SET_SCENE) == 1; }));
     EXPECT_TRUE (engine->changeScene (2)) << "never refused";
 
     auto& machine = engine->getMachine (NamedRequest::changeScene);
@@ -305,7 +305,7 @@ TEST_F (EngineTest, LoadPresetEndsARunningLoadAndStartsAgain)
     for (int i = 0; i < 1000 && ! sendsGrid(); ++i)
         tickWithoutWaiting();
 
-    ASSERT_TRUE (waitFor ([&] { return receivedCount (SYSEX_GET_GRID) == 1; }));
+    ASSERT_TRUE (waitUntil ([&] { return receivedCount (SYSEX_GET_GRID) == 1; }));
     EXPECT_TRUE (engine->loadPreset());
 
     auto& machine = engine->getMachine (NamedRequest::loadPreset);
@@ -445,7 +445,7 @@ TEST_F (EngineTest, PresetChangedAtTheUnitLoadsIt)
     unit->changePresetAtUnit (3);
 
     int bank = -1, program = -1;
-    ASSERT_TRUE (waitFor ([&] { return midi->takePresetNumber (bank, program); }));
+    ASSERT_TRUE (waitUntil ([&] { return midi->takePresetNumber (bank, program); }));
     EXPECT_TRUE (engine->setCurrentPreset (bank, program));
     EXPECT_EQ (engine->getMachine (NamedRequest::loadPreset).running, 1);
 
@@ -511,7 +511,7 @@ TEST_F (EngineTest, ResyncRequestFromTheUnitResyncsThePreset)
     connect();
     unit->editAtUnit (112, 2, 500);
 
-    ASSERT_TRUE (waitFor ([&] { return midi->takeResyncRequest(); }));
+    ASSERT_TRUE (waitUntil ([&] { return midi->takeResyncRequest(); }));
     EXPECT_TRUE (engine->resyncPreset());
     ASSERT_TRUE (runToEnd (NamedRequest::resyncPreset));
     tick();
@@ -707,7 +707,7 @@ TEST_F (EngineTest, ClosedPortsEndARequestOnlyOnceItsAnswerHasSettled)
         tickWithoutWaiting();
 
     ASSERT_NE (engine->getOutstandingRequest(), nullptr);
-    ASSERT_TRUE (waitFor ([&] { return receivedCount (SYSEX_QUERY_NAME_BY_NUM) == 1; }));
+    ASSERT_TRUE (waitUntil ([&] { return receivedCount (SYSEX_QUERY_NAME_BY_NUM) == 1; }));
     midi->clearOpenFlags();
 
     auto& machine = engine->getMachine (NamedRequest::refreshPresetNames);
@@ -717,7 +717,7 @@ TEST_F (EngineTest, ClosedPortsEndARequestOnlyOnceItsAnswerHasSettled)
     EXPECT_EQ (machine.running, 1) << "still waiting for its answer";
 
     clock.advance (1000);
-    ASSERT_TRUE (waitFor ([&] { return engine->getOutstandingRequest()->getState() != 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return engine->getOutstandingRequest()->getState() != 0; }));
     for (int i = 0; i < 5 && machine.running != 0; ++i)
         engine->tick (true);
 

@@ -1,6 +1,6 @@
 #include "link/DeviceManager.h"
 #include "link/MessageBuilders.h"
-#include "link/UnitSettingsTarget.h"
+#include "link/RecordingSettings.h"
 #include "model/Zr4EffectManager.h"
 #include "platform/VirtualUnitFixture.h"
 
@@ -13,14 +13,6 @@ namespace zr4
 namespace
 {
 using namespace test;
-
-struct RecordingSettings final : UnitSettingsTarget
-{
-    void setUnitMidiChannel (std::uint16_t channel) override { midiChannel = channel; }
-    void setUnitConfigValue (std::uint16_t value) override { configValue = value; }
-
-    int midiChannel = -1, configValue = -1;
-};
 
 /** The device manager without the request engine around it: every complete reply goes to its handler. */
 class TestDeviceManager final : public DeviceManager

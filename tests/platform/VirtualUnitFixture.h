@@ -7,6 +7,7 @@
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "platform/virtualunit/VirtualUnit.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes bytesOf (const juce::MidiMessage& m)
 {
     return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize());
-}
-
-/** Waits for what the other threads do, never for a time-out: those run on the test's clock. */
-inline bool waitUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (1);
-    }
-
-    return condition();
 }
 
 inline juce::MidiMessage replyOf (const SysExRequest& request, int index)

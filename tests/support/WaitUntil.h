@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace zr4::test
+{
+/** Polls for what the program's other threads (the MIDI thread, a device's thread) do, for at most about
+    five seconds. Never used to let a time-out pass: those run on the test's clock. */
+inline bool waitUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000; ++i)
+    {
+        if (condition())
+            return true;
+
+        juce::Thread::sleep (1);
+    }
+
+    return condition();
+}
+} // namespace zr4::test
