@@ -34,12 +34,6 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName,
     // On Linux JUCE would put the file straight into the home folder; an absolute folder name
     // puts it into the program's folder under the configuration root instead.
     options.folderName = roots.applicationFolder().getFullPathName();
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
     setStorageParameters (options);
 
     const auto documents = roots.documentsRoot.getFullPathName();

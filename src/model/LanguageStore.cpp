@@ -14,13 +14,6 @@ LanguageStore::LanguageStore()
     options.filenameSuffix = ".laxml";
     options.folderName =
         juce::String (ProductInfo::companyName) + juce::File::getSeparatorString() + ProductInfo::productName;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
 
     setLanguage (1);
 }

@@ -345,6 +345,15 @@ int VirtualParameterEditor::storedParamId (std::uint16_t blockId, int paramId) c
     return isBypassModeParam (blockId, paramId) ? bypassParamId : paramId;
 }
 
+VirtualModifier* VirtualParameterEditor::findFreeModifier()
+{
+    for (auto& slot : editBuffer.modifiers)
+        if (slot.isFree())
+            return &slot;
+
+    return nullptr;
+}
+
 VirtualModifier* VirtualParameterEditor::findModifier (std::uint16_t blockId, int paramId)
 {
     const int stored = storedParamId (blockId, paramId);
@@ -396,12 +405,7 @@ juce::MidiMessage VirtualParameterEditor::changeModifier (std::uint16_t blockId,
 
         if (slot == nullptr)
         {
-            for (auto& candidate : editBuffer.modifiers)
-                if (candidate.isFree())
-                {
-                    slot = &candidate;
-                    break;
-                }
+            slot = findFreeModifier();
 
             if (slot == nullptr)
                 return messages.status (SYSEX_MODIFIER_SET, statusRefused); // all 16 in use
@@ -535,12 +539,7 @@ bool VirtualParameterEditor::pasteModifier (std::uint16_t recordId, const std::v
 
     auto* slot = findModifier (blockId, paramId);
     if (slot == nullptr)
-        for (auto& candidate : editBuffer.modifiers)
-            if (candidate.isFree())
-            {
-                slot = &candidate;
-                break;
-            }
+        slot = findFreeModifier();
 
     if (slot == nullptr)
         return false;

@@ -101,6 +101,7 @@ private:
     std::vector<std::uint16_t>* valuesOf (std::uint16_t blockId);
     const std::vector<std::uint16_t>* valuesOf (std::uint16_t blockId) const;
     VirtualModifier* findModifier (std::uint16_t blockId, int paramId);
+    VirtualModifier* findFreeModifier();
     int storedParamId (std::uint16_t blockId, int paramId) const;
     juce::MidiMessage modifierEntry (std::uint16_t blockId, int paramId, int field, std::uint16_t value,
                                      const juce::String& text) const;
