@@ -1,348 +1,59 @@
 #include "SkinImages.h"
 
-#include "SkinPalette.h"
+#include "SkinDrawing.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
 
 namespace zr4::skingen
 {
 namespace
 {
-using namespace palette;
-
-juce::Image blank (int w, int h)
+struct RegisteredArea
 {
-    return juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
-}
-
-juce::Font fontOf (const Typefaces& faces, const char* member, float height)
-{
-    auto it = faces.find (member);
-    if (it == faces.end())
-        return juce::Font (height);
-    return juce::Font (juce::Typeface::Ptr (it->second.get())).withHeight (height);
-}
-
-juce::ColourGradient vertical (juce::Colour top, juce::Colour bottom, float height)
-{
-    return juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, height, false);
-}
-
-//==============================================================================
-// The store's fallback: a loud magenta and black check that nobody mistakes for a real picture.
-juce::Image missingImage()
-{
-    auto img = blank (16, 16);
-    juce::Graphics g (img);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-        {
-            g.setColour ((x + y) % 2 == 0 ? juce::Colour (0xffff00ff) : juce::Colour (0xff000000));
-            g.fillRect (x * 4, y * 4, 4, 4);
-        }
-    return img;
-}
-
-juce::Image led (juce::Colour colour, bool on, int size)
-{
-    auto img = blank (size, size);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (0.0f, 0.0f, (float)size, (float)size);
-    const auto c = r.getCentre();
-
-    // A recessed bezel, then the lens: lit lenses glow from a hot centre, dark ones keep a hint of their colour.
-    g.setColour (base);
-    g.fillEllipse (r);
-    const auto lens = r.reduced (size * 0.14f);
-
-    if (on)
-    {
-        juce::ColourGradient glow (colour.brighter (0.9f), c.x, c.y - size * 0.08f, colour.darker (0.15f), lens.getX(),
-                                   lens.getY(), true);
-        g.setGradientFill (glow);
-        g.fillEllipse (lens);
-    }
-    else
-    {
-        juce::ColourGradient dull (colour.withMultipliedSaturation (0.5f).withMultipliedBrightness (0.32f), c.x, c.y,
-                                   colour.withMultipliedBrightness (0.16f), lens.getX(), lens.getY(), true);
-        g.setGradientFill (dull);
-        g.fillEllipse (lens);
-    }
-
-    g.setColour (juce::Colours::white.withAlpha (on ? 0.55f : 0.12f));
-    g.fillEllipse (lens.getX() + lens.getWidth() * 0.25f, lens.getY() + lens.getHeight() * 0.14f,
-                   lens.getWidth() * 0.35f, lens.getHeight() * 0.25f);
-    return img;
-}
-
-juce::Image toggle (bool on)
-{
-    constexpr int w = 40, h = 20;
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    const auto track = juce::Rectangle<float> (1.0f, 2.0f, w - 2.0f, h - 4.0f);
-
-    g.setGradientFill (on ? vertical (accent.brighter (0.15f), accent.darker (0.35f), (float)h)
-                          : vertical (base, raised, (float)h));
-    g.fillRoundedRectangle (track, track.getHeight() / 2.0f);
-    g.setColour (on ? accent.darker (0.6f) : line);
-    g.drawRoundedRectangle (track.reduced (0.5f), track.getHeight() / 2.0f, 1.0f);
-
-    const float d = h - 2.0f;
-    const auto thumb = juce::Rectangle<float> (on ? w - d - 1.0f : 1.0f, 1.0f, d, d);
-    g.setGradientFill (vertical (text, textDim, (float)h));
-    g.fillEllipse (thumb);
-    g.setColour (base.withAlpha (0.6f));
-    g.drawEllipse (thumb.reduced (0.5f), 1.0f);
-    return img;
-}
-
-juce::Image modifierMark (bool attached)
-{
-    auto img = blank (10, 10);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (1.0f, 1.0f, 8.0f, 8.0f);
-    if (attached)
-    {
-        g.setColour (cyan);
-        g.fillEllipse (r);
-    }
-    else
-    {
-        g.setColour (textDim);
-        g.drawEllipse (r.reduced (0.75f), 1.5f);
-    }
-    return img;
-}
-
-enum class Look
-{
-    up,
-    over,
-    down,
-    disabled
+    std::string name;
+    ImageArea::Painter painter;
 };
 
-juce::Image button (Look look, bool on)
+// Filled during static initialisation, before main runs; a function-local static avoids the order problem.
+std::vector<RegisteredArea>& registry()
 {
-    constexpr int w = 80, h = 26;
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
-
-    auto top = face.brighter (0.12f), bottom = raised;
-    auto edge = line;
-    if (look == Look::over)
-    {
-        top = top.brighter (0.18f);
-        bottom = bottom.brighter (0.18f);
-        edge = textDim;
-    }
-    if (look == Look::down)
-    {
-        top = base;
-        bottom = raised;
-    }
-    if (on)
-        edge = accent;
-    if (look == Look::disabled)
-    {
-        top = raised;
-        bottom = panel;
-        edge = line.withMultipliedAlpha (0.6f);
-    }
-
-    g.setGradientFill (vertical (top, bottom, (float)h));
-    g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (edge);
-    g.drawRoundedRectangle (r, 4.0f, on ? 1.5f : 1.0f);
-
-    // A thin top highlight sells the raised state; pressed buttons lose it.
-    if (look == Look::up || look == Look::over)
-    {
-        g.setColour (juce::Colours::white.withAlpha (0.08f));
-        g.drawHorizontalLine (2, 4.0f, w - 4.0f);
-    }
-    if (on && look != Look::disabled)
-    {
-        g.setColour (accent.withAlpha (look == Look::down ? 0.35f : 0.2f));
-        g.fillRoundedRectangle (r.reduced (2.0f), 3.0f);
-    }
-    return img;
-}
-
-// Segmented bar: green, then amber, then red towards full scale; unlit segments keep a trace of their colour.
-juce::Image meter (bool lit, bool verticalBar)
-{
-    constexpr int length = 160, thickness = 12, segment = 8;
-    const int w = verticalBar ? thickness : length;
-    const int h = verticalBar ? length : thickness;
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    g.setColour (base);
-    g.fillRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 2.0f);
-
-    for (int i = 0; i < length / segment; ++i)
-    {
-        const float t = (float)i / (float)(length / segment - 1);
-        auto c = t < 0.7f ? green : (t < 0.88f ? accent : red);
-        if (! lit)
-            c = c.withMultipliedBrightness (0.22f).withMultipliedSaturation (0.6f);
-        g.setColour (c);
-        const int along = i * segment + 1;
-        if (verticalBar)
-            g.fillRect (2, h - along - (segment - 2), w - 4, segment - 2);
-        else
-            g.fillRect (along, 2, segment - 2, h - 4);
-    }
-    return img;
-}
-
-juce::Image field (int w, int h)
-{
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
-    g.setGradientFill (vertical (juce::Colour (0xff0b0c0f), base, (float)h));
-    g.fillRoundedRectangle (r, 3.0f);
-    g.setColour (line);
-    g.drawRoundedRectangle (r, 3.0f, 1.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.drawHorizontalLine (1, 3.0f, w - 3.0f);
-    return img;
-}
-
-juce::Image graphFrame()
-{
-    constexpr int w = 256, h = 128;
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    g.setColour (juce::Colour (0xff0d0f12));
-    g.fillRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 4.0f);
-
-    g.setColour (line.withAlpha (0.45f));
-    for (int i = 1; i < 8; ++i)
-        g.drawVerticalLine (i * w / 8, 4.0f, h - 4.0f);
-    for (int i = 1; i < 4; ++i)
-        g.drawHorizontalLine (i * h / 4, 4.0f, w - 4.0f);
-    g.setColour (line);
-    g.drawHorizontalLine (h / 2, 4.0f, w - 4.0f);
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 4.0f, 1.0f);
-    return img;
-}
-
-//==============================================================================
-// The unit picture. Footswitch centres and LED places must match the button widgets of the unit sections
-// in the description: columns at x 36 + 53 n, rows at y 66 and 103, LEDs 19 pixels above a switch's centre.
-constexpr int unitWidth = 232, unitHeight = 120;
-constexpr int ledSize = 6;
-
-juce::Point<int> switchCentre (int button)
-{
-    return { 36 + (button % 4) * 53, button < 4 ? 66 : 103 };
-}
-
-juce::Image unitFront (const Typefaces& faces, bool markTwo)
-{
-    auto img = blank (unitWidth, unitHeight);
-    juce::Graphics g (img);
-    const auto body = juce::Rectangle<float> (0.5f, 0.5f, unitWidth - 1.0f, unitHeight - 1.0f);
-
-    g.setGradientFill (vertical (markTwo ? juce::Colour (0xff30343d) : face, panel, (float)unitHeight));
-    g.fillRoundedRectangle (body, 8.0f);
-    g.setColour (markTwo ? accent.withAlpha (0.8f) : line);
-    g.drawRoundedRectangle (body, 8.0f, 1.0f);
-
-    // Screen bezel; the screen picture itself is drawn over it at (70, 10).
-    g.setColour (base);
-    g.fillRoundedRectangle (67.0f, 7.0f, 98.0f, 32.0f, 3.0f);
-
-    g.setColour (accent);
-    g.setFont (fontOf (faces, "ui_bold.stf", 15.0f));
-    g.drawText ("ZR4", 10, 12, 50, 18, juce::Justification::centredLeft);
-    if (markTwo)
-    {
-        g.setColour (text);
-        g.setFont (fontOf (faces, "ui_condensed_bold.stf", 11.0f));
-        g.drawText ("MK II", 176, 14, 46, 14, juce::Justification::centredRight);
-    }
-
-    for (int b = 0; b < 8; ++b)
-    {
-        const auto c = switchCentre (b).toFloat();
-        for (int led = 0; led < 3; ++led)
-        {
-            g.setColour (base);
-            g.fillEllipse (c.x - 12.0f + led * 8.0f, c.y - 20.0f, ledSize + 2.0f, ledSize + 2.0f);
-        }
-
-        g.setGradientFill (juce::ColourGradient (textDim, c.x - 4.0f, c.y - 6.0f, line, c.x + 6.0f, c.y + 8.0f, true));
-        g.fillEllipse (c.x - 9.0f, c.y - 9.0f, 18.0f, 18.0f);
-        g.setColour (base);
-        g.drawEllipse (c.x - 9.0f, c.y - 9.0f, 18.0f, 18.0f, 1.5f);
-    }
-    return img;
-}
-
-juce::Image unitScreen (const Typefaces& faces)
-{
-    constexpr int w = 92, h = 26;
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    g.setGradientFill (vertical (juce::Colour (0xff12303a), juce::Colour (0xff0a1a20), (float)h));
-    g.fillRect (0, 0, w, h);
-    g.setColour (cyan);
-    g.setFont (fontOf (faces, "ui_mono.stf", 11.0f));
-    g.drawText ("A1 ZR4", 4, 2, w - 8, 11, juce::Justification::centredLeft);
-    g.setColour (cyan.withAlpha (0.6f));
-    g.drawText ("SCENE 1", 4, 13, w - 8, 11, juce::Justification::centredLeft);
-    return img;
+    static std::vector<RegisteredArea> areas;
+    return areas;
 }
 } // namespace
 
-std::vector<NamedImage> buildImages (const Typefaces& faces)
+ImageArea::ImageArea (const char* name, Painter painter)
 {
+    registry().push_back ({ name, painter });
+}
+
+std::vector<NamedImage> buildImages (const Typefaces& faces, juce::String& error)
+{
+    auto areas = registry();
+    std::sort (areas.begin(), areas.end(), [] (const auto& a, const auto& b) { return a.name < b.name; });
+
     std::vector<NamedImage> images;
     images.emplace_back ("missing_image_release.png", missingImage());
 
-    const std::pair<const char*, juce::Colour> leds[] = {
-        { "green", green }, { "red", red }, { "amber", accent }, { "cyan", cyan }
-    };
-    for (const auto& [name, colour] : leds)
+    for (size_t i = 0; i < areas.size(); ++i)
     {
-        images.emplace_back (juce::String ("led_") + name + "_on.png", led (colour, true, 14));
-        images.emplace_back (juce::String ("led_") + name + "_off.png", led (colour, false, 14));
+        if (i > 0 && areas[i].name == areas[i - 1].name)
+        {
+            error = "two image areas are named " + juce::String (areas[i].name);
+            return {};
+        }
+        areas[i].painter (faces, images);
     }
 
-    images.emplace_back ("toggle_on.png", toggle (true));
-    images.emplace_back ("toggle_off.png", toggle (false));
-    images.emplace_back ("toggle_mod_available.png", modifierMark (false));
-    images.emplace_back ("toggle_mod_attached.png", modifierMark (true));
-
-    const std::pair<const char*, Look> looks[] = {
-        { "up", Look::up }, { "over", Look::over }, { "down", Look::down }, { "disabled", Look::disabled }
-    };
-    for (const auto& [name, look] : looks)
-    {
-        images.emplace_back (juce::String ("button_") + name + ".png", button (look, false));
-        images.emplace_back (juce::String ("button_on_") + name + ".png", button (look, true));
-    }
-
-    images.emplace_back ("meter_h_lit.png", meter (true, false));
-    images.emplace_back ("meter_h_unlit.png", meter (false, false));
-    images.emplace_back ("meter_v_lit.png", meter (true, true));
-    images.emplace_back ("meter_v_unlit.png", meter (false, true));
-
-    images.emplace_back ("field_small.png", field (56, 20));
-    images.emplace_back ("field_medium.png", field (110, 22));
-    images.emplace_back ("field_large.png", field (200, 24));
-    images.emplace_back ("graph_frame.png", graphFrame());
-
-    images.emplace_back ("unit_zr4.png", unitFront (faces, false));
-    images.emplace_back ("unit_zr4mk2.png", unitFront (faces, true));
-    images.emplace_back ("unit_screen.png", unitScreen (faces));
-    images.emplace_back ("unit_led_scene.png", led (accent, true, ledSize));
-    images.emplace_back ("unit_led_y.png", led (cyan, true, ledSize));
-    images.emplace_back ("unit_led_enable.png", led (green, true, ledSize));
+    std::set<juce::String> names;
+    for (const auto& [name, image] : images)
+        if (! names.insert (name).second)
+        {
+            error = "two images are named " + name;
+            return {};
+        }
     return images;
 }
 } // namespace zr4::skingen

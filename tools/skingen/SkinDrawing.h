@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SkinImages.h"
+
+namespace zr4::skingen
+{
+/** Drawing primitives shared by every image area of the skin. Each returns a new ARGB image; nothing here
+    reads anything but its arguments, so the same call always gives the same pixels. */
+juce::Image blank (int w, int h);
+
+/** The skin typeface of that member at the given height, or the default font when the member is missing. */
+juce::Font fontOf (const Typefaces& faces, const char* member, float height);
+
+juce::ColourGradient vertical (juce::Colour top, juce::Colour bottom, float height);
+
+/** The store's fallback image. */
+juce::Image missingImage();
+
+juce::Image led (juce::Colour colour, bool on, int size);
+juce::Image toggle (bool on);
+juce::Image modifierMark (bool attached);
+
+enum class Look
+{
+    up,
+    over,
+    down,
+    disabled
+};
+
+/** An 80 x 26 push button in one of its four looks; `on` adds the accent edge. */
+juce::Image button (Look look, bool on);
+
+/** A segmented 160 x 12 bar (12 x 160 when vertical). */
+juce::Image meter (bool lit, bool verticalBar);
+
+/** A recessed text field of the given size. */
+juce::Image field (int w, int h);
+
+juce::Image graphFrame();
+} // namespace zr4::skingen
