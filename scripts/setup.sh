@@ -13,7 +13,7 @@ packages=(
     libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth
+    xvfb xauth xdotool imagemagick
 )
 
 install_missing_packages()

@@ -106,6 +106,18 @@ public:
     }
 
     //==============================================================================
+    /** What a real unit keeps while switched off: the 128 presets (with their scenes), the global values and
+        tempo, the global footswitches, the MIDI channel and the preset last loaded. */
+    juce::MemoryBlock saveMemory() const;
+
+    /** Replaces the memory by a saved one and loads its last preset; false, changing nothing, when the data is
+        not memory of this model in the current format. */
+    bool loadMemory (const juce::MemoryBlock& data);
+
+    /** True once after each change of the kept memory (a stored preset, the footswitches, a global value). */
+    bool takeMemoryChanged() noexcept;
+
+    //==============================================================================
     // What tests read.
     VirtualPreset::Words getStoredPreset (int program) const;
     VirtualPreset::Words getEditBufferWords() const { return editBuffer.toWords(); }
@@ -156,6 +168,8 @@ private:
     bool edited = false;
 
     VirtualGlobalValues globals;
+    VirtualGlobalValues keptGlobals; // as last saved or loaded
+    bool memoryChanged = false;
     std::array<GlobalFootswitch, VirtualPreset::numFootswitches> globalFootswitches{};
     VirtualParameterEditor parameters;
 
