@@ -47,6 +47,7 @@ VirtualUnit::VirtualUnit (const Options& options)
     , memoryFile (options.memoryFile)
 {
     engine.setTempoBeatsEnabled (options.tempoBeats, MillisecondClock::now());
+    engine.setFirmwareVersion (options.firmwareMajor, options.firmwareMinor);
     loadMemory();
     device =
         std::make_unique<VirtualMidiDevice> (options.deviceName, [this] (const juce::MidiMessage& m) { receive (m); });

@@ -23,6 +23,8 @@ struct VirtualUnitOptions
     static constexpr const char* defaultDeviceName = "ZR4 MIDI (virtual unit)";
 
     int model = 5; // 5 ZR4, 10 ZR4 MK II
+    int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor;
+    int firmwareMinor = VirtualUnitEngine::defaultFirmwareMinor;
     juce::String deviceName = defaultDeviceName;
     std::uint32_t latencyMs = 1;
     bool tempoBeats = true; // a TEMPO message on every beat of the preset's tempo

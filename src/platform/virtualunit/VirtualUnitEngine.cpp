@@ -240,7 +240,8 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     switch (code)
     {
     case SYSEX_QUERY_VERSION:
-        reply (messages.fields (code, layouts::queryVersion, { firmwareMajor, firmwareMinor, 0, 0, 0, 0 }));
+        reply (messages.fields (code, layouts::queryVersion,
+                                { (std::uint32_t) firmwareMajor, (std::uint32_t) firmwareMinor, 0, 0, 0, 0 }));
         break;
 
     case SYSEX_PATCHNUM:

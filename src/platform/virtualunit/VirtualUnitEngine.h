@@ -42,8 +42,8 @@ class VirtualUnitEngine final
 {
 public:
     static constexpr int numPresets = 128;
-    static constexpr int firmwareMajor = 5;
-    static constexpr int firmwareMinor = 2;
+    static constexpr int defaultFirmwareMajor = 5;
+    static constexpr int defaultFirmwareMinor = 2;
     static constexpr int tunerController = 15;
     static constexpr std::uint32_t tunerIntervalMs = 100;
 
@@ -51,6 +51,13 @@ public:
     explicit VirtualUnitEngine (int model);
 
     int getModel() const noexcept { return model; }
+
+    /** The firmware version QUERY_VERSION reports (5.02 unless set). */
+    void setFirmwareVersion (int major, int minor) noexcept
+    {
+        firmwareMajor = major;
+        firmwareMinor = minor;
+    }
 
     /** Answers one message from the program; now is the program clock's time (for the periodic messages
         a request switches on). */
@@ -159,6 +166,7 @@ private:
     bool isPresetSlot (int bank, int program) const;
 
     const int model;
+    int firmwareMajor = defaultFirmwareMajor, firmwareMinor = defaultFirmwareMinor;
     const VirtualUnitMessages messages;
 
     std::vector<VirtualPreset::Words> slots;
