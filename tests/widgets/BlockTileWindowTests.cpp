@@ -42,7 +42,7 @@ protected:
         loop->lineRectangle = { 4, 10, 32, 80 };
         loop->lineThickness = 2.0f;
         loop->setPositionCount (9);
-        loop->updateFromDevice (3, 0, {});
+        loop->updateFromDevice (6, 0, {});
 
         content.setSize (juce::jmax (grid->getRight(), loop->getRight()) + 16, routing->getBottom() + 16);
         for (juce::Component* c :

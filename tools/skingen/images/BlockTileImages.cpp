@@ -156,20 +156,14 @@ juce::Image menuIcon (juce::Colour hue, bool stacked)
     return img;
 }
 
+// The empty tile is drawn one pixel in from the tile's corner, not at its border margin, so it carries no outline
+// of its own: the style's border is the outline.
 juce::Image emptyTile()
 {
     auto img = blank (tileWidth, tileHeight);
     juce::Graphics g (img);
-    const auto body = juce::Rectangle<float> (0.0f, 0.0f, (float) tileWidth, (float) tileHeight).reduced (1.5f);
-    g.setColour (panel);
-    g.fillRoundedRectangle (body, 5.0f);
-
-    juce::Path outline, dashed;
-    outline.addRoundedRectangle (body, 5.0f);
-    const float dashes[] = { 4.0f, 3.0f };
-    juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
-    g.setColour (line);
-    g.fillPath (dashed);
+    g.setGradientFill (vertical (panel, base, (float) tileHeight));
+    g.fillRect (0, 0, tileWidth, tileHeight);
     return img;
 }
 
@@ -204,7 +198,7 @@ juce::Image badge (const Typefaces& faces, const juce::String& letter, juce::Col
 
 juce::Image warningMark (const Typefaces& faces)
 {
-    constexpr int size = 28;
+    constexpr int size = 22;
     auto img = blank (size, size);
     juce::Graphics g (img);
     juce::Path triangle;
@@ -213,8 +207,8 @@ juce::Image warningMark (const Typefaces& faces)
     g.fillPath (triangle);
     g.setColour (base);
     g.strokePath (triangle, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved));
-    g.setFont (fontOf (faces, "ui_bold.stf", 16.0f));
-    g.drawText ("!", 0, 7, size, 18, juce::Justification::centred);
+    g.setFont (fontOf (faces, "ui_bold.stf", 13.0f));
+    g.drawText ("!", 0, 6, size, 14, juce::Justification::centred);
     return img;
 }
 
