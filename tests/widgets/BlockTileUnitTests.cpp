@@ -21,8 +21,13 @@ using Grid = std::array<std::uint16_t, 8>;
 class BlockTileDrop : public test::EngineTest
 {
 protected:
-    BlockTileDrop()
+    BlockTileDrop() { connectWithGrid(); }
+
+    /** The unit as it starts, connected, and a grid showing its preset. */
+    void connectWithGrid()
     {
+        grid.reset();
+        start (5);
         connect();
         grid = std::make_unique<GridUnitContent> (
             nullptr, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, nullptr });
@@ -174,12 +179,7 @@ TEST_F (BlockTileDrop, EachDropStartsItsRequestAndTheUnitsGridFollows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        grid.reset();
-        start (5);
-        connect();
-        grid = std::make_unique<GridUnitContent> (
-            nullptr, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, nullptr });
-        grid->selectEffect (0);
+        connectWithGrid();
         for (auto cell : c.emptied)
             emptyCell (cell);
         ASSERT_EQ (tileGrid(), c.before);
