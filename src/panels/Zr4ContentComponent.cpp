@@ -9,6 +9,9 @@
 #include "link/PresetManager.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4ImageDepot.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
@@ -85,7 +88,11 @@ void Zr4ContentComponent::createPanels()
 
     controlUnit = std::make_unique<ControlUnitContent> (window);
     addChildComponent (*controlUnit);
-    grid = std::make_unique<GridUnitContent> (window);
+    grid = std::make_unique<GridUnitContent> (
+        services.skin,
+        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
+    grid->setTopLeftPosition (16, 172);
+    grid->setDesignBounds (grid->getBounds());
     addChildComponent (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
