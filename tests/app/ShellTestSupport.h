@@ -47,6 +47,8 @@ protected:
                 int firmwareMinor = VirtualUnitEngine::defaultFirmwareMinor)
     {
         tearDown();
+        codes.clear();
+        lastCode = 0;
         activeModelByte = (std::uint8_t) model;
 
         VirtualUnit::Options options;
@@ -60,8 +62,7 @@ protected:
         midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
         effects = std::make_unique<Zr4EffectManager>();
         presets = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
-        static const DeviceVersionRecord accepted[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
-        presets->addAcceptedDevices (accepted);
+        presets->addAcceptedDevices (acceptedDevices);
 
         settings = std::make_unique<Zr4GlobalConfiguration>();
         texts = std::make_unique<LanguageStore>();
@@ -143,10 +144,7 @@ protected:
         comes up and "Initialization" ends. */
     void connect()
     {
-        tick();
-        clock.advance (MidiProcessing::deviceListIntervalMs);
-        midi->timerCallback();
-        clock.advance (MainAppWindow::reopenIntervalMs + 1);
+        openPorts();
         ASSERT_TRUE (tickUntil ([this] { return window->isLinkUp(); }));
         ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
         tick(); // the last request's answers settle
@@ -187,7 +185,19 @@ protected:
         ShellTest& owner;
     };
 
+    /** Until the transport's 2000 ms timer has filled the lists, then until the ports are open. */
+    void openPorts()
+    {
+        tick();
+        clock.advance (MidiProcessing::deviceListIntervalMs);
+        midi->timerCallback();
+        clock.advance (MainAppWindow::reopenIntervalMs + 1);
+    }
+
     //==============================================================================
+    static constexpr DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+    const DeviceVersionRecord* acceptedDevices = ownDevices;
+
     TemporaryStorage storage;
     ManualClock clock{ 100000 };
     ScopedActiveModelByte restoreModel{ activeModelByte.load() };
