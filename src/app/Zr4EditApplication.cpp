@@ -33,14 +33,32 @@ const DeviceVersionRecord furtherDevices[] = {
 
 constexpr int tooltipDelayMs = 1250;
 
-juce::String readMember (juce::ZipFile& archive, const char* name)
+juce::MemoryBlock readMember (juce::ZipFile& archive, const char* name)
 {
+    juce::MemoryBlock data;
     const int index = archive.getIndexOfFileName (name);
-    if (index < 0)
-        return {};
+    if (index >= 0)
+        if (std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index)); stream != nullptr)
+            stream->readIntoMemoryBlock (data);
 
-    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
-    return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+    return data;
+}
+
+// JUCE's parser reads past its buffer on text that ends inside a UTF-8 sequence and recurses without end on a
+// self-referencing entity; our layout needs neither, so such text is refused before parsing, and so is text the
+// parser reports an error for.
+std::unique_ptr<juce::XmlElement> parseLayout (const juce::MemoryBlock& data)
+{
+    if (data.isEmpty() || ! juce::CharPointer_UTF8::isValidString ((const char*) data.getData(), (int) data.getSize()))
+        return nullptr;
+
+    const auto text = data.toString();
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto root = document.getDocumentElement();
+    return document.getLastParseError().isEmpty() ? std::move (root) : nullptr;
 }
 } // namespace
 
@@ -205,11 +223,7 @@ void Zr4EditApplication::showStartupAlert (const juce::String& message)
 bool Zr4EditApplication::loadApplicationResources (juce::ZipFile& archive)
 {
     juce::String error;
-    const int index = archive.getIndexOfFileName ("__components.xml");
-    juce::MemoryBlock xml;
-    if (index >= 0)
-        if (std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index)); stream != nullptr)
-            stream->readIntoMemoryBlock (xml);
+    const auto xml = readMember (archive, "__components.xml");
 
     if (skin != nullptr)
     {
@@ -264,8 +278,7 @@ juce::String Zr4EditApplication::checkBlockLayout (const juce::XmlElement* root)
 
 bool Zr4EditApplication::loadBlockLayout (juce::ZipFile& archive)
 {
-    const auto text = readMember (archive, "__block_layout.xml");
-    blockLayout = text.isNotEmpty() ? juce::XmlDocument::parse (text) : nullptr;
+    blockLayout = parseLayout (readMember (archive, "__block_layout.xml"));
 
     const auto reason = checkBlockLayout (blockLayout.get());
     if (reason.isEmpty())
