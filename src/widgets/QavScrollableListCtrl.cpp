@@ -535,57 +535,42 @@ void QavScrollableListCtrl::moveSelectionTo (int row, int column)
     scrollToCell (target);
 }
 
+void QavScrollableListCtrl::selectStartCell()
+{
+    // Found by position: the marked cell's id need not be its index (filtered or banked lists).
+    if (const auto* target = getCell (juce::jmax (0, getFirstMarkedIndex())))
+        moveSelectionTo (target->getRow(), target->getColumn());
+}
+
 void QavScrollableListCtrl::moveHorizontal (bool right)
 {
-    int row = 0, column = 0;
-    auto* first = getFirstSelectedCell();
-    if (first != nullptr && first->hasText())
-    {
-        row = first->getRow();
-        column = juce::jlimit (0, juce::jmax (0, columns - 1), first->getColumn() + (right ? 1 : -1));
-    }
-    else
-    {
-        // Nothing selected yet: the first key press selects the current cell.
-        const auto* target = getCell (juce::jmax (0, getFirstMarkedIndex()));
-        if (target == nullptr)
-            return;
-        row = target->getRow();
-        column = target->getColumn();
-    }
-    moveSelectionTo (row, column);
+    const auto* first = getFirstSelectedCell();
+    if (first == nullptr || ! first->hasText())
+        return selectStartCell();
+
+    moveSelectionTo (first->getRow(),
+                     juce::jlimit (0, juce::jmax (0, columns - 1), first->getColumn() + (right ? 1 : -1)));
 }
 
 void QavScrollableListCtrl::moveVertical (bool down)
 {
-    int row = 0, column = 0;
-    auto* first = getFirstSelectedCell();
-    if (first != nullptr && first->hasText())
+    const auto* first = getFirstSelectedCell();
+    if (first == nullptr || ! first->hasText())
+        return selectStartCell();
+
+    int row = first->getRow() + (down ? 1 : -1);
+    int column = first->getColumn();
+    if (row < 0)
     {
-        row = first->getRow() + (down ? 1 : -1);
-        column = first->getColumn();
-        if (row < 0)
-        {
-            row = rows - 1;
-            --column;
-        }
-        else if (row >= rows)
-        {
-            row = 0;
-            ++column;
-        }
-        column = juce::jlimit (0, juce::jmax (0, columns - 1), column);
+        row = rows - 1;
+        --column;
     }
-    else
+    else if (row >= rows)
     {
-        // The marked cell, found by position: its id need not be its index (filtered or banked lists).
-        const auto* target = getCell (juce::jmax (0, getFirstMarkedIndex()));
-        if (target == nullptr)
-            return;
-        row = target->getRow();
-        column = target->getColumn();
+        row = 0;
+        ++column;
     }
-    moveSelectionTo (row, column);
+    moveSelectionTo (row, juce::jlimit (0, juce::jmax (0, columns - 1), column));
 }
 
 void QavScrollableListCtrl::cellPressed (ScrollableListCell* cell, bool onImage)

@@ -237,6 +237,8 @@ private:
     void dressCell (ScrollableListCell& cell);
     void selectOnly (int index, bool notify);
     void moveSelectionTo (int row, int column);
+    /** Nothing selected yet: the first cursor key selects the marked cell, or the first cell. */
+    void selectStartCell();
     void clearDropMarks();
     void releaseCells();
 

@@ -161,17 +161,7 @@ TEST (ListShowcase, ListStatesAndTheChooserFromTheShippedSkin)
     EXPECT_EQ (chooserList.getCell (59)->getId(), 59);
     EXPECT_EQ (showcase.bankList.getNumCells() - 14, 4) << "four empty cells";
 
-    const auto image = snapshot (showcase);
-    const auto path = juce::SystemStats::getEnvironmentVariable ("ZR4_SHOWCASE_PNG", {});
-    if (path.isNotEmpty())
-    {
-        const juce::File given (path);
-        auto file = given.getSiblingFile (given.getFileNameWithoutExtension() + "-lists.png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    EXPECT_TRUE (saveShowcase (snapshot (showcase), "-lists"));
 }
 } // namespace
 } // namespace zr4
