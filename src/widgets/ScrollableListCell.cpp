@@ -254,13 +254,17 @@ int ScrollableListCell::insertPositionAt (float y, int height)
     return 0;
 }
 
-void ScrollableListCell::updateInsertPosition (int mouseY)
+void ScrollableListCell::updateInsertPosition (const juce::Point<int>* mousePosition)
 {
     int position = 0;
-    if (getDropKind() == 1 && content.insertIndicator)
+    if (content.insertIndicator && getDropKind() == 1)
         if (auto* list = findParentScrollableList (this))
             if (auto* container = list->getDragContainer(); container != nullptr && container->isDragAndDropActive())
-                position = insertPositionAt ((float) mouseY, getHeight());
+            {
+                // The pointer is asked of the display only here: a list builds a thousand cells at a time.
+                const auto y = mousePosition != nullptr ? mousePosition->y : getMouseXYRelative().y;
+                position = insertPositionAt ((float) y, getHeight());
+            }
 
     if (position != insertPosition)
     {
@@ -368,7 +372,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
 void ScrollableListCell::resized()
 {
     label.setBounds (getLocalBounds());
-    updateInsertPosition (getMouseXYRelative().y);
+    updateInsertPosition (nullptr);
 }
 
 //==============================================================================
@@ -498,7 +502,7 @@ bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 void ScrollableListCell::itemDragEnter (const SourceDetails& details)
 {
     setDropHover (true);
-    updateInsertPosition (details.localPosition.y);
+    updateInsertPosition (&details.localPosition);
 }
 
 void ScrollableListCell::itemDragMove (const SourceDetails& details)
@@ -520,7 +524,7 @@ void ScrollableListCell::itemDragMove (const SourceDetails& details)
 void ScrollableListCell::itemDragExit (const SourceDetails&)
 {
     setDropHover (false);
-    updateInsertPosition (getMouseXYRelative().y);
+    updateInsertPosition (nullptr);
     if (auto* list = findParentScrollableList (this))
         list->highlightDropTargets (this, 0, false);
 }
@@ -533,7 +537,7 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
         list->dropOntoCell (this, details.sourceComponent.get(), kind, insertPosition);
 
     setDropHover (false);
-    updateInsertPosition (details.localPosition.y);
+    updateInsertPosition (&details.localPosition);
 }
 
 //==============================================================================

@@ -181,7 +181,8 @@ private:
     bool isOnImage (juce::Point<int> position) const;
     int measureTexts() const;
     void updateDragCursor();
-    void updateInsertPosition (int mouseY);
+    /** Null: where the pointer is now. */
+    void updateInsertPosition (const juce::Point<int>* mousePosition);
     const juce::Font& secondTextFont() const;
 
     int row, column;

@@ -20,7 +20,8 @@ struct TwoLists : juce::Component, juce::DragAndDropContainer
 {
     TwoLists()
     {
-        setBounds (60, 60, 620, 200);
+        // Away from the screen's centre and top-left, where other tests' windows and alerts appear.
+        setBounds (600, 760, 620, 200);
         setOpaque (true);
         for (auto* list : { &left, &right })
         {
@@ -43,6 +44,7 @@ struct TwoLists : juce::Component, juce::DragAndDropContainer
 
         addToDesktop (0);
         setVisible (true);
+        toFront (false);
     }
     ~TwoLists() override { removeFromDesktop(); }
 
