@@ -36,7 +36,6 @@ QavScrollableListCtrl::QavScrollableListCtrl (int x, int y, int width, int heigh
 QavScrollableListCtrl::~QavScrollableListCtrl()
 {
     releaseCells();
-    retiredCells.clear();
     viewport.setViewedComponent (nullptr, false);
 }
 
@@ -49,13 +48,6 @@ void QavScrollableListCtrl::releaseCells()
         content.removeChildComponent (cell.get());
     }
 
-    // A cell whose own change message is being delivered may not be deleted under it (a refit, or an owner
-    // refilling the list when told of a rename): it is freed once that delivery is over.
-    if (cellCallbackDepth > 0)
-    {
-        for (auto& cell : cells)
-            retiredCells.push_back (std::move (cell));
-    }
     cells.clear();
 }
 
@@ -279,7 +271,6 @@ void QavScrollableListCtrl::invertSelection()
 
 void QavScrollableListCtrl::markById (int id)
 {
-    lastMarkedId = id;
     ScrollableListCell* marked = nullptr;
     for (auto& cell : cells)
     {
@@ -734,7 +725,6 @@ void QavScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
     bool onImage = false;
     cell->getEvent (code, onImage);
 
-    ++cellCallbackDepth;
     switch (code)
     {
     case ScrollableListCell::pressed:
@@ -763,18 +753,6 @@ void QavScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
         break;
     default:
         break;
-    }
-    --cellCallbackDepth;
-
-    if (cellCallbackDepth == 0 && ! retiredCells.empty())
-    {
-        juce::Component::SafePointer<QavScrollableListCtrl> self (this);
-        juce::MessageManager::callAsync (
-            [self]
-            {
-                if (self != nullptr)
-                    self->retiredCells.clear();
-            });
     }
 }
 

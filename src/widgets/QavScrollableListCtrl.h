@@ -243,9 +243,6 @@ private:
     void releaseCells();
 
     std::vector<std::unique_ptr<ScrollableListCell>> cells;
-    std::vector<std::unique_ptr<ScrollableListCell>> retiredCells;
-    int cellCallbackDepth = 0;
-    int lastMarkedId = 0;
     int cellWidth = 0, cellHeight = 0;
     int rows = 0, columns = 0;
 

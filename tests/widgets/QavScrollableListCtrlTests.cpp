@@ -495,8 +495,8 @@ TEST (QavScrollableListCtrl, RenamedIsReportedSynchronously)
 
 TEST (QavScrollableListCtrl, OwnerMayRefillTheListWhenToldOfARename)
 {
-    // The rename arrives in the renamed cell's own change message; refilling the list there must not delete
-    // that cell under it.
+    // The rename arrives in the renamed cell's own change message, and the owner hears of it at once: the cell
+    // is deleted while its own message is being delivered.
     auto list = makeList (4);
     list->setItems (numberedItems (4));
     struct Refiller : juce::ChangeListener
