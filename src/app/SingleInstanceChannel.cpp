@@ -51,7 +51,9 @@ bool SingleInstanceChannel::notifyRunningInstance (const juce::String& applicati
 
 void SingleInstanceChannel::run()
 {
-    char buffer[64];
+    // JUCE's read returns only once the whole count has arrived (-1 on a time-out, dropping a part), so it
+    // asks for exactly one message.
+    char buffer[sizeof (message) - 1];
     while (! threadShouldExit())
     {
         const int got = pipe.read (buffer, (int) sizeof (buffer), readTimeoutMs);

@@ -164,6 +164,7 @@ bool Zr4EditApplication::moreThanOneInstanceAllowed()
 
 void Zr4EditApplication::initialise (const juce::String&)
 {
+    initialised = true;
     auto archive = openArchive ? openArchive() : nullptr;
     if (archive == nullptr || ! loadApplicationResources (*archive) || ! loadBlockLayout (*archive))
     {
@@ -292,6 +293,11 @@ bool Zr4EditApplication::loadBlockLayout (juce::ZipFile& archive)
 void Zr4EditApplication::shutdown()
 {
     instanceChannel.reset();
+
+    // Ctrl+C in a terminal ends the loop without asking the window: keep where it stood all the same.
+    if (mainWindow != nullptr && services.settings != nullptr)
+        services.settings->mainWindowState = mainWindow->getWindowStateAsString();
+
     mainWindow.reset();
 
     if (services.midi != nullptr)
@@ -299,7 +305,8 @@ void Zr4EditApplication::shutdown()
 
     virtualUnit.reset();
 
-    if (services.settings != nullptr)
+    // A start refused because another editor runs never initialised: it must not write that editor's settings.
+    if (services.settings != nullptr && initialised)
         services.settings->saveSettings();
 }
 

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<VirtualUnit> virtualUnit;
     std::unique_ptr<SingleInstanceChannel> instanceChannel;
     ShellServices services;
+    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4EditApplication)
 };
