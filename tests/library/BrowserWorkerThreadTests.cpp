@@ -143,17 +143,22 @@ struct Scan
 
 constexpr int cabList = BrowserWorkerThread::userCabListMode;
 
-/** Runs one scan on the worker's own thread and takes its entries once the thread has ended. */
-juce::OwnedArray<BrowserEntry> scan (BrowserWorkerThread& worker, const juce::StringArray& paths, Scan s = {})
+/** Starts a scan as the scan dialog does. */
+void start (BrowserWorkerThread& worker, const juce::StringArray& paths, Scan s = {})
 {
     FirmwareVersionInfo unit;
     unit.modelByte = s.unitModel;
     worker.setMode (s.mode);
     worker.setUnitRecord (unit);
     worker.setScanParameters (paths, s.recursive, s.bankFiles);
-
-    juce::OwnedArray<BrowserEntry> found;
     worker.startThread();
+}
+
+/** Runs one scan on the worker's own thread and takes its entries once the thread has ended. */
+juce::OwnedArray<BrowserEntry> scan (BrowserWorkerThread& worker, const juce::StringArray& paths, Scan s = {})
+{
+    start (worker, paths, s);
+    juce::OwnedArray<BrowserEntry> found;
     EXPECT_TRUE (worker.waitForThreadToExit (10000)) << "the scan did not end";
     worker.takeResults (found);
     return found;
@@ -374,12 +379,7 @@ TEST (BrowserWorkerThread, OddAndDamagedFilesGiveNoEntryAndTheScanGoesOn)
                                    direct.getFullPathName() };
 
     BrowserWorkerThread worker;
-    FirmwareVersionInfo unit;
-    unit.modelByte = 5;
-    worker.setMode (cabList);
-    worker.setUnitRecord (unit);
-    worker.setScanParameters (paths, true, true);
-    worker.startThread();
+    start (worker, paths, { cabList });
 
     if (! worker.waitForThreadToExit (10000))
     {
@@ -448,12 +448,7 @@ TEST (BrowserWorkerThread, LastTextNamesTheFileOfBankMembersAndWavs)
     {
         SCOPED_TRACE (c.what);
         BrowserWorkerThread worker;
-        FirmwareVersionInfo unit;
-        unit.modelByte = 5;
-        worker.setMode (c.mode);
-        worker.setUnitRecord (unit);
-        worker.setScanParameters ({ c.file.getFullPathName() }, true, true);
-        worker.startThread();
+        start (worker, { c.file.getFullPathName() }, { c.mode });
         ASSERT_TRUE (worker.waitForThreadToExit (10000));
 
         EXPECT_GT (worker.getNumResults(), 0);
@@ -481,11 +476,7 @@ TEST (BrowserWorkerThread, AskedToExitItFinishesTheFileAndStops)
         ASSERT_TRUE (model.createSymbolicLink (many.getChildFile (juce::String (i) + ".syx"), false));
 
     BrowserWorkerThread worker;
-    FirmwareVersionInfo unit;
-    unit.modelByte = 5;
-    worker.setUnitRecord (unit);
-    worker.setScanParameters ({ first.getFullPathName(), many.getFullPathName(), last.getFullPathName() }, true, true);
-    worker.startThread();
+    start (worker, { first.getFullPathName(), many.getFullPathName(), last.getFullPathName() });
 
     ASSERT_TRUE (test::waitUntil ([&] { return worker.getNumResults() > 0; }));
     worker.signalThreadShouldExit();
