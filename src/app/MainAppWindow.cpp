@@ -98,6 +98,7 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
 
     setVisible (true);
     startTimer (tickIntervalMs);
+    checkForUpdates (false);
 }
 
 MainAppWindow::~MainAppWindow()
@@ -305,6 +306,15 @@ void MainAppWindow::showBotToolNotice()
     r.linkText = "Corvane-Bot is available from the Corvane Audio downloads page";
     r.linkAddress = "https://corvane-audio.example.org/downloads";
     showMessage (r);
+}
+
+void MainAppWindow::checkForUpdates (bool userStarted)
+{
+    const bool wanted = services.settings == nullptr || services.settings->checkForUpdate;
+    if (! userStarted && ! wanted)
+        return;
+
+    // The update component (feed, dialog, installer download) comes with the update-check issue.
 }
 
 //==============================================================================

@@ -72,6 +72,10 @@ public:
     void showAbout();
     void showBotToolNotice();
 
+    /** The update check; with the user-started flag off only when CHECK_FOR_UPDATE is on. The feed and the
+        download are the update-check issue's: until then it stops once it has decided to check. */
+    void checkForUpdates (bool userStarted);
+
     /** The full size at design scale: design size plus frame and title bar. */
     juce::Rectangle<int> getNormalBounds() const;
 
