@@ -58,6 +58,11 @@ public:
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
 
+    /** Presets kept from an imported bank file while the preset list offers them (the preset-file commands
+        fill it); this empties it. */
+    void clearPendingPresetData() { pendingPresetData.clear(); }
+    juce::OwnedArray<juce::MemoryBlock>& getPendingPresetData() noexcept { return pendingPresetData; }
+
     /** Clears MIDI_IN and MIDI_OUT and lets the main window close both ports: the link goes down. */
     void reopenMidiPorts();
 
@@ -99,6 +104,7 @@ private:
     Zr4ContentComponent* content = nullptr;
     bool idle = true;
     bool openManagerAfterRefresh = false;
+    juce::OwnedArray<juce::MemoryBlock> pendingPresetData;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4CommandTarget)
 };

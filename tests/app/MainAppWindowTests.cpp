@@ -3,6 +3,7 @@
 #include "library/BankManagerListContent.h"
 #include "link/ProtocolTables.h"
 #include "panels/PausedCommContent.h"
+#include "widgets/WidgetTestSupport.h"
 
 namespace zr4::test
 {
@@ -308,6 +309,51 @@ TEST_F (MainWindowLink, RestoresTheWindowStateItSaved)
     window = std::make_unique<MainAppWindow> (services);
     window->stopTimer();
     EXPECT_EQ (window->getWindowStateAsString(), saved);
+}
+//==============================================================================
+TEST_F (MainWindowLink, MaximiseFillsTheScreenAtTheDesignAspectAndNormalSizeGoesBack)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getBounds());
+    ASSERT_NE (display, nullptr);
+
+    window->maximiseButtonPressed();
+    const auto border = window->getBorderThickness();
+    const int innerHeight = window->getHeight() - window->getTitleBarHeight() - border.getTopAndBottom();
+    EXPECT_EQ (window->getHeight(), display->userArea.getHeight());
+    EXPECT_EQ (window->getWidth() - border.getLeftAndRight(), juce::roundToInt (innerHeight * 1024.0 / 647.0));
+
+    const auto position = window->getPosition();
+    window->buttonClicked (lookAndFeel.getNetbookButton());
+    EXPECT_EQ (window->getBounds(), window->getNormalBounds().withPosition (position));
+    EXPECT_EQ (content->getWidth(), 1024);
+}
+
+TEST_F (MainWindowLink, TheSettingsButtonOpensThePreferences)
+{
+    window->buttonClicked (lookAndFeel.getSettingsButton());
+    EXPECT_TRUE (content->getPreferences()->isVisible());
+}
+
+TEST_F (MainWindowLink, AClickInThePausedBoxResumesThroughTheCommandManager)
+{
+    connect();
+    ASSERT_TRUE (tickUntil ([this] { return isIdle(); }));
+    pauseNow();
+
+    auto* overlay = content->getPausedOverlay();
+    const auto box = overlay->getBoxBounds();
+    auto click = [overlay] (juce::Point<int> where)
+    {
+        overlay->mouseDown (testing::mouseAt (*overlay, where.toFloat()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    };
+
+    click (box.getTopLeft().translated (-1, 0));
+    EXPECT_FALSE (window->isPauseRequested()) << "outside the box";
+    click (box.getTopLeft());
+    EXPECT_TRUE (window->isPauseRequested());
+    tick();
+    EXPECT_FALSE (midi->isCommunicationPaused());
 }
 } // namespace
 } // namespace zr4::test
