@@ -34,27 +34,40 @@ void GenericDialogContent::createChildren()
         button->setWantsKeyboardFocus (true);
         button->addChangeListener (this);
         addAndMakeVisible (*button);
+    }
 
-        link.setFont (style.textFont, false, juce::Justification::centred);
-        link.setColour (juce::HyperlinkButton::textColourId, style.textColour);
-        link.setSize (0, (int) (style.textFontSize * 1.25f));
+    createLink ({}, {});
+}
+
+void GenericDialogContent::createLink (const juce::String& text, const juce::URL& address)
+{
+    // A new button rather than setURL: JUCE's URL assignment copies an empty block through memcpy with null
+    // pointers, which the sanitizers report; its copy constructor does not.
+    if (link != nullptr)
+        removeChildComponent (link.get());
+
+    link = std::make_unique<juce::HyperlinkButton> (text, address);
+    if (style.valid)
+    {
+        link->setFont (style.textFont, false, juce::Justification::centred);
+        link->setColour (juce::HyperlinkButton::textColourId, style.textColour);
+        link->setSize (0, (int) (style.textFontSize * 1.25f));
     }
     else
     {
-        link.setSize (0, 0);
+        link->setSize (0, 0);
     }
 
-    addChildComponent (link);
+    addChildComponent (*link);
 }
 
 void GenericDialogContent::setLink (const juce::String& text, const juce::URL& address)
 {
     linkText = text;
-    link.setButtonText (text);
-    link.setURL (address);
-    link.setTooltip (address.toString (true));
-    link.changeWidthToFitText();
-    link.setVisible (text.isNotEmpty());
+    createLink (text, address);
+    link->setTooltip (address.toString (true));
+    link->changeWidthToFitText();
+    link->setVisible (text.isNotEmpty());
     layoutContent();
 }
 
@@ -93,8 +106,8 @@ void GenericDialogContent::layoutContent()
     const int textHeight = (int) ((float) (lines.size() + 2) * style.textFontSize);
     const int textWidth = iconBeside ? width - 2 * iconArea.getWidth() : width;
 
-    if (link.isVisible())
-        linkArea = link.getBounds();
+    if (link->isVisible())
+        linkArea = link->getBounds();
     if (button != nullptr)
         buttonArea = button->getBounds();
 
@@ -110,10 +123,10 @@ void GenericDialogContent::layoutContent()
     textArea = { iconBeside ? iconArea.getWidth() : 0, y, textWidth, textHeight };
     y += textHeight;
 
-    if (link.isVisible())
+    if (link->isVisible())
     {
         linkArea.setPosition (centredX (linkArea.getWidth()), y);
-        link.setBounds (linkArea);
+        link->setBounds (linkArea);
         y = (int) ((float) (y + linkArea.getHeight()) + style.textFontSize);
     }
 

@@ -43,7 +43,7 @@ public:
     juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
     juce::Rectangle<int> getLinkArea() const noexcept { return linkArea; }
     juce::Rectangle<int> getButtonArea() const noexcept { return buttonArea; }
-    juce::HyperlinkButton& getLink() noexcept { return link; }
+    juce::HyperlinkButton& getLink() noexcept { return *link; }
     QAVToggleButton* getButton() const noexcept { return button.get(); }
 
     //==============================================================================
@@ -53,13 +53,14 @@ public:
 
 private:
     void createChildren();
+    void createLink (const juce::String& text, const juce::URL& address);
     void closeDialog();
 
     juce::String linkText, buttonText{ "Close" };
     SkinStyleRecord style;
     juce::Rectangle<int> logoArea, iconArea, textArea, linkArea, buttonArea;
     std::unique_ptr<QAVToggleButton> button;
-    juce::HyperlinkButton link;
+    std::unique_ptr<juce::HyperlinkButton> link;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericDialogContent)
 };
