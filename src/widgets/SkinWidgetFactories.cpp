@@ -366,18 +366,15 @@ void configurePaintedButton (QAVPaintedButton& button, const PaintedButtonSpec& 
     button.border = spec.borderThickness;
     button.normalLook = spec.normal;
     button.downLook = spec.down;
+    button.overLook = spec.over; // shown only once the over look is set below
+    button.overLook.gradient = false;
 
     button.setLabelFont (&spec.labelFont, spec.labelJustify, spec.labelFontSize);
     button.setLabelText (spec.labelText);
 
     if (spec.overColoursGiven)
         button.setOverLook (spec.over.fill, spec.over.first, spec.over.text);
-    if (spec.over.gradient)
-    {
-        button.overLook.gradient = true;
-        button.overLook.first = spec.over.first;
-        button.overLook.second = spec.over.second;
-    }
+    button.overLook.gradient = spec.over.gradient;
 
     button.focusRing = spec.useFocusRect;
     button.setWantsKeyboardFocus (true);

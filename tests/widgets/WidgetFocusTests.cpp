@@ -1,0 +1,180 @@
+// Focus and event folding as a guitarist meets them: clicks and keys go through a real window on the display,
+// so JUCE focuses a widget before it handles the press, exactly as on screen.
+
+#include "widgets/QAVRotaryKnob.h"
+#include "widgets/QAVSliderComponent.h"
+#include "widgets/WidgetTestSupport.h"
+#include "widgets/XYToggleComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4
+{
+namespace
+{
+using namespace zr4::testing;
+
+class OnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.setBounds (40, 40, 400, 240);
+        knob.setTopLeftPosition (10, 10);
+        slider.setTopLeftPosition (200, 10);
+        window.addAndMakeVisible (knob);
+        window.addAndMakeVisible (slider);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        ASSERT_NE (window.getPeer(), nullptr);
+        ASSERT_TRUE (windowFocused());
+    }
+
+    /** The window must be mapped before the display gives it the input focus, and other programs on the same
+        display may take it meanwhile: asked again before every click and key. */
+    bool windowFocused()
+    {
+        auto* peer = window.getPeer();
+        for (int attempt = 0; attempt < 200 && ! peer->isFocused(); ++attempt)
+        {
+            peer->grabFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return peer->isFocused();
+    }
+
+    void key (int code)
+    {
+        ASSERT_TRUE (windowFocused());
+        window.getPeer()->handleKeyPress (juce::KeyPress (code));
+    }
+
+    void TearDown() override { window.removeFromDesktop(); }
+
+    /** A press and release at a point of a child, through the window's peer. Presses are far apart in time, so
+        none counts as a double click. */
+    void click (juce::Component& target, juce::Point<int> at, juce::ModifierKeys button)
+    {
+        ASSERT_TRUE (windowFocused());
+        const auto pos = window.getLocalPoint (&target, at).toFloat();
+        auto* peer = window.getPeer();
+        time += 5000;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, button,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time + 50);
+    }
+
+    juce::Component window;
+    QAVRotaryKnob knob{ { 0, 0, 100, 100 }, juce::Image(), {}, juce::Image(), { 20, 20, 60, 60 } };
+    QAVSliderComponent slider{ { 0, 0, 40, 140 },
+                               { 0, 0, 40, 140 },
+                               16,
+                               10,
+                               6,
+                               110,
+                               10,
+                               110,
+                               {},
+                               true,
+                               solid (juce::Colours::grey, 8, 120),
+                               solid (juce::Colours::white, 28, 20),
+                               juce::Image() };
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
+
+// One test holds the window: two windows of tests running side by side would take the focus from each other.
+TEST_F (OnScreen, FoldsCodesAndSelectsOnlyOnAClickOrTab)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        QAVEffectParam& widget;
+        std::vector<int> codes;
+    };
+    knob.modifierAssignable = true;
+    const Case cases[] = {
+        { "right click on an unfocused assignable knob: focus, then the modifier",
+          [&] {
+              click (knob, { 50, 40 }, rightButton);
+          },
+          knob,
+          { 3 } },
+        { "track click on an unfocused slider: focus, then the value",
+          [&] {
+              click (slider, { 20, 30 }, leftButton);
+          },
+          slider,
+          { 4 } },
+        { "plain click on an unfocused knob: focus only",
+          [&] {
+              click (knob, { 50, 40 }, leftButton);
+          },
+          knob,
+          { 1 } },
+        { "a click on the focused knob reports nothing",
+          [&] {
+              click (knob, { 50, 40 }, leftButton);
+          },
+          knob,
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<int> codes;
+        struct Listener : juce::ChangeListener
+        {
+            Listener (QAVEffectParam& w, std::vector<int>& out)
+                : widget (w)
+                , codes (out)
+            {
+            }
+            void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (widget.getEventCode()); }
+            QAVEffectParam& widget;
+            std::vector<int>& codes;
+        } listener (c.widget, codes);
+
+        c.widget.addChangeListener (&listener);
+        c.act();
+        c.widget.dispatchPendingMessages();
+        c.widget.removeChangeListener (&listener);
+        EXPECT_EQ (codes, c.codes);
+    }
+    EXPECT_TRUE (knob.hasKeyboardFocus (false));
+
+    // Selected only when focused by a click or Tab.
+    CodeListener<QAVRotaryKnob> knobCodes (knob);
+    CodeListener<QAVSliderComponent> sliderCodes (slider);
+
+    ASSERT_TRUE (windowFocused());
+    knob.grabKeyboardFocus();
+    ASSERT_TRUE (knob.hasKeyboardFocus (false));
+    EXPECT_TRUE (knobCodes.deliver().empty()) << "focus set by the program is no selection";
+
+    key (juce::KeyPress::tabKey);
+    ASSERT_TRUE (slider.hasKeyboardFocus (false));
+    EXPECT_EQ (sliderCodes.deliver(), std::vector<int> ({ 1 }));
+
+    XYToggleComponent xy (nullptr, nullptr, 300, 10);
+    xy.setSize (40, 20);
+    window.addAndMakeVisible (xy);
+    CodeListener<XYToggleComponent> xyCodes (xy);
+    key (juce::KeyPress::tabKey);
+    ASSERT_TRUE (xy.hasKeyboardFocus (false));
+    EXPECT_EQ (xyCodes.deliver(), std::vector<int> ({ 1 }));
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (xyCodes.deliver(), std::vector<int> ({ 1, 3 })) << "Return asks for the X/Y menu";
+    window.removeChildComponent (&xy);
+}
+} // namespace
+} // namespace zr4
