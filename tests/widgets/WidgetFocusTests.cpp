@@ -1,5 +1,6 @@
-// Focus and event folding as a guitarist meets them: clicks and keys go through a real window on the display,
-// so JUCE focuses a widget before it handles the press, exactly as on screen.
+// Focus and event folding as a guitarist meets them: clicks and keys go through a window's peer into JUCE's own
+// dispatch, which focuses a widget before it handles the press, exactly as on screen. The window is a stand-in
+// that always holds the input focus, so nothing else on the display can take it in the middle of a test.
 
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVSliderComponent.h"
@@ -14,6 +15,53 @@ namespace
 {
 using namespace zr4::testing;
 
+/** A window without a display: it has the input focus whenever asked, and paints nowhere. */
+class StandInPeer final : public juce::ComponentPeer
+{
+public:
+    StandInPeer (juce::Component& owner, int styleFlags)
+        : juce::ComponentPeer (owner, styleFlags)
+    {
+    }
+
+    using juce::ComponentPeer::globalToLocal;
+    using juce::ComponentPeer::localToGlobal;
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return true; }
+    void grabFocus() override {}
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+    void repaint (const juce::Rectangle<int>&) override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {}; }
+
+private:
+    juce::Rectangle<int> bounds;
+};
+
+struct StandInWindow : juce::Component
+{
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new StandInPeer (*this, styleFlags); }
+};
+
 class OnScreen : public ::testing::Test
 {
 protected:
@@ -26,28 +74,7 @@ protected:
         window.addAndMakeVisible (slider);
         window.addToDesktop (0);
         window.setVisible (true);
-
         ASSERT_NE (window.getPeer(), nullptr);
-        ASSERT_TRUE (windowFocused());
-    }
-
-    /** The window must be mapped before the display gives it the input focus, and other programs on the same
-        display may take it meanwhile: asked again before every click and key. */
-    bool windowFocused()
-    {
-        auto* peer = window.getPeer();
-        for (int attempt = 0; attempt < 200 && ! peer->isFocused(); ++attempt)
-        {
-            peer->grabFocus();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return peer->isFocused();
-    }
-
-    void key (int code)
-    {
-        ASSERT_TRUE (windowFocused());
-        window.getPeer()->handleKeyPress (juce::KeyPress (code));
     }
 
     void TearDown() override { window.removeFromDesktop(); }
@@ -56,7 +83,6 @@ protected:
         none counts as a double click. */
     void click (juce::Component& target, juce::Point<int> at, juce::ModifierKeys button)
     {
-        ASSERT_TRUE (windowFocused());
         const auto pos = window.getLocalPoint (&target, at).toFloat();
         auto* peer = window.getPeer();
         time += 5000;
@@ -68,7 +94,9 @@ protected:
                                 time + 50);
     }
 
-    juce::Component window;
+    void key (int code) { window.getPeer()->handleKeyPress (juce::KeyPress (code)); }
+
+    StandInWindow window;
     QAVRotaryKnob knob{ { 0, 0, 100, 100 }, juce::Image(), {}, juce::Image(), { 20, 20, 60, 60 } };
     QAVSliderComponent slider{ { 0, 0, 40, 140 },
                                { 0, 0, 40, 140 },
@@ -89,8 +117,7 @@ protected:
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
 
-// One test holds the window: two windows of tests running side by side would take the focus from each other.
-TEST_F (OnScreen, FoldsCodesAndSelectsOnlyOnAClickOrTab)
+TEST_F (OnScreen, CodesOfOneEventReachTheListenerOnceWithTheLast)
 {
     struct Case
     {
@@ -145,17 +172,18 @@ TEST_F (OnScreen, FoldsCodesAndSelectsOnlyOnAClickOrTab)
 
         c.widget.addChangeListener (&listener);
         c.act();
-        c.widget.dispatchPendingMessages();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         c.widget.removeChangeListener (&listener);
         EXPECT_EQ (codes, c.codes);
     }
     EXPECT_TRUE (knob.hasKeyboardFocus (false));
+}
 
-    // Selected only when focused by a click or Tab.
+TEST_F (OnScreen, SelectedOnlyWhenFocusedByAClickOrTab)
+{
     CodeListener<QAVRotaryKnob> knobCodes (knob);
     CodeListener<QAVSliderComponent> sliderCodes (slider);
 
-    ASSERT_TRUE (windowFocused());
     knob.grabKeyboardFocus();
     ASSERT_TRUE (knob.hasKeyboardFocus (false));
     EXPECT_TRUE (knobCodes.deliver().empty()) << "focus set by the program is no selection";
@@ -174,6 +202,9 @@ TEST_F (OnScreen, FoldsCodesAndSelectsOnlyOnAClickOrTab)
 
     key (juce::KeyPress::returnKey);
     EXPECT_EQ (xyCodes.deliver(), std::vector<int> ({ 1, 3 })) << "Return asks for the X/Y menu";
+
+    click (knob, { 5, 5 }, leftButton);
+    EXPECT_EQ (knobCodes.deliver(), std::vector<int> ({ 1 })) << "a click anywhere on the knob selects it";
     window.removeChildComponent (&xy);
 }
 } // namespace
