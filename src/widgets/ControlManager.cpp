@@ -34,6 +34,47 @@ juce::Rectangle<int> sizedBy (juce::Rectangle<int> r, const juce::Image& picture
     return r;
 }
 
+/** The caption attributes records share: labelTextRect, labelFont, labelFontColor, labelFontSize and
+    labelTextJustify. */
+template <typename Spec>
+void readCaption (const juce::XmlElement& e, Spec& spec)
+{
+    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
+    spec.labelFont = e.getStringAttribute ("labelFont");
+    spec.labelFontColor = skin::colour (e, "labelFontColor");
+    spec.labelFontSize = real (e, "labelFontSize");
+    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
+}
+
+/** The value-text attributes: fieldTextRect, fieldFont, fieldFontColor, fieldFontSize and fieldTextJustify. */
+template <typename Spec>
+void readValueText (const juce::XmlElement& e, Spec& spec)
+{
+    spec.fieldTextRect = skin::rectangle (e, "fieldTextRect");
+    spec.fieldFont = e.getStringAttribute ("fieldFont");
+    spec.fieldFontColor = skin::colour (e, "fieldFontColor");
+    spec.fieldFontSize = real (e, "fieldFontSize");
+    spec.fieldTextJustify = skin::integer (e, "fieldTextJustify");
+}
+
+/** Where a slider's track and thumb sit, and the thumb's travel. */
+template <typename Spec>
+void readTravel (const juce::XmlElement& e, Spec& spec)
+{
+    spec.positionBackgroundX = skin::integer (e, "positionBackgroundX");
+    spec.positionBackgroundY = skin::integer (e, "positionBackgroundY");
+    spec.knobX = skin::integer (e, "knobX");
+    spec.knobY = skin::integer (e, "knobY");
+    spec.knobMinPosition = skin::integer (e, "knobMinPosition");
+    spec.knobMaxPosition = skin::integer (e, "knobMaxPosition");
+}
+
+/** The value colour under the mouse: the value colour itself unless given. */
+juce::Colour overColourOf (const juce::XmlElement& e, juce::Colour valueColour)
+{
+    return skin::isGiven (e, "fieldFontColorOver") ? skin::colour (e, "fieldFontColorOver") : valueColour;
+}
+
 void readDropDown (const juce::XmlElement& e, DropDownSpec& spec)
 {
     spec = DropDownSpec();
@@ -85,11 +126,7 @@ void readPushButton (const juce::XmlElement& e, PushButtonSpec& spec)
     spec.positionBtnY = skin::integer (e, "positionBtnY");
     spec.positionModX = skin::integer (e, "positionModX");
     spec.positionModY = skin::integer (e, "positionModY");
-    spec.labelFont = e.getStringAttribute ("labelFont");
-    spec.labelFontSize = real (e, "labelFontSize");
-    spec.labelFontColor = skin::colour (e, "labelFontColor");
-    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
+    readCaption (e, spec);
     spec.valid = true;
 }
 
@@ -108,11 +145,7 @@ void readTab (const juce::XmlElement& e, TabSpec& spec)
     if (spec.imageRect.getHeight() == 0)
         spec.imageRect.setHeight (written.getHeight());
 
-    spec.labelFont = e.getStringAttribute ("labelFont");
-    spec.labelFontSize = real (e, "labelFontSize");
-    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
-    spec.labelFontColor = skin::colour (e, "labelFontColor");
+    readCaption (e, spec);
     spec.labelFontColorOver = skin::colour (e, "labelFontColorOver");
     spec.labelFontColorDown = skin::colour (e, "labelFontColorDown");
     spec.labelFontColorActive = skin::colour (e, "labelFontColorActive");
@@ -135,29 +168,15 @@ void readSlider (const juce::XmlElement& e, SliderSpec& spec)
     spec.fieldBackground = skin::image (e, "fieldBackground");
     spec.backgroundModifierOn = skin::image (e, "backgroundModifierOn");
     spec.backgroundModifier = skin::image (e, "backgroundModifier");
-    spec.positionBackgroundX = skin::integer (e, "positionBackgroundX");
-    spec.positionBackgroundY = skin::integer (e, "positionBackgroundY");
-    spec.knobX = skin::integer (e, "knobX");
-    spec.knobY = skin::integer (e, "knobY");
-    spec.knobMinPosition = skin::integer (e, "knobMinPosition");
-    spec.knobMaxPosition = skin::integer (e, "knobMaxPosition");
+    readTravel (e, spec);
     spec.controlSize = sizeOf (e, "controlWidth", "controlHeight");
     spec.controlSizeNoUnits = sizeOf (e, "controlWidthNoUnits", "controlHeightNoUnits");
 
-    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-    spec.labelFont = e.getStringAttribute ("labelFont");
-    spec.labelFontColor = skin::colour (e, "labelFontColor");
-    spec.labelFontSize = real (e, "labelFontSize");
-    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
+    readCaption (e, spec);
 
     spec.fieldRect = fieldRectOf (e);
-    spec.fieldTextRect = skin::rectangle (e, "fieldTextRect");
-    spec.fieldFont = e.getStringAttribute ("fieldFont");
-    spec.fieldFontColor = skin::colour (e, "fieldFontColor");
-    spec.fieldFontColorOver =
-        skin::isGiven (e, "fieldFontColorOver") ? skin::colour (e, "fieldFontColorOver") : spec.fieldFontColor;
-    spec.fieldFontSize = real (e, "fieldFontSize");
-    spec.fieldTextJustify = skin::integer (e, "fieldTextJustify");
+    readValueText (e, spec);
+    spec.fieldFontColorOver = overColourOf (e, spec.fieldFontColor);
     spec.valid = true;
 }
 
@@ -187,19 +206,9 @@ void readKnob (const juce::XmlElement& e, KnobSpec& spec)
     spec.fieldBackground = skin::image (e, "fieldBackground");
     spec.fieldRect = fieldRectOf (e);
 
-    spec.labelFont = e.getStringAttribute ("labelFont");
-    spec.labelFontColor = skin::colour (e, "labelFontColor");
-    spec.labelFontSize = real (e, "labelFontSize");
-    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
-    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-
-    spec.fieldFont = e.getStringAttribute ("fieldFont");
-    spec.fieldFontColor = skin::colour (e, "fieldFontColor");
-    spec.fieldFontColorOver =
-        skin::isGiven (e, "fieldFontColorOver") ? skin::colour (e, "fieldFontColorOver") : spec.fieldFontColor;
-    spec.fieldFontSize = real (e, "fieldFontSize");
-    spec.fieldTextJustify = skin::integer (e, "fieldTextJustify");
-    spec.fieldTextRect = skin::rectangle (e, "fieldTextRect");
+    readCaption (e, spec);
+    readValueText (e, spec);
+    spec.fieldFontColorOver = overColourOf (e, spec.fieldFontColor);
     spec.fieldMinHorzScaling = real (e, "fieldMinHorzScaling", 1.0);
     spec.valid = true;
 }
@@ -225,26 +234,14 @@ void readMeter (const juce::XmlElement& e, MeterSpec& spec)
     spec.imagePositionY = skin::integer (e, "imagePositionY");
 
     if (skin::isGiven (e, "labelTextRect"))
-    {
-        spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-        spec.labelFont = e.getStringAttribute ("labelFont");
-        spec.labelFontColor = skin::colour (e, "labelFontColor");
-        spec.labelFontSize = real (e, "labelFontSize");
-        spec.labelTextJustify = skin::integer (e, "labelTextJustify");
-    }
+        readCaption (e, spec);
 
     spec.fieldBackground = skin::image (e, "fieldBackground");
     spec.fieldPositionX = skin::integer (e, "fieldPositionX");
     spec.fieldPositionY = skin::integer (e, "fieldPositionY");
 
     if (skin::isGiven (e, "fieldTextRect"))
-    {
-        spec.fieldTextRect = skin::rectangle (e, "fieldTextRect");
-        spec.fieldFont = e.getStringAttribute ("fieldFont");
-        spec.fieldFontColor = skin::colour (e, "fieldFontColor");
-        spec.fieldFontSize = real (e, "fieldFontSize");
-        spec.fieldTextJustify = skin::integer (e, "fieldTextJustify");
-    }
+        readValueText (e, spec);
 
     if (skin::isGiven (e, "unitTextRect"))
     {
@@ -290,18 +287,9 @@ void readSequencerSlider (const juce::XmlElement& e, SequencerSliderSpec& spec)
     spec = SequencerSliderSpec();
     spec.sliderBtn = skin::image (e, "sliderBtn");
     spec.background = skin::image (e, "background");
-    spec.positionBackgroundX = skin::integer (e, "positionBackgroundX");
-    spec.positionBackgroundY = skin::integer (e, "positionBackgroundY");
-    spec.knobX = skin::integer (e, "knobX");
-    spec.knobY = skin::integer (e, "knobY");
-    spec.knobMinPosition = skin::integer (e, "knobMinPosition");
-    spec.knobMaxPosition = skin::integer (e, "knobMaxPosition");
+    readTravel (e, spec);
     spec.controlSize = sizeOf (e, "controlWidth", "controlHeight");
-    spec.labelTextRect = skin::rectangle (e, "labelTextRect");
-    spec.labelFont = e.getStringAttribute ("labelFont");
-    spec.labelFontColor = skin::colour (e, "labelFontColor");
-    spec.labelFontSize = real (e, "labelFontSize");
-    spec.labelTextJustify = skin::integer (e, "labelTextJustify");
+    readCaption (e, spec);
     spec.valid = true;
 }
 
@@ -309,11 +297,7 @@ void readSequencerReadout (const juce::XmlElement& e, SequencerReadoutSpec& spec
 {
     spec = SequencerReadoutSpec();
     spec.background = skin::image (e, "background");
-    spec.fieldTextRect = skin::rectangle (e, "fieldTextRect");
-    spec.fieldFont = e.getStringAttribute ("fieldFont");
-    spec.fieldFontColor = skin::colour (e, "fieldFontColor");
-    spec.fieldFontSize = real (e, "fieldFontSize");
-    spec.fieldTextJustify = skin::integer (e, "fieldTextJustify");
+    readValueText (e, spec);
     spec.valid = true;
 }
 } // namespace
@@ -323,43 +307,43 @@ ControlManager::ControlManager() = default;
 
 ControlManager::~ControlManager() = default;
 
-const juce::XmlElement* ControlManager::findGenericControls() const
+void ControlManager::forEachGenericWidget (
+    const std::function<void (const juce::XmlElement&, const juce::String&)>& read) const
 {
-    return skin != nullptr ? skin::findChild (skin->getSkinRoot(), "GenericControls") : nullptr;
+    const auto* section = skin != nullptr ? skin::findChild (skin->getSkinRoot(), "GenericControls") : nullptr;
+    if (section == nullptr)
+        return;
+
+    for (auto* w : section->getChildIterator())
+        if (w->getTagName().equalsIgnoreCase ("Widget"))
+            read (*w, w->getStringAttribute ("name"));
 }
 
 void ControlManager::load (SkinManager* skinStore)
 {
     skin = skinStore;
-    const auto* section = findGenericControls();
-    if (section == nullptr)
-        return;
-
-    for (auto* w : section->getChildIterator())
-    {
-        if (! w->getTagName().equalsIgnoreCase ("Widget"))
-            continue;
-
-        const auto name = w->getStringAttribute ("name");
-        if (name == "DropDownMenu")
-            readDropDown (*w, dropDownSpec);
-        else if (name == "pushButton")
-            readPushButton (*w, pushButtonSpec);
-        else if (name == "tab")
-            readTab (*w, tabSpec);
-        else if (name == "slider")
-            readSlider (*w, sliderSpec);
-        else if (name == "knob")
-            readKnob (*w, knobSpec);
-        else if (name == "meter")
-            readMeter (*w, meterSpec);
-        else if (name == "label")
-            readLabel (*w, labelSpec);
-        else if (name == "sequencer_slider")
-            readSequencerSlider (*w, sequencerSliderSpec);
-        else if (name == "sequencer_readout")
-            readSequencerReadout (*w, sequencerReadoutSpec);
-    }
+    forEachGenericWidget (
+        [this] (const juce::XmlElement& w, const juce::String& name)
+        {
+            if (name == "DropDownMenu")
+                readDropDown (w, dropDownSpec);
+            else if (name == "pushButton")
+                readPushButton (w, pushButtonSpec);
+            else if (name == "tab")
+                readTab (w, tabSpec);
+            else if (name == "slider")
+                readSlider (w, sliderSpec);
+            else if (name == "knob")
+                readKnob (w, knobSpec);
+            else if (name == "meter")
+                readMeter (w, meterSpec);
+            else if (name == "label")
+                readLabel (w, labelSpec);
+            else if (name == "sequencer_slider")
+                readSequencerSlider (w, sequencerSliderSpec);
+            else if (name == "sequencer_readout")
+                readSequencerReadout (w, sequencerReadoutSpec);
+        });
 }
 
 void ControlManager::readPaintedButtonSpec (const juce::XmlElement* e, PaintedButtonSpec& spec) const

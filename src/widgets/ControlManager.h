@@ -2,6 +2,8 @@
 
 #include "widgets/ControlSpecs.h"
 
+#include <functional>
+
 namespace zr4
 {
 class SkinManager;
@@ -61,8 +63,9 @@ public:
     SequencerReadoutSpec sequencerReadoutSpec;
 
 protected:
-    /** The "GenericControls" section of the loaded skin, or null. */
-    const juce::XmlElement* findGenericControls() const;
+    /** Calls read with each "Widget" child (tag case ignored) of the loaded skin's "GenericControls" section
+        and its "name", in document order; nothing without a skin or the section. */
+    void forEachGenericWidget (const std::function<void (const juce::XmlElement&, const juce::String&)>& read) const;
 
 private:
     SkinManager* skin = nullptr;

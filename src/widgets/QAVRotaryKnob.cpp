@@ -1,5 +1,6 @@
 #include "widgets/QAVRotaryKnob.h"
 
+#include "widgets/ValueField.h"
 #include "widgets/VyrFxReadout.h"
 
 #include <cmath>
@@ -83,24 +84,12 @@ void QAVRotaryKnob::createValueReadout (const juce::Rectangle<int>& area, const 
                                         const juce::Font& font, float fontSize, juce::Colour colour, int justification,
                                         const juce::Rectangle<int>& textArea, float minHorizontalScale)
 {
-    if (readout != nullptr)
-    {
-        readout->removeChangeListener (this);
-        removeChildComponent (readout.get());
-        readout.reset();
-    }
-
-    readout =
-        std::make_unique<VyrFxReadout> (area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::String(),
-                                        fieldBackground, &font, fontSize, colour, justification, textArea);
-    readout->addChangeListener (this);
+    replaceValueField (readout, *this, *this, area, fieldBackground, font, fontSize, colour, justification, textArea);
     if (readout->minimumHorizontalScale != minHorizontalScale)
     {
         readout->minimumHorizontalScale = minHorizontalScale;
         readout->repaint();
     }
-    readout->setInputRestrictions (100, "0123456789.-");
-    addAndMakeVisible (*readout);
 }
 
 bool QAVRotaryKnob::showValueEditor()
@@ -189,23 +178,14 @@ void QAVRotaryKnob::setAuxState (std::int16_t state)
 void QAVRotaryKnob::unitTextChanged()
 {
     if (readout != nullptr)
-    {
-        readout->setUnitText (unitText);
-        readout->unitTextChanged();
-    }
+        showUnit (*readout, unitText);
     repaint();
 }
 
 void QAVRotaryKnob::applyDisplayOptions()
 {
-    if (readout == nullptr)
-        return;
-    readout->numeric = true;
-    readout->allowSign = true;
-    readout->allowDecimalPoint = true;
-    readout->clamp = clampEntry;
-    readout->minimum = displayMin;
-    readout->maximum = displayMax;
+    if (readout != nullptr)
+        applyEntryChecks (*readout, *this);
 }
 
 //==============================================================================
@@ -341,16 +321,7 @@ void QAVRotaryKnob::dragTo (juce::Point<int> position, juce::ModifierKeys mods)
 
 void QAVRotaryKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    auto up = wheel.deltaY > 0.0f;
-    if (reverseWheel)
-        up = ! up;
-
-    if (isEnabled() && ! modifierAttached)
-        setEventCode (stepEventCode (up));
-
-    // A scrolling page behind the knob still scrolls.
-    if (auto* parent = getParentComponent())
-        parent->mouseWheelMove (e.getEventRelativeTo (parent), wheel);
+    stepFromWheel (*this, *this, e, wheel);
 }
 
 bool QAVRotaryKnob::keyPressed (const juce::KeyPress& key)
@@ -433,11 +404,7 @@ void QAVRotaryKnob::buttonClicked (juce::Button* button)
 void QAVRotaryKnob::applyScale (bool apply)
 {
     applyScaleTo (*this, apply);
-    if (readout != nullptr)
-    {
-        readout->scaleFactor = scaleFactor;
-        readout->applyScale (apply);
-    }
+    passScaleTo ({ readout.get() }, apply);
     if (apply && globalMix != nullptr)
     {
         juce::Rectangle<int> scaled;

@@ -1,6 +1,7 @@
 #include "widgets/QAVSliderComponent.h"
 
 #include "widgets/QAVSliderButton.h"
+#include "widgets/ValueField.h"
 #include "widgets/VyrFxReadout.h"
 
 namespace zr4
@@ -80,19 +81,7 @@ void QAVSliderComponent::createValueReadout (const juce::Rectangle<int>& area, c
                                              const juce::Font& font, float fontSize, juce::Colour colour,
                                              int justification, const juce::Rectangle<int>& textArea)
 {
-    if (readout != nullptr)
-    {
-        readout->removeChangeListener (this);
-        removeChildComponent (readout.get());
-        readout.reset();
-    }
-
-    readout =
-        std::make_unique<VyrFxReadout> (area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::String(),
-                                        background, &font, fontSize, colour, justification, textArea);
-    readout->addChangeListener (this);
-    readout->setInputRestrictions (100, "0123456789.-");
-    addAndMakeVisible (*readout);
+    replaceValueField (readout, *this, *this, area, background, font, fontSize, colour, justification, textArea);
 }
 
 //==============================================================================
@@ -197,23 +186,14 @@ void QAVSliderComponent::unitTextChanged()
     setSize (size.getWidth(), size.getHeight());
 
     if (readout != nullptr)
-    {
-        readout->setUnitText (unitText);
-        readout->unitTextChanged();
-    }
+        showUnit (*readout, unitText);
     repaint();
 }
 
 void QAVSliderComponent::applyDisplayOptions()
 {
-    if (readout == nullptr)
-        return;
-    readout->numeric = true;
-    readout->allowSign = true;
-    readout->allowDecimalPoint = true;
-    readout->clamp = clampEntry;
-    readout->minimum = displayMin;
-    readout->maximum = displayMax;
+    if (readout != nullptr)
+        applyEntryChecks (*readout, *this);
 }
 
 //==============================================================================
@@ -246,15 +226,7 @@ void QAVSliderComponent::mouseDown (const juce::MouseEvent& e)
 
 void QAVSliderComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    auto up = wheel.deltaY > 0.0f;
-    if (reverseWheel)
-        up = ! up;
-
-    if (isEnabled() && ! modifierAttached)
-        setEventCode (stepEventCode (up));
-
-    if (auto* parent = getParentComponent())
-        parent->mouseWheelMove (e.getEventRelativeTo (parent), wheel);
+    stepFromWheel (*this, *this, e, wheel);
 }
 
 bool QAVSliderComponent::keyPressed (const juce::KeyPress& key)
@@ -313,12 +285,6 @@ void QAVSliderComponent::changeListenerCallback (juce::ChangeBroadcaster* source
 void QAVSliderComponent::applyScale (bool apply)
 {
     applyScaleTo (*this, apply);
-    for (QAVResizableComponent* child :
-         { static_cast<QAVResizableComponent*> (readout.get()), static_cast<QAVResizableComponent*> (thumb.get()) })
-        if (child != nullptr)
-        {
-            child->scaleFactor = scaleFactor;
-            child->applyScale (apply);
-        }
+    passScaleTo ({ readout.get(), thumb.get() }, apply);
 }
 } // namespace zr4

@@ -150,12 +150,6 @@ bool XYToggleComponent::keyPressed (const juce::KeyPress& key)
 void XYToggleComponent::applyScale (bool apply)
 {
     applyScaleTo (*this, apply);
-    for (QAVResizableComponent* child :
-         { static_cast<QAVResizableComponent*> (toggle.get()), static_cast<QAVResizableComponent*> (arrow.get()) })
-        if (child != nullptr)
-        {
-            child->scaleFactor = scaleFactor;
-            child->applyScale (apply);
-        }
+    passScaleTo ({ toggle.get(), arrow.get() }, apply);
 }
 } // namespace zr4

@@ -88,28 +88,21 @@ Zr4ControlManager::~Zr4ControlManager()
 void Zr4ControlManager::load (SkinManager* skinStore)
 {
     ControlManager::load (skinStore);
-    const auto* section = findGenericControls();
-    if (section == nullptr)
-        return;
-
-    for (auto* w : section->getChildIterator())
-    {
-        if (! w->getTagName().equalsIgnoreCase ("Widget"))
-            continue;
-
-        const auto name = w->getStringAttribute ("name");
-        if (name == "toggle")
-            readToggle (*w, toggleSpec);
-        else if (name == "relayToggle")
-            readToggle (*w, relayToggleSpec);
-        else if (name == "configToggle")
-            readToggle (*w, configToggleSpec);
-        else if (name == "xyToggle")
-            readSwitchSpec (w, xyToggleSpec);
-        else if (name == "verticalDivider")
-            readDivider (*w, dividerSpec);
-        else if (name == "toggleSingleLine")
-            readToggle (*w, toggleSingleLineSpec);
-    }
+    forEachGenericWidget (
+        [this] (const juce::XmlElement& w, const juce::String& name)
+        {
+            if (name == "toggle")
+                readToggle (w, toggleSpec);
+            else if (name == "relayToggle")
+                readToggle (w, relayToggleSpec);
+            else if (name == "configToggle")
+                readToggle (w, configToggleSpec);
+            else if (name == "xyToggle")
+                readSwitchSpec (&w, xyToggleSpec);
+            else if (name == "verticalDivider")
+                readDivider (w, dividerSpec);
+            else if (name == "toggleSingleLine")
+                readToggle (w, toggleSingleLineSpec);
+        });
 }
 } // namespace zr4
