@@ -1,6 +1,5 @@
 #include "widgets/QAVRotaryKnob.h"
 
-#include "widgets/ValueField.h"
 #include "widgets/VyrFxReadout.h"
 
 #include <cmath>
@@ -52,25 +51,14 @@ void QAVRotaryKnob::setModifierImages (const juce::Image& attachedBase, const ju
 void QAVRotaryKnob::setValueTextStyle (const juce::Rectangle<int>& area, int justification, const juce::Font* font,
                                        juce::Colour colour, float fontHeight)
 {
-    valueArea = area;
-    if (valueArea.getWidth() == 0)
-        valueArea.setWidth (getWidth());
-    if (valueArea.getHeight() == 0)
-        valueArea.setHeight (getHeight());
-    valueJustification = justification;
-    valueFont = font != nullptr ? *font : juce::Font();
-    valueColour = colour;
-    valueFontHeight = fontHeight;
-    valueTextStyleSet = true;
+    caption.setStyle (area, justification, font, colour, fontHeight, getLocalBounds());
     repaint();
 }
 
 void QAVRotaryKnob::setValueText (const juce::String& text)
 {
-    if (text == valueText)
-        return;
-    valueText = text;
-    repaint();
+    if (caption.setText (text))
+        repaint();
 }
 
 void QAVRotaryKnob::setBackground (const juce::Image& image, const juce::Rectangle<int>& rect)
@@ -219,12 +207,8 @@ void QAVRotaryKnob::paint (juce::Graphics& g)
         g.drawImageTransformed (*rotating, transform);
     }
 
-    if (valueTextStyleSet)
-    {
-        g.setFont (valueFont.withHeight (valueFontHeight));
-        g.setColour (valueColour);
-        g.drawFittedText (valueText, valueArea, juce::Justification (valueJustification), 2, 1.0f);
-    }
+    if (caption.font)
+        caption.paint (g);
 }
 
 void QAVRotaryKnob::doubleClick (juce::ModifierKeys mods)

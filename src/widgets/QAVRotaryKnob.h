@@ -2,6 +2,7 @@
 
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
+#include "widgets/ValueField.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ public:
     void setValueTextStyle (const juce::Rectangle<int>& area, int justification, const juce::Font* font,
                             juce::Colour colour, float fontHeight);
     void setValueText (const juce::String& text);
-    const juce::String& getValueText() const noexcept { return valueText; }
+    const juce::String& getValueText() const noexcept { return caption.text; }
 
     /** Replaces the value readout: a readout at area that accepts up to 100 characters of "0123456789.-". */
     virtual void createValueReadout (const juce::Rectangle<int>& area, const juce::Image& background,
@@ -125,13 +126,7 @@ private:
     juce::Image modifierAttachedBase, modifierAvailableBase, modifierTop;
     juce::Rectangle<int> modifierRect;
 
-    bool valueTextStyleSet = false;
-    juce::Font valueFont;
-    juce::Colour valueColour;
-    int valueJustification = 0;
-    float valueFontHeight = 0.0f;
-    juce::Rectangle<int> valueArea;
-    juce::String valueText;
+    WidgetCaption caption; // drawn once a style is set
 
     std::unique_ptr<VyrFxReadout> readout;
     std::unique_ptr<juce::DrawableButton> globalMix;

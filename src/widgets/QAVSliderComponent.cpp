@@ -1,7 +1,6 @@
 #include "widgets/QAVSliderComponent.h"
 
 #include "widgets/QAVSliderButton.h"
-#include "widgets/ValueField.h"
 #include "widgets/VyrFxReadout.h"
 
 namespace zr4
@@ -49,24 +48,14 @@ void QAVSliderComponent::createThumb()
 void QAVSliderComponent::setValueTextStyle (const juce::Rectangle<int>& area, int justification, const juce::Font* font,
                                             juce::Colour colour, float fontHeight)
 {
-    valueArea = area;
-    if (valueArea.getWidth() == 0)
-        valueArea.setWidth (getWidth());
-    if (valueArea.getHeight() == 0)
-        valueArea.setHeight (getHeight());
-    valueJustification = justification;
-    valueFont = font != nullptr ? *font : juce::Font();
-    valueColour = colour;
-    valueFontHeight = fontHeight;
+    caption.setStyle (area, justification, font, colour, fontHeight, getLocalBounds());
     repaint();
 }
 
 void QAVSliderComponent::setValueText (const juce::String& text)
 {
-    if (text == valueText)
-        return;
-    valueText = text;
-    repaint();
+    if (caption.setText (text))
+        repaint();
 }
 
 void QAVSliderComponent::setModifierImages (int x, int y, const juce::Image& available, const juce::Image& attached)
@@ -212,10 +201,7 @@ void QAVSliderComponent::paint (juce::Graphics& g)
         g.drawImage (trackImage, trackRect.toFloat());
     }
 
-    if (valueFont)
-        g.setFont (valueFont->withHeight (valueFontHeight));
-    g.setColour (valueColour);
-    g.drawFittedText (valueText, valueArea, juce::Justification (valueJustification), 2, 1.0f);
+    caption.paint (g);
 }
 
 void QAVSliderComponent::mouseDown (const juce::MouseEvent& e)

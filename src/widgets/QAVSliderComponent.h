@@ -2,9 +2,9 @@
 
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
+#include "widgets/ValueField.h"
 
 #include <memory>
-#include <optional>
 
 namespace zr4
 {
@@ -47,7 +47,7 @@ public:
     void setValueTextStyle (const juce::Rectangle<int>& area, int justification, const juce::Font* font,
                             juce::Colour colour, float fontHeight);
     void setValueText (const juce::String& text);
-    const juce::String& getValueText() const noexcept { return valueText; }
+    const juce::String& getValueText() const noexcept { return caption.text; }
 
     /** The pictures drawn instead of the track while modifierAssignable is set, at (x, y) with the attached
         picture's size. */
@@ -106,12 +106,7 @@ private:
     juce::Rectangle<int> trackRect;
     juce::String thumbTooltip;
 
-    juce::String valueText;
-    juce::Rectangle<int> valueArea;
-    int valueJustification = 36;
-    std::optional<juce::Font> valueFont;
-    juce::Colour valueColour{ 0xffffffff };
-    float valueFontHeight = 12.0f;
+    WidgetCaption caption;
 
     juce::Rectangle<int> modifierRect;
     juce::Image modifierAttachedImage, modifierAvailableImage;

@@ -5,6 +5,36 @@
 
 namespace zr4
 {
+void WidgetCaption::setStyle (const juce::Rectangle<int>& newArea, int newJustification, const juce::Font* newFont,
+                              juce::Colour newColour, float newFontHeight, juce::Rectangle<int> widgetBounds)
+{
+    area = newArea;
+    if (area.getWidth() == 0)
+        area.setWidth (widgetBounds.getWidth());
+    if (area.getHeight() == 0)
+        area.setHeight (widgetBounds.getHeight());
+    justification = newJustification;
+    font = newFont != nullptr ? *newFont : juce::Font();
+    colour = newColour;
+    fontHeight = newFontHeight;
+}
+
+bool WidgetCaption::setText (const juce::String& newText)
+{
+    if (newText == text)
+        return false;
+    text = newText;
+    return true;
+}
+
+void WidgetCaption::paint (juce::Graphics& g) const
+{
+    if (font)
+        g.setFont (font->withHeight (fontHeight));
+    g.setColour (colour);
+    g.drawFittedText (text, area, juce::Justification (justification), 2, 1.0f);
+}
+
 void replaceValueField (std::unique_ptr<VyrFxReadout>& field, juce::Component& owner, juce::ChangeListener& listener,
                         const juce::Rectangle<int>& area, const juce::Image& background, const juce::Font& font,
                         float fontSize, juce::Colour colour, int justification, const juce::Rectangle<int>& textArea)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace zr4
 {
@@ -11,6 +12,27 @@ class VyrFxReadout;
 
 /*  What knobs and sliders share around their value field (a VyrFxReadout child) and their wheel.
     Thread: message thread. */
+
+/** The text a knob or slider draws itself: its parameter's name. */
+struct WidgetCaption
+{
+    /** An area's 0 width or height takes the widget's; a null font means the default font. */
+    void setStyle (const juce::Rectangle<int>& newArea, int newJustification, const juce::Font* newFont,
+                   juce::Colour newColour, float newFontHeight, juce::Rectangle<int> widgetBounds);
+
+    /** False when the text is the one shown already. */
+    bool setText (const juce::String& newText);
+
+    /** At most two lines, never squeezed; in the context's font until a style gives one. */
+    void paint (juce::Graphics& g) const;
+
+    juce::Rectangle<int> area;
+    int justification = 36;
+    std::optional<juce::Font> font; // set by setStyle
+    juce::Colour colour{ 0xffffffff };
+    float fontHeight = 12.0f;
+    juce::String text;
+};
 
 /** Replaces owner's value field with a new readout at area that takes up to 100 characters of "0123456789.-",
     reports to listener and is shown as owner's child. */
