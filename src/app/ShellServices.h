@@ -12,6 +12,7 @@ class SnapshotList;
 class Z5MidiProcessing;
 class Zr4BlockLibraryManager;
 class Zr4CommandTarget;
+class Zr4ControlManager;
 class Zr4EffectLayoutManager;
 class Zr4EffectManager;
 class Zr4GlobalConfiguration;
@@ -34,6 +35,7 @@ struct ShellServices
     Zr4ImageDepot* images = nullptr;
     Zr4BlockLibraryManager* blockLibrary = nullptr;
     SnapshotList* snapshots = nullptr;
+    Zr4ControlManager* controls = nullptr;
     SkinManager* skin = nullptr;
     QavLookAndFeel* lookAndFeel = nullptr;
     juce::ApplicationCommandManager* commands = nullptr;

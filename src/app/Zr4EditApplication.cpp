@@ -20,6 +20,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinManager.h"
 #include "widgets/PromptService.h"
+#include "widgets/Zr4ControlManager.h"
 
 namespace zr4
 {
@@ -99,6 +100,7 @@ void Zr4EditApplication::createSingletons()
     services.blockLibrary = Zr4BlockLibraryManager::getInstance();
     services.texts = LanguageStore::getInstance();
     services.commandTarget = Zr4CommandTarget::getInstance();
+    services.controls = Zr4ControlManager::getInstance();
     services.snapshots = SnapshotList::getInstance();
     services.skin = skin.get();
     services.lookAndFeel = &lookAndFeel;
@@ -143,6 +145,7 @@ void Zr4EditApplication::deleteSingletons()
     Zr4BlockLibraryManager::deleteInstance();
     LanguageStore::deleteInstance();
     Zr4CommandTarget::deleteInstance();
+    Zr4ControlManager::deleteInstance();
     SnapshotList::deleteInstance();
 }
 
@@ -177,6 +180,8 @@ void Zr4EditApplication::initialise (const juce::String&)
 
     lookAndFeel.loadSkin (skin.get());
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+    if (services.controls != nullptr)
+        services.controls->load (skin.get());
 
     if (auto* settings = services.settings)
     {

@@ -5,6 +5,7 @@
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLedComponent.h"
+#include "widgets/SkinWidgetFactories.h"
 
 namespace zr4
 {
@@ -195,22 +196,7 @@ void QavLookAndFeel::readTitlebarSkin()
 
 std::unique_ptr<QAVDrawableButton> QavLookAndFeel::createTitleBarButton (const juce::XmlElement& e)
 {
-    auto button = std::make_unique<QAVDrawableButton> (e.getStringAttribute ("name"));
-
-    static const char* const names[] = { "upImage",   "overImage",   "downImage",   "disabledImage",
-                                         "upImageOn", "overImageOn", "downImageOn", "disabledImageOn" };
-    juce::DrawableImage images[8];
-    for (int i = 0; i < 8; ++i)
-        images[i].setImage (skin::image (e, names[i]));
-
-    button->setImages (&images[0], &images[1], &images[2], &images[3], &images[4], &images[5], &images[6], &images[7]);
-    const auto up = images[0].getImage();
-    const int w = skin::integer (e, "width");
-    const int h = skin::integer (e, "height");
-    button->setBounds (skin::integer (e, "positionX"), skin::integer (e, "positionY"), w > 0 ? w : up.getWidth(),
-                       h > 0 ? h : up.getHeight());
-    button->setTooltip (e.getStringAttribute ("toolTip"));
-    return button;
+    return createDrawableButtonFromSkin (skin, &e, e.getStringAttribute ("name"), nullptr, false);
 }
 
 void QavLookAndFeel::readTooltipSkin()

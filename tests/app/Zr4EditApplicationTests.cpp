@@ -15,6 +15,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "widgets/ScriptedPromptService.h"
+#include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ public:
         EXPECT_EQ (PresetManager::getInstanceWithoutCreating(), nullptr);
         EXPECT_EQ (Zr4CommandTarget::getInstanceWithoutCreating(), nullptr);
         EXPECT_EQ (SnapshotList::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (Zr4ControlManager::getInstanceWithoutCreating(), nullptr);
         storage.reset();
     }
 
@@ -167,6 +169,7 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     EXPECT_NE (app().getBlockLayoutDocument(), nullptr);
     EXPECT_NE (app().getTooltipWindow(), nullptr) << "SHOW_TOOLTIPS is on by default";
     EXPECT_EQ (app().getCommandManager()->getFirstCommandTarget (1404), Zr4CommandTarget::getInstance());
+    EXPECT_EQ (Zr4ControlManager::getInstance()->getSkin(), app().getSkin()) << "the factories have the skin";
 
     app().setTooltipsEnabled (false);
     EXPECT_EQ (app().getTooltipWindow(), nullptr);
