@@ -699,6 +699,11 @@ void BankManagerListContent::handleCompletionCode (int code)
         failRuns();
         break;
 
+    case 108:
+    case 109:
+        // The manager's own muting: what the status line says stays.
+        break;
+
     default:
         setStatusText (false, {});
         break;

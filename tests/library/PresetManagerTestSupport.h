@@ -37,6 +37,7 @@ protected:
     //==============================================================================
     void step()
     {
+        const auto logged = unit->getLog().size();
         window->timerCallback();
         driveSender();
 
@@ -48,12 +49,13 @@ protected:
             silent != silentCodes.end() && silent->second > 0)
         {
             // Once the unit has it, only the time-out can settle it.
-            ASSERT_TRUE (waitUntil ([this, request] { return unitHasReceived (*request); }));
+            ASSERT_TRUE (waitUntil ([this, request, logged] { return unitHasReceived (*request, logged); }));
             --silent->second;
             clock.advance (SysExRequest::defaultTimeoutMs + 1);
         }
 
-        ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; })) << "the unit never answered";
+        ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; }))
+            << "the unit never answered " << (int) request->getFunctionCode();
     }
 
     bool stepUntil (const std::function<bool()>& condition, int maxSteps = 5000)
@@ -223,12 +225,14 @@ private:
             });
     }
 
-    bool unitHasReceived (const SysExRequest& request) const
+    /** Whether the request's message is among what the unit received after the first entries of its log. */
+    bool unitHasReceived (const SysExRequest& request, size_t after) const
     {
         const auto* bytes = request.requestMessage.getRawData();
         const std::vector<std::uint8_t> wanted (bytes, bytes + request.requestMessage.getRawDataSize());
-        for (const auto& entry : unit->getLog())
-            if (entry.bytes == wanted)
+        const auto log = unit->getLog();
+        for (size_t i = after; i < log.size(); ++i)
+            if (log[i].bytes == wanted)
                 return true;
         return false;
     }
