@@ -120,7 +120,7 @@ void BankManagerListContent::pasteClipboard()
         const int start = slots.getFirst();
         if (start + items > changes.size())
         {
-            refuse (PROMPT_MANAGER_WARN_CLIPBOARD_TOO_FEW_TARGETS);
+            showWarning (PROMPT_MANAGER_WARN_CLIPBOARD_TOO_FEW_TARGETS);
             return;
         }
 
@@ -129,7 +129,7 @@ void BankManagerListContent::pasteClipboard()
     }
     else
     {
-        refuse (PROMPT_MANAGER_WARN_PASTE_SEL_COUNT);
+        showWarning (PROMPT_MANAGER_WARN_PASTE_SEL_COUNT);
     }
 }
 
@@ -329,7 +329,7 @@ void BankManagerListContent::pasteToTargets()
         const int last = operation.target + n - 1;
         if (last >= count)
         {
-            refuse (PROMPT_MANAGER_WARN_TOO_FEW_TARGETS);
+            showWarning (PROMPT_MANAGER_WARN_TOO_FEW_TARGETS);
             return;
         }
 
@@ -337,7 +337,7 @@ void BankManagerListContent::pasteToTargets()
             for (int slot = operation.target; slot <= last; ++slot)
                 if (operation.sources.contains (slot))
                 {
-                    refuse (PROMPT_MANAGER_WARN_TARGET_OVERLAPS);
+                    showWarning (PROMPT_MANAGER_WARN_TARGET_OVERLAPS);
                     return;
                 }
 
@@ -346,7 +346,7 @@ void BankManagerListContent::pasteToTargets()
             auto* cell = getCellForSlot (slot);
             if (cell == nullptr || ! cell->getContent().dragAndDrop)
             {
-                refuse (PROMPT_MANAGER_WARN_TARGET_CANT_DRAGDROP);
+                showWarning (PROMPT_MANAGER_WARN_TARGET_CANT_DRAGDROP);
                 return;
             }
         }

@@ -223,11 +223,6 @@ bool BankManagerListContent::askOkCancel (int textId)
                                                  getText (textId));
 }
 
-void BankManagerListContent::refuse (int textId)
-{
-    showWarning (textId);
-}
-
 //==============================================================================
 void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>& items, int currentPresetNumber,
                                           bool reload)

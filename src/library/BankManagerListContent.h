@@ -246,7 +246,6 @@ private:
     void giveName (ScrollableListCell* cell, const juce::String& name);
     juce::String labelOfSlot (int slot) const;
     void selectedSlots (juce::Array<int>& slots, bool byPosition) const;
-    void refuse (int textId);
 
     void startNextFetch();
     void takeFetchedPreset();

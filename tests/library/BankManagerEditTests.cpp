@@ -289,5 +289,31 @@ TEST_F (BankManagerEdits, RenamesKeepToTheUnitsNameLimits)
 
     EXPECT_EQ (manager().getPendingChanges().get (30)->name, juce::String::repeatedString ("A", 23));
 }
+TEST_F (BankManagerEdits, CellsRebuiltForAWiderNameKeepTheirMarks)
+{
+    const auto wide = juce::String::repeatedString ("W", 23);
+    renameInPlace (12, wide);
+    settle();
+    const int widthBefore = cells().getCellWidth();
+
+    select ({ 12 });
+    ASSERT_TRUE (press (ctrl ('C')));
+    settle();
+    select ({ 13 });
+    ASSERT_TRUE (press (ctrl ('V')));
+    for (int i = 0; i < cells().getNumCells(); ++i)
+        cells().getCell (i)->dispatchPendingMessages(); // the pasted name no longer fits: the list rebuilds
+
+    EXPECT_GT (cells().getCellWidth(), widthBefore);
+    for (auto slot : { 12, 13 })
+    {
+        EXPECT_EQ (manager().getSlotLook (slot), BankManagerListContent::changedLook);
+        ScrollableListItem item;
+        cells().getCell (slot)->getItem (item);
+        EXPECT_TRUE (item.showImage) << slot;
+        EXPECT_EQ (item.secondText, wide);
+    }
+    EXPECT_EQ (cells().getFirstMarkedIndex(), 0) << "the current preset keeps its mark";
+}
 } // namespace
 } // namespace zr4::test

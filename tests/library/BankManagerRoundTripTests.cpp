@@ -95,8 +95,8 @@ TEST_F (BankManagerRoundTrip, WhatTheCellsShowIsWhatTheUnitHolds)
         ASSERT_TRUE (press (ctrl ('V')));
 
         // What the unit must hold once saved: the slot whose preset each slot takes (-1 the empty preset).
-        const std::map<int, int> takes{ { s + 1, s + 0 }, { s + 3, s + 2 }, { s + 4, s + 5 }, { s + 5, s + 4 },
-                                        { s + 10, s + 8 }, { s + 11, s + 9 }, { s + 0, -1 },   { s + 7, -1 } };
+        const std::map<int, int> takes{ { s + 1, s + 0 },  { s + 3, s + 2 },  { s + 4, s + 5 }, { s + 5, s + 4 },
+                                        { s + 10, s + 8 }, { s + 11, s + 9 }, { s + 0, -1 },    { s + 7, -1 } };
 
         prompts.answer (0);
         ASSERT_TRUE (press (ctrl ('S')));

@@ -175,14 +175,14 @@ TEST_F (BankManagerRuns, SavesEachChangedSlotWithOneManagePreset)
     const auto log = logOf ({ SYSEX_MUTE, SYSEX_RECALL_PATCH, SYSEX_PATCH_START, SYSEX_SET_NAME, SYSEX_SAVE_PATCH });
     juce::StringArray order;
     for (const auto& entry : log)
-        order.add (entry.functionCode == SYSEX_RECALL_PATCH ? "RECALL " + juce::String (entry.fields.back())
-                                                             : entry.describe().upToFirstOccurrenceOf (" ", false, false)
-                                                                   + (entry.functionCode == SYSEX_MUTE
-                                                                          ? " " + juce::String (entry.fields.front())
-                                                                          : juce::String()));
-    const juce::StringArray expected{ "MUTE 0",     "RECALL 2",  "PATCH_START", "SAVE_PATCH", "RECALL 7",
-                                      "PATCH_START", "SET_NAME", "SAVE_PATCH",  "RECALL 100", "SET_NAME",
-                                      "SAVE_PATCH", "MUTE 1" };
+        order.add (
+            entry.functionCode == SYSEX_RECALL_PATCH
+                ? "RECALL " + juce::String (entry.fields.back())
+                : entry.describe().upToFirstOccurrenceOf (" ", false, false) +
+                      (entry.functionCode == SYSEX_MUTE ? " " + juce::String (entry.fields.front()) : juce::String()));
+    const juce::StringArray expected{ "MUTE 0",     "RECALL 2",    "PATCH_START", "SAVE_PATCH",
+                                      "RECALL 7",   "PATCH_START", "SET_NAME",    "SAVE_PATCH",
+                                      "RECALL 100", "SET_NAME",    "SAVE_PATCH",  "MUTE 1" };
     EXPECT_EQ (order, expected);
     EXPECT_EQ (codeCount (107), 3);
 
@@ -446,8 +446,11 @@ TEST_F (BankManagerRuns, AFailedStepLeavesNothingHalfWritten)
             for (int i = 0; i < 4 && ! isIdle(); ++i)
             {
                 clock.advance (SysExRequest::defaultTimeoutMs + 1);
-                ASSERT_TRUE (waitUntil ([this] { return presets->getOutstandingRequest() == nullptr
-                                                        || presets->getOutstandingRequest()->getState() != 0; }));
+                ASSERT_TRUE (waitUntil (
+                    [this] {
+                        return presets->getOutstandingRequest() == nullptr ||
+                               presets->getOutstandingRequest()->getState() != 0;
+                    }));
                 window->timerCallback();
             }
         }
