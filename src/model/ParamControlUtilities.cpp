@@ -33,8 +33,8 @@ namespace
 //==============================================================================
 // The lists the drop-downs of these parameters show instead of the unit's labels.
 const CodeNameEntry choiceNoteNames[] = {
-    { 0, "C" },  { 1, "C#" }, { 2, "D" },   { 3, "D#" },  { 4, "E" },  { 5, "F" },      { 6, "F#" },
-    { 7, "G" },  { 8, "G#" }, { 9, "A" },   { 10, "A#" }, { 11, "B" }, { -1, nullptr },
+    { 0, "C" }, { 1, "C#" }, { 2, "D" }, { 3, "D#" },  { 4, "E" },  { 5, "F" },      { 6, "F#" },
+    { 7, "G" }, { 8, "G#" }, { 9, "A" }, { 10, "A#" }, { 11, "B" }, { -1, nullptr },
 };
 
 const CodeNameEntry routingSplits[] = {
@@ -44,7 +44,9 @@ const CodeNameEntry routingSplits[] = {
 };
 
 const CodeNameEntry bypassPlacements[] = { { 1, "Pre" }, { 2, "Post" }, { 3, "All" }, { -1, nullptr } };
-const CodeNameEntry layoutRelayOutputs[] = { { 0, "Off" }, { 1, "Tip" }, { 2, "Ring" }, { 3, "Both" }, { -1, nullptr } };
+const CodeNameEntry layoutRelayOutputs[] = {
+    { 0, "Off" }, { 1, "Tip" }, { 2, "Ring" }, { 3, "Both" }, { -1, nullptr }
+};
 const CodeNameEntry relayBlockOutputs[] = { { 0, "Tip" }, { 1, "Ring" }, { 2, "Both" }, { -1, nullptr } };
 const CodeNameEntry relayModes[] = { { 0, "Latching" }, { 1, "Auto-Off" }, { -1, nullptr } };
 const CodeNameEntry relayInitialStates[] = { { 0, "Off" }, { 1, "On" }, { -1, nullptr } };
@@ -80,8 +82,8 @@ const std::vector<int> footswitchOtherTap{ 0, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 
 const std::vector<int> footswitchOtherHold{ 0, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 };
 
 // Effect types and parameters the rules name.
-constexpr int reverbType = 7, multiDelayType = 9, pitchType = 17, controllersType = 37, midiType = 40,
-              relayType1 = 41, relayType2 = 42, layoutPageType = 65533, globalType = 65534;
+constexpr int reverbType = 7, multiDelayType = 9, pitchType = 17, controllersType = 37, midiType = 40, relayType1 = 41,
+              relayType2 = 42, layoutPageType = 65533, globalType = 65534;
 constexpr int pitchTonic = 61440;
 constexpr std::uint16_t midiOff = 0x3fff;
 
@@ -184,8 +186,8 @@ juce::Point<int> ParamControlUtilities::positionOf (const EditorControl& control
 
 //==============================================================================
 std::unique_ptr<QAVEffectParam> ParamControlUtilities::createParamControl (std::uint16_t pageBlockId,
-                                                                          const EditorControl* control,
-                                                                          const SkinLayoutEntry* skinEntry, bool mixer)
+                                                                           const EditorControl* control,
+                                                                           const SkinLayoutEntry* skinEntry, bool mixer)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (control == nullptr || services.effectModel == nullptr || services.layouts == nullptr ||
@@ -206,9 +208,9 @@ std::unique_ptr<QAVEffectParam> ParamControlUtilities::createParamControl (std::
 }
 
 std::unique_ptr<QAVEffectParam> ParamControlUtilities::createWidget (const EditorControl& control,
-                                                                    std::uint16_t blockId, std::uint16_t paramId,
-                                                                    int effectType, bool modifiable,
-                                                                    juce::Point<int> at)
+                                                                     std::uint16_t blockId, std::uint16_t paramId,
+                                                                     int effectType, bool modifiable,
+                                                                     juce::Point<int> at)
 {
     const auto& factories = *services.controls;
     const auto& name = control.name;
@@ -222,118 +224,118 @@ std::unique_ptr<QAVEffectParam> ParamControlUtilities::createWidget (const Edito
 
     switch (control.controlType)
     {
-        case EditorControl::knob:
-        {
-            const int mixPairing = mixParamId (blockId) == (int) paramId ? globalMixParamId (blockId) : -1;
-            auto knob = factories.createKnob (factories.knobSpec, name, modifiable, mixPairing != -1,
-                                              (std::uint16_t) juce::jmax (0, mixPairing));
-            if (knob == nullptr)
-                return {};
-
-            const int tracking = services.settings != nullptr ? services.settings->knobTracking : 0;
-            if (tracking == 1 || tracking == 2)
-                knob->dragMode = tracking - 1;
-
-            // The unit shows a value in parentheses while the parameter does not apply.
-            knob->disableOnMarker = true;
-            knob->markerCharacter = '(';
-            return placed (std::move (knob));
-        }
-
-        case EditorControl::toggle:
-        case EditorControl::reverseToggle:
-        {
-            auto toggle = factories.createToggle (modifiable, name, factories.toggleSpec);
-            if (toggle != nullptr)
-                toggle->inverted = control.controlType == EditorControl::reverseToggle;
-            return placed (std::move (toggle));
-        }
-
-        case EditorControl::toggleSingleLine:
-            return placed (factories.createToggle (modifiable, name, factories.toggleSingleLineSpec));
-
-        case EditorControl::pushButton:
-            return placed (factories.createPushButton (modifiable, name));
-
-        case EditorControl::slider:
-            return placed (factories.createSlider (name, modifiable, factories.sliderSpec));
-
-        case EditorControl::dropdown:
-        case EditorControl::dropdownSmall:
-        case EditorControl::dropdownLarge:
-        case EditorControl::dropdownHuge:
-        {
-            static constexpr int fieldSizes[] = { 1, 0, 2, 3 };
-            const int fieldSize = fieldSizes[control.controlType - EditorControl::dropdown];
-            auto dropDown = factories.createLargeDropDown (fieldSize, modifiable ? 1 : 0, control.labelStyle, name);
-            if (dropDown == nullptr)
-                return {};
-
-            const auto relayout = [&dropDown] (auto& field, auto value)
-            {
-                if (field == value)
-                    return;
-                field = value;
-                dropDown->layoutControls();
-            };
-            relayout (dropDown->fixedLabelWidth, control.labelWidth);
-
-            juce::StringArray itemNumbers, labels;
-            juce::Array<std::uint16_t> values;
-            juce::Array<std::uint8_t> italicFlags;
-            if (fillValueChoices (blockId, paramId, itemNumbers, labels, values, italicFlags))
-                dropDown->setItems (itemNumbers, labels, values, italicFlags, 0);
-
-            // The routing split and bypass placement name their choices in two lines under the field.
-            if (effectType == layoutPageType && (paramId == 0 || paramId == 13))
-            {
-                relayout (dropDown->labelLineCount, 2);
-                relayout (dropDown->labelDrop, true);
-            }
-            return placed (std::move (dropDown));
-        }
-
-        case EditorControl::meter:
-            return placed (factories.createMeter ({}, factories.meterSpec));
-
-        case EditorControl::labelReadOnly:
-        {
-            auto label = factories.createLabel (name, factories.labelSpec);
-            if (label != nullptr)
-            {
-                label->setEditable (false, false, false);
-                label->setWantsKeyboardFocus (false);
-            }
-            return placed (std::move (label));
-        }
-
-        case EditorControl::sequencerSlider:
-            return placed (factories.createSequencerSlider (name));
-
-        case EditorControl::sequencerReadout:
-            return placed (factories.createSequencerReadout (factories.sequencerReadoutSpec));
-
-        case EditorControl::verticalDivider:
-            return placed (factories.createBorderedImage (factories.dividerSpec));
-
-        case EditorControl::relaySwitch:
-            return placed (factories.createToggle (false, name, factories.relayToggleSpec));
-
-        case EditorControl::configSwitch:
-            return placed (factories.createToggle (false, name, factories.configToggleSpec));
-
-        case EditorControl::configLabel:
-            return std::make_unique<SliderSwitchLabel> (factories.getSkin(), at.x, at.y);
-
-        case EditorControl::fxLoopGraphic:
-            return std::make_unique<FxLoopGraphic> (factories.getSkin());
-
-        case EditorControl::fxConfigGraphic:
-            return std::make_unique<FxConfigGraphic> (factories.getSkin(), at.x, at.y,
-                                                      dynamic_cast<const Zr4EffectManager*> (services.effectModel));
-
-        default:
+    case EditorControl::knob:
+    {
+        const int mixPairing = mixParamId (blockId) == (int) paramId ? globalMixParamId (blockId) : -1;
+        auto knob = factories.createKnob (factories.knobSpec, name, modifiable, mixPairing != -1,
+                                          (std::uint16_t) juce::jmax (0, mixPairing));
+        if (knob == nullptr)
             return {};
+
+        const int tracking = services.settings != nullptr ? services.settings->knobTracking : 0;
+        if (tracking == 1 || tracking == 2)
+            knob->dragMode = tracking - 1;
+
+        // The unit shows a value in parentheses while the parameter does not apply.
+        knob->disableOnMarker = true;
+        knob->markerCharacter = '(';
+        return placed (std::move (knob));
+    }
+
+    case EditorControl::toggle:
+    case EditorControl::reverseToggle:
+    {
+        auto toggle = factories.createToggle (modifiable, name, factories.toggleSpec);
+        if (toggle != nullptr)
+            toggle->inverted = control.controlType == EditorControl::reverseToggle;
+        return placed (std::move (toggle));
+    }
+
+    case EditorControl::toggleSingleLine:
+        return placed (factories.createToggle (modifiable, name, factories.toggleSingleLineSpec));
+
+    case EditorControl::pushButton:
+        return placed (factories.createPushButton (modifiable, name));
+
+    case EditorControl::slider:
+        return placed (factories.createSlider (name, modifiable, factories.sliderSpec));
+
+    case EditorControl::dropdown:
+    case EditorControl::dropdownSmall:
+    case EditorControl::dropdownLarge:
+    case EditorControl::dropdownHuge:
+    {
+        static constexpr int fieldSizes[] = { 1, 0, 2, 3 };
+        const int fieldSize = fieldSizes[control.controlType - EditorControl::dropdown];
+        auto dropDown = factories.createLargeDropDown (fieldSize, modifiable ? 1 : 0, control.labelStyle, name);
+        if (dropDown == nullptr)
+            return {};
+
+        const auto relayout = [&dropDown] (auto& field, auto value)
+        {
+            if (field == value)
+                return;
+            field = value;
+            dropDown->layoutControls();
+        };
+        relayout (dropDown->fixedLabelWidth, control.labelWidth);
+
+        juce::StringArray itemNumbers, labels;
+        juce::Array<std::uint16_t> values;
+        juce::Array<std::uint8_t> italicFlags;
+        if (fillValueChoices (blockId, paramId, itemNumbers, labels, values, italicFlags))
+            dropDown->setItems (itemNumbers, labels, values, italicFlags, 0);
+
+        // The routing split and bypass placement name their choices in two lines under the field.
+        if (effectType == layoutPageType && (paramId == 0 || paramId == 13))
+        {
+            relayout (dropDown->labelLineCount, 2);
+            relayout (dropDown->labelDrop, true);
+        }
+        return placed (std::move (dropDown));
+    }
+
+    case EditorControl::meter:
+        return placed (factories.createMeter ({}, factories.meterSpec));
+
+    case EditorControl::labelReadOnly:
+    {
+        auto label = factories.createLabel (name, factories.labelSpec);
+        if (label != nullptr)
+        {
+            label->setEditable (false, false, false);
+            label->setWantsKeyboardFocus (false);
+        }
+        return placed (std::move (label));
+    }
+
+    case EditorControl::sequencerSlider:
+        return placed (factories.createSequencerSlider (name));
+
+    case EditorControl::sequencerReadout:
+        return placed (factories.createSequencerReadout (factories.sequencerReadoutSpec));
+
+    case EditorControl::verticalDivider:
+        return placed (factories.createBorderedImage (factories.dividerSpec));
+
+    case EditorControl::relaySwitch:
+        return placed (factories.createToggle (false, name, factories.relayToggleSpec));
+
+    case EditorControl::configSwitch:
+        return placed (factories.createToggle (false, name, factories.configToggleSpec));
+
+    case EditorControl::configLabel:
+        return std::make_unique<SliderSwitchLabel> (factories.getSkin(), at.x, at.y);
+
+    case EditorControl::fxLoopGraphic:
+        return std::make_unique<FxLoopGraphic> (factories.getSkin());
+
+    case EditorControl::fxConfigGraphic:
+        return std::make_unique<FxConfigGraphic> (factories.getSkin(), at.x, at.y,
+                                                  dynamic_cast<const Zr4EffectManager*> (services.effectModel));
+
+    default:
+        return {};
     }
 }
 
@@ -528,8 +530,8 @@ bool ParamControlUtilities::fillValueChoices (std::uint16_t blockId, std::uint16
         c.addTable (reverbQualities);
     else if (type == globalType && p >= 45 && p <= 50)
     {
-        const auto& codes = p == 45   ? footswitchOneTap
-                            : p == 46 ? footswitchOneHold
+        const auto& codes = p == 45                ? footswitchOneTap
+                            : p == 46              ? footswitchOneHold
                             : (p == 47 || p == 49) ? footswitchOtherTap
                                                    : footswitchOtherHold;
         for (auto code : codes)

@@ -22,17 +22,25 @@ struct SkinLayoutEntry;
     type, places it from the page's skin geometry, binds it to its block and parameter (value range, modifier and
     Global Mix pairing, MIDI controller, scene, locked parameters) and, for a drop-down, fills its value choices.
 
-    A mix-in of the panels that build parameter pages. Seams for them:
-    - The effect editor calls createParamControl() for each control of the page it shows, adds the widget's
-      component (componentOf()) as its child and listens to it; it overrides fillValueChoices() with a plain
-      call of the base (EffectEditorContent).
-    - The modifier dialog overrides fillValueChoices() with its own lists for the modifier parameters
-      (ModifierDlgContent); the sequencer page keeps the base.
-    - fillValueChoices() may be called on its own to refill a drop-down when a parameter its list depends on
-      has changed (the Pitch notes on the tonic, the Multi-Delay feedback pair on each other).
+    A mix-in of the panels that build parameter pages. How a page is built with it (the effect editor's seams):
+    - For each control of the page (PageLayout: ownControls, parameterControls, mixerControls with mixer = true),
+      call createParamControl() with the page's block and the SkinLayoutEntry of the page's layout index; add
+      componentOf (widget) as a child, listen to the widget (QAVEffectParam is a ChangeBroadcaster) and keep
+      the widget: the caller owns it.
+    - Show the unit's values with updateFromDevice (value, knob position, display text) of the model's
+      ParamValueEntry; nothing here reads values for a widget.
+    - Before a page is rebuilt, call closeChoiceWindow() on each DropDownLargeList among the widgets, so the
+      preset chooser does not stay open for a drop-down that is going away.
+    - fillValueChoices() may be called again on its own to refill a drop-down (QAVDropDownEx::setItems) whose
+      list depends on another parameter: the Pitch notes on PITCH_TONIC (61440, which the unit never reports:
+      the editor stores it in the model), the Multi-Delay feedback send and return (76, 77) on each other.
+    - The effect editor overrides fillValueChoices() with a plain call of the base (EffectEditorContent); the
+      modifier dialog with its own lists of the modifier fields (ModifierDlgContent); the sequencer page keeps
+      the base. The last list argument (italic flags) is for overrides; the base adds none.
 
-    The program's singletons are used unless a panel hands in others (tests do): any of them may be missing,
-    and what needs a missing one is left out as the operations say.
+    The services are taken at construction: the program's singletons (which the application creates before its
+    window), or those a panel or test hands in. Any may be missing; what needs a missing one is left out as the
+    operations say.
 
     Thread: message thread.
 */

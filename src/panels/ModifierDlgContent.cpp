@@ -9,7 +9,7 @@ namespace zr4
 namespace
 {
 const CodeNameEntry autoEngageModes[] = {
-    { 0, "Off" },           { 1, "Slow Speed" },       { 2, "Medium Speed" }, { 3, "Fast Speed" },
+    { 0, "Off" },           { 1, "Slow Speed" },      { 2, "Medium Speed" },  { 3, "Fast Speed" },
     { 4, "Slow Position" }, { 5, "Medium Position" }, { 6, "Fast Position" }, { -1, nullptr },
 };
 

@@ -67,8 +67,8 @@ protected:
     void learn (std::uint16_t blockId, std::initializer_list<int> paramIds)
     {
         for (auto paramId : paramIds)
-            for (auto* request : { engine->requestParamInfo (blockId, paramId),
-                                   engine->requestParamStrings (blockId, paramId) })
+            for (auto* request :
+                 { engine->requestParamInfo (blockId, paramId), engine->requestParamStrings (blockId, paramId) })
             {
                 ASSERT_NE (request, nullptr);
                 requests.emplace_back (request);

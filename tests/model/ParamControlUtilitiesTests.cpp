@@ -150,8 +150,7 @@ TEST_F (ParamControls, WidgetPerControlType)
         EXPECT_EQ (widget->paramId, 2);
     }
 
-    EXPECT_EQ (builder.createParamControl (delay, controlOf (EditorControl::spacer, 2).get(), nullptr, false),
-               nullptr);
+    EXPECT_EQ (builder.createParamControl (delay, controlOf (EditorControl::spacer, 2).get(), nullptr, false), nullptr);
     EXPECT_EQ (builder.createParamControl (delay, controlOf (99, 2).get(), nullptr, false), nullptr);
     EXPECT_EQ (builder.createParamControl (delay, nullptr, nullptr, false), nullptr);
 
@@ -277,8 +276,8 @@ TEST_F (ParamControls, LargeStepByValueKind)
     {
         int kind, largeStep;
     };
-    for (const auto& c : { Case{ 0, 1 }, Case{ 1, 0 }, Case{ 2, 1 }, Case{ 10, 0 }, Case{ 11, 0 }, Case{ 12, 0 },
-                           Case{ 13, 1 } })
+    for (const auto& c :
+         { Case{ 0, 1 }, Case{ 1, 0 }, Case{ 2, 1 }, Case{ 10, 0 }, Case{ 11, 0 }, Case{ 12, 0 }, Case{ 13, 1 } })
     {
         definition->kindWord = (std::uint32_t) (c.kind << 4);
         const auto widget = builder.createParamControl (delay, control.get(), nullptr, false);
@@ -305,8 +304,8 @@ TEST_F (ParamControls, ModifierAndGlobalMixPairing)
     learn (delay, { mix });
     ParamControlUtilities builder (services());
 
-    const auto mixKnob = builder.createParamControl (delay, controlOf (EditorControl::knob, (std::uint16_t) mix).get(),
-                                                     nullptr, false);
+    const auto mixKnob =
+        builder.createParamControl (delay, controlOf (EditorControl::knob, (std::uint16_t) mix).get(), nullptr, false);
     auto* knob = as<QAVRotaryKnob> (mixKnob);
     ASSERT_NE (knob->getGlobalMixButton(), nullptr) << "the mix knob carries the Global Mix switch";
     EXPECT_EQ (knob->globalMixParamId, globalMix);
@@ -322,11 +321,11 @@ TEST_F (ParamControls, ModifierAndGlobalMixPairing)
     slot->blockId = delay;
     slot->paramId = 2;
     ASSERT_TRUE (slot->setField ({ delay, 2, ModifierSlot::sourceControllerField, 0, {} }));
-    EXPECT_FALSE (builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)
-                      ->modifierAttached);
+    EXPECT_FALSE (
+        builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)->modifierAttached);
     ASSERT_TRUE (slot->setField ({ delay, 2, ModifierSlot::sourceControllerField, 3, {} }));
-    EXPECT_TRUE (builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)
-                     ->modifierAttached);
+    EXPECT_TRUE (
+        builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)->modifierAttached);
 }
 
 TEST_F (ParamControls, DropDownsGetTheirChoicesAndLabelLayout)
@@ -427,14 +426,18 @@ TEST_F (ParamControls, ValueChoiceRulesOnTheUnitsDefinitions)
 
     const Case cases[] = {
         { "natural sort: Off, 10, 2 gives 2, 10, Off with values 2, 1, 0", -1, delay, 0,
-          [this] { effects->storeParamStrings (delay, 0, { "OFF", "10", "2" }); },
+          [this] {
+              effects->storeParamStrings (delay, 0, { "OFF", "10", "2" });
+          },
           [=] (const Listed& l)
           {
               expectLabels ({ "2", "10", "Off" }, { 2, 1, 0 }) (l);
               EXPECT_EQ (l.numbers, juce::StringArray ({ "1  ", "2  ", "3  " }));
           } },
         { "equal labels share the first one's index", -1, delay, 0,
-          [this] { effects->storeParamStrings (delay, 0, { "B", "A", "B" }); },
+          [this] {
+              effects->storeParamStrings (delay, 0, { "B", "A", "B" });
+          },
           expectLabels ({ "A", "B", "B" }, { 1, 0, 0 }) },
         { "no labels: false, nothing added", -1, delay, 2, nullptr,
           [] (const Listed& l)
@@ -578,8 +581,8 @@ TEST_F (ParamControls, ValueChoiceRulesOnTheUnitsDefinitions)
         { "first footswitch tap: 18 functions", -1, global, 45, nullptr,
           [=] (const Listed& l)
           {
-              EXPECT_EQ (l.values, juce::Array<std::uint16_t> (
-                                       { 0, 1, 2, 3, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 11, 12, 13, 17 }));
+              EXPECT_EQ (l.values,
+                         juce::Array<std::uint16_t> ({ 0, 1, 2, 3, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 11, 12, 13, 17 }));
               EXPECT_EQ (l.labels[6], "Scene 1/2 Toggle");
               EXPECT_EQ (l.numbers[0], "01  ");
               EXPECT_EQ (l.numbers[17], "18  ");
@@ -587,8 +590,7 @@ TEST_F (ParamControls, ValueChoiceRulesOnTheUnitsDefinitions)
         { "other footswitch hold: 14 functions", -1, global, 50, nullptr,
           [=] (const Listed& l)
           {
-              EXPECT_EQ (l.values,
-                         juce::Array<std::uint16_t> ({ 0, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 }));
+              EXPECT_EQ (l.values, juce::Array<std::uint16_t> ({ 0, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 }));
               EXPECT_EQ (l.labels[1], "Single Scene");
           } },
         { "value labels in the unit's order, re-cased", -1, flanger, 2, nullptr,
