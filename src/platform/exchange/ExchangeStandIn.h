@@ -59,6 +59,7 @@ public:
 
     /** Its request log and hold controls. */
     LoopbackHttpServer& getServer() noexcept { return server; }
+    const LoopbackHttpServer& getServer() const noexcept { return server; }
 
     //==============================================================================
     void setFault (Endpoint endpoint, Fault fault);

@@ -49,6 +49,11 @@ public:
     void listen()
     {
         listener = std::thread ([this] { server.listen_after_bind(); });
+
+        // httplib's stop() does nothing to a server that has not reached its accept loop yet, which would
+        // then run for ever: start() returns only once the loop runs.
+        for (int i = 0; i < 5000 && ! server.is_running(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     void stop()
@@ -139,10 +144,19 @@ private:
                 { return provide (*sending, offset, sending->reply.body.getSize() - offset, sink, true); },
                 releaser);
         }
+        else if (reply.body.isEmpty() && reply.announcedLength == HttpReply::never)
+        {
+            // httplib announces no length for an empty body of its own accord; "0" is a length too.
+            response.set_header ("Content-Length", "0");
+            response.set_content ("", type);
+            markFinished();
+        }
         else
         {
+            const auto length =
+                reply.announcedLength != HttpReply::never ? reply.announcedLength : reply.body.getSize();
             response.set_content_provider (
-                reply.body.getSize(), type,
+                length, type,
                 [this, sending] (size_t offset, size_t length, httplib::DataSink& sink)
                 { return provide (*sending, offset, length, sink, false); },
                 releaser);
@@ -176,8 +190,10 @@ private:
 
         if (offset >= total)
         {
-            if (chunked)
-                sink.done();
+            if (! chunked)
+                return false; // a longer length was announced than there is
+
+            sink.done();
             return true;
         }
 

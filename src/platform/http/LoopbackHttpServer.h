@@ -35,6 +35,10 @@ struct HttpReply
     /** Chunked transfer instead of a Content-Length header. */
     bool chunked = false;
 
+    /** The Content-Length to announce instead of the body's size; the connection is dropped when the body
+        ends before it (so a huge length can be announced without holding it). */
+    size_t announcedLength = never;
+
     /** Only this many bytes of the body are sent, then the connection is dropped (the length announced, if
         any, stays the whole body's). */
     size_t cutAfter = never;
