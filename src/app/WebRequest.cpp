@@ -1,6 +1,7 @@
 #include "app/WebRequest.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zr4
 {
@@ -132,6 +133,21 @@ juce::Result WebAddress::checkOrigin (const juce::String& origin, juce::String& 
 juce::String WebAddress::escape (const juce::String& text)
 {
     return juce::URL::addEscapeChars (text, true);
+}
+
+//==============================================================================
+bool WebFetchResult::getText (juce::String& text) const
+{
+    const auto* data = static_cast<const char*> (body.getData());
+    const auto size = body.getSize();
+
+    // isValidString stops at a zero byte and would let whatever follows it through.
+    if (size > 0 &&
+        (std::memchr (data, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (data, (int) size)))
+        return false;
+
+    text = juce::String::fromUTF8 (data, (int) size);
+    return true;
 }
 
 //==============================================================================

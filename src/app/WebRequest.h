@@ -49,6 +49,9 @@ struct WebFetchResult
     juce::MemoryBlock body;
 
     bool isOk() const noexcept { return outcome == Outcome::ok; }
+
+    /** The body as text when it is UTF-8 without zero bytes; false, text untouched, otherwise. */
+    bool getText (juce::String& text) const;
 };
 
 //==============================================================================

@@ -51,18 +51,6 @@ bool isShallowJson (const juce::String& text)
     return true;
 }
 
-/** The reply as text when it is UTF-8 (JSON's encoding); false otherwise. */
-bool textOfReply (const juce::MemoryBlock& body, juce::String& text)
-{
-    const auto* data = static_cast<const char*> (body.getData());
-
-    if (body.getSize() > 0 && ! juce::CharPointer_UTF8::isValidString (data, (int) body.getSize()))
-        return false;
-
-    text = juce::String::fromUTF8 (data, (int) body.getSize());
-    return true;
-}
-
 juce::String megabytes (std::int64_t bytes)
 {
     return juce::String (bytes / (1024 * 1024)) + " MB";
@@ -158,7 +146,7 @@ ExchangeSession::SearchOutcome ExchangeSession::runSearch (int page, int side, c
 
     juce::String replyText;
     const auto reply = post (searchPath, buildSearchBody (countLabelSide));
-    const bool isText = reply.isOk() && textOfReply (reply.body, replyText);
+    const bool isText = reply.isOk() && reply.getText (replyText);
 
     // A failed request has already said why; an answer that is no search reply says so here. Either way the
     // side is emptied, as the exchange's own "no results" would.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace zr4
 {
@@ -80,6 +81,38 @@ TEST (WebAddress, OriginsEndInASlash)
 
     EXPECT_EQ (WebAddress::escape ("a/b&c=d e.syx"), "a%2Fb%26c%3Dd%20e.syx");
     EXPECT_EQ (WebAddress::escape (juce::String::fromUTF8 ("Caf\xc3\xa9")), "Caf%C3%A9");
+}
+
+TEST (WebFetchResult, TextIsUtf8WithoutZeroBytes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool text;
+    };
+
+    const Case cases[] = {
+        { "plain", { 'o', 'k' }, true },
+        { "empty", {}, true },
+        { "two-byte character", { 'C', 'a', 'f', 0xc3, 0xa9 }, true },
+        { "cut inside a character", { 'C', 'a', 'f', 0xc3 }, false },
+        { "Latin-1", { 'C', 'a', 'f', 0xe9, '!' }, false },
+        { "a zero byte", { 'a', 0, 0xff }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WebFetchResult result;
+        result.body.append (c.bytes.data(), c.bytes.size());
+        juce::String text ("untouched");
+        EXPECT_EQ (result.getText (text), c.text);
+        if (! c.text)
+        {
+            EXPECT_EQ (text, "untouched");
+        }
+    }
 }
 
 //==============================================================================
