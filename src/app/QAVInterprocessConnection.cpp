@@ -38,6 +38,8 @@ juce::MemoryBlock InterprocessStatusRecord::toBytes() const
 }
 
 //==============================================================================
+JUCE_IMPLEMENT_SINGLETON (QAVInterprocessConnection)
+
 QAVInterprocessConnection::QAVInterprocessConnection()
     : juce::InterprocessConnection (true, messageMagic)
 {
@@ -47,6 +49,7 @@ QAVInterprocessConnection::~QAVInterprocessConnection()
 {
     // JUCE requires it here, before this object's callbacks are gone.
     disconnect (4000);
+    clearSingletonInstance();
 }
 
 bool QAVInterprocessConnection::validateRecord (const juce::MemoryBlock& message, InterprocessStatusRecord& record)

@@ -34,8 +34,9 @@ struct InterprocessStatusRecord
 
 //==============================================================================
 /**
-    The receiving end of the status protocol between processes. The program creates it as a singleton and
-    never connects it; it exists so that the record format, its checks and the acceptance rules are there.
+    The receiving end of the status protocol between processes. The application creates it as one of its
+    singletons (getInstance()) and deletes it at shutdown, but never connects it; it exists so that the record
+    format, its checks and the acceptance rules are there. Tests construct their own.
 
     A received block counts when it is exactly 52 bytes, its check word equals the check value and its words
     0-2 are in range. The first such record is kept as the peer record, every later one is ignored; while
@@ -73,6 +74,8 @@ public:
 
     bool hasPeerRecord() const;
     InterprocessStatusRecord getPeerRecord() const;
+
+    JUCE_DECLARE_SINGLETON (QAVInterprocessConnection, true)
 
 private:
     mutable juce::CriticalSection ownLock;
