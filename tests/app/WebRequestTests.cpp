@@ -154,6 +154,7 @@ TEST_F (WebRequestTest, AWholeAnswerOrNothing)
         { "exactly at the bound", {}, 50000, Outcome::ok, 200, 50000 },
         { "length 0", [] (auto& r) { r.body.reset(); }, 100, Outcome::ok, 200, 0 },
         { "chunked", [] (auto& r) { r.chunked = true; }, 100000, Outcome::ok, 200, 50000 },
+        { "paced", [] (auto& r) { r.bytesPerSecond = 500000; }, 100000, Outcome::ok, 200, 50000 },
         { "cut short", [] (auto& r) { r.cutAfter = 20000; }, 100000, Outcome::cutShort, 200, 0 },
         { "chunked, cut short",
           [] (auto& r)
