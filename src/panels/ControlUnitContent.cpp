@@ -1066,9 +1066,12 @@ void ControlUnitContent::paint (juce::Graphics& g)
     else
         g.fillAll (juce::Colours::black);
 
-    if (! dropHighlight)
-        return;
+    if (dropHighlight)
+        drawDropHighlight (g);
+}
 
+void ControlUnitContent::drawDropHighlight (juce::Graphics& g)
+{
     const auto r = dropArea.toFloat();
     const auto grown = juce::Rectangle<float> (r.getX() - 2.0f, r.getY() - 2.0f, juce::jmax (0.0f, r.getWidth() + 4.0f),
                                                juce::jmax (0.0f, r.getHeight() + 4.0f));

@@ -190,6 +190,7 @@ private:
     void switchLed (QAVLedComponent* led, LedHold& hold, bool on);
     void handleCompletionCode (int code);
     void scaleWidgets();
+    void drawDropHighlight (juce::Graphics& g);
     std::uint8_t currentModel() const;
     juce::String text (int textId, const juce::String& english) const;
     juce::String legalPresetFileName() const;

@@ -9,6 +9,7 @@
 #include "widgets/QAVLedComponent.h"
 #include "widgets/VyrFxMeter.h"
 #include "widgets/VyrFxReadout.h"
+#include "widgets/WidgetTestSupport.h"
 
 namespace zr4::test
 {
@@ -658,6 +659,8 @@ TEST_P (ControlUnitInWindow, ShowsAndDrivesTheUnit)
     fromUnit ([this] { unit->changeSceneAtUnit (5); });
     EXPECT_TRUE (panel().getSceneButton (5)->getToggleState());
     EXPECT_FALSE (panel().getSceneButton (2)->getToggleState());
+    EXPECT_TRUE (testing::saveShowcase (window->createComponentSnapshot (window->getLocalBounds()),
+                                        "-controlunit-" + juce::String (GetParam())));
 
     // Presets both ways.
     codes.clear();
