@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 namespace zr4
 {
@@ -60,6 +61,21 @@ void place (juce::Component& panel, std::unique_ptr<Widget>& slot, std::unique_p
 
     slot = std::move (made);
     panel.addAndMakeVisible (*slot);
+}
+
+/** What a writer reports; a writer that reports nothing counts as done. */
+template <typename Write>
+juce::Result resultOf (Write&& write)
+{
+    if constexpr (std::is_void_v<decltype (write())>)
+    {
+        write();
+        return juce::Result::ok();
+    }
+    else
+    {
+        return write();
+    }
 }
 
 /** The leading decimal digits of a typed tempo, as the unit's 16-bit field holds them. */
@@ -1013,7 +1029,13 @@ void ControlUnitContent::exportPresetCsv()
     auto* layouts = services.layouts;
     chooseFileToSave ("Export Preset as CSV", folder, ".csv",
                       [effects, layouts] (const juce::File& file)
-                      { effects->exportPresetCsv (*layouts, file.getFullPathName()); });
+                      {
+                          const auto result =
+                              resultOf ([&] { return effects->exportPresetCsv (*layouts, file.getFullPathName()); });
+                          if (result.failed())
+                              PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                             "ZR4-Edit", result.getErrorMessage());
+                      });
 }
 
 void ControlUnitContent::showSavedBubble()
