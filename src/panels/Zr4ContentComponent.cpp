@@ -1,5 +1,6 @@
 #include "panels/Zr4ContentComponent.h"
 
+#include "app/MainAppWindow.h"
 #include "app/PreferencesDialogContent.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
@@ -86,8 +87,8 @@ void Zr4ContentComponent::createPanels()
 {
     addChildComponent (bubble);
 
-    controlUnit = std::make_unique<ControlUnitContent> (window);
-    addChildComponent (*controlUnit);
+    controlUnit = std::make_unique<ControlUnitContent> (window, services);
+    addAndMakeVisible (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
         GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
@@ -135,9 +136,15 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // Pause toggles.
+    if (window != nullptr)
+        window->addChangeListener (controlUnit.get());
+
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (controlUnit.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 }
