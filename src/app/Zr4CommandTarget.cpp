@@ -15,6 +15,7 @@
 #include "model/PresetLabels.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
@@ -590,7 +591,9 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    // Menus show the new states once the idle flag allows commands again; the menu bar model lives in the
-    // control unit, whose issue rebuilds its menus here.
+    // Menus show the new states once the idle flag allows commands again.
+    if (idle && content != nullptr)
+        if (auto* controlUnit = content->getControlUnit())
+            controlUnit->getMenuBarModel().buildAllMenus();
 }
 } // namespace zr4

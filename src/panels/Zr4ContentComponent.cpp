@@ -92,8 +92,8 @@ void Zr4ContentComponent::createPanels()
 {
     addChildComponent (bubble);
 
-    controlUnit = std::make_unique<ControlUnitContent> (window);
-    addChildComponent (*controlUnit);
+    controlUnit = std::make_unique<ControlUnitContent> (window, services);
+    addAndMakeVisible (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
         GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
@@ -142,9 +142,15 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // Pause toggles.
+    if (window != nullptr)
+        window->addChangeListener (controlUnit.get());
+
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (controlUnit.get());
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
