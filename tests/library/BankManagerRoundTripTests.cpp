@@ -24,38 +24,6 @@ struct Round
     close and open again. What the cells show must be what the unit holds, an interrupted save included. */
 class BankManagerRoundTrip : public PresetManagerTest
 {
-protected:
-    void reconnect()
-    {
-        unit->setPresent (true);
-        clock.advance (MidiProcessing::deviceListIntervalMs);
-        midi->timerCallback();
-        clock.advance (MainAppWindow::reopenIntervalMs + 1);
-        ASSERT_TRUE (stepUntil ([this] { return window->isLinkUp(); }));
-        const int initialised = codeCount (11);
-        ASSERT_TRUE (stepUntil ([this, initialised] { return codeCount (11) > initialised; }));
-        settle();
-    }
-
-    void loseLink()
-    {
-        unit->setPresent (false);
-        clock.advance (MidiProcessing::deviceListIntervalMs);
-        midi->timerCallback();
-        clock.advance (MidiProcessing::portCheckIntervalMs + 1);
-        ASSERT_TRUE (waitUntil ([this] { return ! midi->arePortsOpen(); }));
-        for (int i = 0; i < 4 && ! isIdle(); ++i)
-        {
-            clock.advance (SysExRequest::defaultTimeoutMs + 1);
-            ASSERT_TRUE (waitUntil (
-                [this]
-                {
-                    auto* request = presets->getOutstandingRequest();
-                    return request == nullptr || request->getState() != 0;
-                }));
-            window->timerCallback();
-        }
-    }
 };
 
 TEST_F (BankManagerRoundTrip, WhatTheCellsShowIsWhatTheUnitHolds)

@@ -438,21 +438,7 @@ TEST_F (BankManagerRuns, AFailedStepLeavesNothingHalfWritten)
         if (c.failure == Failure::linkLost)
         {
             ASSERT_TRUE (stepUntil ([this] { return logOf ({ SYSEX_PATCH_DATA }).size() >= 3; }));
-            unit->setPresent (false);
-            clock.advance (MidiProcessing::deviceListIntervalMs);
-            midi->timerCallback();
-            clock.advance (MidiProcessing::portCheckIntervalMs + 1);
-            ASSERT_TRUE (waitUntil ([this] { return ! midi->arePortsOpen(); }));
-            for (int i = 0; i < 4 && ! isIdle(); ++i)
-            {
-                clock.advance (SysExRequest::defaultTimeoutMs + 1);
-                ASSERT_TRUE (waitUntil (
-                    [this] {
-                        return presets->getOutstandingRequest() == nullptr ||
-                               presets->getOutstandingRequest()->getState() != 0;
-                    }));
-                window->timerCallback();
-            }
+            loseLink();
         }
         else
         {
@@ -481,13 +467,7 @@ TEST_F (BankManagerRuns, AFailedStepLeavesNothingHalfWritten)
             EXPECT_EQ (promptsWith (PROMPT_MANAGER_WARN_CLOSE), asked + 1) << "closing would lose the changes";
             EXPECT_TRUE (manager().isVisible());
 
-            unit->setPresent (true);
-            clock.advance (MidiProcessing::deviceListIntervalMs);
-            midi->timerCallback();
-            clock.advance (MainAppWindow::reopenIntervalMs + 1);
-            ASSERT_TRUE (stepUntil ([this] { return window->isLinkUp(); }));
-            ASSERT_TRUE (stepUntil ([this] { return codeCount (11) == 2; }));
-            settle();
+            reconnect();
             EXPECT_TRUE (manager().getList()->isEnabled());
         }
         else

@@ -92,6 +92,40 @@ protected:
         silentCodes[functionCode] += times;
     }
 
+    /** The unit's ports vanish in the middle of whatever runs; what was in flight times out on the test's clock. */
+    void loseLink()
+    {
+        unit->setPresent (false);
+        clock.advance (MidiProcessing::deviceListIntervalMs);
+        midi->timerCallback();
+        clock.advance (MidiProcessing::portCheckIntervalMs + 1);
+        ASSERT_TRUE (waitUntil ([this] { return ! midi->arePortsOpen(); }));
+        for (int i = 0; i < 4 && ! isIdle(); ++i)
+        {
+            clock.advance (SysExRequest::defaultTimeoutMs + 1);
+            ASSERT_TRUE (waitUntil (
+                [this]
+                {
+                    auto* request = presets->getOutstandingRequest();
+                    return request == nullptr || request->getState() != 0;
+                }));
+            window->timerCallback();
+        }
+    }
+
+    /** The unit plugged back: the ports reopen by name and "Initialization" ends again. */
+    void reconnect()
+    {
+        unit->setPresent (true);
+        clock.advance (MidiProcessing::deviceListIntervalMs);
+        midi->timerCallback();
+        clock.advance (MainAppWindow::reopenIntervalMs + 1);
+        ASSERT_TRUE (stepUntil ([this] { return window->isLinkUp(); }));
+        const int initialised = codeCount (11);
+        ASSERT_TRUE (stepUntil ([this, initialised] { return codeCount (11) > initialised; }));
+        settle();
+    }
+
     void openManager()
     {
         target->invokeCommand (1302);
