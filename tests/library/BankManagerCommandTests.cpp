@@ -1,6 +1,7 @@
 #include "library/BrowserListComponent.h"
 #include "library/PresetManagerTestSupport.h"
 #include "link/IdValueList.h"
+#include "widgets/QAVProgressBar.h"
 #include "widgets/QAVWindowSplitter.h"
 
 namespace zr4::test
@@ -157,6 +158,78 @@ TEST_F (BankManagerCommands, AnEditedPresetIsReloadedOnlyWhenTheUserAgrees)
     EXPECT_TRUE (manager().isVisible());
     EXPECT_TRUE (presets->getMachine (NamedRequest::changePreset).running != 0) << "the current preset is reloaded";
     settle();
+}
+struct CodeCase
+{
+    int code;
+    bool enabledAfter, statusShownAfter;
+};
+
+TEST_F (BankManagerCommands, CompletionCodesSwitchTheControlsAndTheStatusLine)
+{
+    const CodeCase cases[] = {
+        { 26, false, false }, { 27, true, true },   { 28, false, false },  { 29, true, true },  { 60, false, false },
+        { 61, true, true },   { 98, false, false }, { 106, false, false }, { 107, true, true }, { 12, true, false },
+    };
+
+    openManager();
+    select ({ 4 });
+    manager().updateSelectionStatus();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.code);
+        presets->setNotification (c.code, true, c.code % 2 == 0);
+        presets->broadcastPendingNotification();
+        EXPECT_EQ (manager().getList()->isEnabled(), c.enabledAfter);
+        EXPECT_EQ (manager().getSaveButton()->isEnabled(), c.enabledAfter);
+        EXPECT_TRUE (manager().getCloseButton()->isEnabled()) << "Close is never disabled";
+        EXPECT_EQ (manager().getStatusLine().shown, c.statusShownAfter);
+        if (c.statusShownAfter)
+        {
+            EXPECT_EQ (manager().getStatusLine().text, "1 item selected");
+        }
+    }
+
+    manager().setVisible (false);
+    presets->setNotification (26, true, true);
+    presets->broadcastPendingNotification();
+    EXPECT_TRUE (manager().getList()->isEnabled()) << "a hidden manager ignores the codes";
+}
+
+TEST_F (BankManagerCommands, TheProgressBarMovesIntoTheStatusLineWhileOpen)
+{
+    const auto before = content->getProgressBarDesignBounds();
+    openManager();
+    const auto& status = manager().getSkin().status.bounds;
+    const auto inside = content->getProgressBarDesignBounds();
+    EXPECT_EQ (inside.getX(), status.getX());
+    EXPECT_EQ (inside.getWidth(), std::min (before.getWidth(), status.getWidth()));
+    EXPECT_TRUE (status.contains (inside));
+
+    manager().closeManager();
+    EXPECT_EQ (content->getProgressBarDesignBounds(), before);
+}
+
+TEST_F (BankManagerCommands, LoadingASlotChangesPresetAndMovesTheMark)
+{
+    openManager();
+    select ({ 6 });
+    cells().setEventCode (QavScrollableListCtrl::openEvent);
+    cells().dispatchPendingMessages();
+    EXPECT_EQ (presets->getMachine (NamedRequest::changePreset).running, 1);
+    EXPECT_EQ (cells().getFirstMarkedIndex(), 6);
+    settle();
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getCurrentProgram(); }), 6);
+
+    // A slot holding data of its own is not the unit's: it is not loaded.
+    select ({ 2 });
+    ASSERT_TRUE (press (ctrl ('C')));
+    settle();
+    select ({ 9 });
+    ASSERT_TRUE (press (ctrl ('V')));
+    manager().loadSelectedPreset();
+    EXPECT_EQ (presets->getMachine (NamedRequest::changePreset).running, 0);
+    EXPECT_EQ (cells().getFirstMarkedIndex(), 6);
 }
 } // namespace
 } // namespace zr4::test
