@@ -6,6 +6,7 @@
 #include "app/ProductInfo.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
+#include "library/PresetListContent.h"
 #include "link/CodeNameEntry.h"
 #include "link/PresetManager.h"
 #include "link/ProtocolTables.h"
@@ -182,6 +183,38 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case 1302:
         openPresetManager();
         break;
+
+    // Preset files and the preset list.
+    case 1001:
+        importPreset();
+        break;
+    case 1003:
+        newFromTemplate();
+        break;
+    case 1117:
+        showPresetList (false);
+        break;
+    case 1119:
+        showPresetList (true);
+        break;
+    case 1304:
+        exportPresetList();
+        break;
+    case 1316:
+        showSysexFileInfo();
+        break;
+    case 1900:
+        showSnapshotsFolder();
+        break;
+    case 1901:
+        clearSnapshotList();
+        break;
+    case 2003:
+        loadSnapshot ((int) ((juce::uint32) info.commandID >> 16));
+        break;
+    case 2302:
+        viewReleaseNotes();
+        break;
     default:
         if (! performBrowserCommand (id))
             showNotImplemented (id);
@@ -283,33 +316,18 @@ void Zr4CommandTarget::openPresetManager()
     if (! pm->getCurrentPresetAndScene (current, scene))
         current = -1;
 
-    juce::StringArray names, labels;
-    pm->getPresetNameList (names);
-    presetLabelsLetterDigit (" ", labels);
-
     juce::String printable;
     for (juce::juce_wchar c = 32; c < 127; ++c)
         printable << juce::String::charToString (c);
 
-    const juce::Colour shade (defaultListShade);
     juce::Array<ScrollableListItem> items;
-    items.ensureStorageAllocated (names.size());
-    for (int i = 0; i < names.size(); ++i)
+    buildPresetListItems (items);
+    for (auto& item : items)
     {
-        ScrollableListItem item;
-        item.firstText = i < labels.size() ? labels[i] : juce::String();
-        item.secondText = names[i].trim();
-        item.id = i;
         item.renameSettings = true;
         item.renameAllowed = true;
         item.renameMaximumLength = 23;
         item.renameAllowedCharacters = printable;
-        if ((i / 8) % 2 == 1)
-        {
-            item.ownColourShown = true;
-            item.ownColour = shade;
-        }
-        items.add (item);
     }
 
     manager->openManager (items, current, reload);
@@ -514,6 +532,15 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (services.presets != nullptr && source == services.presets)
     {
         handleCompletionCode (services.presets->getNotification());
+    }
+    else if (auto* list = content != nullptr ? content->getPresetList() : nullptr;
+             list != nullptr && source == static_cast<juce::ChangeBroadcaster*> (list))
+    {
+        const auto result = list->getResult();
+        if (result.code == 1)
+            onPresetListChosen (result.number);
+        else if (result.code == 2)
+            onPresetListCancelled();
     }
     else if (auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
              manager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (manager))

@@ -2,6 +2,7 @@
 
 #include "app/CommandRules.h"
 #include "app/ShellServices.h"
+#include "widgets/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,9 @@ class Zr4ContentComponent;
     every command while a request that changes the unit runs, checks the unit's firmware after "Query device
     version" and starts "Initialization", and closes the window once "Editor Disconnect" has ended.
 
-    Commands whose bodies later issues write show "Not yet implemented." (the seam is perform()'s switch).
+    The preset-file and preset-list commands have operations of their own (Zr4CommandTargetFiles.cpp); the
+    target hears the preset list's results while it has it open. Commands whose bodies later issues write show
+    "Not yet implemented." (the seam is perform()'s switch).
     It is the command manager's first target (setFirstCommandTarget), since the application's own next target
     is none.
 
@@ -55,10 +58,30 @@ public:
     void invokeLibraryInsert (int entryIndex);
     void invokeLoadSnapshot (int index);
 
-    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file; true when the file
-        was a usable preset or bank. With rememberFolder the import folder becomes the file's folder. Defined in
-        Zr4CommandTargetFiles.cpp, where the preset-file issue writes it; until then it takes nothing. */
+    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file in the preset list;
+        true when the file was a usable preset or bank. With rememberFolder the import folder becomes the file's
+        folder. A file that cannot be used is reported in a box ("ZR4-Edit") and nothing is kept or sent: every
+        dump must decode whole for its model before any of it is kept. */
     bool importSysexFile (const juce::String& path, bool rememberFolder);
+
+    //==============================================================================
+    // The preset-file and preset-list commands (Zr4CommandTargetFiles.cpp).
+
+    void importPreset();                 // 1001
+    void newFromTemplate();              // 1003
+    void showPresetList (bool saveMode); // 1117 (change to), 1119 (save to)
+    void onPresetListChosen (int index); // the preset list's result 1
+    void onPresetListCancelled();        // the preset list's result 2
+    void loadSnapshot (int index);       // 2003
+    void showSnapshotsFolder();          // 1900
+    void clearSnapshotList();            // 1901
+    void exportPresetList();             // 1304
+    void showSysexFileInfo();            // 1316
+    void viewReleaseNotes();             // 2302
+
+    /** One item per preset name of the unit: its letter-and-digit label, the trimmed name, the index as id, every
+        other group of eight shaded with the preset lists' shade. */
+    void buildPresetListItems (juce::Array<ScrollableListItem>& items) const;
 
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
@@ -128,6 +151,9 @@ private:
     void showFullScreen();
     void showNormalSize();
     void showNotImplemented (int commandId);
+    void importFromChosenFile (bool templates);
+    void confirmSaveTo (int index);
+    void showImportRefusal (const juce::String& message);
 
     ShellServices services;
     MainAppWindow* mainWindow = nullptr;

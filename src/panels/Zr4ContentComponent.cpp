@@ -12,6 +12,7 @@
 #include "model/LanguageTexts.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
@@ -25,6 +26,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVProgressBar.h"
+#include "widgets/Zr4ControlManager.h"
 
 namespace zr4
 {
@@ -122,7 +124,8 @@ void Zr4ContentComponent::createPanels()
     modifierDialog = std::make_unique<ModifierDlgContent> (window);
     modifierDialog->setTopLeftPosition (0, 0);
     addChildComponent (*modifierDialog);
-    presetList = std::make_unique<PresetListContent>();
+    presetList = std::make_unique<PresetListContent> (
+        PresetListContent::Services{ services.skin, services.controls, services.settings });
     addChildComponent (*presetList);
 
     progressBar = std::make_unique<QAVProgressBar>();
@@ -161,6 +164,10 @@ void Zr4ContentComponent::wireListeners()
         presetManager->addChangeListener (services.commandTarget);
     if (window != nullptr && presetManager != nullptr)
         window->addChangeListener (presetManager.get());
+
+    // The manager takes the scan dialog's results for its browser pane.
+    if (diskBrowser != nullptr && presetManager != nullptr)
+        diskBrowser->addChangeListener (presetManager.get());
 }
 
 //==============================================================================

@@ -150,16 +150,14 @@ TEST (PresetListContent, CloseListHidesAndResets)
     ResultListener listener (chooser);
     chooser.showList (&listener, bankItems(), 0, PresetListContent::keptData, 0, 0, {});
     EXPECT_TRUE (chooser.pinned) << "kept data opens pinned";
-    chooser.searchFields[0].text = "amp";
-    chooser.searchFields[3].text = "caption";
+    chooser.bankButtonTable[3].label = "caption";
 
     chooser.closeList();
     EXPECT_FALSE (chooser.isVisible());
     EXPECT_FALSE (chooser.pinned);
     EXPECT_TRUE (chooser.getItems().isEmpty());
     EXPECT_EQ (chooser.getList().getNumCells(), 0);
-    for (const auto& field : chooser.searchFields)
-        EXPECT_TRUE (field.text.isEmpty());
+    EXPECT_EQ (chooser.bankButtonTable[3].label, "C");
 
     chooser.postResult (1, 3);
     EXPECT_TRUE (listener.deliver().empty()) << "the listener was removed";

@@ -294,6 +294,51 @@ std::vector<Reads> presetManagerReads()
     return reads;
 }
 
+std::vector<Reads> presetListReads()
+{
+    const char* const section = "PresetList";
+    std::vector<Reads> reads{
+        { section,
+          "",
+          { "positionX",
+            "positionY",
+            "changeToBackground",
+            "changeToDlgBounds",
+            "saveToBackground",
+            "saveToDlgBounds",
+            "saveToStatusBarBounds",
+            "numbersFontSize",
+            "namesFontSize",
+            "fontNumber",
+            "fontPresetName",
+            "fontBold",
+            "fontItalic",
+            "fontItalicBold",
+            "cellHeight",
+            "cellWidth",
+            "columnWidthSpacer",
+            "viewportRect",
+            "mouseOverColor",
+            "selectionColor",
+            "overlappingColor",
+            "numbersColor",
+            "titleBarBounds",
+            "titleFont",
+            "titleFontSize",
+            "titleFontColor" } },
+        { section,
+          "searchField",
+          { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
+            "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
+        { section, "pushpin", { "positionX", "positionY", "imageOn", "imageOff" } },
+    };
+    for (const auto* button : { "searchClear", "Close", "SaveBtn", "CancelBtn" })
+        reads.push_back ({ section, button, drawableButtonSet() });
+    for (const auto* button : { "btnLarge", "btnMedium", "btnSmall" })
+        reads.push_back ({ section, button, paintedButtonSet (false) });
+    return reads;
+}
+
 std::vector<Reads> controlUnitReads()
 {
     const char* const section = "ControlUnitSkin";
@@ -356,6 +401,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : xyToggleAndPaginationReads())
         reads.push_back (r);
     for (auto& r : presetManagerReads())
+        reads.push_back (r);
+    for (auto& r : presetListReads())
         reads.push_back (r);
     for (auto& r : controlUnitReads())
         reads.push_back (r);

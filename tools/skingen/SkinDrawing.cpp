@@ -160,6 +160,62 @@ juce::Image button (Look look, bool on)
     return img;
 }
 
+juce::Image glyphButton (const Typefaces& faces, Glyph mark, Look look, int size)
+{
+    auto img = blank (size, size);
+    juce::Graphics g (img);
+    const auto r = juce::Rectangle<float> (0.5f, 0.5f, size - 1.0f, size - 1.0f);
+
+    auto fill = face, edge = line, ink = textDim;
+    if (look == Look::over)
+    {
+        fill = face.brighter (0.2f);
+        edge = textDim;
+        ink = text;
+    }
+    else if (look == Look::down)
+    {
+        fill = base;
+        ink = accent;
+    }
+    else if (look == Look::disabled)
+    {
+        fill = raised;
+        edge = line.withMultipliedAlpha (0.6f);
+        ink = textDim.withMultipliedAlpha (0.4f);
+    }
+
+    g.setColour (fill);
+    g.fillEllipse (r);
+    g.setColour (edge);
+    g.drawEllipse (r, 1.0f);
+
+    g.setColour (ink);
+    const auto c = r.getCentre();
+    const float s = size * 0.2f;
+    if (mark == Glyph::cross)
+    {
+        g.drawLine (c.x - s, c.y - s, c.x + s, c.y + s, 1.8f);
+        g.drawLine (c.x - s, c.y + s, c.x + s, c.y - s, 1.8f);
+    }
+    else
+    {
+        g.setFont (fontOf (faces, "ui_bold.stf", size * 0.7f));
+        g.drawText ("?", r, juce::Justification::centred, false);
+    }
+    return img;
+}
+
+juce::Image wordButton (const Typefaces& faces, const char* word, Look look)
+{
+    auto img = button (look, false);
+    juce::Graphics g (img);
+    g.setFont (fontOf (faces, "ui_bold.stf", 14.0f));
+    g.setColour (look == Look::down ? accent : look == Look::disabled ? textDim.withMultipliedAlpha (0.5f) : text);
+    g.drawText (word, img.getBounds(), juce::Justification::centred, false);
+    return img;
+}
+
 // Segmented bar: green, then amber, then red towards full scale; unlit segments keep a trace of their colour.
 juce::Image meter (bool lit, bool verticalBar)
 {

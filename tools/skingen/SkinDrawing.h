@@ -31,6 +31,19 @@ enum class Look
 /** An 80 x 26 push button in one of its four looks; `on` adds the accent edge. */
 juce::Image button (Look look, bool on);
 
+/** The mark of a round glyph button. */
+enum class Glyph
+{
+    cross,
+    help
+};
+
+/** A round button of the given size with a glyph: close and clear buttons, help buttons. */
+juce::Image glyphButton (const Typefaces& faces, Glyph mark, Look look, int size);
+
+/** The 80 x 26 push button with its word drawn in. */
+juce::Image wordButton (const Typefaces& faces, const char* word, Look look);
+
 /** A segmented 160 x 12 bar (12 x 160 when vertical). */
 juce::Image meter (bool lit, bool verticalBar);
 
