@@ -1,5 +1,6 @@
 #include "panels/Zr4ContentComponent.h"
 
+#include "app/MainAppWindow.h"
 #include "app/PreferencesDialogContent.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
@@ -42,9 +43,13 @@ Zr4ContentComponent::~Zr4ContentComponent()
     if (services.presets != nullptr)
     {
         services.presets->progressBar = nullptr;
+        services.presets->removeChangeListener (grid.get());
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
     }
+
+    if (window != nullptr)
+        window->removeChangeListener (grid.get());
 
     // Reverse order of creation: the progress bar first, the control unit last.
     progressBar.reset();
@@ -90,10 +95,9 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
-        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
-    grid->setTopLeftPosition (16, 172);
-    grid->setDesignBounds (grid->getBounds());
-    addChildComponent (*grid);
+        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images,
+                                   services.midi, services.texts, services.controls, services.settings });
+    addAndMakeVisible (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
     preferences = std::make_unique<PreferencesDialogContent> (window);
@@ -135,9 +139,19 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // The grid hears the preset manager panel once that panel broadcasts its session state.
+    if (auto* manager = dynamic_cast<juce::ChangeBroadcaster*> (presetManager.get()))
+        manager->addChangeListener (grid.get());
+
+    // Pause toggles.
+    if (window != nullptr)
+        window->addChangeListener (grid.get());
+
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (grid.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 }

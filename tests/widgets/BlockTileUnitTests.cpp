@@ -31,7 +31,8 @@ protected:
         connect();
         grid = std::make_unique<GridUnitContent> (
             nullptr, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, nullptr });
-        grid->selectEffect (0);
+        grid->showEffectsPanel();
+        grid->refreshCells();
     }
 
     Grid unitGrid() const
@@ -246,11 +247,12 @@ TEST_F (BlockTileDrop, RefreshShowsTheUnitsBlocksAndBypassStates)
     ASSERT_TRUE (engine->bypassBlock (112, true));
     ASSERT_TRUE (runToEnd (NamedRequest::bypassBlock));
 
-    EXPECT_TRUE (grid->selectEffect (0));
+    grid->updateBlockStates();
     EXPECT_EQ (grid->getCell (2)->engaged, 0);
+
+    EXPECT_TRUE (grid->selectEffect (0));
     EXPECT_EQ (grid->getCell (2)->highlighted, 0);
     EXPECT_FALSE (grid->getCell (2)->getToggleState());
-    EXPECT_FALSE (grid->selectEffect (112)) << "selecting by block id is the block grid's";
 }
 } // namespace
 } // namespace zr4

@@ -34,7 +34,8 @@ protected:
         grid = std::make_unique<GridUnitContent> (
             &skin, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, &depot });
         grid->setTopLeftPosition (16, 16);
-        grid->selectEffect (0);
+        grid->showEffectsPanel();
+        grid->refreshCells();
 
         routing = std::make_unique<FxConfigGraphic> (&skin, 16, grid->getBottom() + 16, effects.get());
         loop = std::make_unique<FxLoopGraphic> (&skin);
