@@ -1100,8 +1100,45 @@ void GridUnitContent::handleCompletionCode()
     if (isRequest == 1)
         requestRunning = isStart == 1;
 
-    if (code >= 2 && code <= 123)
-        handleCodeReaction (code, cellWasSelected, row, column);
+    handleCodeReaction (code, cellWasSelected, row, column);
+}
+
+GridUnitContent::CodeReaction GridUnitContent::reactionFor (int code)
+{
+    struct Row
+    {
+        CodeReaction reaction;
+        std::vector<int> codes;
+    };
+
+    static const Row rows[] = {
+        { CodeReaction::holdSelection, { 20, 40, 44, 50 } },
+        { CodeReaction::initialized, { 11 } },
+        { CodeReaction::gridChanged, { 19, 33, 35, 37, 39, 41, 43, 47, 51 } },
+        { CodeReaction::resynced, { 21, 59 } },
+        { CodeReaction::presetChanged, { 45, 71, 73 } },
+        { CodeReaction::statesChanged, { 3, 5, 23, 75 } },
+        { CodeReaction::sideChanged, { 77 } },
+        { CodeReaction::unitChanged, { 9, 115, 121, 123 } },
+        { CodeReaction::enable,
+          { 7, 25, 27, 29, 31, 49, 53, 55, 57, 61, 79, 83, 85, 89, 91, 95, 97, 99, 101, 103, 107, 111, 113 } },
+        { CodeReaction::parameterEdited, { 65, 67 } },
+        { CodeReaction::statesPolled, { 105 } },
+
+        // Background requests leave the controls as they are: parameter and modifier edits, the block-state
+        // poll, layouts, names and the current preset number.
+        { CodeReaction::none,
+          { 12, 13, 14, 15, 16, 17, 62, 63, 64, 66, 68, 69, 86, 87, 92, 93, 104, 108, 109, 116, 117, 118, 119 } },
+    };
+
+    if (code < 2 || code > 123)
+        return CodeReaction::none;
+
+    for (const auto& row : rows)
+        if (std::find (row.codes.begin(), row.codes.end(), code) != row.codes.end())
+            return row.reaction;
+
+    return code % 2 == 0 ? CodeReaction::disable : CodeReaction::none;
 }
 
 void GridUnitContent::handleCodeReaction (int code, bool cellWasSelected, int row, int column)
@@ -1112,31 +1149,27 @@ void GridUnitContent::handleCodeReaction (int code, bool cellWasSelected, int ro
         clearDragHover();
     };
 
-    switch (code)
+    switch (reactionFor (code))
     {
-    case 20: // Resync Preset
-    case 40: // Block Connect, Insert and Connect
-    case 44: // Initialize Preset
-    case 50: // Block Paste
+    case CodeReaction::none:
+        break;
+
+    case CodeReaction::disable:
+        setControlsEnabled (false);
+        break;
+
+    case CodeReaction::holdSelection:
         setControlsEnabled (false);
         if (cellWasSelected)
             setPendingSelection (row, column);
         break;
 
-    case 11: // Initialization
+    case CodeReaction::initialized:
         setControlsEnabled (true);
         clickEffectsTab();
         break;
 
-    case 19: // Load Preset
-    case 33: // Delete Block
-    case 35: // Insert Block
-    case 37: // Move Block
-    case 39: // Block Swap
-    case 41: // Block Connect, Insert and Connect
-    case 43: // Clear Preset
-    case 47: // Paste Preset
-    case 51: // Block Paste
+    case CodeReaction::gridChanged:
         clear();
         refreshCells();
         notifyPanelMode();
@@ -1145,8 +1178,7 @@ void GridUnitContent::handleCodeReaction (int code, bool cellWasSelected, int ro
         reportPlacementError();
         break;
 
-    case 21: // Resync Preset
-    case 59: // Query Param Definitions
+    case CodeReaction::resynced:
         clear();
         showEffectsPanel();
         refreshCells();
@@ -1154,106 +1186,43 @@ void GridUnitContent::handleCodeReaction (int code, bool cellWasSelected, int ro
         setControlsEnabled (true);
         break;
 
-    case 45: // Initialize Preset
-    case 71: // Scene Paste, Scene Paste All
-    case 73: // Scene Swap
+    case CodeReaction::presetChanged:
         clear();
         refreshCells();
         updateMiniUnit();
         setControlsEnabled (true);
         break;
 
-    case 3:  // Bypass Block
-    case 5:  // Bypass All Blocks
-    case 23: // Change Scene
-    case 75: // Scene Block Bypass, Scene Block Set XY
+    case CodeReaction::statesChanged:
         updateBlockStates();
         updateXYToggles();
         updateMiniUnit();
         setControlsEnabled (true);
         break;
 
-    case 77: // Set XY
+    case CodeReaction::sideChanged:
         setControlsEnabled (true);
         updateXYToggles();
         clearCpuWarnings();
         updateMiniUnit();
         break;
 
-    case 9:   // Query device version
-    case 115: // Retrigger Midi Traffic
-    case 121: // Set Footswitch Grid
-    case 123: // Get Footswitch Grid
+    case CodeReaction::unitChanged:
         updateMiniUnit();
         setControlsEnabled (true);
         break;
 
-    case 7:
-    case 25:
-    case 27:
-    case 29:
-    case 31:
-    case 49:
-    case 53:
-    case 55:
-    case 57:
-    case 61:
-    case 79:
-    case 83:
-    case 85:
-    case 89:
-    case 91:
-    case 95:
-    case 97:
-    case 99:
-    case 101:
-    case 103:
-    case 107:
-    case 111:
-    case 113:
+    case CodeReaction::enable:
         setControlsEnabled (true);
         break;
 
-    case 65: // Set Param, Set Param Direct
-    case 67: // Set Multiple Params
+    case CodeReaction::parameterEdited:
         // The unit weighs its load again after an edit; the next block-state poll brings any warning back.
         clearCpuWarnings();
         break;
 
-    case 105: // Query Block States
+    case CodeReaction::statesPolled:
         updateBlockStates();
-        break;
-
-    // Background requests leave the controls as they are: parameter and modifier edits, the block-state
-    // poll, layouts, names and the current preset number.
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 62:
-    case 63:
-    case 64:
-    case 66:
-    case 68:
-    case 69:
-    case 86:
-    case 87:
-    case 92:
-    case 93:
-    case 104:
-    case 108:
-    case 109:
-    case 116:
-    case 117:
-    case 118:
-    case 119:
-        break;
-
-    default:
-        if (code % 2 == 0)
-            setControlsEnabled (false);
         break;
     }
 }

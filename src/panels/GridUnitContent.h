@@ -299,6 +299,26 @@ public:
     void deselectAll();
     void clearDragHover();
 
+    /** What a completion code does to the grid, by the request it belongs to. */
+    enum class CodeReaction
+    {
+        none,            // codes outside 2..123, background requests, code 1
+        disable,         // any other start code: a request that changes the grid or the preset runs
+        holdSelection,   // disable, and the selected cell is selected again after the refresh
+        initialized,     // enable, then a click on the Effects tab
+        gridChanged,     // clear, refresh the cells, announce the mode, miniature unit, enable, placement alert
+        resynced,        // clear, Effects mode, refresh the cells, miniature unit, enable
+        presetChanged,   // clear, refresh the cells, miniature unit, enable
+        statesChanged,   // block states, X/Y toggles, miniature unit, enable
+        sideChanged,     // enable, X/Y toggles, CPU warnings cleared, miniature unit
+        unitChanged,     // miniature unit, enable
+        enable,          // enable
+        parameterEdited, // CPU warnings cleared
+        statesPolled     // block states
+    };
+
+    static CodeReaction reactionFor (int code);
+
     /** The X/Y toggle of cell 0..7 was clicked: "Set XY" to the other side of its block. */
     void onXYToggle (int cellIndex);
 
