@@ -1,0 +1,333 @@
+// Editing through the block grid in the main window against the virtual unit: after every done code the tiles,
+// the routing and the X/Y switches equal the unit's edit buffer, and the selection is where the grid puts it.
+// Also what the unit does on its own (a bypass footswitch, a block switched off for lack of CPU), a placement the
+// unit refuses, and the link going down and coming back.
+
+#include "link/ProtocolTables.h"
+#include "model/LanguageTexts.h"
+#include "panels/GridPanelTestSupport.h"
+#include "widgets/BlockTileTestSupport.h"
+#include "widgets/QAVLabelComponent.h"
+#include "widgets/Zr4MiniControl.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4
+{
+namespace
+{
+class GridEditing : public test::GridPanel
+{
+protected:
+    int selectedCell()
+    {
+        int row = 0, column = 0;
+        return grid().findSelectedCell (row, column) ? column + 4 * row : -1;
+    }
+
+    /** The pointer goes down on one tile, crosses into another and lets go there, as the tiles see it. */
+    void drag (int from, int to, bool ctrl)
+    {
+        auto& source = cell (from);
+        auto& target = cell (to);
+        const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
+
+        source.beginDrag();
+        target.itemDragEnter (details);
+        testing::HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
+                                          : juce::ModifierKeys());
+        target.itemDropped (details); // JUCE 7: no drag exit before the drop
+    }
+
+    /** Ticks until the condition holds, waiting for what the unit sends from its own thread. */
+    bool tickUntilUnitSaid (const std::function<bool()>& condition)
+    {
+        return test::waitUntil (
+            [&]
+            {
+                tick();
+                return condition();
+            });
+    }
+
+    juce::String text (int id) const
+    {
+        juce::String result;
+        texts->getText (id, result);
+        return result;
+    }
+};
+
+TEST_F (GridEditing, EveryOperationEndsWithTheGridOfTheUnit)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> act;
+        int doneCode;
+        std::array<std::uint16_t, 8> blocks;
+        int selectedAfter;
+    };
+
+    const Step steps[] = {
+        { "insert at the selected empty cell",
+          [this]
+          {
+              cell (5).setToggleState (true, juce::sendNotification);
+              return grid().insertEffectAtSelected (113);
+          },
+          35,
+          { 100, 116, 112, 110, 0, 113, 0, 0 },
+          5 },
+        { "the Delete key",
+          [this] { return grid().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)); },
+          33,
+          { 100, 116, 112, 110, 0, 0, 0, 0 },
+          5 },
+        { "a plain drop on an empty cell of the same column moves",
+          [this]
+          {
+              drag (0, 4, false);
+              return true;
+          },
+          37,
+          { 0, 116, 112, 110, 100, 0, 0, 0 },
+          4 },
+        { "a plain drop on a full cell swaps, nothing selected",
+          [this]
+          {
+              drag (1, 2, false);
+              return true;
+          },
+          39,
+          { 0, 112, 116, 110, 100, 0, 0, 0 },
+          -1 },
+        { "a Ctrl drop on a full cell inserts the dragged block there",
+          [this]
+          {
+              drag (4, 3, true);
+              return true;
+          },
+          35,
+          { 0, 112, 116, 100, 110, 0, 0, 0 },
+          3 },
+        { "a plain drop on an empty cell of another row and column inserts",
+          [this]
+          {
+              drag (2, 5, false);
+              return true;
+          },
+          35,
+          { 0, 112, 0, 100, 110, 116, 0, 0 },
+          5 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        codes.clear();
+        ASSERT_TRUE (step.act()) << "the request started";
+        settle();
+        ASSERT_TRUE (codes.contains (step.doneCode));
+
+        std::array<std::uint16_t, 8> blocks{};
+        for (int i = 0; i < 8; ++i)
+            blocks[(size_t) i] = unitGrid()[(size_t) i].blockId;
+        EXPECT_EQ (blocks, step.blocks);
+        expectGridFollowsUnit();
+        EXPECT_EQ (selectedCell(), step.selectedAfter);
+        EXPECT_TRUE (cell (0).isEnabled()) << "the done code enables the grid again";
+        if (step.selectedAfter >= 0)
+        {
+            EXPECT_EQ (grid().getGridEvent(), GridUnitContent::gridEventSelectedBlock);
+        }
+    }
+
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
+TEST_F (GridEditing, EditingKeysAndOperationsNeedASelectedBlock)
+{
+    grid().selectEffect (0);
+    EXPECT_FALSE (grid().deleteSelectedBlock());
+    EXPECT_FALSE (grid().insertEffectAtSelected (113));
+    EXPECT_FALSE (grid().resetSelectedBlock (false));
+    EXPECT_FALSE (grid().disconnectSelectedBlock());
+    EXPECT_TRUE (grid().keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+
+    cell (6).setToggleState (true, juce::sendNotification);
+    EXPECT_FALSE (grid().deleteSelectedBlock()) << "an empty cell";
+    EXPECT_FALSE (grid().resetSelectedBlock (true)) << "an empty cell";
+    EXPECT_TRUE (isIdle());
+
+    cell (2).setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (grid().resetSelectedBlock (true));
+    EXPECT_EQ (presets->getMachine (NamedRequest::initializeBlock).blockId, 112);
+    settle();
+    EXPECT_TRUE (codes.contains (7));
+}
+
+TEST_F (GridEditing, DisconnectBreaksEveryLinkIntoAndOutOfTheCell)
+{
+    // Cell 1 fed by cells 0 and 4, feeding cell 2.
+    cell (4).setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (grid().insertEffectAtSelected (101));
+    settle();
+    ASSERT_TRUE (presets->connectBlocks ({ { 4, 1, 1 } }));
+    settle();
+    ASSERT_EQ (unitGrid()[1].routing, 3) << "rows 0 and 1 of column 0 feed cell 1";
+
+    cell (1).setToggleState (true, juce::sendNotification);
+    const auto expected = std::vector<BlockConnection>{ { 0, 1, 0 }, { 4, 1, 0 }, { 1, 2, 0 } };
+    const auto built = grid().buildDisconnection (1);
+    ASSERT_EQ (built.size(), expected.size());
+    for (size_t i = 0; i < built.size(); ++i)
+    {
+        EXPECT_EQ (built[i].fromCell, expected[i].fromCell) << i;
+        EXPECT_EQ (built[i].toCell, expected[i].toCell) << i;
+        EXPECT_EQ (built[i].connect, 0) << i;
+    }
+
+    ASSERT_TRUE (grid().disconnectSelectedBlock());
+    settle();
+    EXPECT_TRUE (codes.contains (41));
+    EXPECT_EQ (unitGrid()[1].routing, 0);
+    EXPECT_EQ (unitGrid()[2].routing & 1, 0) << "cell 2 no longer fed from row 0";
+    expectGridFollowsUnit();
+
+    // A cell without links still sends its (empty) request.
+    cell (7).setToggleState (true, juce::sendNotification);
+    EXPECT_TRUE (grid().buildDisconnection (7).empty());
+    EXPECT_TRUE (grid().disconnectSelectedBlock());
+    settle();
+}
+
+TEST_F (GridEditing, TheXYSwitchMovesItsBlockToTheOtherSide)
+{
+    auto& toggle = *grid().getXYToggle (2); // the delay
+    ASSERT_TRUE (toggle.isVisible());
+    ASSERT_FALSE (unitGrid()[2].onY);
+
+    ASSERT_TRUE (toggle.handleClick (true, false, false));
+    toggle.dispatchPendingMessages();
+    EXPECT_NE (presets->getMachine (NamedRequest::setXY).running, 0);
+    settle();
+    EXPECT_TRUE (codes.contains (77));
+    EXPECT_TRUE (unitGrid()[2].onY);
+    expectGridFollowsUnit();
+
+    ASSERT_TRUE (toggle.handleClick (true, false, false));
+    toggle.dispatchPendingMessages();
+    settle();
+    EXPECT_FALSE (unitGrid()[2].onY);
+    expectGridFollowsUnit();
+}
+
+TEST_F (GridEditing, ABypassSwitchPressedAtTheUnitShowsTheBypassedLook)
+{
+    unit->pressBypassSwitch (112);
+    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    settle();
+    EXPECT_EQ (cell (2).engaged, 0);
+    expectGridFollowsUnit();
+
+    unit->pressBypassSwitch (112);
+    codes.clear();
+    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    EXPECT_EQ (cell (2).engaged, 1);
+}
+
+TEST_F (GridEditing, AnInsertOverTheCpuBudgetShowsTheCpuAlertOnce)
+{
+    cell (4).setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (grid().insertEffectAtSelected (130)); // pitch: 82 % of the budget
+    settle();
+    ASSERT_TRUE (prompts.getPrompts().empty());
+
+    cell (5).setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (grid().insertEffectAtSelected (114)); // a multi-delay would take it to 107 %
+    settle();
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "ZR4-Edit");
+    EXPECT_EQ (prompts.getPrompts()[0].message,
+               "Unable to insert block.\nNot enough CPU available to place the specified effect.");
+    EXPECT_EQ (cell (5).getIndex(), 0);
+    expectGridFollowsUnit();
+
+    ASSERT_TRUE (grid().keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    ASSERT_TRUE (grid().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    settle();
+    EXPECT_TRUE (codes.contains (33));
+    EXPECT_EQ (prompts.getPrompts().size(), 1u) << "the next done code shows nothing";
+}
+
+TEST_F (GridEditing, ABlockTheUnitSwitchesOffShowsTheWarningUntilTheUnitWeighsAgain)
+{
+    unit->switchOffBlockForCpu (112);
+    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    settle();
+
+    const auto disabled = text (TOOLTIP_BLOCK_DISABLED);
+    EXPECT_EQ (disabled, "The ZR4 has disabled this block due to excessive CPU usage.");
+    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (cell (i).warning, i == 2 ? 1 : 0);
+        EXPECT_EQ (cell (i).getTooltip(), i == 2 ? disabled : juce::String());
+    }
+
+    // A parameter edit clears it: the unit weighs its load again.
+    ASSERT_TRUE (presets->setParam (112, 1, 10));
+    settle();
+    EXPECT_EQ (cell (2).warning, 0);
+    EXPECT_TRUE (cell (2).getTooltip().isEmpty());
+}
+
+TEST_F (GridEditing, TheLinkGoingDownLeavesModeZeroAndItsReturnBringsTheGridBack)
+{
+    grid().showLooperPanel();
+    unit->setPresent (false);
+    clock.advance (MidiProcessing::deviceListIntervalMs);
+    midi->timerCallback();
+    clock.advance (MidiProcessing::portCheckIntervalMs + 1);
+    ASSERT_TRUE (test::waitUntil ([this] { return ! midi->arePortsOpen(); }));
+    tick();
+    ASSERT_FALSE (window->isLinkUp());
+
+    EXPECT_EQ (grid().getPanelMode(), GridUnitContent::modeNone);
+    EXPECT_FALSE (cell (0).isEnabled());
+    EXPECT_FALSE (grid().getTab (0)->isEnabled());
+    EXPECT_FALSE (grid().getMiniUnit()->ledsShown);
+    EXPECT_TRUE (grid().getInfoTitle (GridUnitContent::modeLooper)->isVisible()) << "what shows stays";
+
+    lastCode = 0;
+    unit->setPresent (true);
+    clock.advance (MidiProcessing::deviceListIntervalMs);
+    midi->timerCallback();
+    clock.advance (MainAppWindow::reopenIntervalMs + 1);
+    ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
+    settle();
+
+    EXPECT_EQ (grid().getPanelMode(), GridUnitContent::modeEffects);
+    EXPECT_TRUE (grid().getTab (0)->getToggleState());
+    EXPECT_TRUE (cell (0).isVisible());
+    EXPECT_TRUE (cell (0).isEnabled());
+    EXPECT_FALSE (grid().getInfoTitle (GridUnitContent::modeLooper)->isVisible());
+    EXPECT_TRUE (grid().getMiniUnit()->ledsShown);
+    expectGridFollowsUnit();
+}
+
+TEST_F (GridEditing, TheMiniatureUnitShowsTheSceneAndTheFootswitchBlocks)
+{
+    auto& mini = *grid().getMiniUnit();
+    EXPECT_TRUE (mini.screenShown);
+    EXPECT_TRUE (mini.buttons[0].sceneLit);
+
+    ASSERT_TRUE (presets->changeScene (2));
+    settle();
+    EXPECT_TRUE (codes.contains (23));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (mini.buttons[(size_t) i].sceneLit, i == 2) << i;
+}
+} // namespace
+} // namespace zr4
