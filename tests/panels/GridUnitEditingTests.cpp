@@ -4,6 +4,7 @@
 // unit refuses, and the link going down and coming back.
 
 #include "link/ProtocolTables.h"
+#include "link/SysExRequest.h"
 #include "model/LanguageTexts.h"
 #include "panels/GridPanelTestSupport.h"
 #include "widgets/BlockTileTestSupport.h"
@@ -281,6 +282,64 @@ TEST_F (GridEditing, ABlockTheUnitSwitchesOffShowsTheWarningUntilTheUnitWeighsAg
     settle();
     EXPECT_EQ (cell (2).warning, 0);
     EXPECT_TRUE (cell (2).getTooltip().isEmpty());
+}
+
+TEST_F (GridEditing, AReportedFailureLeavesTheGridWaitingUntilAPauseAndItsResume)
+{
+    // The engine posts code 1 with both flag bytes 0: the grid keeps what the start code set.
+    attachBypassModifier();
+    unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_PLACE_EFFECT, 3));
+    cell (5).setToggleState (true, juce::sendNotification);
+    ASSERT_TRUE (grid().insertEffectAtSelected (113));
+
+    int timedOut = 0;
+    for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
+    {
+        window->timerCallback();
+        auto* request = presets->getOutstandingRequest();
+        if (request == nullptr || request->getState() != 0)
+            continue;
+
+        if (request->getFunctionCode() == SYSEX_PLACE_EFFECT)
+        {
+            // Once the unit has the message only the time-out settles it.
+            ASSERT_TRUE (test::waitUntil ([&] { return receivedCount (SYSEX_PLACE_EFFECT) > timedOut; }));
+            ++timedOut;
+            clock.advance (SysExRequest::defaultTimeoutMs + 1);
+        }
+        ASSERT_TRUE (test::waitUntil ([request] { return request->getState() != 0; }));
+    }
+    ASSERT_TRUE (codes.contains (1));
+    ASSERT_FALSE (prompts.getPrompts().empty());
+    EXPECT_TRUE (prompts.getPrompts().back().message.startsWith ("Communication time-out:"));
+
+    EXPECT_TRUE (grid().isRequestRunning());
+    EXPECT_FALSE (cell (0).isEnabled());
+    clock.advance (600);
+    grid().pollBlockStates();
+    EXPECT_FALSE (blockStatesQueried()) << "the poll waits";
+
+    window->requestPauseToggle();
+    tick();
+    ASSERT_TRUE (midi->isCommunicationPaused());
+    window->dispatchPendingMessages();
+    EXPECT_FALSE (cell (0).isEnabled());
+
+    window->requestPauseToggle();
+    tick();
+    ASSERT_FALSE (midi->isCommunicationPaused());
+    window->dispatchPendingMessages();
+    EXPECT_TRUE (cell (0).isEnabled()) << "the resume enables the controls";
+    EXPECT_TRUE (grid().getTab (3)->isEnabled());
+
+    settle();
+    EXPECT_TRUE (codes.contains (17)) << "the resume's Refresh Preset Names";
+    EXPECT_FALSE (grid().isRequestRunning());
+    attachBypassModifier(); // the resume loaded the preset again, its modifiers included
+    clock.advance (600);
+    grid().pollBlockStates();
+    EXPECT_TRUE (blockStatesQueried());
+    settle();
 }
 
 TEST_F (GridEditing, TheLinkGoingDownLeavesModeZeroAndItsReturnBringsTheGridBack)
