@@ -10,6 +10,7 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
@@ -396,7 +397,9 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    // Menus show the new states once the idle flag allows commands again; the menu bar model lives in the
-    // control unit, whose issue rebuilds its menus here.
+    // Menus show the new states once the idle flag allows commands again.
+    if (idle && content != nullptr)
+        if (auto* controlUnit = content->getControlUnit())
+            controlUnit->getMenuBarModel().buildAllMenus();
 }
 } // namespace zr4

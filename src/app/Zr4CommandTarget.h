@@ -55,6 +55,11 @@ public:
     void invokeLibraryInsert (int entryIndex);
     void invokeLoadSnapshot (int index);
 
+    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file; true when the file
+        was a usable preset or bank. With rememberFolder the import folder becomes the file's folder. Defined in
+        Zr4CommandTargetFiles.cpp, where the preset-file issue writes it; until then it takes nothing. */
+    bool importSysexFile (const juce::String& path, bool rememberFolder);
+
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
 

@@ -1,6 +1,7 @@
 #include "app/Zr4EditApplication.h"
 
 #include "app/MainAppWindow.h"
+#include "app/QAVInterprocessConnection.h"
 #include "app/SingleInstanceChannel.h"
 #include "app/Zr4CommandTarget.h"
 #include "link/PresetManager.h"
@@ -99,6 +100,7 @@ void Zr4EditApplication::createSingletons()
     services.layouts = Zr4EffectLayoutManager::getInstance();
     services.blockLibrary = Zr4BlockLibraryManager::getInstance();
     services.texts = LanguageStore::getInstance();
+    QAVInterprocessConnection::getInstance(); // made and kept, never connected
     services.commandTarget = Zr4CommandTarget::getInstance();
     services.controls = Zr4ControlManager::getInstance();
     services.snapshots = SnapshotList::getInstance();
@@ -144,6 +146,7 @@ void Zr4EditApplication::deleteSingletons()
     Zr4EffectLayoutManager::deleteInstance();
     Zr4BlockLibraryManager::deleteInstance();
     LanguageStore::deleteInstance();
+    QAVInterprocessConnection::deleteInstance();
     Zr4CommandTarget::deleteInstance();
     Zr4ControlManager::deleteInstance();
     SnapshotList::deleteInstance();

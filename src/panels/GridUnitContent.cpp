@@ -343,35 +343,6 @@ void GridUnitContent::computeLayout()
     }
 }
 
-namespace
-{
-/** The X/Y switch as the control manager's factory makes it from its "xyToggle" record. */
-std::unique_ptr<QAVToggleButton> makeSwitchButton (const SwitchStyle& style, const SkinManager* skin)
-{
-    if (! style.valid || skin == nullptr)
-        return {};
-
-    auto button =
-        std::make_unique<QAVToggleButton> (juce::Rectangle<int> (style.controlWidth, style.controlHeight),
-                                           style.positionBtnX, style.positionBtnY, style.imageOff, style.imageOn);
-    const auto font = skin::font (skin, style.labelFont, style.labelFontSize);
-    button->setLabel (style.labelTextRectOff, style.labelTextJustifyOff, &font, style.labelFontColor,
-                      style.labelFontSize, style.labelOff);
-
-    auto on = button->getLabel (0);
-    on.area = style.labelTextRectOn;
-    if (on.area.getWidth() == 0)
-        on.area.setWidth (button->getWidth());
-    if (on.area.getHeight() == 0)
-        on.area.setHeight (button->getHeight());
-    on.justification = style.labelTextJustifyOn;
-    on.text = style.labelOn;
-    button->setSecondLabel (on);
-    button->spaceKey = false;
-    return button;
-}
-} // namespace
-
 void GridUnitContent::createCells (const SkinManager* skin)
 {
     const auto& g = geometry;
@@ -409,7 +380,7 @@ void GridUnitContent::createCells (const SkinManager* skin)
 
             if (services.controls != nullptr)
             {
-                if (auto toggle = makeSwitchButton (services.controls->xyToggleSpec, services.controls->getSkin()))
+                if (auto toggle = services.controls->createSwitchButton (services.controls->xyToggleSpec))
                 {
                     toggle->setTopLeftPosition (toggleOrigins[i]);
                     toggle->setName ("Toggle " + number);

@@ -91,8 +91,8 @@ void Zr4ContentComponent::createPanels()
 {
     addChildComponent (bubble);
 
-    controlUnit = std::make_unique<ControlUnitContent> (window);
-    addChildComponent (*controlUnit);
+    controlUnit = std::make_unique<ControlUnitContent> (window, services);
+    addAndMakeVisible (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
         GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images,
@@ -139,19 +139,28 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // The grid's events: what the effect editor shows, and the control unit's Block menu.
+    grid->addChangeListener (controlUnit.get());
+
     // The grid hears the preset manager panel once that panel broadcasts its session state.
     if (auto* manager = dynamic_cast<juce::ChangeBroadcaster*> (presetManager.get()))
         manager->addChangeListener (grid.get());
 
     // Pause toggles.
     if (window != nullptr)
+    {
+        window->addChangeListener (controlUnit.get());
         window->addChangeListener (grid.get());
+    }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
     if (services.presets != nullptr)
+    {
+        services.presets->addChangeListener (controlUnit.get());
         services.presets->addChangeListener (grid.get());
+    }
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 }

@@ -9,7 +9,9 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
+#include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
@@ -87,6 +89,8 @@ protected:
         services.effects = effects.get();
         services.settings = settings.get();
         services.texts = texts.get();
+        services.layouts = &layouts;
+        services.snapshots = &snapshots;
         services.images = images.get();
         services.controls = controls.get();
         services.skin = &skin;
@@ -217,6 +221,8 @@ protected:
     SkinManager skin;
     QavLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commands;
+    Zr4EffectLayoutManager layouts;
+    SnapshotList snapshots;
 
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;

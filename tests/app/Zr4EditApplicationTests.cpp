@@ -1,6 +1,7 @@
 #include "app/Zr4EditApplication.h"
 
 #include "app/MainAppWindow.h"
+#include "app/QAVInterprocessConnection.h"
 #include "app/Zr4CommandTarget.h"
 #include "link/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
@@ -51,6 +52,7 @@ public:
         EXPECT_EQ (Zr4CommandTarget::getInstanceWithoutCreating(), nullptr);
         EXPECT_EQ (SnapshotList::getInstanceWithoutCreating(), nullptr);
         EXPECT_EQ (Zr4ControlManager::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (QAVInterprocessConnection::getInstanceWithoutCreating(), nullptr);
         storage.reset();
     }
 
@@ -170,6 +172,8 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     EXPECT_NE (app().getTooltipWindow(), nullptr) << "SHOW_TOOLTIPS is on by default";
     EXPECT_EQ (app().getCommandManager()->getFirstCommandTarget (1404), Zr4CommandTarget::getInstance());
     EXPECT_EQ (Zr4ControlManager::getInstance()->getSkin(), app().getSkin()) << "the factories have the skin";
+    ASSERT_NE (QAVInterprocessConnection::getInstanceWithoutCreating(), nullptr);
+    EXPECT_FALSE (QAVInterprocessConnection::getInstanceWithoutCreating()->isConnected()) << "made, never connected";
 
     app().setTooltipsEnabled (false);
     EXPECT_EQ (app().getTooltipWindow(), nullptr);

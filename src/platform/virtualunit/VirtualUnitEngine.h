@@ -131,6 +131,11 @@ public:
     //==============================================================================
     // What tests read.
     VirtualPreset::Words getStoredPreset (int program) const;
+
+    /** The dump the unit sends for a preset (bank 127, program 127: the edit buffer): PATCH_START, the data
+        messages, PATCH_END. */
+    std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
+
     VirtualPreset::Words getEditBufferWords() const { return editBuffer.toWords(); }
     const VirtualPreset& getEditBuffer() const noexcept { return editBuffer; }
     int getCurrentProgram() const noexcept { return currentProgram; }
@@ -160,7 +165,6 @@ private:
     juce::MidiMessage footswitchReply (int gridId) const;
     juce::MidiMessage knobBroadcast (const std::vector<std::uint16_t>& paramIds) const;
     juce::MidiMessage tunerMessage() const;
-    std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
 
     void storeUploadedPreset (VirtualUnitResponse& response);
     int setLayout (int scene, int item, int value);
