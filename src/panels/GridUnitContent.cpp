@@ -1032,7 +1032,10 @@ void GridUnitContent::setMiniUnitActive (bool connected)
     }
 
     setControlsEnabled (false);
-    if (miniUnit != nullptr)
+
+    // This runs on every tick while the link is down; once the picture is dark there is nothing to clear, and it
+    // is not repainted a hundred times a second.
+    if (miniUnit != nullptr && (miniUnit->screenShown || miniUnit->ledsShown))
     {
         miniUnit->clearLedsA();
         miniUnit->clearLedsB();

@@ -9,6 +9,7 @@
 #include "panels/GridPanelTestSupport.h"
 #include "widgets/BlockTileTestSupport.h"
 #include "widgets/QAVLabelComponent.h"
+#include "widgets/WidgetTestSupport.h"
 #include "widgets/Zr4MiniControl.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +388,38 @@ TEST_F (GridEditing, TheMiniatureUnitShowsTheSceneAndTheFootswitchBlocks)
     EXPECT_TRUE (codes.contains (23));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (mini.buttons[(size_t) i].sceneLit, i == 2) << i;
+}
+TEST_F (GridEditing, AFullGridInTheConnectedWindow)
+{
+    // The bottom row filled, one block bypassed, one on Y, one switched off by the unit, a cell selected. With
+    // ZR4_SHOWCASE_PNG set the window is saved beside it ("-grid").
+    const std::pair<int, std::uint16_t> inserts[] = { { 4, 101 }, { 5, 113 }, { 6, 117 }, { 7, 119 } };
+    for (const auto& [index, blockId] : inserts)
+    {
+        cell (index).setToggleState (true, juce::sendNotification);
+        ASSERT_TRUE (grid().insertEffectAtSelected (blockId));
+        settle();
+    }
+
+    ASSERT_TRUE (presets->bypassBlock (113, true));
+    settle();
+    ASSERT_TRUE (presets->setXY (112, 1));
+    settle();
+    unit->switchOffBlockForCpu (117);
+    codes.clear();
+    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    grid().selectEffect (116);
+
+    for (int i = 0; i < GridUnitContent::numCells; ++i)
+        EXPECT_NE (cell (i).getIndex(), 0) << i;
+    EXPECT_EQ (cell (5).engaged, 0);
+    EXPECT_EQ (cell (2).xyState, 1);
+    EXPECT_EQ (cell (6).warning, 1);
+    EXPECT_EQ (selectedCell(), 1);
+    expectGridFollowsUnit();
+    EXPECT_TRUE (prompts.getPrompts().empty());
+
+    EXPECT_TRUE (testing::saveShowcase (window->createComponentSnapshot (window->getLocalBounds()), "-grid"));
 }
 } // namespace
 } // namespace zr4

@@ -12,8 +12,9 @@ using namespace palette;
 
 constexpr int bandWidth = 1024, bandHeight = 180;
 
-// The well behind the eight cells with their numbers and X/Y switches, and the instructions beside it.
-const juce::Rectangle<float> gridWell (368.0f, 0.5f, 414.0f, 179.0f);
+// The well behind the eight cells with their numbers and X/Y switches and the instructions beside them, where
+// the information panels show in the other modes.
+const juce::Rectangle<float> gridWell (368.0f, 0.5f, 648.0f, 179.0f);
 
 juce::Image gridBackground()
 {
