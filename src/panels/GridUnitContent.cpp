@@ -481,13 +481,7 @@ void GridUnitContent::scaleWidgets()
         widget->applyScale (false);
     };
 
-    for (int i = 0; i < numCells; ++i)
-    {
-        pass (cells[(size_t) i].get());
-        pass (numberLabels[(size_t) i].get());
-        pass (xyToggles[(size_t) i].get());
-    }
-
+    forEachCellWidget (pass);
     pass (instructions.get());
     for (int i = 0; i < numInfoPanels; ++i)
     {
@@ -722,12 +716,7 @@ void GridUnitContent::showCells (bool show)
         widget->setEnabled (show);
     };
 
-    for (int i = 0; i < numCells; ++i)
-    {
-        apply (cells[(size_t) i].get());
-        apply (numberLabels[(size_t) i].get());
-        apply (xyToggles[(size_t) i].get());
-    }
+    forEachCellWidget (apply);
     apply (instructions.get());
 
     if (show)

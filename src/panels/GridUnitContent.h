@@ -396,6 +396,19 @@ private:
     void scaleWidgets();
 
     void showCells (bool show);
+
+    /** Each cell's tile, number label and X/Y switch, row by row (absent ones as null). */
+    template <typename Function>
+    void forEachCellWidget (Function&& function)
+    {
+        for (int i = 0; i < numCells; ++i)
+        {
+            function (cells[(size_t) i].get());
+            function (numberLabels[(size_t) i].get());
+            function (xyToggles[(size_t) i].get());
+        }
+    }
+
     void switchMode (int mode);
     void clickEffectsTab();
     void clickCell (Zr4BlockComponent& cell);

@@ -27,19 +27,7 @@ protected:
         return grid().findSelectedCell (row, column) ? column + 4 * row : -1;
     }
 
-    /** The pointer goes down on one tile, crosses into another and lets go there, as the tiles see it. */
-    void drag (int from, int to, bool ctrl)
-    {
-        auto& source = cell (from);
-        auto& target = cell (to);
-        const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
-
-        source.beginDrag();
-        target.itemDragEnter (details);
-        testing::HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
-                                          : juce::ModifierKeys());
-        target.itemDropped (details); // JUCE 7: no drag exit before the drop
-    }
+    void drag (int from, int to, bool ctrl) { testing::dragTileOnto (cell (from), cell (to), ctrl); }
 
     /** Ticks until the condition holds, waiting for what the unit sends from its own thread. */
     bool tickUntilUnitSaid (const std::function<bool()>& condition)

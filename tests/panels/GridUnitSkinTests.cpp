@@ -321,10 +321,16 @@ TEST (GridShippedSkin, WritesEveryAttributeThePanelReads)
 //==============================================================================
 // The whole reader of a block style, as the footswitch grid reads it.
 
-TEST (BlockPropertyReader, ReadsEveryAttribute)
+class BlockPropertyReader : public ::testing::Test
 {
+protected:
+    void SetUp() override { ASSERT_TRUE (BuiltInSkin::load (skin).wasOk()); }
+
     SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
+};
+
+TEST_F (BlockPropertyReader, ReadsEveryAttribute)
+{
     auto element = juce::parseXML (R"xml(<BlockProperty borderWidth="1" borderColor="FF000001" borderWidthOver="2"
         borderColorOver="FF000002" borderWidthDown="3" borderColorDown="FF000003" borderWidthBypassed="4"
         borderColorBypassed="FF000004" bypassIcon="block_bypass_mark.png" icon="block_empty.png"
@@ -358,10 +364,8 @@ TEST (BlockPropertyReader, ReadsEveryAttribute)
     EXPECT_EQ (style.justify, 33);
 }
 
-TEST (BlockPropertyReader, AnAbsentAlphaReadsZeroAndAnEmptyImageKeepsTheOldOne)
+TEST_F (BlockPropertyReader, AnAbsentAlphaReadsZeroAndAnEmptyImageKeepsTheOldOne)
 {
-    SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
     auto element = juce::parseXML (R"(<BlockProperty icon="" overlay1="" font=""/>)");
 
     BlockProperty neverRead;
@@ -377,10 +381,8 @@ TEST (BlockPropertyReader, AnAbsentAlphaReadsZeroAndAnEmptyImageKeepsTheOldOne)
     EXPECT_FALSE (style.overlay1.isValid());
 }
 
-TEST (BlockPropertyReader, WithoutAFontTheLabelStyleStays)
+TEST_F (BlockPropertyReader, WithoutAFontTheLabelStyleStays)
 {
-    SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
     auto element = juce::parseXML (R"(<BlockProperty borderWidth="2" fontSize="20" fontColor="FF111111"
         fontColorOver="FF222222" text="new" textOver="new over" justify="9"/>)");
 
@@ -400,10 +402,8 @@ TEST (BlockPropertyReader, WithoutAFontTheLabelStyleStays)
     EXPECT_EQ (style.justify, 36);
 }
 
-TEST (BlockPropertyReader, CopiesShareImagesAndTypeface)
+TEST_F (BlockPropertyReader, CopiesShareImagesAndTypeface)
 {
-    SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
     auto element = juce::parseXML (R"(<BlockProperty icon="block_empty.png" bypassIcon="block_bypass_mark.png"
         font="ui_bold.stf" fontSize="13"/>)");
     BlockProperty style;
@@ -417,7 +417,7 @@ TEST (BlockPropertyReader, CopiesShareImagesAndTypeface)
     EXPECT_EQ (copy.fontSize, 13);
 }
 
-TEST (BlockPropertyReader, NothingWithoutTheElementOrTheSkin)
+TEST_F (BlockPropertyReader, NothingWithoutTheElementOrTheSkin)
 {
     auto element = juce::parseXML (R"(<BlockProperty borderWidth="2" overlayAlphaActive="0.5"/>)");
     BlockProperty style;
@@ -425,7 +425,6 @@ TEST (BlockPropertyReader, NothingWithoutTheElementOrTheSkin)
     EXPECT_EQ (style.borderWidth, 0);
     EXPECT_FLOAT_EQ (style.overlayAlphaActive, 1.0f);
 
-    SkinManager skin;
     readBlockProperty (&skin, nullptr, style);
     EXPECT_EQ (style.borderWidth, 0);
 

@@ -1,4 +1,4 @@
-// Tile drops as the program makes them: the grid stand-in on the request engine, talking to the virtual unit.
+// Tile drops as the program makes them: the block grid on the request engine, talking to the virtual unit.
 // Each drop is checked twice: the request it starts, and the unit's grid once the request has run, which the
 // tiles then follow.
 
@@ -62,18 +62,9 @@ protected:
         grid->refreshCells();
     }
 
-    /** The pointer goes down on the source, crosses into the target and lets go there. */
     void drag (int from, int to, bool ctrl)
     {
-        auto& source = *grid->getCell (from);
-        auto& target = *grid->getCell (to);
-        const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
-
-        source.beginDrag();
-        target.itemDragEnter (details);
-        testing::HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
-                                          : juce::ModifierKeys());
-        target.itemDropped (details); // JUCE 7: no drag exit before the drop
+        testing::dragTileOnto (*grid->getCell (from), *grid->getCell (to), ctrl);
     }
 
     /** Values of both sides fetched: the state exists and is current. */
