@@ -868,7 +868,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (auto* content = findContent())
     {
         auto* manager = content->getPresetManager();
-        if (manager != nullptr && source == dynamic_cast<juce::ChangeBroadcaster*> (manager))
+        if (manager != nullptr && source == manager)
         {
             // The manager has just opened: nothing of the grid stays selected under it.
             if (manager->getSessionState() == 1)

@@ -46,10 +46,16 @@ Zr4ContentComponent::~Zr4ContentComponent()
         services.presets->removeChangeListener (grid.get());
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
+        if (presetManager != nullptr)
+            services.presets->removeChangeListener (presetManager.get());
     }
 
     if (window != nullptr)
+    {
         window->removeChangeListener (grid.get());
+        if (presetManager != nullptr)
+            window->removeChangeListener (presetManager.get());
+    }
 
     // Reverse order of creation: the progress bar first, the control unit last.
     progressBar.reset();
@@ -106,7 +112,8 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*tuner);
     blockLibNameDialog = std::make_unique<BlockLibNameDialog> (services.skin);
     addChildComponent (*blockLibNameDialog);
-    presetManager = std::make_unique<BankManagerListContent> (window);
+    presetManager = std::make_unique<BankManagerListContent> (window, services);
+    presetManager->setTopLeftPosition (presetManager->getSkin().positionX, presetManager->getSkin().positionY);
     addChildComponent (*presetManager);
     diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
     addChildComponent (*diskBrowser);
@@ -142,9 +149,8 @@ void Zr4ContentComponent::wireListeners()
     // The grid's events: what the effect editor shows, and the control unit's Block menu.
     grid->addChangeListener (controlUnit.get());
 
-    // The grid hears the preset manager panel once that panel broadcasts its session state.
-    if (auto* manager = dynamic_cast<juce::ChangeBroadcaster*> (presetManager.get()))
-        manager->addChangeListener (grid.get());
+    // The grid deselects when the preset manager opens.
+    presetManager->addChangeListener (grid.get());
 
     // Pause toggles.
     if (window != nullptr)
@@ -161,8 +167,16 @@ void Zr4ContentComponent::wireListeners()
         services.presets->addChangeListener (controlUnit.get());
         services.presets->addChangeListener (grid.get());
     }
+    if (services.presets != nullptr && presetManager != nullptr)
+        services.presets->addChangeListener (presetManager.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
+
+    // The command target reopens the manager when it asks for it; the manager follows the pause toggles.
+    if (presetManager != nullptr && services.commandTarget != nullptr)
+        presetManager->addChangeListener (services.commandTarget);
+    if (window != nullptr && presetManager != nullptr)
+        window->addChangeListener (presetManager.get());
 }
 
 //==============================================================================

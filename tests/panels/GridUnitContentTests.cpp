@@ -2,6 +2,7 @@
 // effect editor hears, the reaction to each completion code and the block-state poll.
 
 #include "app/PreferencesDialogContent.h"
+#include "library/BankManagerListContent.h"
 #include "panels/GridPanelTestSupport.h"
 #include "panels/TunerContent.h"
 #include "widgets/QAVBorderedImageComponent.h"
@@ -311,6 +312,21 @@ TEST_F (GridPanel, APendingBlockSelectionIsTakenByTheNextRefresh)
     EXPECT_EQ (grid().getPendingSelection().blockPending, 0) << "a cell to select replaces the block";
     grid().refreshCells();
     EXPECT_EQ (selectedCell(), 4);
+}
+
+TEST_F (GridPanel, OpeningThePresetManagerDeselectsTheGrid)
+{
+    select (2);
+    grid().setGridEvent (0);
+    target->invokeCommand (1302);
+    auto* manager = content->getPresetManager();
+    ASSERT_TRUE (manager->isVisible());
+    ASSERT_EQ (manager->getSessionState(), 1);
+    manager->dispatchPendingMessages();
+
+    EXPECT_EQ (selectedCell(), -1);
+    EXPECT_EQ (grid().getGridEvent(), GridUnitContent::gridEventSelectedBlock) << "the mode announced";
+    settle();
 }
 
 TEST_F (GridPanel, ThePollAsksAtMostTwiceASecondAndOnlyForABypassModifier)
