@@ -877,18 +877,13 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         }
     }
 
-    void (GridUnitContent::*const switches[numTabs])() = {
-        &GridUnitContent::showEffectsPanel,      &GridUnitContent::showConfigPanel,
-        &GridUnitContent::showFootswitchesPanel, &GridUnitContent::showGateOutPanel,
-        &GridUnitContent::showControllersPanel,  &GridUnitContent::showLooperPanel,
-    };
     for (int i = 0; i < numTabs; ++i)
     {
         auto* tab = tabs[(size_t) i].get();
         if (tab != nullptr && source == static_cast<juce::ChangeBroadcaster*> (tab))
         {
             if (tab->getEventCode() == 2)
-                (this->*switches[i])();
+                switchMode (i + 1); // the tabs stand in the order of the modes they show
             return;
         }
     }
