@@ -13,6 +13,13 @@ PresetFileRead readPresetFile (const juce::File& file, juce::MemoryBlock& out)
     if (file.existsAsFile() && file.getSize() > maxSysExFileSize)
         return PresetFileRead::tooLarge;
 
+    // An empty file was read; what it holds is nothing the program knows.
+    if (file.existsAsFile() && file.getSize() == 0)
+    {
+        out.reset();
+        return PresetFileRead::read;
+    }
+
     return readSysExFile (file, out) ? PresetFileRead::read : PresetFileRead::unreadable;
 }
 
