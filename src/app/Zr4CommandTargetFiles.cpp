@@ -188,7 +188,8 @@ bool Zr4CommandTarget::importSysexFile (const juce::String& path, bool rememberF
     juce::StringArray names, numbers;
     presetNamesFromDumps (pendingPresetData, names);
     const int offset = services.settings != nullptr ? services.settings->unitConfigValue : 0;
-    makeNumberedNames (offset, pendingPresetData.size(), {}, {}, numbers);
+    // The same blank after the number as the letter-and-digit labels have, so the name does not touch it.
+    makeNumberedNames (offset, pendingPresetData.size(), {}, " ", numbers);
 
     chooser->setTitle (getText (PROMPT_TITLE_IMPORT_PRESET));
     chooser->getList().layoutMode = QavScrollableListCtrl::fixedRows;

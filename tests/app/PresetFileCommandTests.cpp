@@ -136,8 +136,8 @@ TEST_F (PresetFileCommands, ABankFileIsOfferedInTheListAndKeptUntilCancel)
     EXPECT_EQ (chooser().getTitle(), textOf (PROMPT_TITLE_IMPORT_PRESET));
     const auto& items = chooser().getItems();
     ASSERT_EQ (items.size(), 3);
-    EXPECT_EQ (items[0].firstText, "1") << "numbered from the display offset";
-    EXPECT_EQ (items[2].firstText, "3");
+    EXPECT_EQ (items[0].firstText.trim(), "1") << "numbered from the display offset";
+    EXPECT_EQ (items[2].firstText.trim(), "3");
     EXPECT_EQ (items[1].secondText, storedName (2));
     EXPECT_EQ (target->getPendingPresetData().size(), 3);
 
