@@ -274,42 +274,15 @@ TEST_F (BankManagerImports, ExportsWriteTheUnitsDumpsAndNumberASecondFileOfOneNa
 }
 
 //==============================================================================
-/** Forwards to the test's scripted prompts and records each menu's items with their enabling. */
-class MenuRecorder final : public PromptService
+/** Records each menu's items with their enabling and shortcut texts before the script answers it. */
+class MenuRecorder final : public ForwardingPrompts
 {
 public:
-    explicit MenuRecorder (ScriptedPromptService& answersFrom)
-        : answers (answersFrom)
-    {
-    }
+    using ForwardingPrompts::ForwardingPrompts;
 
     std::map<juce::String, bool> lastMenu; // item text → enabled
+    std::map<juce::String, juce::String> shortcuts;
 
-    void showMessage (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
-                      const juce::String& b) override
-    {
-        answers.showMessage (i, t, m, b);
-    }
-    void showMessageAsync (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
-                           const juce::String& b, std::function<void()> onClosed) override
-    {
-        answers.showMessageAsync (i, t, m, b, std::move (onClosed));
-    }
-    int askButtons (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
-                    const juce::StringArray& buttons) override
-    {
-        return answers.askButtons (i, t, m, buttons);
-    }
-    void askButtonsAsync (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
-                          const juce::StringArray& buttons, std::function<void (int)> onChosen) override
-    {
-        answers.askButtonsAsync (i, t, m, buttons, std::move (onChosen));
-    }
-    juce::File chooseFile (const FileRequest& r) override { return answers.chooseFile (r); }
-    void chooseFileAsync (const FileRequest& r, std::function<void (const juce::File&)> onChosen) override
-    {
-        answers.chooseFileAsync (r, std::move (onChosen));
-    }
     int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& o) override
     {
         lastMenu.clear();
@@ -319,18 +292,8 @@ public:
                 lastMenu[it.getItem().text] = it.getItem().isEnabled;
                 shortcuts[it.getItem().text] = it.getItem().shortcutKeyDescription;
             }
-        return answers.showMenu (menu, o);
+        return ForwardingPrompts::showMenu (menu, o);
     }
-    void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& o,
-                        std::function<void (int)> onChosen) override
-    {
-        onChosen (showMenu (menu, o));
-    }
-
-    std::map<juce::String, juce::String> shortcuts;
-
-private:
-    ScriptedPromptService& answers;
 };
 
 TEST_F (BankManagerImports, TheCellMenuEnablesWhatTheSelectionAllowsAndActsThroughTheEdits)
