@@ -193,8 +193,8 @@ void Zr4CommandTarget::setSelectedBlockBypass (int mode, bool allScenes)
         if (auto* slot = services.effects->findModifier (block, bypassMode);
             slot != nullptr && slot->sourceController() != 0)
         {
-            showBoxAsync (juce::MessageBoxIconType::WarningIcon, text (PROMT_BYPASS_MODE_TITLE),
-                          text (PROMPT_BYPASS_MODE_MODIFIER));
+            showBoxAsync (juce::MessageBoxIconType::WarningIcon, getText (PROMT_BYPASS_MODE_TITLE),
+                          getText (PROMPT_BYPASS_MODE_MODIFIER));
             return;
         }
     }

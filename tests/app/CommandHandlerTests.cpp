@@ -223,22 +223,13 @@ TEST_F (CommandHandlers, HelpAndToolBoxesAreTheWindows)
     }
 }
 
-/** The commands the preset-manager panel carries out (its own issue gives them their bodies). */
-bool isPresetManagerCommand (int id)
-{
-    return id == 1302 || (id >= 2200 && id <= 2224);
-}
-
 TEST_F (CommandHandlers, NoRegisteredCommandIsLeftWithoutABody)
 {
     auto ids = getAllRegisteredCommandIds();
-    ids.addArray ({ 1403 });
+    ids.addArray ({ 1403, 2214 });
 
     for (auto id : ids)
     {
-        if (isPresetManagerCommand (id))
-            continue;
-
         target->invokeCommand (id);
         for (const auto& p : prompts.getPrompts())
             ASSERT_NE (p.message, "Not yet implemented.") << id << " " << p.title;
