@@ -82,7 +82,9 @@ TEST_F (BlockCommands, EditingCommandsActOnTheSelectedCell)
 {
     const GridCase cases[] = {
         { "Insert: Delay 2 into the empty cell", 5, (113 << 16) + 2000, { 100, 116, 112, 110, 0, 113, 0, 0 } },
-        { "Move: the delay one cell down", 2, (((3 << 12) | (1 << 6) | 2) << 16) + 2001,
+        { "Move: the delay one cell down",
+          2,
+          (((3 << 12) | (1 << 6) | 2) << 16) + 2001,
           { 100, 116, 0, 110, 0, 113, 112, 0 } },
         { "Delete", 5, 1203, { 100, 116, 0, 110, 0, 0, 112, 0 } },
         { "Cut: the copy reads the block before the delete", 6, 1200, { 100, 116, 0, 110, 0, 0, 0, 0 } },
@@ -256,7 +258,10 @@ TEST_F (BlockCommands, LibraryEntriesArePastedIntoTheirTypeOrAFreeInstance)
     const LibraryCase cases[] = {
         { "onto the delay itself: pasted and linked", 2, { 100, 116, 112, 110, 0, 0, 0, 0 }, 112, nullptr },
         { "onto the reverb: the second delay takes its place", 3, { 100, 116, 112, 113, 0, 0, 0, 0 }, 113, nullptr },
-        { "onto an empty cell with both delays placed", 4, { 100, 116, 112, 113, 0, 0, 0, 0 }, 0,
+        { "onto an empty cell with both delays placed",
+          4,
+          { 100, 116, 112, 113, 0, 0, 0, 0 },
+          0,
           "Unable to complete Block Library Insert.\nAll available Delay blocks are in use." },
         { "no cell selected and no delay in the editor", -1, { 100, 116, 112, 113, 0, 0, 0, 0 }, 0, nullptr },
     };

@@ -1,6 +1,6 @@
 #include "app/CommandTables.h"
+#include "app/CommandTestSupport.h"
 #include "app/PreferencesDialogContent.h"
-#include "app/ShellTestSupport.h"
 #include "library/VyrChangeWindow.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/TunerContent.h"
@@ -12,35 +12,15 @@ namespace
 {
 //==============================================================================
 /** The main window connected to the virtual unit, idle, on preset 0 scene 0. */
-class CommandHandlers : public ShellTest
+class CommandHandlers : public CommandFixture<ShellTest>
 {
 protected:
     void SetUp() override
     {
         connect();
-        settle();
+        settleRequests();
         unit->clearLog();
         codes.clear();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE (tickUntil ([this] { return isIdle() && ! presets->isNotificationPending(); }));
-    }
-
-    /** The command as a menu performs it, then ticks until its requests have ended. */
-    void perform (int commandId)
-    {
-        target->invokeCommand (commandId);
-        settle();
-    }
-
-    juce::StringArray unitLog() const
-    {
-        juce::StringArray lines;
-        for (const auto& entry : unit->getLog())
-            lines.add (entry.describe());
-        return lines;
     }
 
     int unitProgram() const

@@ -1,6 +1,6 @@
 #include "app/BlockMenus.h"
+#include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "app/ShellTestSupport.h"
 #include "app/Zr4MenuBarModel.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "panels/ControlUnitContent.h"
@@ -11,43 +11,6 @@ namespace zr4::test
 {
 namespace
 {
-//==============================================================================
-/** The application's part of the menus, over the test's shell: the block menus and the insert commands. */
-struct ShellApplication final : public ApplicationServices
-{
-    ShellApplication (juce::ApplicationCommandManager& commandManager, PresetManager& presetManager,
-                      Zr4CommandTarget& commandTarget, Zr4ContentComponent& mainContent)
-        : commands (commandManager)
-        , presets (presetManager)
-        , target (commandTarget)
-        , content (mainContent)
-    {
-    }
-
-    BlockMenus blockMenus()
-    {
-        BlockMenus menus;
-        menus.commands = &commands;
-        menus.unit = &presets;
-        menus.library = library;
-        menus.selectedBlock = content.getGrid()->getSelectedEffectId();
-        return menus;
-    }
-
-    juce::ApplicationCommandManager* getCommandManager() override { return &commands; }
-    PresetListContent* getPresetChooser() override { return content.getPresetList(); }
-    void createInsertBlockMenu (juce::PopupMenu& menu) override { blockMenus().addInsertItems (menu); }
-    std::unique_ptr<juce::PopupMenu> createBlockLibraryMenu() override { return blockMenus().createLibraryMenu(); }
-    bool invokeInsertBlock (std::uint16_t blockId) override { return target.invokeInsertBlock (blockId); }
-    void invokeLibraryInsert (std::uint16_t entryId) override { target.invokeLibraryInsert (entryId); }
-
-    juce::ApplicationCommandManager& commands;
-    PresetManager& presets;
-    Zr4CommandTarget& target;
-    Zr4ContentComponent& content;
-    const BlockLibraryManager* library = nullptr;
-};
-
 class MenuBar : public ShellTest
 {
 protected:
