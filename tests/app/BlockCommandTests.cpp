@@ -2,6 +2,7 @@
 // with the grid's own operations, the commands are performed as a menu performs them, and what counts is what the
 // unit's edit buffer holds afterwards, what it was sent, or the box the user sees.
 
+#include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
 #include "app/Zr4MenuBarModel.h"
 #include "link/PresetManager.h"
@@ -14,29 +15,14 @@ namespace zr4::test
 {
 namespace
 {
-class BlockCommands : public GridPanel
+class BlockCommands : public CommandFixture<GridPanel>
 {
 protected:
     void SetUp() override
     {
         GridPanel::SetUp();
         unit->clearLog();
-        prompts.getPrompts();
-    }
-
-    /** The command as a menu performs it, then ticks until its requests have ended. */
-    void perform (int commandId)
-    {
-        target->invokeCommand (commandId);
-        settle();
-    }
-
-    juce::StringArray unitLog() const
-    {
-        juce::StringArray lines;
-        for (const auto& entry : unit->getLog())
-            lines.add (entry.describe());
-        return lines;
+        codes.clear();
     }
 
     std::array<std::uint16_t, GridUnitContent::numCells> unitBlocks() const
@@ -115,7 +101,8 @@ TEST_F (BlockCommands, ResetAndDisconnectGoToTheGrid)
     unit->clearLog();
     perform (1205);
     EXPECT_TRUE (codes.contains (41)) << "\"Block Connect\"";
-    EXPECT_EQ (unitGrid()[1].routing, 0) << "the chorus no longer feeds the delay";
+    EXPECT_EQ (unitGrid()[2].routing, 0) << "the chorus no longer feeds the delay";
+    EXPECT_EQ (unitGrid()[3].routing & 1, 0) << "nor the delay the reverb";
 }
 
 //==============================================================================
@@ -177,13 +164,10 @@ TEST_F (BlockCommands, XYTogglesTheBlocksSideAndSetsBothForEveryScene)
 
 TEST_F (BlockCommands, XYWithoutACachedStateGoesToX)
 {
-    // The delay's state word forgotten: the toggle cannot know the side, so it sets X.
-    presets->clearBlockStatesForTest();
-    select (2);
-    target->invokeCommand (1207);
-    EXPECT_EQ (presets->getMachine (NamedRequest::setXY).running, 1);
-    settle();
-    EXPECT_TRUE (unitLog().contains ("XY 112 0 0")) << unitLog().joinIntoString (" | ");
+    // The second delay is in no cell, so the unit has reported no state for it: the toggle cannot know its side.
+    perform ((113 << 16) + 1207);
+    ASSERT_FALSE (unitLog().isEmpty());
+    EXPECT_TRUE (unitLog()[0].startsWith ("XY 113 0")) << unitLog()[0];
 }
 
 //==============================================================================
@@ -198,7 +182,7 @@ TEST_F (BlockCommands, PasteFillsTheSameTypeOrAFreeInstanceAtTheCell)
     perform (1202);
     EXPECT_EQ (unitBlocks(), (Blocks{ 100, 116, 112, 101, 0, 0, 0, 0 }));
     EXPECT_EQ (selectedCell(), 3);
-    EXPECT_TRUE (unitLog().contains ("EFFECT_START 101") || unitLog().joinIntoString (" ").contains ("101"));
+    EXPECT_TRUE (codes.contains (35) && codes.contains (51)) << "inserted, then pasted into";
 
     // Onto a compressor: pasted in place.
     unit->clearLog();
@@ -237,9 +221,10 @@ TEST_F (BlockCommands, CutWhileACopyRunsDeletesWithoutCopyingAgain)
 //==============================================================================
 TEST_F (BlockCommands, LibraryEntriesArePastedIntoTheirTypeOrAFreeInstance)
 {
-    auto* delay = library.createEntry (effectTypeDelay);
+    auto* delay = library->createEntry (effectTypeDelay);
     delay->name = "Tape";
-    delay->data = presets->blockClipboard.data; // filled below from the unit's own delay
+
+    // The entry holds the unit's own delay, as a saved entry would.
     select (2);
     perform (1201);
     delay->data = presets->blockClipboard.data;
@@ -269,13 +254,15 @@ TEST_F (BlockCommands, LibraryEntriesArePastedIntoTheirTypeOrAFreeInstance)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        library.clearLinks();
+        library->clearLinks();
+        codes.clear();
         const auto promptsBefore = prompts.getPrompts().size();
         select (c.select);
         perform (((int) delay->index << 16) + 2002);
         EXPECT_EQ (unitBlocks(), c.after);
+        EXPECT_EQ (codes.contains (51), c.linkedBlock != 0) << "\"Block Paste\" with the entry's data";
         if (c.linkedBlock != 0)
-            EXPECT_EQ (library.linkedEntryForBlock (c.linkedBlock), (int) delay->index);
+            EXPECT_EQ (library->linkedEntryForBlock (c.linkedBlock), (int) delay->index);
 
         if (c.box == nullptr)
         {
@@ -308,6 +295,11 @@ TEST_F (BlockCommands, SavingThePresetAsLibraryBlocksNeedsItsName)
 //==============================================================================
 TEST_F (BlockCommands, TheBlockMenusInsertSubMenuPlacesTheBlock)
 {
+    ShellApplication application (commands, *presets, *target, *content);
+    application.library = library.get();
+    application.images = images.get();
+    ApplicationServices::ScopedOverride useApplication (application);
+
     select (5);
     auto& model = content->getControlUnit()->getMenuBarModel();
     model.buildMenu (1);
@@ -316,7 +308,7 @@ TEST_F (BlockCommands, TheBlockMenusInsertSubMenuPlacesTheBlock)
     ASSERT_TRUE (delay2->isEnabled);
 
     model.menuItemSelected (delay2->itemID, 1);
-    settle();
+    settleRequests();
     EXPECT_EQ (unitBlocks()[5], 113);
     EXPECT_EQ (grid().getEffectIdAt (1, 1), 113);
 }

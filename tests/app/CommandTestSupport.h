@@ -12,10 +12,20 @@ template <typename Shell>
 class CommandFixture : public Shell
 {
 protected:
-    /** Ticks until every request has ended and its done code has been broadcast. */
+    /** Ticks, with the upload sender driven, until every request has ended and its done code has been broadcast. */
     void settleRequests()
     {
-        ASSERT_TRUE (this->tickUntil ([this] { return this->isIdle() && ! this->presets->isNotificationPending(); }));
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (this->isIdle() && ! this->presets->isNotificationPending())
+                return;
+
+            this->tick();
+            this->driveUploadSender();
+            ASSERT_FALSE (::testing::Test::HasFatalFailure());
+        }
+
+        FAIL() << "the requests never ended";
     }
 
     /** The command as a menu performs it (no state gates), then ticks until its requests have ended. */
@@ -54,6 +64,7 @@ struct ShellApplication final : public ApplicationServices
         menus.commands = &commands;
         menus.unit = &presets;
         menus.library = library;
+        menus.images = images;
         menus.selectedBlock = content.getGrid()->getSelectedEffectId();
         return menus;
     }
@@ -70,5 +81,6 @@ struct ShellApplication final : public ApplicationServices
     Zr4CommandTarget& target;
     Zr4ContentComponent& content;
     const BlockLibraryManager* library = nullptr;
+    const ImageDepot* images = nullptr;
 };
 } // namespace zr4::test

@@ -70,8 +70,7 @@ TEST_F (MenuBar, TheBlockMenuEndsWithTheApplicationsInsertAndLibraryMenus)
     EXPECT_TRUE (lines.contains ("Insert/Delay/Delay 2"));
     EXPECT_FALSE (lines.contains ("Library/")) << "no block library, no Library menu";
 
-    Zr4BlockLibraryManager library (settings.get());
-    application.library = &library;
+    application.library = library.get();
     model().buildMenu (1);
     lines = menuTexts (menu (1));
     const int libraryAt = lines.indexOf ("Library/");
