@@ -262,7 +262,9 @@ TEST_F (BlockCommands, LibraryEntriesArePastedIntoTheirTypeOrAFreeInstance)
         EXPECT_EQ (unitBlocks(), c.after);
         EXPECT_EQ (codes.contains (51), c.linkedBlock != 0) << "\"Block Paste\" with the entry's data";
         if (c.linkedBlock != 0)
+        {
             EXPECT_EQ (library->linkedEntryForBlock (c.linkedBlock), (int) delay->index);
+        }
 
         if (c.box == nullptr)
         {

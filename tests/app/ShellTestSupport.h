@@ -21,6 +21,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
+#include "support/SenderTestSupport.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/ScriptedPromptService.h"
@@ -145,23 +146,7 @@ protected:
 
     /** Runs the ticks of the engine's upload sender (a paste's or a dump's messages) until it has sent all: its own
         timer needs a message loop. */
-    void driveUploadSender()
-    {
-        auto& sender = presets->getMultiSender();
-        const auto busy = [&sender]
-        {
-            const int state = sender.getState();
-            return state == 1 || state == 2;
-        };
-
-        waitUntil (
-            [&]
-            {
-                if (busy())
-                    sender.timerCallback();
-                return ! busy();
-            });
-    }
+    void driveUploadSender() { driveUntilSent (presets->getMultiSender()); }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
     {
