@@ -286,8 +286,6 @@ TEST_F (PresetFileCommands, TheNamesExportWritesOneLinePerPreset)
 
 TEST_F (PresetFileCommands, FolderFileInformationAndReleaseNotes)
 {
-    RecordingOpener opener;
-
     settings->snapshotsDir = storage.documents().getChildFile ("snaps").getFullPathName();
     target->invokeCommand (1900);
     EXPECT_TRUE (fileAtPath (settings->snapshotsDir).isDirectory()) << "created";

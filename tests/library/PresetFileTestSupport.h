@@ -7,7 +7,6 @@
 #include "link/SysExFixtures.h"
 #include "link/SysExFrame.h"
 #include "widgets/ListTestSupport.h"
-#include "widgets/SystemOpener.h"
 
 #include <filesystem>
 
@@ -136,21 +135,5 @@ protected:
     {
         return prompts.getPrompts().empty() ? nullptr : &prompts.getPrompts().back();
     }
-};
-
-//==============================================================================
-/** Records what would have been handed to the desktop instead of opening it. */
-struct RecordingOpener final : SystemOpener
-{
-    bool open (const juce::File& file) override
-    {
-        opened.add (file);
-        return true;
-    }
-
-    void reveal (const juce::File& file) override { revealed.add (file); }
-
-    juce::Array<juce::File> opened, revealed;
-    ScopedOverride scope{ *this };
 };
 } // namespace zr4::test
