@@ -31,9 +31,8 @@ void PausedCommContent::loadSkin()
     {
         dlgBounds = skin::rectangle (e, "dlgBounds");
         if (dlgBounds.getX() == 0 && dlgBounds.getY() == 0)
-            dlgBounds.setPosition (
-                juce::roundToInt (backgroudBounds.getWidth() * 0.5 - dlgBounds.getWidth() * 0.5),
-                juce::roundToInt (backgroudBounds.getHeight() * 0.5 - dlgBounds.getHeight() * 0.5));
+            dlgBounds.setPosition (juce::roundToInt (backgroudBounds.getWidth() * 0.5 - dlgBounds.getWidth() * 0.5),
+                                   juce::roundToInt (backgroudBounds.getHeight() * 0.5 - dlgBounds.getHeight() * 0.5));
     }
 
     backgroundColor = skin::colour (e, "backgroundColor");
