@@ -581,3 +581,26 @@ TEST_F (FootswitchPanel, DrawsNumberedBadgesOnlyOnInstances)
 }
 } // namespace
 } // namespace zr4::test
+
+namespace zr4::test
+{
+namespace
+{
+// Both grids as the editor's page shows them, saved with the showcase (ZR4_SHOWCASE_PNG).
+TEST_F (FootswitchPanel, Showcase)
+{
+    storeAtUnit (unitEntriesWith ({ { 4, footswitch (0, 185, 2) }, { 1, footswitch (116, 0, 0, 1) } }));
+    for (int mode : { 0, 1 })
+    {
+        open (mode);
+        grid->setTexts (mode == 0 ? "PRESET FOOTSWITCHES" : "GLOBAL FOOTSWITCHES",
+                        "Right-click a switch, or drag a block onto it.");
+        juce::Image image (juce::Image::ARGB, grid->getWidth(), grid->getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff1a1d23));
+        grid->paintEntireComponent (g, true);
+        EXPECT_TRUE (testing::saveShowcase (image, mode == 0 ? "-footswitch-preset" : "-footswitch-global"));
+    }
+}
+} // namespace
+} // namespace zr4::test
