@@ -17,6 +17,7 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"
+#include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
 
@@ -178,6 +179,9 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
         break;
     case 1404:
         setPauseRequested();
+        break;
+    case 1301:
+        showTuner();
         break;
     case 1302:
         openPresetManager();
@@ -411,6 +415,18 @@ void Zr4CommandTarget::setPauseRequested()
 {
     if (mainWindow != nullptr && services.midi != nullptr)
         mainWindow->requestPauseToggle();
+}
+
+void Zr4CommandTarget::showTuner()
+{
+    if (content == nullptr)
+        return;
+
+    if (content->isDialogVisible())
+        content->closeVisibleDialogs();
+
+    if (auto* tuner = content->getTuner())
+        tuner->showTuner (services.settings != nullptr ? (int) services.settings->midiChannel : 1);
 }
 
 void Zr4CommandTarget::showPreferences()

@@ -331,6 +331,10 @@ TEST_F (FootswitchPanel, EveryEditSendsTheWholeList)
             const bool showsGlobal = c.mode == 1 || (e.values[2] & 0xff) != 0;
             EXPECT_EQ (cell (k).getIndex(), e.values[showsGlobal ? 1 : 0]) << "the cells follow the read-back";
         }
+
+        const auto shown = cellFunctions();
+        open (c.mode);
+        EXPECT_EQ (cellFunctions(), shown) << "a reopened page shows the same";
     }
 }
 
@@ -357,6 +361,19 @@ TEST_F (FootswitchPanel, TurningGlobalOnLatchesFirstThenTheModeSwitchShows)
     EXPECT_EQ (unitEntries()[3], footswitch (110, 0, 1)) << "latching: the mode switch was still hidden";
     EXPECT_TRUE (modeSwitch->isVisible());
     EXPECT_TRUE (modeSwitch->getToggleState());
+
+    prompts.answerWith ("Scene/Scene 2");
+    cell (3).showContextMenu();
+    settle();
+    flip (*grid->getGlobalModeSwitch (3));
+    settle();
+    EXPECT_EQ (unitEntries()[3], footswitch (110, 185, 2)) << "momentary; the per-preset function kept";
+
+    open (FootswitchGrid::presetMode);
+    EXPECT_EQ (cell (3).getIndex(), 185);
+    EXPECT_NE (cell (3).locked, 0);
+    EXPECT_EQ (grid->getGlobalLabel (3)->getText(), "(Global)\n(Momentary)");
+    EXPECT_FALSE (grid->getPresetModeSwitch (3)->isVisible());
 }
 
 TEST_F (FootswitchPanel, AnEditWhileTheListIsBeingSentIsDropped)

@@ -1,5 +1,6 @@
 #include "panels/TunerContent.h"
 
+#include "app/ShellTestSupport.h"
 #include "link/MillisecondClock.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
@@ -282,6 +283,37 @@ TEST_F (TunerDialog, GoneAfterItsRequestsSettledLeavesNothingBehind)
 
     tuner.reset();
     EXPECT_EQ (midi->getNumAdoptedRequests(), 0);
+}
+
+//==============================================================================
+using TunerInTheWindow = ShellTest;
+
+TEST_F (TunerInTheWindow, CtrlTOpensItAndTheTickShowsTheUnitsReadingUntilItCloses)
+{
+    connect();
+    ASSERT_TRUE (tickUntil ([this] { return isIdle() && target->isIdle(); }));
+    const auto tunerShown = [this]
+    { return unit->read ([] (const VirtualUnitEngine& e) { return e.isTunerShown(); }); };
+
+    ASSERT_TRUE (commands.getKeyMappings()->keyPressed (juce::KeyPress ('t', juce::ModifierKeys::ctrlModifier, 0),
+                                                        window.get()));
+    auto* tuner = content->getTuner();
+    EXPECT_TRUE (tuner->isVisible());
+    EXPECT_EQ (tuner->getTunerChannel(), (int) settings->midiChannel) << "the unit listens on its channel";
+    ASSERT_TRUE (tickUntil (tunerShown));
+
+    unit->setTunerReading (3, 1, 70);
+    ASSERT_TRUE (tickUntil ([&] { return tuner->getNoteText() == "C"; })) << "after the unit's own first reading";
+    EXPECT_EQ (tuner->getStringText(), "2");
+    EXPECT_TRUE (tuner->centsDisplay (tuner->getCentsPosition()).sharp);
+
+    EXPECT_TRUE (tuner->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (tickUntil ([&] { return ! tunerShown(); }));
+    unit->setTunerReading (5, 2, 63);
+    tick();
+    tick();
+    EXPECT_EQ (tuner->getNoteText(), "C") << "no reading follows once it is closed";
+    EXPECT_FALSE (tuner->isVisible());
 }
 } // namespace
 } // namespace zr4::test
