@@ -70,27 +70,7 @@ TEST_F (FootswitchPanel, TheShippedBlockStylesWriteEveryAttribute)
     {
         SCOPED_TRACE (e->getStringAttribute ("name"));
         found.add (e->getStringAttribute ("name"));
-        for (const auto* attribute : { "borderWidth",
-                                       "borderColor",
-                                       "borderWidthOver",
-                                       "borderColorOver",
-                                       "borderWidthDown",
-                                       "borderColorDown",
-                                       "borderWidthBypassed",
-                                       "borderColorBypassed",
-                                       "bypassIcon",
-                                       "icon",
-                                       "overlay1",
-                                       "overlay2",
-                                       "overlayAlphaActive",
-                                       "overlayAlphaInactive",
-                                       "font",
-                                       "fontSize",
-                                       "fontColor",
-                                       "fontColorOver",
-                                       "text",
-                                       "textOver",
-                                       "justify" })
+        for (const auto* attribute : testing::blockPropertyAttributes())
             EXPECT_TRUE (e->hasAttribute (attribute)) << attribute;
     }
     EXPECT_EQ (found, juce::StringArray ({ "empty-block", "effect-block" }));
@@ -139,9 +119,7 @@ TEST_F (FootswitchPanel, NumbersTheSwitchesByModel)
     EXPECT_EQ (labelTexts (*grid), juce::StringArray ({ "1", "2", "3", "4", "5", "6", "7", "8" }));
     EXPECT_EQ (cellFunctions(), (std::vector<int>{ 100, 116, 112, 110, 0, 0, 200, 201 }));
 
-    build (10);
-    connect();
-    settle();
+    rebuild (10);
     open (FootswitchGrid::presetMode);
     EXPECT_EQ (labelTexts (*grid), juce::StringArray ({ "5", "6", "7", "8", "1", "2", "3", "4" }));
     EXPECT_EQ (cellFunctions(), (std::vector<int>{ 0, 0, 200, 201, 100, 116, 112, 110 })) << "switches 1-4 below";
@@ -149,7 +127,7 @@ TEST_F (FootswitchPanel, NumbersTheSwitchesByModel)
 
 TEST_F (FootswitchPanel, AUnitOfAnotherModelShowsNothingAndSendsTheListUnchanged)
 {
-    build (5); // not connected: the unit's model is not known
+    rebuild (5, false); // not connected: the unit's model is not known
     auto unknown = makeGrid (FootswitchGrid::presetMode);
     EXPECT_EQ (labelTexts (*unknown), juce::StringArray ({ "0", "0", "0", "0", "0", "0", "0", "0" }));
     EXPECT_EQ (unknown->createAssignMenu (0, 0), nullptr);
@@ -308,9 +286,7 @@ TEST_F (FootswitchPanel, EveryEditSendsTheWholeList)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        build (5);
-        connect();
-        settle();
+        rebuild (5);
         open (c.mode);
         const auto before = unitEntries();
         const int sent = receivedCount (SYSEX_FSGRID);

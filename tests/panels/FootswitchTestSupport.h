@@ -56,6 +56,19 @@ protected:
         settle();
     }
 
+    /** A fresh unit of the model behind a fresh program; the grid goes first, as it listens to the old preset
+        manager. Connected unless told not to. */
+    void rebuild (int model, bool connected = true)
+    {
+        grid.reset();
+        build (model);
+        if (connected)
+        {
+            connect();
+            settle();
+        }
+    }
+
     void settle()
     {
         ASSERT_TRUE (tickUntil ([this] { return isIdle() && ! presets->isNotificationPending(); }));
@@ -111,12 +124,7 @@ protected:
     /** A drag from source onto target as the cells see it, with ctrl held or not. */
     static void drop (BlockComponent& source, FootswitchBlockComponent& target, bool ctrl)
     {
-        const juce::DragAndDropTarget::SourceDetails details (BlockComponent::dragDescription, &source, {});
-        source.beginDrag();
-        target.itemDragEnter (details);
-        testing::HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
-                                          : juce::ModifierKeys());
-        target.itemDropped (details);
+        testing::dragTileOnto (source, target, ctrl);
     }
 
     /** Flips a mode switch as a click would and delivers its change message. */
