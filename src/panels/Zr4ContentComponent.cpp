@@ -102,7 +102,7 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
-    preferences = std::make_unique<PreferencesDialogContent> (window);
+    preferences = std::make_unique<PreferencesDialogContent> (window, services);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (window);
     addChildComponent (*tuner);
@@ -145,6 +145,8 @@ void Zr4ContentComponent::wireListeners()
     // Pause toggles.
     if (window != nullptr)
         window->addChangeListener (controlUnit.get());
+    if (window != nullptr)
+        window->addChangeListener (preferences.get());
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
@@ -153,6 +155,8 @@ void Zr4ContentComponent::wireListeners()
         services.presets->addChangeListener (controlUnit.get());
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (preferences.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 

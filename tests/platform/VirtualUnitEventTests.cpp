@@ -160,6 +160,28 @@ TEST_F (VirtualUnitLink, UnitSideEventsReachTheTransportsMailboxes)
     }
 }
 
+TEST_F (VirtualUnitLink, APresetRenamedAtTheUnitIsSeenOnlyWhenTheNamesAreReadAgain)
+{
+    auto nameOf = [this] (int program)
+    {
+        auto& names = ask ([program] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 0, program, 128); });
+        PresetNameEntry entry;
+        EXPECT_TRUE (parsePresetNameEntry (replyOf (names, 0), entry));
+        return juce::String (reinterpret_cast<const char*> (entry.name), 32).trim();
+    };
+
+    unit->renamePresetAtUnit (5, "RENAMED AT UNIT");
+    unit->renamePresetAtUnit (0, "LOADED ONE");
+    EXPECT_EQ (nameOf (5), "RENAMED AT UNIT");
+    EXPECT_EQ (nameOf (0), "LOADED ONE");
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().getName(); }), "LOADED ONE")
+        << "the loaded preset's edit buffer carries the new name too";
+
+    int bank = 0, program = 0;
+    EXPECT_FALSE (midi->takePresetNumber (bank, program)) << "the unit says nothing about a rename";
+    EXPECT_FALSE (midi->takeResyncRequest());
+}
+
 TEST_F (VirtualUnitLink, FootswitchesChangeTheStatesOfTheCurrentSceneOnly)
 {
     unit->changeSceneAtUnit (3);

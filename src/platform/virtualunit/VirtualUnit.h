@@ -106,6 +106,7 @@ public:
     void setLooperState (int stateA, int stateB);
     void moveModifier (int position);
     void disconnectEditor();
+    void renamePresetAtUnit (int program, const juce::String& name);
 
     /** Unplugs (false) or plugs back (true) the unit's ports; the program must open them again. */
     void setPresent (bool shouldBePresent);
