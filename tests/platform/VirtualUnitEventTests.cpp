@@ -1,4 +1,5 @@
 #include "link/MessageBuilders.h"
+#include "link/MessageParsers.h"
 #include "link/MultiReplyParsers.h"
 #include "link/ProtocolTables.h"
 #include "platform/VirtualUnitFixture.h"
@@ -160,7 +161,7 @@ TEST_F (VirtualUnitLink, UnitSideEventsReachTheTransportsMailboxes)
     }
 }
 
-TEST_F (VirtualUnitLink, APresetRenamedAtTheUnitIsSeenOnlyWhenTheNamesAreReadAgain)
+TEST_F (VirtualUnitLink, ChangesMadeInTheUnitsMenusAreSeenOnlyWhenTheEditorReadsThemAgain)
 {
     auto nameOf = [this] (int program)
     {
@@ -177,8 +178,13 @@ TEST_F (VirtualUnitLink, APresetRenamedAtTheUnitIsSeenOnlyWhenTheNamesAreReadAga
     EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().getName(); }), "LOADED ONE")
         << "the loaded preset's edit buffer carries the new name too";
 
+    unit->setMidiChannelAtUnit (7);
+    std::uint8_t channel = 0;
+    ASSERT_TRUE (parseMidiChannelReply (replyOf (ask (emptyRequest (SYSEX_GET_MIDI_CHANNEL)), 0), channel));
+    EXPECT_EQ (channel, 6) << "the unit reports its channel from 0";
+
     int bank = 0, program = 0;
-    EXPECT_FALSE (midi->takePresetNumber (bank, program)) << "the unit says nothing about a rename";
+    EXPECT_FALSE (midi->takePresetNumber (bank, program)) << "the unit says nothing about either";
     EXPECT_FALSE (midi->takeResyncRequest());
 }
 

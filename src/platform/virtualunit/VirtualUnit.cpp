@@ -337,6 +337,14 @@ void VirtualUnit::renamePresetAtUnit (int program, const juce::String& name)
         saveMemory();
 }
 
+void VirtualUnit::setMidiChannelAtUnit (int channel)
+{
+    const juce::ScopedLock sl (lock);
+    send (engine.setMidiChannel (channel));
+    if (engine.takeMemoryChanged())
+        saveMemory();
+}
+
 void VirtualUnit::setPresent (bool shouldBePresent)
 {
     if (! shouldBePresent)

@@ -107,6 +107,7 @@ public:
     void moveModifier (int position);
     void disconnectEditor();
     void renamePresetAtUnit (int program, const juce::String& name);
+    void setMidiChannelAtUnit (int channel);
 
     /** Unplugs (false) or plugs back (true) the unit's ports; the program must open them again. */
     void setPresent (bool shouldBePresent);

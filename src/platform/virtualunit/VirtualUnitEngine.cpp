@@ -1029,4 +1029,14 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::renamePreset (int program, con
     memoryChanged = true;
     return {};
 }
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::setMidiChannel (int channel)
+{
+    if (channel < 1 || channel > 16)
+        return {};
+
+    midiChannel = channel - 1;
+    memoryChanged = true;
+    return {};
+}
 } // namespace zr4

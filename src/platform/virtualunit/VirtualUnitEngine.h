@@ -109,6 +109,9 @@ public:
         it, so the editor learns the name only when it reads the names again. */
     std::vector<juce::MidiMessage> renamePreset (int program, const juce::String& name);
 
+    /** Sets the channel 1-16 the unit listens on; like a rename, the unit does not announce it. */
+    std::vector<juce::MidiMessage> setMidiChannel (int channel);
+
     /** Beats start one beat after now. */
     void setTempoBeatsEnabled (bool shouldSendBeats, std::uint32_t now) noexcept
     {
