@@ -75,45 +75,6 @@ juce::Colour inkFor (Look look)
                                     : textDim;
 }
 
-// A push button of any size in the kit's looks.
-juce::Image pushButton (Look look, int w, int h)
-{
-    auto img = blank (w, h);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
-
-    auto top = face.brighter (0.12f), bottom = raised, edge = line;
-    if (look == Look::over)
-    {
-        top = top.brighter (0.18f);
-        bottom = bottom.brighter (0.18f);
-        edge = textDim;
-    }
-    else if (look == Look::down)
-    {
-        top = base;
-        bottom = raised;
-        edge = accent;
-    }
-    else if (look == Look::disabled)
-    {
-        top = raised;
-        bottom = panel;
-        edge = line.withMultipliedAlpha (0.6f);
-    }
-
-    g.setGradientFill (vertical (top, bottom, (float) h));
-    g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (edge);
-    g.drawRoundedRectangle (r, 4.0f, 1.0f);
-    if (look == Look::up || look == Look::over)
-    {
-        g.setColour (juce::Colours::white.withAlpha (0.08f));
-        g.drawHorizontalLine (2, 4.0f, w - 4.0f);
-    }
-    return img;
-}
-
 // The menu field: a recessed field with the drop-down arrow at its right end; the button's label writes the
 // current choice into it.
 juce::Image menuField (Look look)
@@ -170,7 +131,7 @@ juce::Image tick()
 juce::Image refreshButton (Look look)
 {
     constexpr int w = 200, h = 26;
-    auto img = pushButton (look, w, h);
+    auto img = button (look, false, w, h);
     juce::Graphics g (img);
 
     const auto centre = juce::Point<float> (15.0f, h / 2.0f);
@@ -193,7 +154,7 @@ juce::Image refreshButton (Look look)
 juce::Image browseButton (Look look)
 {
     constexpr int w = 36, h = 26;
-    auto img = pushButton (look, w, h);
+    auto img = button (look, false, w, h);
     juce::Graphics g (img);
 
     const auto ink = inkFor (look);
