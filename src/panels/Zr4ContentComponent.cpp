@@ -106,7 +106,7 @@ void Zr4ContentComponent::createPanels()
     addAndMakeVisible (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
-    preferences = std::make_unique<PreferencesDialogContent> (window);
+    preferences = std::make_unique<PreferencesDialogContent> (window, services);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (services.skin, services.midi);
     addChildComponent (*tuner);
@@ -157,6 +157,7 @@ void Zr4ContentComponent::wireListeners()
     {
         window->addChangeListener (controlUnit.get());
         window->addChangeListener (grid.get());
+        window->addChangeListener (preferences.get());
     }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
@@ -169,6 +170,8 @@ void Zr4ContentComponent::wireListeners()
     }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (preferences.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 
