@@ -742,7 +742,7 @@ void Zr4CommandTarget::showPreferences()
     if (auto* preferences = content->getPreferences())
     {
         preferences->loadAllValues();
-        preferences->refreshConnectionState (services.midi != nullptr && services.midi->arePortsOpen());
+        preferences->refreshConnectionState();
         preferences->setVisible (true);
         preferences->setWantsKeyboardFocus (true);
         preferences->grabKeyboardFocus();

@@ -108,7 +108,7 @@ void Zr4ContentComponent::createPanels()
     addAndMakeVisible (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
-    preferences = std::make_unique<PreferencesDialogContent> (window);
+    preferences = std::make_unique<PreferencesDialogContent> (window, services);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (services.skin, services.midi);
     addChildComponent (*tuner);
@@ -160,6 +160,7 @@ void Zr4ContentComponent::wireListeners()
     {
         window->addChangeListener (controlUnit.get());
         window->addChangeListener (grid.get());
+        window->addChangeListener (preferences.get());
     }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
@@ -172,6 +173,8 @@ void Zr4ContentComponent::wireListeners()
     }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (preferences.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 

@@ -378,6 +378,90 @@ std::vector<Reads> controlUnitReads()
     return reads;
 }
 
+std::vector<Reads> preferencesReads()
+{
+    std::vector<const char*> labelWithString = labelSet;
+    labelWithString.push_back ("string");
+    std::vector<const char*> drawableWithLabel = drawableButtonSet();
+    for (const auto* attribute : { "labelTextRect", "labelTextJustify", "labelFont", "labelFontSize", "labelFontColor",
+                                   "labelFontColorOver", "labelFontColorDown" })
+        drawableWithLabel.push_back (attribute);
+
+    std::vector<Reads> reads{
+        { "PreferencesDialog",
+          "",
+          { "background",
+            "positionX",
+            "positionY",
+            "dlgBounds",
+            "categoryBounds",
+            "userControlBounds",
+            "titleBarBounds",
+            "titleFont",
+            "titleFontSize",
+            "titleFontColor",
+            "titleString",
+            "mainDescriptionFont",
+            "mainDescriptionFontSize",
+            "mainDescriptionString",
+            "mainDescriptionPosition",
+            "categoryFont",
+            "categoryFontSize",
+            "categoryTextJustify",
+            "categoryHeight",
+            "categoryTagSpacing",
+            "categoryNormalTextColor",
+            "categoryNormalBgColor",
+            "categorySelectedTextColor",
+            "categorySelectedBgColor",
+            "categoryMouseOverTextColor",
+            "categoryMouseOverBgColor" } },
+        { "PreferencesDialog", "Close", drawableButtonSet() },
+        { "PreferencesGeneral", "", { "name" } },
+        { "PreferencesWorkspace", "", { "name" } },
+        { "PreferencesCache", "", { "name" } },
+        { "PreferencesPrompts", "", { "name" } },
+        { "PreferencesCache",
+          "snapshotBubble",
+          { "font", "fontSize", "fontBold", "fontColor", "backgroundColor", "bubblePopTime" } },
+    };
+
+    for (const auto* name : { "Ports", "PortsNotes", "midiSettings", "midiChannel", "midiChannelValue", "midiNotes",
+                              "Controls", "KnobNotes" })
+        reads.push_back ({ "PreferencesGeneral", name, labelWithString });
+    for (const auto* name : { "MidiIn", "MidiOut", "KnobControl", "MouseWheel" })
+        reads.push_back ({ "PreferencesGeneral", name, drawableWithLabel });
+    for (const auto* name : { "MidiInCheck", "MidiOutCheck" })
+        reads.push_back ({ "PreferencesGeneral", name, drawableButtonSet() });
+    auto refresh = drawableWithLabel;
+    refresh.push_back ("string");
+    reads.push_back ({ "PreferencesGeneral", "RefreshBtn", refresh });
+
+    for (const auto* name : { "snapshotsLabel", "blockLibLabel", "templatesLabel", "blockLibNotes", "templatesNotes" })
+        reads.push_back ({ "PreferencesWorkspace", name, labelWithString });
+    for (const auto* name : { "snapshotsBrowse", "blockLibBrowse", "templatesBrowse" })
+        reads.push_back ({ "PreferencesWorkspace", name, drawableButtonSet() });
+    for (const auto* name : { "snapshotEditBox", "blockLibEditBox", "templatesEditBox" })
+        reads.push_back ({ "PreferencesWorkspace",
+                           name,
+                           { "bounds", "colorBackground", "colorText", "colorHighlight", "colorHighlightText",
+                             "colorBoxOutline", "colorFocusOutline", "colorBoxShadow", "font", "fontSize" } });
+
+    for (const auto* name : { "presetNamesLabel", "presetNamesNotes", "blockDefsLabel", "blockDefsNotes" })
+        reads.push_back ({ "PreferencesCache", name, labelWithString });
+    for (const auto* name : { "presetNamesRefreshBtn", "blockDefsRefreshBtn" })
+        reads.push_back ({ "PreferencesCache", name, refresh });
+
+    reads.push_back ({ "PreferencesPrompts", "generalNotes", labelWithString });
+    for (const auto* name : { "checkPromptQLLoad", "checkPromptQLWaitTime", "checkShowTooltips",
+                              "checkSearchNumberAndName", "checkCheckForUpdate", "checkAutoPauseOnResync" })
+        reads.push_back ({ "PreferencesPrompts",
+                           name,
+                           { "positionX", "positionY", "width", "height", "text", "font", "fontSize", "fontColor",
+                             "focusedOutlineColor", "buttonColor", "disabledOpacity" } });
+    return reads;
+}
+
 // The footswitch grid (its block styles are checked with the panel), the tuner and the paused overlay.
 std::vector<Reads> footswitchTunerAndPauseReads()
 {
@@ -500,6 +584,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : controlUnitReads())
         reads.push_back (r);
     for (auto& r : footswitchTunerAndPauseReads())
+        reads.push_back (r);
+    for (auto& r : preferencesReads())
         reads.push_back (r);
     return reads;
 }

@@ -112,9 +112,8 @@ juce::Image modifierMark (bool attached)
     return img;
 }
 
-juce::Image button (Look look, bool on)
+juce::Image button (Look look, bool on, int w, int h)
 {
-    constexpr int w = 80, h = 26;
     auto img = blank (w, h);
     juce::Graphics g (img);
     const auto r = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);

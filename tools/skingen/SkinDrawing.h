@@ -28,8 +28,8 @@ enum class Look
     disabled
 };
 
-/** An 80 x 26 push button in one of its four looks; `on` adds the accent edge. */
-juce::Image button (Look look, bool on);
+/** A push button (80 x 26 unless sized) in one of its four looks; `on` adds the accent edge. */
+juce::Image button (Look look, bool on, int w = 80, int h = 26);
 
 /** The mark of a round glyph button. */
 enum class Glyph
