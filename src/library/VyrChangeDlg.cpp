@@ -431,6 +431,10 @@ void VyrChangeDlg::runSearch (int page, int side, bool selectFirstRow)
             table->setResults (session.getStoredResults (outcome.side), selectFirstRow);
         }
 
+        // Row 0 may have been selected already, so no selection change would bring the new page's item.
+        if (outcome.side == session.getShowingSide())
+            refreshDetails();
+
         setCountLabel (outcome.side, outcome.totalResults);
         if (pagination != nullptr)
         {
