@@ -15,30 +15,13 @@ namespace
 // The drop-down mark of the skin's symbol typeface.
 const juce::juce_wchar dropDownMark = 214;
 
-const char* const labelNames[] = { "labelTitle",
-                                   "labelDescription1",
-                                   "labelDescription2",
-                                   "labelReview",
-                                   "labelPreset",
-                                   "labelPresetValue",
-                                   "labelHeaderLocation",
-                                   "labelHeaderCab",
-                                   "labelHeaderChangeTo",
-                                   "swatchHeaderTop",
-                                   "swatchHeaderBtm",
-                                   "swatchFooter",
-                                   "swatchCab1L",
-                                   "swatchCab1R",
-                                   "swatchCab2L",
-                                   "swatchCab2R",
-                                   "labelCab1L",
-                                   "labelCab1R",
-                                   "labelCab2L",
-                                   "labelCab2R",
-                                   "labelCab1LValue",
-                                   "labelCab1RValue",
-                                   "labelCab2LValue",
-                                   "labelCab2RValue" };
+const char* const labelNames[] = {
+    "labelTitle",       "labelDescription1",   "labelDescription2", "labelReview",         "labelPreset",
+    "labelPresetValue", "labelHeaderLocation", "labelHeaderCab",    "labelHeaderChangeTo", "swatchHeaderTop",
+    "swatchHeaderBtm",  "swatchFooter",        "swatchCab1L",       "swatchCab1R",         "swatchCab2L",
+    "swatchCab2R",      "labelCab1L",          "labelCab1R",        "labelCab2L",          "labelCab2R",
+    "labelCab1LValue",  "labelCab1RValue",     "labelCab2LValue",   "labelCab2RValue"
+};
 
 const char* const valueNames[] = { "labelCab1LValue", "labelCab1RValue", "labelCab2LValue", "labelCab2RValue" };
 } // namespace
@@ -196,8 +179,9 @@ void CabEasySetupDlg::open (const EasySetupRecord& newRecord)
             record.target[row] = next++;
 
     if (presetValue != nullptr)
-        presetValue->setText ((juce::String (record.presetNumber).paddedLeft ('0', 3) + ": " + record.presetName).trim(),
-                              juce::dontSendNotification);
+        presetValue->setText (
+            (juce::String (record.presetNumber).paddedLeft ('0', 3) + ": " + record.presetName).trim(),
+            juce::dontSendNotification);
 
     for (int row = 0; row < 4; ++row)
     {
@@ -287,7 +271,8 @@ void CabEasySetupDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     for (int row = 0; row < 4; ++row)
-        if (source == targetButtons[(size_t) row] || (arrows[(size_t) row] != nullptr && source == arrows[(size_t) row]))
+        if (source == targetButtons[(size_t) row] ||
+            (arrows[(size_t) row] != nullptr && source == arrows[(size_t) row]))
             return chooseTarget (row);
 }
 

@@ -24,8 +24,10 @@ const std::pair<const char*, int> buttonEvents[] = {
     { "btnAuditionTo", 0 },
 };
 
-const char* const labelNames[] = { "labelSelectedItemIndex", "labelAuditionTo", "labelName",      "labelAuthor",
-                                   "labelArtist",            "labelSong",       "labelInstrument" };
+const char* const labelNames[] = {
+    "labelSelectedItemIndex", "labelAuditionTo", "labelName", "labelAuthor", "labelArtist", "labelSong",
+    "labelInstrument"
+};
 
 juce::String scratchpadLabel (int number)
 {
@@ -33,8 +35,7 @@ juce::String scratchpadLabel (int number)
 }
 } // namespace
 
-VyrChangeDetailsComponent::VyrChangeDetailsComponent (const SkinManager* skinToUse,
-                                                      const juce::Rectangle<int>& bounds)
+VyrChangeDetailsComponent::VyrChangeDetailsComponent (const SkinManager* skinToUse, const juce::Rectangle<int>& bounds)
     : skin (skinToUse)
 {
     setBounds (bounds);

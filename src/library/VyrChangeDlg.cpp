@@ -22,10 +22,18 @@ namespace
 {
 const juce::juce_wchar dropDownMark = 214;
 
-const char* const drawableButtonNames[] = { "closeSmallX",    "helpSearch",           "searchBackground",
-                                            "searchFieldsBackground", "searchSetupsBackground", "tabPreset",
-                                            "tabPresetBack",  "tabCab",               "tabCabBack",
-                                            "iconPresets",    "iconCabs",             "filterBackground" };
+const char* const drawableButtonNames[] = { "closeSmallX",
+                                            "helpSearch",
+                                            "searchBackground",
+                                            "searchFieldsBackground",
+                                            "searchSetupsBackground",
+                                            "tabPreset",
+                                            "tabPresetBack",
+                                            "tabCab",
+                                            "tabCabBack",
+                                            "iconPresets",
+                                            "iconCabs",
+                                            "filterBackground" };
 
 const char* const labelNames[] = { "labelSearchText",
                                    "labelClearSearchText",
@@ -53,9 +61,9 @@ const char* const labelNames[] = { "labelSearchText",
                                    "labelTableListBoxHeaderOverlay" };
 
 // Labels a click acts on.
-const char* const clickableLabels[] = { "labelSearchText",      "labelClearSearchText", "labelSearchFields",
-                                        "labelSearchSetups",    "labelTabOverlayPreset", "labelTabOverlayCab",
-                                        "labelFilterText",      "labelClearFilterText" };
+const char* const clickableLabels[] = { "labelSearchText",   "labelClearSearchText",  "labelSearchFields",
+                                        "labelSearchSetups", "labelTabOverlayPreset", "labelTabOverlayCab",
+                                        "labelFilterText",   "labelClearFilterText" };
 
 const char* const helpText =
     "The \"Setup\" filter helps you to focus on those presets best-suited for how you use your Vyr-Fx.\n\n"
@@ -126,7 +134,8 @@ void VyrChangeDlg::loadSkin()
     for (auto* e : section->getChildWithTagNameIterator ("Widget"))
         buildWidget (*e, e->getStringAttribute ("name"));
 
-    pagination = std::make_unique<QAVPaginationComponent> (services.skin, skin::findChild (section, "PaginationWidget"));
+    pagination =
+        std::make_unique<QAVPaginationComponent> (services.skin, skin::findChild (section, "PaginationWidget"));
     pagination->addChangeListener (this);
     pagination->setItemCount (0, 15);
     addChildComponent (*pagination);
@@ -340,8 +349,9 @@ void VyrChangeDlg::followPresetManager (bool follow)
 void VyrChangeDlg::setControlsEnabled (bool enabled)
 {
     for (auto& w : widgets)
-        if (w->getName() != "labelTableListBoxHeaderOverlay" && dynamic_cast<VyrChangeTableListBox*> (w.get()) == nullptr
-            && dynamic_cast<QAVWindowSplitter*> (w.get()) == nullptr)
+        if (w->getName() != "labelTableListBoxHeaderOverlay" &&
+            dynamic_cast<VyrChangeTableListBox*> (w.get()) == nullptr &&
+            dynamic_cast<QAVWindowSplitter*> (w.get()) == nullptr)
             w->setEnabled (enabled);
 
     for (auto* table : tables)
@@ -571,7 +581,7 @@ void VyrChangeDlg::showSide (int side)
     }
 
     const bool cabs = side == exchangeCabsSide;
-    for (const auto& [name, shown] : { std::pair<const char*, bool> { "tabPreset", ! cabs },
+    for (const auto& [name, shown] : { std::pair<const char*, bool>{ "tabPreset", ! cabs },
                                        { "tabCabBack", ! cabs },
                                        { "tabPresetBack", cabs },
                                        { "tabCab", cabs } })
@@ -688,8 +698,8 @@ void VyrChangeDlg::openEditor (juce::TextEditor& editor)
     const bool search = &editor == searchEditor;
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : search ? std::initializer_list<const char*> { "labelSearchText", "labelClearSearchText" }
-                             : std::initializer_list<const char*> { "labelFilterText", "labelClearFilterText" })
+    for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
+                             : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
@@ -720,8 +730,8 @@ void VyrChangeDlg::endEdit (juce::TextEditor& editor, bool returnPressed)
             label->setColour (juce::Label::textColourId, searchTextColour);
         }
 
-        for (auto* name : search ? std::initializer_list<const char*> { "labelSearchText", "labelClearSearchText" }
-                                 : std::initializer_list<const char*> { "labelFilterText", "labelClearFilterText" })
+        for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
+                                 : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
             if (auto* c = findWidget (name))
                 c->setVisible (true);
         editor.setVisible (false);
@@ -792,8 +802,8 @@ void VyrChangeDlg::showPageSizeMenu()
     PromptService::getInstance().showMenuAsync (menu, juce::PopupMenu::Options().withTargetComponent (pageSizeButton),
                                                 [safe] (int chosen)
                                                 {
-                                                    if (safe == nullptr
-                                                        || nameForCode (exchangePageSizes, chosen).isEmpty())
+                                                    if (safe == nullptr ||
+                                                        nameForCode (exchangePageSizes, chosen).isEmpty())
                                                         return;
                                                     safe->applyPageSize (chosen);
                                                     safe->reportWarning();

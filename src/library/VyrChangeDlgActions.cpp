@@ -1,10 +1,9 @@
 // The exchange browser's actions on the selected item: audition, save to disk and store in the unit, as short
 // chains of preset-manager requests followed through their completion codes.
 
-#include "library/VyrChangeDlg.h"
-
 #include "library/PresetListContent.h"
 #include "library/VyrChangeDetailsComponent.h"
+#include "library/VyrChangeDlg.h"
 #include "library/VyrChangeTableListBox.h"
 #include "link/CabIrDump.h"
 #include "link/FileNames.h"
@@ -180,7 +179,7 @@ void VyrChangeDlg::openEasySetup()
         if (! presets->getBlockCabNumbers ((std::uint16_t) (block == 0 ? cab1Block : cab2Block), first, second))
             continue;
 
-        for (const auto& [number, row] : { std::pair<int, int> { first, block * 2 }, { second, block * 2 + 1 } })
+        for (const auto& [number, row] : { std::pair<int, int>{ first, block * 2 }, { second, block * 2 + 1 } })
             if (number >= 0)
                 easySetup.rows[(size_t) row] = { 1, cabinetText (number) };
     }
@@ -240,8 +239,8 @@ void VyrChangeDlg::saveDownloadToDisk (const juce::MemoryBlock& data, const juce
 
     // Joined by hand: the name came from the exchange (checked to hold no separator), and getChildFile would
     // read a leading "~" as a home folder.
-    const auto proposed = folder.trimCharactersAtEnd (juce::File::getSeparatorString())
-                          + juce::File::getSeparatorString() + filename;
+    const auto proposed =
+        folder.trimCharactersAtEnd (juce::File::getSeparatorString()) + juce::File::getSeparatorString() + filename;
 
     PromptService::FileRequest request;
     request.mode = PromptService::FileMode::save;
@@ -400,8 +399,7 @@ void VyrChangeDlg::sendCabToUnit()
 
 void VyrChangeDlg::showNoCabinetsBox()
 {
-    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Vyr-Change",
-                                                   noCabinetsMessage);
+    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Vyr-Change", noCabinetsMessage);
 }
 
 //==============================================================================
@@ -530,9 +528,9 @@ void VyrChangeDlg::endStalledChains()
         end (pending.namesForPresetSend);
     if (pending.cabNamesForCabSend && ! isRunning (presets, NamedRequest::refreshCabNames))
         end (pending.cabNamesForCabSend);
-    if (pending.cabFlowActive && ! isRunning (presets, NamedRequest::queryCurrentPresetNumber)
-        && ! isRunning (presets, NamedRequest::loadPreset) && ! isRunning (presets, NamedRequest::queryEffectAllParams)
-        && (easySetupDialog == nullptr || ! easySetupDialog->isVisible()))
+    if (pending.cabFlowActive && ! isRunning (presets, NamedRequest::queryCurrentPresetNumber) &&
+        ! isRunning (presets, NamedRequest::loadPreset) && ! isRunning (presets, NamedRequest::queryEffectAllParams) &&
+        (easySetupDialog == nullptr || ! easySetupDialog->isVisible()))
     {
         end (pending.cabFlowActive);
         pending.queriedCabBlock = 0;

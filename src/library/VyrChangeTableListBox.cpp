@@ -7,8 +7,8 @@ namespace zr4
 {
 VyrChangeTableListBoxModel::VyrChangeTableListBoxModel (VyrChangeTableListBox& ownerTable,
                                                         const juce::Array<Column>& tableColumns)
-    : owner (ownerTable),
-      columns (tableColumns)
+    : owner (ownerTable)
+    , columns (tableColumns)
 {
 }
 
@@ -41,8 +41,7 @@ void VyrChangeTableListBoxModel::paintRowBackground (juce::Graphics& g, int rowN
     g.fillAll (rowIsSelected ? rowColourSelected : (rowNumber % 2 != 0 ? rowColourEven : rowColourOdd));
 }
 
-void VyrChangeTableListBoxModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height,
-                                            bool)
+void VyrChangeTableListBoxModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
 {
     g.setColour (fontColour);
     g.setFont (font);
@@ -75,8 +74,8 @@ void VyrChangeTableListBoxModel::selectedRowsChanged (int lastRowSelected)
 
 //==============================================================================
 VyrChangeTableListBox::VyrChangeTableListBox (const juce::XmlElement* skinElement, const SkinManager* skinToUse)
-    : juce::TableListBox ({}, nullptr),
-      skin (skinToUse)
+    : juce::TableListBox ({}, nullptr)
+    , skin (skinToUse)
 {
     if (skinElement != nullptr)
         loadSkin (*skinElement);
@@ -192,6 +191,7 @@ void VyrChangeTableListBox::setTableEnabled (bool enabled)
 
 bool VyrChangeTableListBox::acceptsEvents() const
 {
-    return tableModel != nullptr && isEnabled() && (getParentComponent() == nullptr || getParentComponent()->isEnabled());
+    return tableModel != nullptr && isEnabled() &&
+           (getParentComponent() == nullptr || getParentComponent()->isEnabled());
 }
 } // namespace zr4

@@ -6,9 +6,9 @@
 namespace zr4
 {
 VyrChangeWindow::VyrChangeWindow (const VyrChangeDlg::Services& services)
-    : juce::DocumentWindow ("Vyr-Change", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true),
-      panel (services),
-      settings (services.settings)
+    : juce::DocumentWindow ("Vyr-Change", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true)
+    , panel (services)
+    , settings (services.settings)
 {
     setUsingNativeTitleBar (false);
     setResizable (false, false);

@@ -99,7 +99,10 @@ protected:
         FAIL() << "the chain never ended";
     }
 
-    juce::String countLabel (bool cabs) { return dlg().findLabel (cabs ? "labelTabNumCabs" : "labelTabNumPresets")->getText(); }
+    juce::String countLabel (bool cabs)
+    {
+        return dlg().findLabel (cabs ? "labelTabNumCabs" : "labelTabNumPresets")->getText();
+    }
 
     ExchangeCatalogueEntry preset (int index) { return standIn.getEntry (1, 1001 + index); }
 
@@ -573,9 +576,9 @@ TEST_F (ExchangeWidgets, TheEasySetupProposesScratchpadsForTheUsedRows)
             EXPECT_EQ (dialog.getTargetButton (row)->getLabelText(),
                        c.used[(size_t) row] != 0 ? " Scratchpad " + juce::String (c.proposed[(size_t) row] + 1)
                                                  : juce::String (" No Change"));
-            EXPECT_EQ (dialog.getValueLabel (row)->getText(),
-                       c.used[(size_t) row] != 0 ? record.rows[(size_t) row].text
-                                                 : juce::String ("(Not used in this preset)"));
+            EXPECT_EQ (dialog.getValueLabel (row)->getText(), c.used[(size_t) row] != 0
+                                                                  ? record.rows[(size_t) row].text
+                                                                  : juce::String ("(Not used in this preset)"));
         }
     }
 }
@@ -596,7 +599,7 @@ TEST_F (ExchangeWidgets, TheEasySetupHandsBackTheUsersChoicesOnlyOnOk)
     click (dialog.getOkButton());
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (dialog.getResult(), CabEasySetupDlg::confirmed);
-    EXPECT_EQ (dialog.getRecord().target, (std::array<int, 4> { 0, -1, -1, -1 }));
+    EXPECT_EQ (dialog.getRecord().target, (std::array<int, 4>{ 0, -1, -1, -1 }));
 
     dialog.open (record);
     EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -668,8 +671,8 @@ TEST_F (ExchangeWidgets, TheTableShowsAtLeastItsStripedRowsAndTheCellsByType)
     EXPECT_EQ (model.getCellText (0, 8), "Y");
     EXPECT_EQ (model.getCellText (1, 8), "N"); // missing reads as false
     EXPECT_EQ (model.getCellText (1, 1), "0");
-    EXPECT_EQ (model.getCellText (1, 14), "");  // the last column: "filename", missing
-    EXPECT_EQ (model.getCellText (2, 2), "");   // an empty row
+    EXPECT_EQ (model.getCellText (1, 14), ""); // the last column: "filename", missing
+    EXPECT_EQ (model.getCellText (2, 2), "");  // an empty row
     EXPECT_EQ (table.getSelectedRow(), 0);
 }
 } // namespace
