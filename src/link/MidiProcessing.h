@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace zr4
 {
@@ -31,7 +32,8 @@ namespace zr4
     Threads: enqueueRequest from any thread; open/close and the timer on the message thread; the passes on
     the MIDI thread, or on a test's thread with the MIDI thread not running. Locks: the pending-queue lock
     is taken alone on the MIDI thread; enqueueRequest nests a request's queued lock inside it. The
-    port-flag lock guards the open flags and the remembered port names.
+    port-flag lock guards the open flags and the remembered port names. The adopted-request lock makes letting
+    go of a request and adopting it one step each, so an adopted request is freed exactly once.
 */
 class MidiProcessing : public juce::Thread, public juce::Timer
 {
@@ -47,6 +49,15 @@ public:
     /** Marks the request queued and appends it to the pending queue; false for null, for a request that
         is already queued, or when the queue cannot grow (the request is then left unqueued). */
     bool enqueueRequest (SysExRequest* request);
+
+    /** Takes over a request whose issuer is going away before the transport has let go of it (the effect
+        editor is deleted before the ports close at quit): freed at once when the transport no longer holds it,
+        otherwise as soon as it does let go (settled, refused as not sent, or retired when the transport
+        stops). The issuer must not touch it afterwards. Any thread. */
+    void adoptRequest (SysExRequest* request);
+
+    /** Adopted requests the transport still holds. */
+    int getNumAdoptedRequests() const;
 
     /** Adopts the ports the port pair has open: remembers their names, records the open flags and starts
         the thread. False, changing nothing, when neither port is open. Message thread. */
@@ -110,6 +121,10 @@ private:
     bool isIdle();
     void retireHeldRequests();
 
+    /** Clears the request's queued flag; frees it when its issuer has handed it over (adoptRequest). Nothing
+        touches the request after this. */
+    void letGo (SysExRequest* request);
+
     static constexpr int timerPollMs = 100;
     static constexpr int idleWaitMs = 100;
 
@@ -120,6 +135,10 @@ private:
 
     juce::CriticalSection pendingLock;
     std::deque<SysExRequest*> pending;
+
+    // Taken alone, or with a request's queued lock inside it: never together with the pending-queue lock.
+    mutable juce::CriticalSection adoptedLock;
+    std::vector<SysExRequest*> adopted;
 
     mutable juce::CriticalSection portFlagLock;
     bool inputOpen = false, outputOpen = false;
