@@ -95,8 +95,8 @@ void Zr4ContentComponent::createPanels()
     grid->setTopLeftPosition (16, 172);
     grid->setDesignBounds (grid->getBounds());
     addChildComponent (*grid);
-    effectEditor = std::make_unique<EffectEditorContent> (window);
-    addChildComponent (*effectEditor);
+    effectEditor = std::make_unique<EffectEditorContent> (window, services);
+    addAndMakeVisible (*effectEditor);
     preferences = std::make_unique<PreferencesDialogContent> (window);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (window);
@@ -136,15 +136,25 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // The effect editor hears the dialogs whose results it follows, once they broadcast them.
+    for (auto* dialog : std::initializer_list<juce::Component*>{ modifierDialog.get(), preferences.get(), tuner.get(),
+                                                                 blockLibNameDialog.get(), sequencer.get() })
+        if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (dialog))
+            broadcaster->addChangeListener (effectEditor.get());
+
     // Pause toggles.
     if (window != nullptr)
         window->addChangeListener (controlUnit.get());
+    if (window != nullptr)
+        window->addChangeListener (effectEditor.get());
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
     if (services.presets != nullptr)
         services.presets->addChangeListener (controlUnit.get());
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (effectEditor.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 }

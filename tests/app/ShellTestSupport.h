@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DefinitionsCacheSeed.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
 #include "link/MillisecondClock.h"
@@ -51,6 +52,7 @@ protected:
         tearDown();
         codes.clear();
         lastCode = 0;
+        DefinitionsCacheSeed::sharedFile (model); // made before this test's unit exists
         activeModelByte = (std::uint8_t) model;
 
         VirtualUnit::Options options;
@@ -67,6 +69,8 @@ protected:
         presets->addAcceptedDevices (acceptedDevices);
 
         settings = std::make_unique<Zr4GlobalConfiguration>();
+        if (seedDefinitions)
+            DefinitionsCacheSeed::seed (juce::File (settings->effectDefsDir), model);
         texts = std::make_unique<LanguageStore>();
         texts->textKeys = textKeys;
         texts->defaultTexts = defaultTexts;
@@ -223,6 +227,10 @@ protected:
     std::unique_ptr<Zr4CommandTarget> target;
     std::unique_ptr<MainAppWindow> window;
     Zr4ContentComponent* content = nullptr;
+
+    /** The editor finds the unit's definitions in its cache, as on any start after the first; a test that wants
+        them read from the unit clears this before build(). */
+    bool seedDefinitions = true;
 
     int quitRequests = 0, quitsAccepted = 0;
     int lastCode = 0;
