@@ -45,7 +45,12 @@ Zr4ContentComponent::~Zr4ContentComponent()
         services.presets->progressBar = nullptr;
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
+        if (presetManager != nullptr)
+            services.presets->removeChangeListener (presetManager.get());
     }
+
+    if (window != nullptr && presetManager != nullptr)
+        window->removeChangeListener (presetManager.get());
 
     // Reverse order of creation: the progress bar first, the control unit last.
     progressBar.reset();
@@ -103,7 +108,8 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*tuner);
     blockLibNameDialog = std::make_unique<BlockLibNameDialog> (services.skin);
     addChildComponent (*blockLibNameDialog);
-    presetManager = std::make_unique<BankManagerListContent> (window);
+    presetManager = std::make_unique<BankManagerListContent> (window, services);
+    presetManager->setTopLeftPosition (presetManager->getSkin().positionX, presetManager->getSkin().positionY);
     addChildComponent (*presetManager);
     diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
     addChildComponent (*diskBrowser);
@@ -155,8 +161,16 @@ void Zr4ContentComponent::wireListeners()
         services.presets->addChangeListener (controlUnit.get());
     if (services.presets != nullptr)
         services.presets->addChangeListener (effectEditor.get());
+    if (services.presets != nullptr && presetManager != nullptr)
+        services.presets->addChangeListener (presetManager.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
+
+    // The command target reopens the manager when it asks for it; the manager follows the pause toggles.
+    if (presetManager != nullptr && services.commandTarget != nullptr)
+        presetManager->addChangeListener (services.commandTarget);
+    if (window != nullptr && presetManager != nullptr)
+        window->addChangeListener (presetManager.get());
 }
 
 //==============================================================================

@@ -247,6 +247,53 @@ std::vector<Reads> xyToggleAndPaginationReads()
     return reads;
 }
 
+std::vector<const char*> drawableButtonSet()
+{
+    return { "upImage",         "overImage", "downImage", "disabledImage", "upImageOn", "overImageOn", "downImageOn",
+             "disabledImageOn", "toolTip",   "positionX", "positionY",     "width",     "height" };
+}
+
+std::vector<Reads> presetManagerReads()
+{
+    const char* const section = "BankManagerList";
+    std::vector<Reads> reads{
+        { section, "", { "positionX",         "positionY",
+                         "dlgBounds",         "backgroundCabs",
+                         "backgroundPresets", "imageRedDot",
+                         "numbersFontSize",   "namesFontSize",
+                         "fontNumber",        "fontPresetName",
+                         "fontBold",          "fontItalic",
+                         "fontItalicBold",    "cellHeight",
+                         "cellWidth",         "columnWidthSpacer",
+                         "viewportRect",      "mouseOverColor",
+                         "selectionColor",    "overlappingColor",
+                         "numbersColor",      "nameSearchMatchColor",
+                         "titleBarBounds",    "titleFont",
+                         "titleFontSize",     "titleFontColor",
+                         "statusBarBounds",   "statusFont",
+                         "statusFontSize",    "statusFontColor",
+                         "browserXOffset",    "browserYOffset" } },
+        { section,
+          "searchField",
+          { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
+            "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
+        { section, "searchStatus", { "textBounds", "font", "fontSize", "fontColor" } },
+        { section,
+          "windowSplitter",
+          { "windowBounds", "width", "height", "centerStripeWidth", "centerDotWidth", "centerDotHeight", "vertical",
+            "defaultPosition", "clrBackground", "clrCenterStripe", "clrCenterDot" } },
+        { section, "menuBar", { "bounds" } },
+        { "QL-MenuBarSkin",
+          "",
+          { "font", "fontSize", "topLevelTextColorSelected", "topLevelTextColor", "itemHighlightedColor", "positionX",
+            "positionY", "width", "height" } },
+        { section, "preset_autoAudition", paintedButtonSet (false) },
+    };
+    for (const auto* button : { "searchClear", "closeSmallX", "SaveBtn", "CloseBtn", "preset_btnHelp" })
+        reads.push_back ({ section, button, drawableButtonSet() });
+    return reads;
+}
+
 std::vector<Reads> controlUnitReads()
 {
     const char* const section = "ControlUnitSkin";
@@ -307,6 +354,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : genericControlReads())
         reads.push_back (r);
     for (auto& r : xyToggleAndPaginationReads())
+        reads.push_back (r);
+    for (auto& r : presetManagerReads())
         reads.push_back (r);
     for (auto& r : controlUnitReads())
         reads.push_back (r);
