@@ -895,10 +895,12 @@ void EffectEditorContent::updateFocusOrder()
     for (auto& tab : tabs)
         tab.button->setExplicitFocusOrder (order++);
 
+    // The first control a user operates: labels, pictures and meters take no keyboard focus.
     QAVEffectParam* wanted = findEditingWidget();
     if (wanted == nullptr)
         for (auto& widget : pageWidgets)
-            if (dynamic_cast<QAVLabelComponent*> (widget.get()) == nullptr)
+            if (auto* component = componentOf (widget.get());
+                component != nullptr && component->getWantsKeyboardFocus())
             {
                 wanted = widget.get();
                 break;

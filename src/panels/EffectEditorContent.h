@@ -398,6 +398,7 @@ private:
     int libraryActionMode = 0;
 
     juce::Array<std::uint16_t> pageRefreshList;
+    int focusAfterRefresh = -1; // the control a rebuild focused, focused again once its values are read
     bool deferredBypass = false;
     juce::Colour sceneHighlightColour{ 0xffffcc00 };
     bool sequencerWasOpen = false;

@@ -32,6 +32,7 @@
 #include "widgets/Zr4ControlManager.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zr4
 {
@@ -319,6 +320,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
     if (blockId != currentBlock)
     {
         currentBlock = blockId;
+        focusAfterRefresh = -1;
         hidePageTabs();
         pageBackground = false;
         pageIndex = 0;
@@ -373,6 +375,9 @@ void EffectEditorContent::refreshEffect()
     updateHeader (currentBlock);
     updateTypeAndXY();
     buildPage();
+    if (focusAfterRefresh >= 0)
+        if (auto* widget = findPageWidget ((std::uint16_t) std::exchange (focusAfterRefresh, -1)))
+            highlightWidget (widget);
     refreshPageValues();
     queryGraphIndex();
     requestPageValues (false);
@@ -569,6 +574,8 @@ void EffectEditorContent::onSetParamDone()
 
         if (fullRead)
         {
+            // The values read again rebuild the page once more: the control just changed keeps the focus.
+            focusAfterRefresh = focusParam;
             if (auto* state = services.effects != nullptr ? services.effects->findEffectState (r.blockId) : nullptr)
                 (blockSide (r.blockId) == 1 ? state->yStale : state->xStale) = true;
             services.presets->queryEffectAllParams (r.blockId, false);

@@ -10,11 +10,13 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/LayoutNameTables.h"
 #include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
 #include "panels/Zr4ContentComponent.h"
 #include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
@@ -23,6 +25,7 @@
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/ScriptedPromptService.h"
+#include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,14 @@ class ShellTest : public ::testing::Test
 {
 protected:
     ShellTest() { build (5); }
+
+    /** With pages: the shipped page layouts, the control records and an image depot, so the effect editor builds
+        its pages as the program does. */
+    explicit ShellTest (bool withEditorPages)
+        : withPages (withEditorPages)
+    {
+        build (5);
+    }
     ~ShellTest() override { tearDown(); }
 
     void build (int model, int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor,
@@ -82,6 +93,8 @@ protected:
         }
 
         ShellServices services;
+        if (withPages)
+            addEditorPages (services);
         services.midi = midi.get();
         services.presets = presets.get();
         services.effects = effects.get();
@@ -120,6 +133,26 @@ protected:
         texts.reset();
         settings.reset();
         unit.reset();
+    }
+
+    void addEditorPages (ShellServices& services)
+    {
+        if (layouts.getNumEffectLayouts() == 0)
+        {
+            auto archive = BuiltInSkin::openArchive();
+            ASSERT_NE (archive, nullptr);
+            const auto* entry = archive->getEntry ("__block_layout.xml");
+            ASSERT_NE (entry, nullptr);
+            std::unique_ptr<juce::InputStream> stream (archive->createStreamForEntry (*entry));
+            auto document = juce::parseXML (stream->readEntireStreamAsString());
+            ASSERT_NE (document, nullptr);
+            addLayoutNameTables (layouts);
+            layouts.loadLayouts (*document);
+            controls.load (&skin);
+        }
+
+        services.controls = &controls;
+        services.images = images.get();
     }
 
     //==============================================================================
@@ -217,6 +250,9 @@ protected:
     juce::ApplicationCommandManager commands;
     Zr4EffectLayoutManager layouts;
     SnapshotList snapshots;
+    bool withPages = false;
+    Zr4ControlManager controls;
+    std::unique_ptr<Zr4ImageDepot> images = std::make_unique<Zr4ImageDepot>();
 
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;

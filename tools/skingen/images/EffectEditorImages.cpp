@@ -1,5 +1,5 @@
 // The effect editor's band under the grid: its background with the strip of page tabs and the header, and the
-// pictures the page layouts put behind their controls (the Mixer frame and the help panel). Places must match
+// picture the footswitch pages put behind their help text. Places must match
 // the "EffectEditorSkin" and "PageLayouts" sections of resources/skin/parts/EffectEditor.xml.
 
 #include "../SkinDrawing.h"
@@ -32,8 +32,8 @@ juce::Image background()
     return img;
 }
 
-/** A recessed frame with its caption along the bottom edge. */
-juce::Image captionedFrame (const Typefaces& faces, int w, int h, const char* caption)
+/** A recessed panel. */
+juce::Image recessedPanel (int w, int h)
 {
     auto img = blank (w, h);
     juce::Graphics g (img);
@@ -42,21 +42,13 @@ juce::Image captionedFrame (const Typefaces& faces, int w, int h, const char* ca
     g.fillRoundedRectangle (r, 6.0f);
     g.setColour (line);
     g.drawRoundedRectangle (r, 6.0f, 1.0f);
-
-    if (juce::String (caption).isNotEmpty())
-    {
-        g.setColour (textDim.withAlpha (0.8f));
-        g.setFont (fontOf (faces, "ui_condensed_bold.stf", 10.0f));
-        g.drawText (caption, 0, h - 14, w, 12, juce::Justification::centred);
-    }
     return img;
 }
 
-void paintEffectEditor (const Typefaces& faces, std::vector<NamedImage>& images)
+void paintEffectEditor (const Typefaces&, std::vector<NamedImage>& images)
 {
     images.emplace_back ("ee_background.png", background());
-    images.emplace_back ("ee_page_mixer.png", captionedFrame (faces, 204, 196, "MIXER"));
-    images.emplace_back ("ee_page_help.png", captionedFrame (faces, 422, 228, ""));
+    images.emplace_back ("ee_page_help.png", recessedPanel (422, 228));
 }
 
 const ImageArea area ("effect-editor", paintEffectEditor);
