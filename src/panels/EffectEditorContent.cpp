@@ -117,6 +117,8 @@ EffectEditorContent::~EffectEditorContent()
         services.presets->removeChangeListener (this);
     if (window != nullptr)
         window->removeChangeListener (this);
+    if (auto* grid = getGrid())
+        grid->removeChangeListener (this);
 
     if (services.blockLibrary != nullptr)
         services.blockLibrary->saveDirtyEntries();
@@ -870,7 +872,13 @@ void EffectEditorContent::takeKeyboardFocus()
         if (content->getPresetList() != nullptr && content->getPresetList()->isVisible())
             return;
 
-    // The highlighted widget keeps the keys (its arrows step it); the panel takes them only without one.
+    // Another panel with the keys keeps them: a page built after an arrow key in the grid must not make the
+    // next arrow turn a knob.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused != nullptr && focused != this && ! isParentOf (focused))
+        return;
+
+    // The highlighted widget takes the keys (its arrows step it); the panel takes them only without one.
     auto* target = componentOf (highlighted);
     if (target == nullptr || ! target->getWantsKeyboardFocus())
         target = this;

@@ -113,6 +113,10 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     {
         onPauseToggled();
     }
+    else if (auto* grid = getGrid(); grid != nullptr && source == grid)
+    {
+        onGridEvent (grid->getGridEvent());
+    }
     else if (xyToggle != nullptr && source == xyToggle.get())
     {
         onXYToggleEvent (xyToggle->getEventCode());

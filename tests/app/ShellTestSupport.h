@@ -38,18 +38,17 @@ namespace zr4::test
 /**
     The shell as the program runs it, over objects of the test's own: the virtual unit in-process (no latency,
     no tempo beats), the real transport and request engine, settings and texts in a redirected folder, the
-    shipped skin and look-and-feel, a command manager with the command target, and the main window with its
-    content. The clock is the test's; prompts are scripted. The window's timer is stopped: tick() is one tick,
-    after which it waits for the unit to answer what the engine sent. Closing asks quitRequests instead of the
-    application.
+    shipped skin and look-and-feel, a control manager and image depot, a command manager with the command target,
+    and the main window with its content. The clock is the test's; prompts are scripted. The window's timer is
+    stopped: tick() is one tick, after which it waits for the unit to answer what the engine sent. Closing asks
+    quitRequests instead of the application.
 */
 class ShellTest : public ::testing::Test
 {
 protected:
     ShellTest() { build (5); }
 
-    /** With pages: the shipped page layouts, the control records and an image depot, so the effect editor builds
-        its pages as the program does. */
+    /** With pages: the shipped page layouts, so the effect editor builds its pages as the program does. */
     explicit ShellTest (bool withEditorPages)
         : withPages (withEditorPages)
     {
@@ -92,9 +91,14 @@ protected:
             lookAndFeel.loadSkin (&skin);
         }
 
-        ShellServices services;
+        controls = std::make_unique<Zr4ControlManager>();
+        controls->load (&skin);
+        images = std::make_unique<Zr4ImageDepot>();
+
         if (withPages)
-            addEditorPages (services);
+            loadPageLayouts();
+
+        ShellServices services;
         services.midi = midi.get();
         services.presets = presets.get();
         services.effects = effects.get();
@@ -102,6 +106,8 @@ protected:
         services.texts = texts.get();
         services.layouts = &layouts;
         services.snapshots = &snapshots;
+        services.images = images.get();
+        services.controls = controls.get();
         services.skin = &skin;
         services.lookAndFeel = &lookAndFeel;
         services.commands = &commands;
@@ -132,10 +138,13 @@ protected:
         effects.reset();
         texts.reset();
         settings.reset();
+        images.reset();
+        controls.reset();
         unit.reset();
     }
 
-    void addEditorPages (ShellServices& services)
+    /** The shipped page layouts, from the skin archive the program carries. */
+    void loadPageLayouts()
     {
         if (layouts.getNumEffectLayouts() == 0)
         {
@@ -148,11 +157,7 @@ protected:
             ASSERT_NE (document, nullptr);
             addLayoutNameTables (layouts);
             layouts.loadLayouts (*document);
-            controls.load (&skin);
         }
-
-        services.controls = &controls;
-        services.images = images.get();
     }
 
     //==============================================================================
@@ -251,8 +256,6 @@ protected:
     Zr4EffectLayoutManager layouts;
     SnapshotList snapshots;
     bool withPages = false;
-    Zr4ControlManager controls;
-    std::unique_ptr<Zr4ImageDepot> images = std::make_unique<Zr4ImageDepot>();
 
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;
@@ -260,6 +263,8 @@ protected:
     std::unique_ptr<PresetManager> presets;
     std::unique_ptr<Zr4GlobalConfiguration> settings;
     std::unique_ptr<LanguageStore> texts;
+    std::unique_ptr<Zr4ControlManager> controls;
+    std::unique_ptr<Zr4ImageDepot> images;
     std::unique_ptr<Zr4CommandTarget> target;
     std::unique_ptr<MainAppWindow> window;
     Zr4ContentComponent* content = nullptr;

@@ -294,7 +294,7 @@ protected:
         own.layouts = &ownLayouts;
         own.settings = settings.get();
         own.skin = &skin;
-        own.controls = &controls;
+        own.controls = controls.get();
         pages = std::make_unique<EffectEditorContent> (nullptr, own);
         pages->checkBlockDefinitions(); // the unit's firmware, 5.2, as "Initialization" leaves it
         ASSERT_EQ (pages->getUnitVersion().minor, 2u);
