@@ -24,16 +24,16 @@ class EditorEndToEnd : public EditorPanel
 protected:
     GridUnitContent& grid() { return *content->getGrid(); }
 
-    /** Ticks, delivering the grid's events as the message loop would, until the condition holds. */
-    bool tickWithGridUntil (const std::function<bool()>& condition, int maxTicks = 3000)
+    /** Ticks, delivering the grid's events as the message loop would, until the condition holds. Waits between
+        ticks, since some of what the condition needs comes from the unit on its own. */
+    bool tickWithGridUntil (const std::function<bool()>& condition)
     {
-        return tickUntil (
+        return tickUntilArrived (
             [&]
             {
                 grid().dispatchPendingMessages();
                 return condition();
-            },
-            maxTicks);
+            });
     }
 
     /** A click on the grid's cell of the block, then until the block's page is built. */

@@ -55,12 +55,13 @@ protected:
         its own time, so this waits between ticks. */
     bool tickUntilArrived (const std::function<bool()>& condition)
     {
-        return waitUntil (
+        const bool arrived = waitUntil (
             [&]
             {
                 tick();
-                return condition();
+                return ::testing::Test::HasFatalFailure() || condition();
             });
+        return arrived && ! ::testing::Test::HasFatalFailure();
     }
 
     /** Ticks until the editor's own messages have been answered and taken from its queue. */

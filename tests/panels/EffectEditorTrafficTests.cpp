@@ -206,7 +206,7 @@ TEST_F (EditorTraffic, TheGlobalMixSwitchSetsItsOwnParameter)
 TEST_F (EditorTraffic, SynthSteppedValuesAreQuantised)
 {
     unit->changePresetAtUnit (7); // "SYNTH PAD"
-    ASSERT_TRUE (tickUntil ([this] { return codes.contains (19); }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (19); }));
     settle();
     constexpr std::uint16_t synth = 144;
     ASSERT_TRUE (presets->getGridCells().contains (synth));
