@@ -319,6 +319,18 @@ public:
     void fileDragExit (const juce::StringArray&) override {}
     void filesDropped (const juce::StringArray&, int, int) override {}
 
+    //==============================================================================
+    // What the commands call for the block library (block-library issue).
+
+    /** What the end of "Block Library Query" does with the block: 0 nothing, 1 save, 2 save as. */
+    void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
+    int getLibraryActionMode() const noexcept { return libraryActionMode; }
+
+    bool hasLibrarySelection() const noexcept { return false; }
+    void renameLibraryBlock() {}
+    void deleteLibraryBlock() {}
+    void showLibraryFolder() {}
+
 private:
     struct PageTab
     {

@@ -21,7 +21,14 @@ public:
     void pollTunerData() {}
     void closeTuner() { setVisible (false); }
 
+    /** Opens the tuner for the unit's MIDI channel. The placeholder keeps the channel and stays hidden: it has
+        nothing to tune with, and a shown frame would only cover the content. */
+    void showTuner (int midiChannel) { tunerChannel = midiChannel; }
+    int getTunerChannel() const noexcept { return tunerChannel; }
+
 private:
+    int tunerChannel = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TunerContent)
 };
 } // namespace zr4
