@@ -180,6 +180,29 @@ protected:
         timer needs a message loop. */
     void driveUploadSender() { driveUntilSent (presets->getMultiSender()); }
 
+    /** Ticks until code 1 has been broadcast, letting every message of that function code go unanswered: once
+        the unit has it, the clock is moved past its time-out. */
+    void tickTimingOut (int functionCode)
+    {
+        int timedOut = 0;
+        for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
+        {
+            window->timerCallback();
+            auto* request = presets->getOutstandingRequest();
+            if (request == nullptr || request->getState() != 0)
+                continue;
+
+            if (request->getFunctionCode() == functionCode)
+            {
+                ASSERT_TRUE (waitUntil ([&] { return receivedCount (functionCode) > timedOut; }));
+                ++timedOut;
+                clock.advance (SysExRequest::defaultTimeoutMs + 1);
+            }
+            ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; }));
+        }
+        ASSERT_TRUE (codes.contains (1));
+    }
+
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
     {
         for (int i = 0; i < maxTicks; ++i)

@@ -299,23 +299,8 @@ TEST_F (EditorEndToEnd, AReportedFailureLeavesTheEditorDisabledUntilThePauseSwit
     codes.clear();
     editor().showEffect (delay, false);
 
-    int timedOut = 0;
-    for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
-    {
-        window->timerCallback();
-        auto* request = presets->getOutstandingRequest();
-        if (request == nullptr || request->getState() != 0)
-            continue;
-        if (request->getFunctionCode() == SYSEX_PARAM_DUMP)
-        {
-            ASSERT_TRUE (waitUntil ([&] { return receivedCount (SYSEX_PARAM_DUMP) > timedOut; }));
-            ++timedOut;
-            clock.advance (SysExRequest::defaultTimeoutMs + 1);
-        }
-        ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; }));
-    }
+    ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_PARAM_DUMP));
     ASSERT_TRUE (codes.contains (60));
-    ASSERT_TRUE (codes.contains (1));
     EXPECT_FALSE (codes.contains (61));
     EXPECT_FALSE (editor().getXYToggle()->isEnabled() || editor().getTab (0)->isEnabled());
 
