@@ -130,6 +130,9 @@ public:
     /** Closes visible overlays, reloads the preferences and shows them. */
     void showPreferences();
 
+    /** Closes visible overlays and shows the tuner, switching the unit's tuner on the configured MIDI channel. */
+    void showTuner();
+
     /** The firmware check after "Query device version": false with the box's title and message when the unit
         is unknown or too old for this program. */
     static bool checkFirmwareVersion (const PresetManager& presets, juce::String& title, juce::String& message);
@@ -164,7 +167,6 @@ private:
     void performXYCommand (int id);
     void startLibrarySave (int mode);
     void openPresetReadoutEditor (const juce::String& skinName);
-    void showTuner();
     void focusGrid();
     void showNeighbourPage (int step);
     void showBoxAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
