@@ -127,7 +127,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
     else if (content != nullptr && isDialog (content->getPreferences()))
     {
-        onDialogResult (Dialog::preferences, 0);
+        onDialogResult (Dialog::preferences, content->getPreferences()->getResult());
     }
     else if (content != nullptr && isDialog (content->getBlockLibNameDialog()))
     {

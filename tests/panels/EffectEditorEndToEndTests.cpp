@@ -1,5 +1,6 @@
 // The effect editor in the main window against the virtual unit: what a guitarist does and what the unit sees.
 
+#include "app/PreferencesDialogContent.h"
 #include "link/ProtocolTables.h"
 #include "model/DefinitionsCache.h"
 #include "model/LayoutNameTables.h"
@@ -113,6 +114,36 @@ TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
     ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
     EXPECT_EQ (e.getCurrentBlock(), EffectEditorContent::looperBlock);
     EXPECT_TRUE (e.isLooperViewOn());
+}
+
+TEST_F (EditorEndToEnd, ThePreferencesKnobAndWheelChoicesReachTheShownPage)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    auto* preferences = content->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+
+    const auto knobs = [this]
+    {
+        std::vector<QAVRotaryKnob*> out;
+        for (auto& widget : editor().getPageWidgets())
+            if (auto* knob = dynamic_cast<QAVRotaryKnob*> (widget.get()))
+                out.push_back (knob);
+        return out;
+    };
+    ASSERT_FALSE (knobs().empty());
+
+    settings->knobTracking = 2; // circular
+    preferences->setResult (1);
+    preferences->dispatchPendingMessages();
+    for (auto* knob : knobs())
+        EXPECT_EQ (knob->dragMode, 1) << knob->paramId;
+
+    settings->mouseScrolling = 2; // reversed
+    preferences->setResult (2);
+    preferences->dispatchPendingMessages();
+    for (auto& widget : editor().getPageWidgets())
+        EXPECT_TRUE (widget->reverseWheel) << widget->paramId;
 }
 
 TEST_F (EditorEndToEnd, ADraggedKnobSetsTheUnitsValue)

@@ -249,6 +249,7 @@ TEST_F (TunerDialog, TheCentsScaleLightsOneBarAndTheMarkersOfItsSide)
 TEST_F (TunerDialog, PaintsTheNoteTheBarAndTheLitMarkers)
 {
     tuner->showTuner (1);
+    pumpUntilControlChanges (1); // the unit sends readings only once its tuner display is on
     unit->setTunerReading (3, 1, 70);
     flushUnitSide();
     tuner->pollTunerData();

@@ -109,6 +109,13 @@ public:
     /** The unit ends the editor session. */
     std::vector<juce::MidiMessage> disconnectEditor();
 
+    /** Renames stored preset 0-127 (and the edit buffer when that preset is loaded): the unit says nothing about
+        it, so the editor learns the name only when it reads the names again. */
+    std::vector<juce::MidiMessage> renamePreset (int program, const juce::String& name);
+
+    /** Sets the channel 1-16 the unit listens on; like a rename, the unit does not announce it. */
+    std::vector<juce::MidiMessage> setMidiChannel (int channel);
+
     /** Beats start one beat after now. */
     void setTempoBeatsEnabled (bool shouldSendBeats, std::uint32_t now) noexcept
     {
