@@ -206,6 +206,7 @@ private:
     void followPresetManager (bool follow);
     void endStalledChains();
     void showNoCabinetsBox();
+    bool downloadSelected (bool cab, juce::MemoryBlock& data, juce::String& filename);
     void saveDownloadToDisk (const juce::MemoryBlock& data, const juce::String& filename, const juce::String& title);
 
     void handleAsyncUpdate() override;

@@ -26,22 +26,23 @@ bool isRunning (PresetManager& presets, NamedRequest request)
 //==============================================================================
 bool VyrChangeDlg::downloadPreset (juce::MemoryBlock& data, juce::String& filename)
 {
-    const bool autoAudition = details != nullptr && details->isAutoAudition();
-    if (! session.downloadPreset (selectedRow(), data, filename))
-        return false;
-
-    if (autoAudition)
-        pending.skipNextAutoAudition = true;
-    runSearch (0, exchangeShowingSide, false);
-    return true;
+    return downloadSelected (false, data, filename);
 }
 
 bool VyrChangeDlg::downloadCab (juce::MemoryBlock& data, juce::String& filename)
 {
+    return downloadSelected (true, data, filename);
+}
+
+bool VyrChangeDlg::downloadSelected (bool cab, juce::MemoryBlock& data, juce::String& filename)
+{
     const bool autoAudition = details != nullptr && details->isAutoAudition();
-    if (! session.downloadCab (selectedRow(), data, filename))
+    const bool downloaded = cab ? session.downloadCab (selectedRow(), data, filename)
+                                : session.downloadPreset (selectedRow(), data, filename);
+    if (! downloaded)
         return false;
 
+    // The page is searched again so the new download count shows; that refresh is no reason to audition.
     if (autoAudition)
         pending.skipNextAutoAudition = true;
     runSearch (0, exchangeShowingSide, false);
