@@ -170,6 +170,19 @@ juce::String BrowserListComponent::getText (int textId) const
     return nameForCode (defaultTexts, textId);
 }
 
+juce::File BrowserListComponent::chooseSysExFile (PromptService::FileMode fileMode, int titleId,
+                                                  juce::String folder) const
+{
+    ensureExistingFolder (folder);
+
+    PromptService::FileRequest request;
+    request.mode = fileMode;
+    request.title = getText (titleId);
+    request.initialFile = juce::File (folder);
+    request.patterns = "*.syx";
+    return PromptService::getInstance().chooseFile (request);
+}
+
 int BrowserListComponent::getNumRows() const
 {
     return list != nullptr ? list->getNumCells() : 0;
@@ -272,18 +285,9 @@ void BrowserListComponent::openScanDialog (const juce::StringArray& paths, bool 
 
 void BrowserListComponent::openSysexFile()
 {
-    juce::String folder;
-    if (services.settings != nullptr)
-        folder = services.settings->mruDirImport;
-    ensureExistingFolder (folder);
-
-    PromptService::FileRequest request;
-    request.mode = PromptService::FileMode::open;
-    request.title = getText (PROMPT_FILE_IMPORT_TITLE);
-    request.initialFile = juce::File (folder);
-    request.patterns = "*.syx";
-
-    const auto chosen = PromptService::getInstance().chooseFile (request);
+    const auto chosen =
+        chooseSysExFile (PromptService::FileMode::open, PROMPT_FILE_IMPORT_TITLE,
+                         services.settings != nullptr ? services.settings->mruDirImport : juce::String());
     if (chosen != juce::File())
         openScanDialog (juce::StringArray (chosen.getFullPathName()), false);
 }
@@ -321,18 +325,8 @@ void BrowserListComponent::saveSelectionAs()
         return;
     }
 
-    juce::String folder;
-    if (services.settings != nullptr)
-        folder = services.settings->mruDirectory;
-    ensureExistingFolder (folder);
-
-    PromptService::FileRequest request;
-    request.mode = PromptService::FileMode::save;
-    request.title = getText (BROWSER_TITLE_SAVE_BANK);
-    request.initialFile = juce::File (folder);
-    request.patterns = "*.syx";
-
-    auto chosen = PromptService::getInstance().chooseFile (request);
+    auto chosen = chooseSysExFile (PromptService::FileMode::save, BROWSER_TITLE_SAVE_BANK,
+                                   services.settings != nullptr ? services.settings->mruDirectory : juce::String());
     if (chosen == juce::File())
         return;
     if (! chosen.hasFileExtension (".syx"))

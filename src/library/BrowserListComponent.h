@@ -2,6 +2,7 @@
 
 #include "app/ShellServices.h"
 #include "library/BrowserEntry.h"
+#include "widgets/PromptService.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -134,6 +135,8 @@ private:
     BrowserEntry* findEntry (int runningNumber) const;
     BrowserChooserDlg* findScanDialog() const;
     juce::String getText (int textId) const;
+    /** A ".syx" chooser opening in the folder (made valid first); juce::File() when cancelled. */
+    juce::File chooseSysExFile (PromptService::FileMode fileMode, int titleId, juce::String folder) const;
 
     ShellServices services;
     juce::OwnedArray<BrowserEntry> presetEntries, cabEntries;
