@@ -59,4 +59,34 @@ void PromptService::showDialog (juce::Component& content, const juce::String& ti
     options.resizable = false;
     options.runModal();
 }
+
+void PromptService::showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour background,
+                                     juce::Component* centreAround, std::function<void (int)> onClosed)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&content);
+    options.dialogTitle = title;
+    options.dialogBackgroundColour = background;
+    options.componentToCentreAround = centreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+
+    // Hiding the window (its close button, Escape) ends its modal state with 0; the window deletes itself then.
+    auto* window = options.create();
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [onClosed] (int result)
+                                 {
+                                     if (onClosed)
+                                         onClosed (result);
+                                 }),
+                             true);
+}
+
+void PromptService::closeDialog (juce::Component& content, int result)
+{
+    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}
 } // namespace zr4
