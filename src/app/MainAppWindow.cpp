@@ -336,13 +336,13 @@ void MainAppWindow::showCheckResult (int result, bool userStarted)
     {
     case 1:
     {
-        update->showProgressDialog (this);
-        juce::Component::SafePointer<QAVAutoUpdate> shown (update.get());
+        // The folder first, then the progress view: shown the other way round, the view covers the chooser.
+        juce::Component::SafePointer<QAVAutoUpdate> accepted (update.get());
         update->startDownload (
-            [shown] (bool started)
+            [this, accepted] (bool started)
             {
-                if (! started && shown != nullptr)
-                    PromptService::getInstance().closeDialog (*shown, 0);
+                if (started && accepted != nullptr)
+                    accepted->showProgressDialog (this);
             });
         break;
     }
