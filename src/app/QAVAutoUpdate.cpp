@@ -48,8 +48,8 @@ QAVAutoUpdate::QAVAutoUpdate (const SkinManager* skinStore, int major, int minor
     , skin (skinStore)
 {
     setName ("Update Progress");
-    feedFileName = updateFeedFileName (identity);
-    displayName = updateProgramName (identity);
+    getFeedFileName();
+    getProgramName();
     loadSkin();
     loadSettings();
 }
@@ -71,6 +71,19 @@ QAVAutoUpdate::~QAVAutoUpdate()
 }
 
 //==============================================================================
+void QAVAutoUpdate::getFeedFileName()
+{
+    feedFileName = updateFeedFileName (identity);
+}
+
+void QAVAutoUpdate::getProgramName()
+{
+    displayName = updateProgramName (identity);
+    feedAddress = displayName.isNotEmpty() && settings != nullptr
+                      ? updateFeedAddress (settings->updateFeedOrigin, identity)
+                      : juce::String();
+}
+
 void QAVAutoUpdate::loadSkin()
 {
     auto* section = skin::findChild (skin != nullptr ? skin->getSkinRoot() : nullptr, "AutoUpdateSkin");
@@ -343,7 +356,7 @@ void QAVAutoUpdate::showProgressDialog (juce::Component* window)
                                                   });
 }
 
-void QAVAutoUpdate::startDownload (std::function<void (bool)> onStarted)
+void QAVAutoUpdate::chooseDownloadFolder (std::function<void (bool)> onChosen)
 {
     PromptService::FileRequest request;
     request.mode = PromptService::FileMode::folder;
@@ -352,36 +365,41 @@ void QAVAutoUpdate::startDownload (std::function<void (bool)> onStarted)
 
     juce::Component::SafePointer<QAVAutoUpdate> self (this);
 
-    PromptService::getInstance().chooseFileAsync (
-        request,
-        [self, onStarted] (const juce::File& folder)
-        {
-            if (self == nullptr)
-                return;
+    PromptService::getInstance().chooseFileAsync (request,
+                                                  [self, onChosen] (const juce::File& folder)
+                                                  {
+                                                      if (self == nullptr || self->closing)
+                                                          return;
 
-            if (folder == juce::File() || self->closing)
+                                                      const bool chosen = folder != juce::File();
+                                                      if (chosen)
+                                                          self->saveDownloadFolder (folder);
+
+                                                      onChosen (chosen);
+                                                  });
+}
+
+void QAVAutoUpdate::startDownload (std::function<void (bool)> onStarted)
+{
+    chooseDownloadFolder (
+        [this, onStarted] (bool chosen)
+        {
+            if (chosen)
             {
-                if (onStarted)
-                    onStarted (false);
-                return;
+                installerPath = installerFileFor (juce::File (chosenFolder), fetchedInstallerAddress).getFullPathName();
+
+                downloadThread.reset();
+                progress = 0.0;
+                progressValue = 0.0;
+                downloadThread = std::make_unique<QAVAutoUpdateDownloadThread> (fetchedInstallerAddress, installerPath,
+                                                                                progress, timeoutMs);
+                downloadThread->startThread();
+                startTimer (watchTimer, watchIntervalMs);
+                startTimer (progressTimer, progressIntervalMs);
             }
 
-            self->saveDownloadFolder (folder);
-
-            const auto file = installerFileFor (folder, self->fetchedInstallerAddress);
-            self->installerPath = file.getFullPathName();
-
-            self->downloadThread.reset();
-            self->progress = 0.0;
-            self->progressValue = 0.0;
-            self->downloadThread = std::make_unique<QAVAutoUpdateDownloadThread> (
-                self->fetchedInstallerAddress, self->installerPath, self->progress, self->timeoutMs);
-            self->downloadThread->startThread();
-            self->startTimer (watchTimer, watchIntervalMs);
-            self->startTimer (progressTimer, progressIntervalMs);
-
             if (onStarted)
-                onStarted (true);
+                onStarted (chosen);
         });
 }
 

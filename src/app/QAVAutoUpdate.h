@@ -112,6 +112,9 @@ public:
     void timerCallback (int timerId) override;
 
 private:
+    void getFeedFileName();
+    void getProgramName();
+    void chooseDownloadFolder (std::function<void (bool)> onChosen);
     void loadSkin();
     void loadSettings();
     void saveSkipCheckSetting();
@@ -126,6 +129,7 @@ private:
 
     juce::String displayName, feedFileName, installerFileName, headerText, chosenFolder, installerPath;
     juce::String fetchedInstallerAddress; // empty when the feed named none the program would follow
+    juce::String feedAddress;             // empty: no usable UPDATE_FEED_ORIGIN, nothing is fetched
     const UpdateVersion current;
 
     int progressWidth = 0, progressHeight = 0, infoWidth = 0, infoHeight = 0;
