@@ -251,6 +251,8 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
     record->setToggleState (true);
     act (*record, 2);
     settleDirectMessages();
+    // A control change settles once sent; the unit logs it on its own thread a moment later.
+    ASSERT_TRUE (waitUntil ([this] { return ! received().isEmpty(); }));
     EXPECT_EQ (received(), juce::StringArray ("CC " + juce::String (settings->midiChannel) + " " +
                                               juce::String (record->controlChangeNumber) + " 127"));
     EXPECT_EQ (receivedCount (SYSEX_PARAM_SET), 0);
