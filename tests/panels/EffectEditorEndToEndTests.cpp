@@ -252,6 +252,7 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
     record->setToggleState (true);
     act (*record, 2);
     settleDirectMessages();
+    ASSERT_TRUE (waitUntil ([&] { return ! received().isEmpty(); })) << "the unit never took the control change";
     EXPECT_EQ (received(), juce::StringArray ("CC " + juce::String (settings->midiChannel) + " " +
                                               juce::String (record->controlChangeNumber) + " 127"));
     EXPECT_EQ (receivedCount (SYSEX_PARAM_SET), 0);
