@@ -124,7 +124,8 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*pausedOverlay);
     sequencer = std::make_unique<SequencerContent> (window, services.effects, services.layouts);
     addChildComponent (*sequencer);
-    exchangeWindow = std::make_unique<VyrChangeWindow> (services.skin, services.settings, services.images);
+    exchangeWindow = std::make_unique<VyrChangeWindow> (
+        VyrChangeDlg::Services{ services.skin, services.settings, services.controls, services.presets });
     modifierDialog = std::make_unique<ModifierDlgContent> (window);
     modifierDialog->setTopLeftPosition (0, 0);
     addChildComponent (*modifierDialog);
