@@ -20,6 +20,7 @@
 #include "model/Zr4ImageDepot.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "panels/Zr4FootswitchGrid.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/DropDownLargeList.h"
@@ -648,6 +649,29 @@ void EffectEditorContent::showFootswitchTexts (const PageLayout& page)
     }
 }
 
+void EffectEditorContent::buildFootswitchGrid (int mode)
+{
+    const bool preset = mode == FootswitchGrid::presetMode;
+    juce::String title, instructions;
+    if (services.texts != nullptr)
+    {
+        services.texts->getText (preset ? FOOTSWITCH_PRESET_GRID_TITLE : FOOTSWITCH_GLOBAL_GRID_TITLE, title);
+        services.texts->getText (preset ? FOOTSWITCH_PRESET_GRID_INSTRUCTIONS : FOOTSWITCH_GLOBAL_GRID_INSTRUCTIONS,
+                                 instructions);
+    }
+
+    footswitchGrid = std::make_unique<Zr4FootswitchGrid> (services.skin, services.images, services.controls, mode,
+                                                          FootswitchGrid::Services{ services.presets, services.texts });
+    footswitchGrid->setTexts (title, instructions);
+    footswitchGrid->scaleFactor = scaleFactor;
+    footswitchGrid->applyScale (false);
+    addAndMakeVisible (*footswitchGrid);
+
+    // The grid shows nothing until the unit's assignments have been read.
+    if (services.presets != nullptr)
+        services.presets->getFootswitchGrid();
+}
+
 bool EffectEditorContent::isControlShown (const EditorControl& control, std::uint16_t blockId, int side) const
 {
     if (! control.gates.admits ((int) unitVersion.major, (int) unitVersion.minor))
@@ -949,8 +973,8 @@ void EffectEditorContent::applyScale (bool apply)
     applyScaleTo (*this, apply);
 
     // The panel's transform scales every child; each child only records its own design bounds.
-    std::vector<QAVResizableComponent*> children{ blockIcon.get(), xyToggle.get(), typeDropDown.get(),
-                                                  libraryDropDown.get(), graph.get() };
+    std::vector<QAVResizableComponent*> children{ blockIcon.get(),       xyToggle.get(), typeDropDown.get(),
+                                                  libraryDropDown.get(), graph.get(),    footswitchGrid.get() };
     for (auto& tab : tabs)
         children.push_back (tab.button.get());
     for (auto& widget : pageWidgets)

@@ -30,6 +30,7 @@ class QAVLabelComponent;
 class QAVToggleButton;
 class XYToggleComponent;
 class Zr4ContentComponent;
+class Zr4FootswitchGrid;
 struct PageLayout;
 struct SkinLayoutEntry;
 
@@ -55,9 +56,10 @@ struct SkinLayoutEntry;
     event chooses the block), the main window (pause toggles), the X/Y switch, the header drop-downs, the page tabs
     and every page widget, and the dialogs whose results it follows.
 
+    Block 1's "Preset" and "Global" pages hold a footswitch grid (Zr4FootswitchGrid) instead of controls.
+
     Later issues fill single calls left here: the block library actions (refillLibraryDropDown and its
-    neighbours), the footswitch grids (buildFootswitchGrid), the sequencer panel (openSequencer) and the modifier
-    dialog (ModifierDlgContent::open).
+    neighbours), the sequencer panel (openSequencer) and the modifier dialog (ModifierDlgContent::open).
 
     Any service may be null (tests hand in their own): what needs a missing one is skipped.
 
@@ -268,9 +270,6 @@ public:
     void reportLibraryErrors() {}
     void onLibraryDropDownEvent() {}
 
-    /** Block 1's "Preset" (mode 0) and "Global" (mode 1) pages: the footswitch grid (footswitch issue). */
-    void buildFootswitchGrid (int) {}
-
     /** The Controllers block's "Sequencer" page opens the sequencer panel (sequencer issue). */
     void openSequencer() {}
 
@@ -300,6 +299,7 @@ public:
     DropDownLargeList* getTypeDropDown() const noexcept { return typeDropDown.get(); }
     DropDownLargeList* getLibraryDropDown() const noexcept { return libraryDropDown.get(); }
     QAVGraphComponent* getGraph() const noexcept { return graph.get(); }
+    Zr4FootswitchGrid* getFootswitchGrid() const noexcept { return footswitchGrid.get(); }
     QAVLabelComponent* getFootswitchTitle() const noexcept { return footswitchTitle.get(); }
     juce::TextEditor* getFootswitchInfo() const noexcept { return footswitchInfo.get(); }
     juce::GroupComponent* getRoutingBorder() const noexcept { return routingBorder.get(); }
@@ -354,6 +354,7 @@ private:
     bool isControlShown (const EditorControl& control, std::uint16_t blockId, int side) const;
     void addPageWidget (std::unique_ptr<QAVEffectParam> widget, const EditorControl* control);
     void buildModifiersPage (const SkinLayoutEntry& geometry);
+    void buildFootswitchGrid (int mode);
     void placeLoopGraphic();
     void showFootswitchTexts (const PageLayout& page);
     void rebuildAndFocus (int focusParam);
@@ -442,7 +443,7 @@ private:
     std::vector<std::unique_ptr<QAVEffectParam>> pageWidgets;
     std::vector<PageControl> pageControls; // parallel to pageWidgets
     std::unique_ptr<QAVGraphComponent> graph;
-    std::unique_ptr<juce::Component> footswitchGrid;
+    std::unique_ptr<Zr4FootswitchGrid> footswitchGrid;
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
     std::vector<PageTab> tabs;

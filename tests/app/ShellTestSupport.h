@@ -221,6 +221,19 @@ protected:
         return condition();
     }
 
+    /** Ticks until what the unit sends on its own has arrived and been handed on: the MIDI thread takes it in
+        its own time, so this waits between ticks where tickUntil could run out of ticks first. */
+    bool tickUntilArrived (const std::function<bool()>& condition)
+    {
+        const bool arrived = waitUntil (
+            [&]
+            {
+                tick();
+                return ::testing::Test::HasFatalFailure() || condition();
+            });
+        return arrived && ! ::testing::Test::HasFatalFailure();
+    }
+
     /** The program's start: the lists arrive on the transport's 2000 ms timer, the ports open by name, the link
         comes up and "Initialization" ends. */
     void connect()

@@ -5,6 +5,7 @@
 #include "model/DefinitionsCache.h"
 #include "model/LayoutNameTables.h"
 #include "panels/EffectEditorTestSupport.h"
+#include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "widgets/DropDownLargeList.h"
@@ -251,8 +252,7 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
     record->setToggleState (true);
     act (*record, 2);
     settleDirectMessages();
-    // A control change settles once sent; the unit logs it on its own thread a moment later.
-    ASSERT_TRUE (waitUntil ([this] { return ! received().isEmpty(); }));
+    ASSERT_TRUE (waitUntil ([&] { return ! received().isEmpty(); })) << "the unit never took the control change";
     EXPECT_EQ (received(), juce::StringArray ("CC " + juce::String (settings->midiChannel) + " " +
                                               juce::String (record->controlChangeNumber) + " 127"));
     EXPECT_EQ (receivedCount (SYSEX_PARAM_SET), 0);
@@ -262,6 +262,71 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
     settleDirectMessages();
     EXPECT_EQ (receivedFields (SYSEX_LOOPER_STATE), (std::vector<std::vector<std::int64_t>>{ { 0 } }));
     EXPECT_FALSE (editor().isLooperViewOn());
+}
+
+TEST_F (EditorEndToEnd, TheFootswitchesTabShowsBothGridsFromTheUnitAndADroppedBlockReachesIt)
+{
+    connectAndSettle();
+    const auto unitEntries = [this]
+    { return unit->read ([] (const VirtualUnitEngine& e) { return e.getFootswitchEntries(); }); };
+    const auto gridRead = [this] (int mode)
+    {
+        auto* footswitches = editor().getFootswitchGrid();
+        return footswitches != nullptr && footswitches->getMode() == mode && ! footswitches->getEntries().empty() &&
+               settled();
+    };
+    const auto expectCellsShow = [this, &unitEntries] (int mode)
+    {
+        const auto entries = unitEntries();
+        auto* footswitches = editor().getFootswitchGrid();
+        for (int k = 0; k < FootswitchGrid::numSwitches; ++k)
+        {
+            const auto& e = entries[(size_t) k];
+            const bool global = mode == FootswitchGrid::globalMode || (e.values[2] & 0xff) != 0;
+            EXPECT_EQ (footswitches->getCell (k)->getIndex(), e.values[global ? 1 : 0]) << "switch " << k + 1;
+        }
+    };
+
+    const auto clickTab = [this] (int index)
+    {
+        auto* tab = grid().getTab (index);
+        ASSERT_TRUE (tab->handleClick (true, false, false));
+        tab->dispatchPendingMessages();
+    };
+
+    ASSERT_STREQ (GridUnitContent::tabNames[2], "Footswitches");
+    clickTab (2);
+    ASSERT_TRUE (tickWithGridUntil ([&] { return gridRead (FootswitchGrid::presetMode); }));
+
+    auto* presetGrid = editor().getFootswitchGrid();
+    EXPECT_EQ (editor().getCurrentBlock(), EffectEditorContent::footswitchBlock);
+    EXPECT_EQ (editor().getTab (0)->getLabel (0).text, "Preset");
+    EXPECT_TRUE (presetGrid->isShowing());
+    EXPECT_EQ (presetGrid->getTitleText(), "PRESET FOOTSWITCHES");
+    EXPECT_TRUE (editor().getPageWidgets().empty()) << "the grid is the whole page";
+    expectCellsShow (FootswitchGrid::presetMode);
+    ASSERT_EQ (presetGrid->getCell (2)->getIndex(), delay);
+
+    // The Delay's tile in the block grid dragged onto switch 5: it leaves switch 3.
+    Zr4BlockComponent* delayTile = nullptr;
+    for (int i = 0; i < GridUnitContent::numCells; ++i)
+        if (grid().getCell (i)->getIndex() == delay)
+            delayTile = grid().getCell (i);
+    ASSERT_NE (delayTile, nullptr);
+    testing::dragTileOnto (*delayTile, *presetGrid->getCell (4), false);
+    ASSERT_TRUE (tickUntil ([&] { return settled() && unitEntries()[4] == footswitch (delay); }));
+    EXPECT_EQ (unitEntries()[2], footswitch (0));
+    expectCellsShow (FootswitchGrid::presetMode);
+
+    ASSERT_TRUE (editor().showPage (1));
+    ASSERT_TRUE (tickUntil ([&] { return gridRead (FootswitchGrid::globalMode); }));
+    EXPECT_EQ (editor().getFootswitchGrid()->getTitleText(), "GLOBAL FOOTSWITCHES");
+    expectCellsShow (FootswitchGrid::globalMode);
+    EXPECT_TRUE (editor().getFootswitchGrid()->getGlobalButton (7)->getToggleState()) << "Bank Down is global";
+
+    clickTab (0);
+    selectInGrid (delay);
+    EXPECT_EQ (editor().getFootswitchGrid(), nullptr) << "gone with its page";
 }
 
 TEST_F (EditorEndToEnd, ThePitchTonicRotatesTheNoteNamesAndSendsNothing)

@@ -90,15 +90,39 @@ std::uint16_t blockOfLayout (int effectType)
     return (std::uint16_t) juce::jmax (0, firstBlockIdOfType (effectType));
 }
 
+/** A drop-down's label is drawn on one line without squeezing, clear of its field and its buttons. */
+void expectLabelOnOneLine (QAVDropDownEx& dropDown, const juce::Font& font)
+{
+    const auto& text = dropDown.getLabelText();
+    const auto label = dropDown.getLabelRect();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, (float) label.getX(), (float) label.getY(), (float) label.getWidth(),
+                          (float) label.getHeight(), juce::Justification (dropDown.getLabelJustification()),
+                          dropDown.labelLineCount, 1.0f);
+    const auto drawn = glyphs.getBoundingBox (0, -1, true);
+    EXPECT_LE (drawn.getHeight(), font.getHeight() + 0.5f) << "\"" << text << "\" wraps";
+
+    auto others = juce::Array<juce::Rectangle<int>>{ dropDown.getFieldRect() };
+    for (auto index : { QAVDropDownEx::upButton, QAVDropDownEx::downButton, QAVDropDownEx::plusButton,
+                        QAVDropDownEx::modifierButton })
+        if (dropDown.getButton (index).isVisible())
+            others.add (dropDown.getButtonRect (index));
+    for (const auto& other : others)
+        EXPECT_FALSE (drawn.intersects (other.toFloat())) << "\"" << text << "\" runs into " << other.toString();
+}
+
 // Every control of every shipped page lies inside the panel, and no two controls share space that either draws
 // in: a knob draws nothing in its outer 18 pixels on either side, a switch nothing in its first 8 and last 12.
-// Controls the layouts place at exact positions (the routing page's) are the layouts' to place.
+// Controls the layouts place at exact positions (the routing page's) are the layouts' to place. A drop-down's label
+// fits its own space too.
 TEST_F (EditorPanel, ShippedPagesFitThePanel)
 {
     const juce::Rectangle<int> panel (0, 0, 1024, 347);
     const juce::StringArray otherPanels{ "LARGE_TAB_LAYOUT", "CONTROLLERS_SEQUENCER_LAYOUT", "MODIFIER_DIALOG" };
     auto& e = editor();
     int built = 0;
+    const auto& spec = controls->dropDownSpec;
+    const auto labelFont = skin::font (&skin, spec.labelFont, spec.labelFontSize);
 
     for (int l = 0; l < layouts.getNumEffectLayouts(); ++l)
     {
@@ -139,6 +163,8 @@ TEST_F (EditorPanel, ShippedPagesFitThePanel)
                     const auto& [widget, used] = widgets[i];
                     SCOPED_TRACE (page->name + " / " + juce::String (widget->paramId));
                     EXPECT_TRUE (panel.contains (boundsOf (widget.get()))) << boundsOf (widget.get()).toString();
+                    if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get()))
+                        expectLabelOnOneLine (*dropDown, labelFont);
 
                     for (size_t j = i + 1; j < widgets.size(); ++j)
                     {

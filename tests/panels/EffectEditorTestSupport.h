@@ -51,19 +51,6 @@ protected:
         ASSERT_TRUE (tickUntil ([this] { return settled(); }));
     }
 
-    /** Ticks until what the unit sends on its own has arrived and been handed on: the MIDI thread takes it in
-        its own time, so this waits between ticks. */
-    bool tickUntilArrived (const std::function<bool()>& condition)
-    {
-        const bool arrived = waitUntil (
-            [&]
-            {
-                tick();
-                return ::testing::Test::HasFatalFailure() || condition();
-            });
-        return arrived && ! ::testing::Test::HasFatalFailure();
-    }
-
     /** Ticks until the editor's own messages have been answered and taken from its queue. */
     void settleDirectMessages()
     {

@@ -134,8 +134,8 @@ TEST_F (EditorTraffic, EventsBecomeTheirRequests)
     juce::StringArray controlChanges;
     controlChanges.add ("CC " + juce::String (channel) + " 80 127");
     controlChanges.add ("CC " + juce::String (channel) + " 80 0");
-    // A control change settles once sent; the unit logs it on its own thread a moment later.
-    ASSERT_TRUE (waitUntil ([&] { return received().size() >= controlChanges.size(); }));
+    ASSERT_TRUE (waitUntil ([&] { return received().size() >= controlChanges.size(); }))
+        << "the unit never took the control changes";
     EXPECT_EQ (received(), controlChanges);
 
     // Steps and the double click become "Set Param" modes; a typed value goes to "Set Param Direct".

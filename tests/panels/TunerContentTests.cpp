@@ -301,15 +301,16 @@ TEST_F (TunerInTheWindow, CtrlTOpensItAndTheTickShowsTheUnitsReadingUntilItClose
     auto* tuner = content->getTuner();
     EXPECT_TRUE (tuner->isVisible());
     EXPECT_EQ (tuner->getTunerChannel(), (int) settings->midiChannel) << "the unit listens on its channel";
-    ASSERT_TRUE (tickUntil (tunerShown));
+    ASSERT_TRUE (tickUntilArrived (tunerShown));
 
     unit->setTunerReading (3, 1, 70);
-    ASSERT_TRUE (tickUntil ([&] { return tuner->getNoteText() == "C"; })) << "after the unit's own first reading";
+    ASSERT_TRUE (tickUntilArrived ([&] { return tuner->getNoteText() == "C"; }))
+        << "after the unit's own first reading";
     EXPECT_EQ (tuner->getStringText(), "2");
     EXPECT_TRUE (tuner->centsDisplay (tuner->getCentsPosition()).sharp);
 
     EXPECT_TRUE (tuner->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    ASSERT_TRUE (tickUntil ([&] { return ! tunerShown(); }));
+    ASSERT_TRUE (tickUntilArrived ([&] { return ! tunerShown(); }));
     unit->setTunerReading (5, 2, 63);
     tick();
     tick();

@@ -68,7 +68,7 @@ TEST_F (ControlFactories, EachKindFromTheShippedSkinAndNoneFromAnInvalidRecord)
           shipped->tabSpec.imageUp.getBounds().withPosition (8, 4) },
         { "drop-down",
           [] (auto& m) { return component (m.createLargeDropDown (1, 1, 1, "Type")); },
-          { 0, 0, 156, 58 } },
+          { 0, 0, 156, 55 } },
     };
 
     Zr4ControlManager bare;

@@ -217,7 +217,7 @@ TEST (ControlManager, EveryRecordOfTheShippedSkinIsValid)
     EXPECT_EQ (m.dropDownSpec.buttonUp.getHeight(), 18);
     EXPECT_EQ (m.dropDownSpec.buttonDown.getHeight(), 18);
     EXPECT_EQ (m.dropDownSpec.buttonModifier.getHeight(), 13);
-    EXPECT_FLOAT_EQ (m.dropDownSpec.labelFontSize, 16.0f);
+    EXPECT_FLOAT_EQ (m.dropDownSpec.labelFontSize, 13.0f);
 
     // A knob fits one cell of an editor page: 9 across 1024 pixels, 3 rows on a tight page.
     EXPECT_LE (m.knobSpec.controlSize.getWidth(), 1024 / 9);
