@@ -212,6 +212,7 @@ void EffectEditorContent::handleCompletionCode (int code)
     case Reaction::presetChanged:
         if (services.blockLibrary != nullptr)
             services.blockLibrary->clearLinks();
+        fillLibraryDropDown();
         setControlsEnabled (true);
         break;
 
