@@ -317,17 +317,18 @@ void ModifierDlgContent::enableBySource()
     const auto* slot = findSlot();
     const bool hasSource = slot != nullptr && slot->sourceController() != 0;
 
+    // Values first: a knob's display text may enable it again.
+    if (! hasSource)
+        for (auto& widget : widgets)
+            widget->updateFromDevice (0, 64, {});
+
     for (auto& widget : widgets)
     {
         if (widget->paramId == sourceControllerParam)
             continue;
-        if (auto* component = componentOf (widget.get()); component != nullptr && component->isEnabled() != hasSource)
+        if (auto* component = componentOf (widget.get()))
             component->setEnabled (hasSource);
     }
-
-    if (! hasSource)
-        for (auto& widget : widgets)
-            widget->updateFromDevice (0, 64, {});
 }
 
 void ModifierDlgContent::computeGraph (const ModifierSlot* slot, float* points)
@@ -458,7 +459,7 @@ void ModifierDlgContent::confirmSet()
 void ModifierDlgContent::setWidgetsEnabled (bool enabled)
 {
     for (auto& widget : widgets)
-        if (auto* component = componentOf (widget.get()); component != nullptr && component->isEnabled() != enabled)
+        if (auto* component = componentOf (widget.get()))
             component->setEnabled (enabled);
 }
 

@@ -217,7 +217,7 @@ void SequencerContent::setControlsEnabled (bool enabled)
     {
         if (dynamic_cast<QAVLabelComponent*> (widget.get()) != nullptr)
             continue;
-        if (auto* component = componentOf (widget.get()); component != nullptr && component->isEnabled() != enabled)
+        if (auto* component = componentOf (widget.get()))
             component->setEnabled (enabled);
     }
 }
