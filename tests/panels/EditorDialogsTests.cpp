@@ -21,24 +21,26 @@ namespace zr4::test
 {
 namespace
 {
-/** The shipped skin, loaded once for the name dialog's tests. */
-SkinManager& shippedSkin()
-{
-    static SkinManager skin;
-    if (! skin.isSkinLoaded())
-        EXPECT_TRUE (BuiltInSkin::load (skin).wasOk());
-    return skin;
-}
-
 juce::MouseEvent pressAt (juce::Component& c, juce::Point<int> at)
 {
     return testing::mouseAt (c, at.toFloat());
 }
 
 //==============================================================================
-TEST (NameDialog, TheSkinPlacesItsParts)
+/** The name dialog over the shipped skin. */
+class NameDialog : public ::testing::Test
 {
+protected:
+    NameDialog() { EXPECT_TRUE (BuiltInSkin::load (skin).wasOk()); }
+
+    SkinManager& shippedSkin() { return skin; }
+
     TemporaryStorage storage;
+    SkinManager skin;
+};
+
+TEST_F (NameDialog, TheSkinPlacesItsParts)
+{
     BlockLibNameDialog dialog (&shippedSkin());
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 1024, 647));
@@ -58,9 +60,8 @@ TEST (NameDialog, TheSkinPlacesItsParts)
     EXPECT_EQ (bare.getNameText(), "");
 }
 
-TEST (NameDialog, ProposesANameAndLimitsWhatIsTyped)
+TEST_F (NameDialog, ProposesANameAndLimitsWhatIsTyped)
 {
-    TemporaryStorage storage;
     Zr4GlobalConfiguration settings;
     BlockLibraryManager library (&settings);
     BlockLibNameDialog dialog (&shippedSkin());
@@ -100,9 +101,8 @@ TEST (NameDialog, ProposesANameAndLimitsWhatIsTyped)
     EXPECT_EQ (field.getText(), "Caf~ 1");
 }
 
-TEST (NameDialog, KeysButtonsAndClicksGiveTheResults)
+TEST_F (NameDialog, KeysButtonsAndClicksGiveTheResults)
 {
-    TemporaryStorage storage;
     BlockLibNameDialog dialog (&shippedSkin());
 
     struct Case
@@ -472,7 +472,9 @@ TEST_F (ModifierDialog, EventsBecomeModifierRequestsAndTheLastDragIsSentOnceMore
         EXPECT_EQ (fields.front()[1], 2);
         EXPECT_EQ (fields.front()[2], 5) << "the field is the widget's parameter";
         if (c.mode >= 0)
+        {
             EXPECT_EQ (fields.front()[4], c.mode);
+        }
     }
 
     // Three quick drags: the first starts, the others wait; the newest reaches the unit once the first is done.

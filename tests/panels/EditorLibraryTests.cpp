@@ -270,9 +270,13 @@ TEST_F (EditorLibrary, NamesAreCheckedWithinTheirType)
             EXPECT_EQ (prompts.getPrompts().size(), promptsBefore);
             EXPECT_EQ (target.dirty, 0);
             if (juce::String (c.typed) != "Echo")
+            {
                 EXPECT_TRUE (dropDownNames().contains (c.nameAfter));
+            }
             else
+            {
                 EXPECT_EQ (juce::File (target.filePath).getLastModificationTime(), written) << "nothing written";
+            }
         }
 
         library->deleteEntryFile (target.uuid, true);
