@@ -120,7 +120,7 @@ void Zr4ContentComponent::createPanels()
     presetManager = std::make_unique<BankManagerListContent> (window, services);
     presetManager->setTopLeftPosition (presetManager->getSkin().positionX, presetManager->getSkin().positionY);
     addChildComponent (*presetManager);
-    diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
+    diskBrowser = std::make_unique<BrowserChooserDlg> (window, services);
     addChildComponent (*diskBrowser);
     pausedOverlay = std::make_unique<PausedCommContent> (services.skin, services.texts);
     pausedOverlay->setCommandManager (services.commands);
