@@ -27,7 +27,7 @@ BlockLibNameDialog::BlockLibNameDialog (SkinManager* skinStore)
     : skin (skinStore)
 {
     loadSkin();
-    setSize (backgroundWidth, backgroundHeight);
+    setSize (frame.width, frame.height);
     setFocusContainerType (FocusContainerType::focusContainer);
     setVisible (false);
 }
@@ -41,25 +41,7 @@ void BlockLibNameDialog::loadSkin()
         return;
 
     const auto& e = *section;
-    if (skin::isGiven (e, "background"))
-    {
-        background = skin::image (e, "background");
-        backgroundWidth = background.getWidth();
-        backgroundHeight = background.getHeight();
-    }
-
-    positionX = skin::integer (e, "positionX");
-    positionY = skin::integer (e, "positionY");
-    if (skin::isGiven (e, "dlgBounds"))
-        dlgBounds = skin::rectangle (e, "dlgBounds");
-    if (skin::isGiven (e, "titleBarBounds"))
-        titleBarBounds = skin::rectangle (e, "titleBarBounds");
-
-    titleFontSize = (float) skin::real (e, "titleFontSize");
-    if (const auto typeface = e.getStringAttribute ("titleFont"); typeface.isNotEmpty())
-        titleFont = skin::font (skin, typeface, titleFontSize);
-    titleColour = skin::colour (e, "titleFontColor");
-    titleString = e.getStringAttribute ("titleString");
+    frame.read (skin, e);
 
     for (auto* widget : e.getChildWithTagNameIterator ("Widget"))
     {
@@ -98,7 +80,7 @@ void BlockLibNameDialog::showFor (int newMode, const juce::Uuid& entry, const ju
 {
     mode = newMode;
     entryId = entry;
-    titleText = modeName (mode) + ": " + titleString;
+    titleText = modeName (mode) + ": " + frame.titleString;
 
     if (const auto* found = library != nullptr ? library->findEntryByUuid (entry) : nullptr)
     {
@@ -204,15 +186,7 @@ void BlockLibNameDialog::paint (juce::Graphics& g)
     if (! isVisible())
         return;
 
-    if (background.isValid())
-        g.drawImageAt (background, positionX, positionY);
-
-    if (titleText.isNotEmpty())
-    {
-        g.setFont (titleFont.withHeight (titleFontSize));
-        g.setColour (titleColour);
-        g.drawText (titleText, titleBarBounds, juce::Justification::centred, true);
-    }
+    frame.paint (g, titleText);
 }
 
 bool BlockLibNameDialog::keyPressed (const juce::KeyPress& key)
@@ -234,7 +208,7 @@ bool BlockLibNameDialog::keyPressed (const juce::KeyPress& key)
 
 void BlockLibNameDialog::mouseDown (const juce::MouseEvent& e)
 {
-    if (! dlgBounds.contains (e.getPosition()))
+    if (! frame.dlgBounds.contains (e.getPosition()))
         cancel();
 }
 

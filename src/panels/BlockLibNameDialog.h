@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/DialogFrame.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -86,7 +87,7 @@ public:
     int getMode() const noexcept { return mode; }
     const juce::Uuid& getEntryId() const noexcept { return entryId; }
     const juce::String& getTitleText() const noexcept { return titleText; }
-    juce::Rectangle<int> getDialogBounds() const noexcept { return dlgBounds; }
+    juce::Rectangle<int> getDialogBounds() const noexcept { return frame.dlgBounds; }
     juce::TextEditor* getNameField() const noexcept { return nameField.get(); }
     QAVDrawableButton* getCloseButton() const noexcept { return closeButton.get(); }
     QAVDrawableButton* getSaveButton() const noexcept { return saveButton.get(); }
@@ -107,9 +108,7 @@ private:
     void loadSkin();
 
     SkinManager* skin;
-    int positionX = 0, positionY = 0;
-    int backgroundWidth = 0, backgroundHeight = 0;
-    juce::Rectangle<int> dlgBounds;
+    DialogFrame frame;
 
     juce::CriticalSection resultLock;
     int result = resultNone;
@@ -117,12 +116,7 @@ private:
     int mode = modeSave;
     juce::Uuid entryId = juce::Uuid::null();
 
-    juce::Image background;
-    juce::String titleText, titleString;
-    juce::Rectangle<int> titleBarBounds;
-    juce::Font titleFont;
-    juce::Colour titleColour{ 0xffffffff };
-    float titleFontSize = 12.0f;
+    juce::String titleText;
     juce::Rectangle<int> nameFieldBounds;
 
     std::unique_ptr<QAVDrawableButton> closeButton;

@@ -34,7 +34,7 @@ SequencerContent::SequencerContent (MainAppWindow* mainWindow, const ShellServic
     , services (shell)
 {
     loadSkin();
-    setBounds (positionX, positionY, backgroundWidth, backgroundHeight);
+    setBounds (frame.positionX, frame.positionY, frame.width, frame.height);
     setFocusContainerType (FocusContainerType::focusContainer);
     setVisible (false);
 }
@@ -55,25 +55,7 @@ void SequencerContent::loadSkin()
         return;
 
     const auto& e = *section;
-    if (skin::isGiven (e, "background"))
-    {
-        background = skin::image (e, "background");
-        backgroundWidth = background.getWidth();
-        backgroundHeight = background.getHeight();
-    }
-
-    positionX = skin::integer (e, "positionX");
-    positionY = skin::integer (e, "positionY");
-    if (skin::isGiven (e, "dlgBounds"))
-        dlgBounds = skin::rectangle (e, "dlgBounds");
-    if (skin::isGiven (e, "titleBarBounds"))
-        titleBarBounds = skin::rectangle (e, "titleBarBounds");
-
-    titleFontSize = (float) skin::real (e, "titleFontSize");
-    if (const auto typeface = e.getStringAttribute ("titleFont"); typeface.isNotEmpty())
-        titleFont = skin::font (services.skin, typeface, titleFontSize);
-    titleColour = skin::colour (e, "titleFontColor");
-    titleText = e.getStringAttribute ("titleString");
+    frame.read (services.skin, e);
 
     sliderPositionX = skin::integer (e, "sliderPositionX");
     sliderPositionY = skin::integer (e, "sliderPositionY");
@@ -271,22 +253,14 @@ void SequencerContent::paint (juce::Graphics& g)
     if (! isVisible())
         return;
 
-    if (background.isValid())
-        g.drawImageAt (background, 0, 0);
-
-    if (titleText.isNotEmpty())
-    {
-        g.setFont (titleFont.withHeight (titleFontSize));
-        g.setColour (titleColour);
-        g.drawText (titleText, titleBarBounds, juce::Justification::centred, true);
-    }
+    frame.paint (g, frame.titleString);
 
     drawHighlightFrame (g, componentOf (highlighted));
 }
 
 void SequencerContent::mouseDown (const juce::MouseEvent& e)
 {
-    if (! dlgBounds.contains (e.getEventRelativeTo (this).getPosition()))
+    if (! frame.dlgBounds.contains (e.getEventRelativeTo (this).getPosition()))
         close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ShellServices.h"
 #include "model/ParamControlUtilities.h"
+#include "panels/DialogFrame.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -80,8 +81,8 @@ public:
     const std::vector<std::unique_ptr<QAVEffectParam>>& getStepWidgets() const noexcept { return stepWidgets; }
     QAVEffectParam* getHighlightedWidget() const noexcept { return highlighted; }
     QAVDrawableButton* getCloseButton() const noexcept { return closeButton.get(); }
-    juce::Rectangle<int> getDialogBounds() const noexcept { return dlgBounds; }
-    const juce::String& getTitleText() const noexcept { return titleText; }
+    juce::Rectangle<int> getDialogBounds() const noexcept { return frame.dlgBounds; }
+    const juce::String& getTitleText() const noexcept { return frame.titleString; }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -100,16 +101,7 @@ private:
     MainAppWindow* window;
     ShellServices services;
 
-    int positionX = 0, positionY = 0;
-    int backgroundWidth = 0, backgroundHeight = 0;
-    juce::Rectangle<int> dlgBounds;
-
-    juce::Image background;
-    juce::String titleText;
-    juce::Rectangle<int> titleBarBounds;
-    juce::Font titleFont;
-    juce::Colour titleColour{ 0xffffff00 };
-    float titleFontSize = 12.0f;
+    DialogFrame frame;
 
     juce::CriticalSection resultLock;
     int result = resultNone;
