@@ -1,45 +1,47 @@
 #pragma once
 
-#include "link/ProtocolTables.h"
+#include "library/VyrChangeDlg.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zr4
 {
-class SkinManager;
 class Zr4GlobalConfiguration;
-class Zr4ImageDepot;
 
 //==============================================================================
 /**
-    The exchange browser's own window as far as the shell needs it today: created hidden and never put on the
-    desktop, told the link state on every tick. The exchange issue builds the window in place of this.
+    The exchange browser's own top-level window, "Vyr-Change": a fixed-size document window whose content is
+    the browser panel (a member, not owned through the content pointer). The content component creates it
+    once, hidden; command 1310 opens it with the unit's identity; the main window tells it every link state,
+    and a link that drops while it is marked connected resets the browser and closes the window. Its position
+    is kept in VYRCHANGE_WINDOW_STATE.
 
     Thread: message thread.
 */
 class VyrChangeWindow final : public juce::DocumentWindow
 {
 public:
-    VyrChangeWindow (SkinManager* skin, Zr4GlobalConfiguration* settings, Zr4ImageDepot* images);
+    explicit VyrChangeWindow (const VyrChangeDlg::Services& services);
+    ~VyrChangeWindow() override;
 
-    void setDeviceConnected (bool) {}
+    /** Called on every link state; a drop while connected resets the browser and closes the window. */
+    void setDeviceConnected (bool connected);
 
-    /** The unit the exchange searches for: its version record, model and preset-number display offset. The
-        window's dialog (VyrChangeDlg) searches with them once it exists; the placeholder only keeps them. */
-    void setConnectedUnit (const FirmwareVersionInfo& version, std::uint8_t model, int displayOffset)
-    {
-        connectedVersion = version;
-        connectedModel = model;
-        connectedOffset = displayOffset;
-    }
+    /** The unit the exchange searches for: the browser searches (when it has not yet) and the window shows. */
+    void setConnectedUnit (const FirmwareVersionInfo& version, std::uint8_t model, int displayOffset);
 
+    /** Keeps the window's place, closes the browser and hides the window. */
+    void closeButtonPressed() override;
+
+    VyrChangeDlg& getPanel() noexcept { return panel; }
     std::uint8_t getConnectedModel() const noexcept { return connectedModel; }
-    void closeButtonPressed() override { setVisible (false); }
 
 private:
-    FirmwareVersionInfo connectedVersion{};
+    VyrChangeDlg panel;
+    juce::ComponentBoundsConstrainer constrainer;
+    Zr4GlobalConfiguration* settings = nullptr;
+    std::uint8_t connected = 0;
     std::uint8_t connectedModel = 0;
-    int connectedOffset = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrChangeWindow)
 };

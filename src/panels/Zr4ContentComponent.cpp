@@ -127,7 +127,8 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*pausedOverlay);
     sequencer = std::make_unique<SequencerContent> (window, services);
     addChildComponent (*sequencer);
-    exchangeWindow = std::make_unique<VyrChangeWindow> (services.skin, services.settings, services.images);
+    exchangeWindow = std::make_unique<VyrChangeWindow> (
+        VyrChangeDlg::Services{ services.skin, services.settings, services.controls, services.presets });
     modifierDialog = std::make_unique<ModifierDlgContent> (window, services);
     modifierDialog->setTopLeftPosition (0, 0);
     addChildComponent (*modifierDialog);

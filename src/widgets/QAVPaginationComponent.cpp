@@ -103,6 +103,12 @@ void QAVPaginationComponent::setItemCount (int total, int perPage)
     updateButtonStates();
 }
 
+void QAVPaginationComponent::setCurrentPage (int page)
+{
+    currentPage = juce::jlimit (1, juce::jmax (1, pageCount), page);
+    updateButtonStates();
+}
+
 void QAVPaginationComponent::layoutPageButtons()
 {
     const auto c = currentPage, n = pageCount;

@@ -48,6 +48,10 @@ public:
         one page; hiding returns to page 1. */
     void setItemCount (int totalItems, int itemsPerPage);
 
+    /** Moves to a page (kept within 1 and the page count) without an event, as an owner that loaded the page
+        itself does; layoutPageButtons() then shows it. */
+    void setCurrentPage (int page);
+
     /** Numbers the five page buttons around the current page and marks the current one. */
     void layoutPageButtons();
 

@@ -294,6 +294,105 @@ std::vector<Reads> presetManagerReads()
     return reads;
 }
 
+std::vector<Reads> exchangeReads()
+{
+    const std::vector<const char*> editorSet{
+        "bounds",          "colorBackground",   "colorText",      "colorHighlight", "colorHighlightText",
+        "colorBoxOutline", "colorFocusOutline", "colorBoxShadow", "font",           "fontSize"
+    };
+    const char* const panel = "VyrChangeDlg";
+    std::vector<Reads> reads{
+        { panel,
+          "",
+          { "backgroudBounds", "backgroundVyrChange", "logoVyrChange", "logoPositionX", "logoPositionY", "logoWidth",
+            "logoHeight" } },
+        { panel, "labelSearchText", { "defaultTextColor", "fontColor", "defaultText" } },
+        { panel, "searchHeader", { "image", "positionX", "positionY", "width", "height" } },
+        { panel, "scrollbarBackground", { "bounds", "color" } },
+        { panel, "detailsComponent", { "bounds" } },
+        { panel,
+          "windowSplitter",
+          { "windowBounds", "width", "height", "centerStripeWidth", "centerDotWidth", "centerDotHeight", "vertical",
+            "defaultPosition", "clrBackground", "clrCenterStripe", "clrCenterDot" } },
+    };
+    for (const auto* name :
+         { "closeSmallX", "helpSearch", "searchBackground", "searchFieldsBackground", "searchSetupsBackground",
+           "tabPreset", "tabPresetBack", "tabCab", "tabCabBack", "iconPresets", "iconCabs", "filterBackground" })
+        reads.push_back ({ panel, name, drawableButtonSet() });
+    for (const auto* name : { "labelSearchText",
+                              "labelClearSearchText",
+                              "labelSearchFields",
+                              "labelSearchSetups",
+                              "labelTabPresets",
+                              "labelTabCabs",
+                              "labelTabNumPresets",
+                              "labelTabNumCabs",
+                              "labelTabOverlayPreset",
+                              "labelTabOverlayCab",
+                              "labelFilterResults",
+                              "labelResultsPerPage",
+                              "labelFilterText",
+                              "labelClearFilterText",
+                              "labelColumnHeaderId",
+                              "labelColumnHeaderName",
+                              "labelColumnHeaderGenre",
+                              "labelColumnHeaderArtist",
+                              "labelColumnHeaderFW",
+                              "labelColumnHeaderDate",
+                              "labelColumnHeaderAuthor",
+                              "labelColumnHeaderTimbrix",
+                              "labelColumnHeaderDownloads",
+                              "labelTableListBoxHeaderOverlay" })
+        reads.push_back ({ panel, name, labelSet });
+    for (const auto* name : { "editSearchTerms", "editFilterTerms" })
+        reads.push_back ({ panel, name, editorSet });
+    for (const auto* name : { "btnSearch", "btnResultsPerPage" })
+        reads.push_back ({ panel, name, paintedButtonSet (false) });
+    for (const auto* name : { "tableListBoxPresets", "tableListBoxCabs" })
+        reads.push_back (
+            { panel,
+              name,
+              { "bounds", "scrollbarThickness", "scrollbarStepSizeX", "scrollbarStepSizeY", "backgroundColor" } });
+
+    const char* const details = "VyrChangeDetailsComponent";
+    for (const auto* name :
+         { "btnPreviousPreset", "btnNextPreset", "btnAuditionTo", "btnAudition", "btnSaveToDisk", "btnSaveToDevice" })
+        reads.push_back ({ details, name, paintedButtonSet (false) });
+    for (const auto* name : { "labelSelectedItemIndex", "labelAuditionTo", "labelName", "labelAuthor", "labelArtist",
+                              "labelSong", "labelInstrument" })
+        reads.push_back ({ details, name, labelSet });
+    auto descriptionSet = editorSet;
+    descriptionSet.push_back ("scrollbarThickness");
+    reads.push_back ({ details, "descriptionText", descriptionSet });
+    reads.push_back ({ details,
+                       "autoAuditionCheckbox",
+                       { "positionX", "positionY", "width", "height", "text", "font", "fontSize", "fontColor",
+                         "focusedOutlineColor", "buttonColor", "disabledOpacity" } });
+    reads.push_back ({ details, "detailsDividerRect", { "bounds", "color" } });
+    reads.push_back ({ details, "detailsTopRect", { "bounds", "color" } });
+    reads.push_back ({ details, "detailsBottomRect", { "bounds", "cornerSize", "outlineThickness", "color" } });
+
+    const char* const setup = "CabEasySetupDialog";
+    reads.push_back ({ setup, "", { "backgroudBounds", "dlgBounds", "backgroundColor", "dlgColor" } });
+    for (const auto* name :
+         { "labelTitle",       "labelDescription1",   "labelDescription2", "labelReview",         "labelPreset",
+           "labelPresetValue", "labelHeaderLocation", "labelHeaderCab",    "labelHeaderChangeTo", "swatchHeaderTop",
+           "swatchHeaderBtm",  "swatchFooter",        "swatchCab1L",       "swatchCab1R",         "swatchCab2L",
+           "swatchCab2R",      "labelCab1L",          "labelCab1R",        "labelCab2L",          "labelCab2R",
+           "labelCab1LValue",  "labelCab1RValue",     "labelCab2LValue",   "labelCab2RValue",     "arrowScratchpad1",
+           "arrowScratchpad2", "arrowScratchpad3",    "arrowScratchpad4" })
+        reads.push_back ({ setup, name, labelSet });
+    for (const auto* name :
+         { "btnScratchpad1", "btnScratchpad2", "btnScratchpad3", "btnScratchpad4", "btnCancel", "btnOK" })
+        reads.push_back ({ setup, name, paintedButtonSet (false) });
+    reads.push_back ({ setup,
+                       "checkDontShow",
+                       { "ctrlBounds", "positionBtnX", "positionBtnY", "imageOn", "imageOff", "labelFont",
+                         "labelFontColor", "labelFontSize", "labelTextRect", "labelTextJustify", "text",
+                         "labelFontColorOn", "labelFontColorOff", "labelFontColorOver", "labelFontColorDown" } });
+    return reads;
+}
+
 std::vector<Reads> presetListReads()
 {
     const char* const section = "PresetList";
@@ -612,6 +711,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : presetManagerReads())
         reads.push_back (r);
     for (auto& r : presetListReads())
+        reads.push_back (r);
+    for (auto& r : exchangeReads())
         reads.push_back (r);
     for (auto& r : controlUnitReads())
         reads.push_back (r);
