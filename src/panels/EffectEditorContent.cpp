@@ -27,6 +27,7 @@
 #include "widgets/FxConfigGraphic.h"
 #include "widgets/FxLoopGraphic.h"
 #include "widgets/HighlightFrame.h"
+#include "widgets/MenuTables.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVGraphComponent.h"
 #include "widgets/QAVLabelComponent.h"
@@ -227,7 +228,11 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
         libraryMatchColour = skin::colour (widget, "colorLibraryMatch");
         libraryChangedColour = skin::colour (widget, "colorLibraryChange");
         if (libraryDropDown != nullptr)
+        {
             libraryDropDown->reselectReported = true;
+            libraryDropDown->menuTable = copyMenuTable();
+            libraryDropDown->menuTarget = services.commands;
+        }
     }
     else if (name == "modifierLabel")
     {

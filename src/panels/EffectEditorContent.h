@@ -16,6 +16,7 @@
 
 namespace zr4
 {
+class BlockLibraryEntry;
 class DropDownLargeList;
 class EditorControl;
 class EffectVariantLayout;
@@ -56,10 +57,17 @@ struct SkinLayoutEntry;
     event chooses the block), the main window (pause toggles), the X/Y switch, the header drop-downs, the page tabs
     and every page widget, and the dialogs whose results it follows.
 
-    Block 1's "Preset" and "Global" pages hold a footswitch grid (Zr4FootswitchGrid) instead of controls.
+    The block library. The header's library drop-down lists the entries of the shown block's type and shows, in
+    the match colour, the entry the block was filled from while the block still equals it; its Plus menu runs the
+    library commands. Saving reads the block from the unit ("Block Library Query") and the name dialog names a new
+    entry. A saved entry is written at once, so neither a crash nor the next library load can lose it; links go
+    whenever the entries they point at are renumbered or deleted. One block file dropped on the editor is loaded
+    into the library and inserted when it suits the grid's panel.
 
-    Later issues fill single calls left here: the block library actions (refillLibraryDropDown and its
-    neighbours), the sequencer panel (openSequencer) and the modifier dialog (ModifierDlgContent::open).
+    The sequencer's step widgets live in the sequencer panel while it is open; the editor hears them and does
+    their traffic as for its own page.
+
+    Block 1's "Preset" and "Global" pages hold a footswitch grid (Zr4FootswitchGrid) instead of controls.
 
     Any service may be null (tests hand in their own): what needs a missing one is skipped.
 
@@ -256,22 +264,45 @@ public:
     void showClipboardLabel();
 
     //==============================================================================
-    // What later issues fill.
+    // The block library (EffectEditorLibrary.cpp).
 
-    /** The block library's entries of the block's type (block-library issue). */
-    void refillLibraryDropDown() {}
+    /** The library's entries of the shown block's type, by name; the entry the block is linked to is shown. */
+    void fillLibraryDropDown();
 
     /** The library drop-down's colour: the match colour while the block is linked to its entry. */
     void updateLibraryColour();
 
-    /** Codes 53, 55 and 57 and the library drop-down's events (block-library issue). */
-    void storeQueriedBlock() {}
-    void saveAllBlocks() {}
-    void reportLibraryErrors() {}
-    void onLibraryDropDownEvent() {}
+    /** Code 53: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
+    void storeQueriedBlock();
 
-    /** The Controllers block's "Sequencer" page opens the sequencer panel (sequencer issue). */
-    void openSequencer() {}
+    /** Copies the block's data, modifier records and X/Y side into the entry and links the block to it; with
+        askName the name dialog opens, else the drop-down is refilled. Nothing without the block's state. */
+    void fillLibraryEntry (BlockLibraryEntry& entry, std::uint16_t blockId, bool askName);
+
+    /** The name dialog's results 2 to 4 and 5. */
+    void applyLibraryName();
+    void cancelLibraryName();
+
+    /** Code 55: every block of the preset becomes a library entry named after the block and the preset. */
+    void saveAllLibraryBlocks();
+
+    /** Code 57: the links of the old entries go; a load that logged errors is reported. */
+    void reportLibraryErrors();
+
+    /** A choice in the library drop-down inserts that entry. */
+    void onLibraryDropDownEvent();
+
+    /** Commands 1702 to 1704, and whether the drop-down shows an entry (their enabled state). */
+    void renameLibraryBlock();
+    void deleteLibraryBlock();
+    void showLibraryFolder();
+    bool hasLibrarySelection() const;
+
+    /** The entry index the drop-down shows; 0 when none. */
+    std::uint16_t shownLibraryEntry() const;
+
+    /** The Controllers block's "Sequencer" page opens the sequencer panel. */
+    void openSequencer();
 
     //==============================================================================
     // For the tick, the command target and tests.
@@ -313,23 +344,20 @@ public:
     void applyScale (bool apply) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    // juce::FileDragAndDropTarget: block files are the block-library issue's.
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-    void fileDragEnter (const juce::StringArray&, int, int) override {}
-    void fileDragExit (const juce::StringArray&) override {}
-    void filesDropped (const juce::StringArray&, int, int) override {}
-
-    //==============================================================================
-    // What the commands call for the block library (block-library issue).
+    // juce::FileDragAndDropTarget: one block file, dropped on the editor, goes into the library and the grid.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool isDropHighlighted() const noexcept { return dropHighlight; }
+    juce::Rectangle<int> getDropArea() const noexcept { return dropArea; }
 
     /** What the end of "Block Library Query" does with the block: 0 nothing, 1 save, 2 save as. */
     void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
     int getLibraryActionMode() const noexcept { return libraryActionMode; }
 
-    bool hasLibrarySelection() const noexcept { return false; }
-    void renameLibraryBlock() {}
-    void deleteLibraryBlock() {}
-    void showLibraryFolder() {}
+    /** Why a block file does not suit the grid's panel mode and the page's block; empty when it does. */
+    static juce::String dropRefusal (int panelMode, int pageType, int fileType);
 
 private:
     struct PageTab
@@ -375,6 +403,8 @@ private:
     /** Every widget showing the block's parameters: the sequencer panel's (while shown), then the page's. */
     std::vector<QAVEffectParam*> widgetsOfBlock (std::uint16_t blockId) const;
     std::vector<QAVEffectParam*> sequencerWidgets() const;
+    bool isSequencerWidget (const QAVEffectParam& widget) const;
+    void rebuildBlockMenu();
 
     int tabPositionOf (const QAVEffectParam* widget) const;
     int blockSide (std::uint16_t blockId) const;

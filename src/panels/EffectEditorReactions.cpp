@@ -131,11 +131,11 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
     else if (content != nullptr && isDialog (content->getBlockLibNameDialog()))
     {
-        onDialogResult (Dialog::blockLibraryName, content->getBlockLibNameDialog()->result);
+        onDialogResult (Dialog::blockLibraryName, content->getBlockLibNameDialog()->getResult());
     }
     else if (content != nullptr && isDialog (content->getModifierDialog()))
     {
-        onDialogResult (Dialog::modifier, content->getModifierDialog()->isVisible() ? 1 : 2);
+        onDialogResult (Dialog::modifier, content->getModifierDialog()->getResult());
     }
     else if (content != nullptr && isDialog (content->getTuner()))
     {
@@ -143,7 +143,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
     else if (content != nullptr && isDialog (content->getSequencer()))
     {
-        onDialogResult (Dialog::sequencer, content->getSequencer()->result);
+        onDialogResult (Dialog::sequencer, content->getSequencer()->getResult());
     }
     else if (auto* widget = dynamic_cast<QAVEffectParam*> (source))
     {
@@ -212,6 +212,7 @@ void EffectEditorContent::handleCompletionCode (int code)
     case Reaction::presetChanged:
         if (services.blockLibrary != nullptr)
             services.blockLibrary->clearLinks();
+        fillLibraryDropDown();
         setControlsEnabled (true);
         break;
 
@@ -221,7 +222,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         break;
 
     case Reaction::libraryQueriedAll:
-        saveAllBlocks();
+        saveAllLibraryBlocks();
         setControlsEnabled (true);
         break;
 
@@ -358,10 +359,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
         if (modifierVisible)
             modifierDialog->close();
         if (sequencerVisible)
-        {
-            sequencer->setVisible (false);
-            sequencer->result = 2;
-        }
+            sequencer->close();
         if (looperView)
             setLooperView (false);
     }
@@ -369,7 +367,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
     if (knobWatch)
         requestPageValues (true);
 
-    refillLibraryDropDown();
+    fillLibraryDropDown();
     setRoutingPictureVisible (blockId == 0);
 }
 
@@ -869,8 +867,12 @@ void EffectEditorContent::onDialogResult (Dialog dialog, int result)
         break;
 
     case Dialog::blockLibraryName:
-        // Naming a library entry (applying or cancelling the name) is the block-library issue's.
-        commonRefresh();
+        if (result >= BlockLibNameDialog::resultSaved && result <= BlockLibNameDialog::resultRenamed)
+            applyLibraryName();
+        else if (result == BlockLibNameDialog::resultCancelled)
+            cancelLibraryName();
+        else if (result == BlockLibNameDialog::resultOpened)
+            commonRefresh();
         break;
 
     case Dialog::modifier:
@@ -995,16 +997,5 @@ void EffectEditorContent::onPauseToggled()
         return;
 
     setControlsEnabled (services.midi == nullptr || ! services.midi->isCommunicationPaused());
-}
-
-void EffectEditorContent::updateLibraryColour()
-{
-    if (libraryDropDown == nullptr || services.blockLibrary == nullptr)
-        return;
-
-    libraryDropDown->fieldColour = services.blockLibrary->isBlockLinked ((std::int16_t) currentBlock) != 0
-                                       ? libraryMatchColour
-                                       : libraryChangedColour;
-    libraryDropDown->repaint();
 }
 } // namespace zr4

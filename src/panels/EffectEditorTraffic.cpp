@@ -57,8 +57,26 @@ bool EffectEditorContent::invokeCommand (int commandId)
 
 std::vector<QAVEffectParam*> EffectEditorContent::sequencerWidgets() const
 {
-    // The sequencer panel's step widgets join here once that panel is built.
-    return {};
+    std::vector<QAVEffectParam*> widgets;
+    auto* content = getContent();
+    if (auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+        sequencer != nullptr && sequencer->isVisible())
+        sequencer->collectControls (SequencerContent::blockId, SequencerContent::anyParam, widgets);
+    return widgets;
+}
+
+bool EffectEditorContent::isSequencerWidget (const QAVEffectParam& widget) const
+{
+    auto* content = getContent();
+    auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+    return sequencer != nullptr && sequencer->ownsWidget (componentOf (const_cast<QAVEffectParam*> (&widget)));
+}
+
+void EffectEditorContent::openSequencer()
+{
+    auto* content = getContent();
+    if (auto* sequencer = content != nullptr ? content->getSequencer() : nullptr)
+        sequencer->open (this);
 }
 
 std::vector<QAVEffectParam*> EffectEditorContent::widgetsOfBlock (std::uint16_t blockId) const
@@ -76,7 +94,8 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
     const int code = widget.getEventCode();
     const int tab = tabPositionOf (&widget);
 
-    if (tab < 0 && &widget != highlighted && componentOf (&widget) != nullptr)
+    // The sequencer marks its own widgets.
+    if (tab < 0 && &widget != highlighted && componentOf (&widget) != nullptr && ! isSequencerWidget (widget))
         highlightWidget (&widget);
 
     const std::uint16_t blockId = widget.blockId != 0 ? widget.blockId : currentBlock;

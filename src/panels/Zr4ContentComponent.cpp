@@ -50,6 +50,7 @@ Zr4ContentComponent::~Zr4ContentComponent()
             services.presets->removeChangeListener (services.commandTarget);
         if (presetManager != nullptr)
             services.presets->removeChangeListener (presetManager.get());
+        services.presets->removeChangeListener (modifierDialog.get());
     }
 
     if (window != nullptr)
@@ -57,6 +58,8 @@ Zr4ContentComponent::~Zr4ContentComponent()
         window->removeChangeListener (grid.get());
         if (presetManager != nullptr)
             window->removeChangeListener (presetManager.get());
+        window->removeChangeListener (modifierDialog.get());
+        window->removeChangeListener (sequencer.get());
     }
 
     // Reverse order of creation: the progress bar first, the control unit last.
@@ -122,11 +125,11 @@ void Zr4ContentComponent::createPanels()
     pausedOverlay = std::make_unique<PausedCommContent> (services.skin, services.texts);
     pausedOverlay->setCommandManager (services.commands);
     addChildComponent (*pausedOverlay);
-    sequencer = std::make_unique<SequencerContent> (window, services.effects, services.layouts);
+    sequencer = std::make_unique<SequencerContent> (window, services);
     addChildComponent (*sequencer);
     exchangeWindow = std::make_unique<VyrChangeWindow> (
         VyrChangeDlg::Services{ services.skin, services.settings, services.controls, services.presets });
-    modifierDialog = std::make_unique<ModifierDlgContent> (window);
+    modifierDialog = std::make_unique<ModifierDlgContent> (window, services);
     modifierDialog->setTopLeftPosition (0, 0);
     addChildComponent (*modifierDialog);
     presetList = std::make_unique<PresetListContent> (
@@ -170,6 +173,8 @@ void Zr4ContentComponent::wireListeners()
         window->addChangeListener (grid.get());
         window->addChangeListener (effectEditor.get());
         window->addChangeListener (preferences.get());
+        window->addChangeListener (modifierDialog.get());
+        window->addChangeListener (sequencer.get());
     }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
@@ -180,6 +185,7 @@ void Zr4ContentComponent::wireListeners()
         services.presets->addChangeListener (controlUnit.get());
         services.presets->addChangeListener (grid.get());
         services.presets->addChangeListener (effectEditor.get());
+        services.presets->addChangeListener (modifierDialog.get());
     }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
@@ -234,20 +240,13 @@ void Zr4ContentComponent::closeVisibleDialogs()
         tuner->closeTuner();
 
     if (blockLibNameDialog != nullptr && blockLibNameDialog->isVisible())
-    {
-        hideAndUnfocus (*blockLibNameDialog);
-        blockLibNameDialog->result = 5;
-    }
+        blockLibNameDialog->cancel();
 
     if (presetManager != nullptr && presetManager->isVisible())
         presetManager->closeManager();
 
     if (sequencer != nullptr && sequencer->isVisible())
-    {
-        hideAndUnfocus (*sequencer);
-        sequencer->setControlsEnabled (false);
-        sequencer->result = 2;
-    }
+        sequencer->close();
 
     if (diskBrowser != nullptr && diskBrowser->isVisible())
     {

@@ -39,7 +39,7 @@ TEST_F (MainContent, NamesTheFirstVisibleOverlay)
     content->getSequencer()->setVisible (true);
     content->closeVisibleDialogs();
     EXPECT_EQ (content->getVisibleDialog(), nullptr);
-    EXPECT_EQ (content->getSequencer()->result, 2);
+    EXPECT_EQ (content->getSequencer()->getResult(), 2);
 }
 
 TEST_F (MainContent, TheBubbleTakesItsLookFromTheSkin)

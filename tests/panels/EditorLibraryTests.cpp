@@ -1,0 +1,472 @@
+// The effect editor's block library in the main window against the virtual unit: saving, naming, recalling,
+// deleting and dropping block files, and what the library drop-down shows. What counts is the library's files,
+// its entries and links, the unit's edit buffer and the prompts the user sees.
+
+#include "app/CommandTestSupport.h"
+#include "model/BlockVocabulary.h"
+#include "model/EffectState.h"
+#include "panels/BlockLibNameDialog.h"
+#include "panels/EffectEditorTestSupport.h"
+#include "panels/GridUnitContent.h"
+#include "widgets/DropDownLargeList.h"
+#include "widgets/Zr4BlockComponent.h"
+
+namespace zr4::test
+{
+namespace
+{
+class EditorLibrary : public CommandFixture<EditorPanel>
+{
+protected:
+    BlockLibNameDialog& nameDialog() { return *content->getBlockLibNameDialog(); }
+    GridUnitContent& grid() { return *content->getGrid(); }
+    DropDownLargeList& dropDown() { return *editor().getLibraryDropDown(); }
+
+    /** The dialog's result as its change message delivers it. */
+    void deliverName (const juce::String& name)
+    {
+        nameDialog().getNameField()->setText (name, false);
+        nameDialog().confirm();
+        nameDialog().dispatchPendingMessages();
+    }
+
+    void select (int cellIndex)
+    {
+        grid().selectEffect (0);
+        grid().getCell (cellIndex)->setToggleState (true, juce::sendNotification);
+    }
+
+    std::vector<std::uint16_t> unitValues (std::uint16_t blockId) const
+    {
+        return unit->read (
+            [blockId] (const VirtualUnitEngine& e)
+            {
+                const auto* block = e.getEditBuffer().findBlock (blockId);
+                return block != nullptr ? block->x : std::vector<std::uint16_t>();
+            });
+    }
+
+    int modifiersOf (std::uint16_t blockId) const
+    {
+        return unit->read (
+            [blockId] (const VirtualUnitEngine& e)
+            {
+                int count = 0;
+                for (const auto& m : e.getEditBuffer().modifiers)
+                    count += m.blockId == blockId ? 1 : 0;
+                return count;
+            });
+    }
+
+    /** The entry with that name; null when none. */
+    BlockLibraryEntry* entryNamed (const juce::String& name) const
+    {
+        for (auto* entry : library->entries)
+            if (entry->name == name)
+                return entry;
+        return nullptr;
+    }
+
+    juce::StringArray dropDownNames()
+    {
+        juce::StringArray names;
+        for (const auto& item : dropDown().getItems())
+            names.add (item.name);
+        return names;
+    }
+
+    juce::String shownName()
+    {
+        juce::String text;
+        dropDown().getExtraText (text);
+        return text;
+    }
+
+    /** The skin's match colour (its changed colour is grey). */
+    bool showsMatch() { return dropDown().fieldColour == juce::Colour (0xffeceff4); }
+
+    /** An entry of the type, written to the library folder. */
+    BlockLibraryEntry& addFileEntry (int effectType, const juce::String& name)
+    {
+        auto* entry = library->createEntry ((std::uint32_t) effectType);
+        entry->name = name;
+        entry->data.setSize (16, true);
+        library->saveDirtyEntries();
+        return *entry;
+    }
+
+    static juce::MemoryBlock fileBytes (const juce::String& path)
+    {
+        juce::MemoryBlock bytes;
+        juce::File (path).loadFileAsData (bytes);
+        return bytes;
+    }
+
+    juce::String lastMessage() const
+    {
+        return prompts.getPrompts().empty() ? juce::String() : prompts.getPrompts().back().message;
+    }
+};
+
+//==============================================================================
+TEST_F (EditorLibrary, SaveAsRecallSaveAndDeleteEndToEnd)
+{
+    connectAndSettle();
+    ASSERT_EQ (grid().getPanelMode(), GridUnitContent::modeEffects);
+    show (delay);
+
+    // Save As: the unit's block is read, a new entry is named in the dialog.
+    perform (1701);
+    ASSERT_TRUE (nameDialog().isVisible());
+    EXPECT_EQ (nameDialog().getTitleText(), "Save As: Block Library");
+    EXPECT_EQ (nameDialog().getNameText(), "Delay") << "an unnamed entry proposes its type's name";
+    deliverName ("Warm Echo");
+    EXPECT_FALSE (nameDialog().isVisible());
+    EXPECT_EQ (nameDialog().getResult(), 0);
+
+    auto* saved = entryNamed ("Warm Echo");
+    ASSERT_NE (saved, nullptr);
+    ASSERT_TRUE (juce::File (saved->filePath).existsAsFile());
+    BlockLibraryEntry onDisk (0);
+    ASSERT_EQ (onDisk.read (saved->filePath), 0);
+    EXPECT_EQ (onDisk.name, "Warm Echo");
+    EXPECT_EQ (onDisk.effectType, (std::uint32_t) effectTypeDelay);
+    EXPECT_EQ (onDisk.data, effects->findEffectState (delay)->rawData) << "the block's values as the unit gave them";
+    EXPECT_EQ (library->linkedEntryForBlock (delay), (int) saved->index);
+    EXPECT_EQ (shownName(), "Warm Echo");
+    EXPECT_TRUE (showsMatch());
+
+    // Recalled into the empty cell 4: a second Delay with the same values and modifiers, shown as matching.
+    select (4);
+    perform (((int) saved->index << 16) + 2002);
+    const std::uint16_t second = 113;
+    ASSERT_EQ (grid().getCell (4)->getIndex(), second);
+    EXPECT_EQ (unitValues (second), unitValues (delay));
+    EXPECT_EQ (modifiersOf (second), modifiersOf (delay));
+    show (second);
+    EXPECT_EQ (shownName(), "Warm Echo");
+    EXPECT_TRUE (showsMatch());
+
+    // An edit changes the colour; Save rewrites the linked entry's file at once, without asking.
+    ASSERT_TRUE (presets->setParam (second, 2, 1234));
+    settle();
+    EXPECT_FALSE (showsMatch()) << "code 65 clears the link's flag";
+
+    const auto before = fileBytes (saved->filePath);
+    perform (1700);
+    EXPECT_FALSE (nameDialog().isVisible());
+    EXPECT_TRUE (showsMatch());
+    EXPECT_NE (fileBytes (saved->filePath), before) << "written at once, not when the editor goes";
+    EXPECT_EQ (saved->dirty, 0);
+
+    // Delete (Yes): file, entry and its links go; the menu no longer lists it.
+    const auto path = saved->filePath;
+    prompts.answer (0);
+    perform (1703);
+    EXPECT_FALSE (juce::File (path).exists());
+    EXPECT_EQ (entryNamed ("Warm Echo"), nullptr);
+    EXPECT_EQ (library->linkedEntryForBlock (second), -1);
+    EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
+    EXPECT_TRUE (dropDownNames().isEmpty());
+    EXPECT_FALSE (editor().hasLibrarySelection());
+}
+
+TEST_F (EditorLibrary, ALibraryReloadDropsTheLinksSoSaveAsksForAName)
+{
+    connectAndSettle();
+    show (delay);
+    perform (1701);
+    deliverName ("Warm Echo");
+    ASSERT_NE (library->linkedEntryForBlock (delay), -1);
+
+    // The reload numbers the entries afresh; a kept link could overwrite another entry.
+    addFileEntry (effectTypeDelay, "Another");
+    ASSERT_TRUE (presets->loadBlockLibrary());
+    settle();
+    EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
+    EXPECT_EQ (dropDownNames(), juce::StringArray ({ "Another", "Warm Echo" }));
+
+    perform (1700);
+    EXPECT_TRUE (nameDialog().isVisible()) << "no link: Save makes a new entry and asks for its name";
+    EXPECT_EQ (nameDialog().getTitleText(), "Save: Block Library");
+}
+
+TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
+{
+    connectAndSettle();
+    show (delay);
+
+    for (int command : { 1701, 1700 })
+    {
+        SCOPED_TRACE (command);
+        const int entries = library->entries.size();
+        perform (command);
+        ASSERT_TRUE (nameDialog().isVisible());
+        ASSERT_EQ (library->entries.size(), entries + 1);
+        nameDialog().cancel();
+        nameDialog().dispatchPendingMessages();
+        EXPECT_EQ (library->entries.size(), entries);
+        EXPECT_EQ (library->linkedEntryForBlock (delay), -1) << "no link to a deleted entry";
+    }
+
+    auto& kept = addFileEntry (effectTypeDelay, "Kept");
+    show (delay);
+    dropDown().updateFromDevice (kept.index, 0, {});
+    editor().renameLibraryBlock();
+    ASSERT_TRUE (nameDialog().isVisible());
+    EXPECT_EQ (nameDialog().getNameText(), "Kept");
+    nameDialog().cancel();
+    nameDialog().dispatchPendingMessages();
+    EXPECT_EQ (entryNamed ("Kept"), &kept) << "cancelling a rename deletes nothing";
+    EXPECT_TRUE (juce::File (kept.filePath).existsAsFile());
+}
+
+TEST_F (EditorLibrary, NamesAreCheckedWithinTheirType)
+{
+    connectAndSettle();
+    show (delay);
+    addFileEntry (effectTypeDelay, "Tape");
+    addFileEntry (effectTypeDelay + 1, "Hall");
+
+    struct Case
+    {
+        const char* typed;
+        const char* refusal; // null: accepted
+        const char* nameAfter;
+    };
+    const Case cases[] = {
+        { "   ", "Please enter a new name.", "Echo" },
+        { "Echo", nullptr, "Echo" },
+        { "Tape", "The name you provided is already in use for this block type.\nPlease enter a new name.", "Echo" },
+        { "Hall", nullptr, "Hall" },
+        { "  Night Drive ", nullptr, "Night Drive" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        auto& target = addFileEntry (effectTypeDelay, "Echo");
+        show (delay);
+        dropDown().updateFromDevice (target.index, 0, {});
+        const auto written = juce::File (target.filePath).getLastModificationTime();
+        const auto promptsBefore = prompts.getPrompts().size();
+
+        editor().renameLibraryBlock();
+        deliverName (c.typed);
+
+        EXPECT_EQ (target.name, c.nameAfter);
+        EXPECT_EQ (nameDialog().isVisible(), c.refusal != nullptr) << "a refused name stays to be typed again";
+        if (c.refusal != nullptr)
+        {
+            ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+            EXPECT_EQ (prompts.getPrompts().back().title, "Block Library");
+            EXPECT_EQ (lastMessage(), c.refusal);
+            EXPECT_EQ (nameDialog().getNameField()->getHighlightedText(), nameDialog().getNameText());
+            nameDialog().cancel();
+            nameDialog().dispatchPendingMessages();
+        }
+        else
+        {
+            EXPECT_EQ (prompts.getPrompts().size(), promptsBefore);
+            EXPECT_EQ (target.dirty, 0);
+            if (juce::String (c.typed) != "Echo")
+            {
+                EXPECT_TRUE (dropDownNames().contains (c.nameAfter));
+            }
+            else
+            {
+                EXPECT_EQ (juce::File (target.filePath).getLastModificationTime(), written) << "nothing written";
+            }
+        }
+
+        library->deleteEntryFile (target.uuid, true);
+    }
+}
+
+TEST_F (EditorLibrary, TheDropDownListsTheTypeByNameAndShowsTheLink)
+{
+    connectAndSettle();
+    auto& b = addFileEntry (effectTypeDelay, "b");
+    auto& upper = addFileEntry (effectTypeDelay, "A");
+    auto& lower = addFileEntry (effectTypeDelay, "a");
+    addFileEntry (effectTypeDelay + 1, "Reverb only");
+    auto* twin = library->createEntry (effectTypeDelay);
+    twin->name = "A"; // same-named entries (files named alike) both stay in the list
+
+    library->linkBlock (delay, lower.index);
+    show (delay);
+    EXPECT_EQ (dropDownNames(), juce::StringArray ({ "A", "A", "a", "b" }));
+    std::vector<std::uint16_t> values;
+    for (const auto& item : dropDown().getItems())
+        values.push_back (item.value);
+    EXPECT_EQ (values, (std::vector<std::uint16_t>{ upper.index, upper.index, lower.index, b.index }))
+        << "both \"A\" rows insert the first";
+    EXPECT_EQ (shownName(), "a");
+    EXPECT_TRUE (showsMatch());
+    EXPECT_TRUE (editor().hasLibrarySelection());
+
+    // A parameter set on the unit (65) and the block's reset (7) clear the flag; another preset (27) the links.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        bool linkKept;
+    };
+    const Case cases[] = {
+        { "code 65", [this] { ASSERT_TRUE (presets->setParam (delay, 2, 700)); }, true },
+        { "code 7",
+          [this]
+          {
+              select (2);
+              ASSERT_TRUE (presets->initializeBlock (delay, true));
+          },
+          true },
+        { "code 27",
+          [this]
+          {
+              presets->setNotification (27, true, false);
+              presets->broadcastPendingNotification();
+          },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        library->linkBlock (delay, lower.index);
+        editor().fillLibraryDropDown();
+        ASSERT_TRUE (showsMatch());
+        c.act();
+        settle();
+        EXPECT_FALSE (showsMatch());
+        EXPECT_EQ (library->linkedEntryForBlock (delay) != -1, c.linkKept);
+    }
+}
+
+TEST_F (EditorLibrary, SavingThePresetAsBlocksWritesOneFilePerBlock)
+{
+    connectAndSettle();
+    juce::String presetName;
+    presets->getCurrentPresetName (presetName);
+    presetName = presetName.trim();
+    ASSERT_TRUE (presetName.isNotEmpty());
+
+    perform (1102);
+    IdValueList blocks;
+    presets->collectBlockIds (blocks);
+    IdListIterator walk (blocks);
+    int expected = 0;
+    for (std::uint16_t id = 0; walk.next (id);)
+        expected += id > 1 && effectTypeForBlock (id) > 0 ? 1 : 0;
+
+    ASSERT_EQ (library->entries.size(), expected) << "each block once, owned once";
+    for (auto* entry : library->entries)
+    {
+        EXPECT_TRUE (entry->name.endsWith ("-" + presetName)) << entry->name;
+        EXPECT_EQ (entry->category, presetName);
+        EXPECT_EQ (entry->dirty, 0);
+        EXPECT_EQ (juce::File (entry->filePath).getParentDirectory().getFileName(),
+                   juce::File::createLegalFileName (presetName));
+    }
+    ASSERT_NE (entryNamed ("Delay 1-" + presetName), nullptr);
+    EXPECT_TRUE (content->getBubble().isVisible());
+}
+
+//==============================================================================
+TEST (EditorLibraryDrops, TheFileMustSuitThePanel)
+{
+    constexpr int effects = GridUnitContent::modeEffects, gateOut = GridUnitContent::modeGateOut;
+    struct Case
+    {
+        int mode, pageType, fileType;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { effects, 8, 8, "" },
+        { effects, 8, 34, "" },
+        { effects, 8, 35, "Block file is not a routable effect block." },
+        { effects, 8, 38, "Block file is not a routable effect block." },
+        { effects, 8, 39, "" },
+        { effects, 8, 40, "Block file is not a routable effect block." },
+        { GridUnitContent::modeControllers, 37, 37, "" },
+        { GridUnitContent::modeControllers, 37, 8, "Block file is not a Controller block." },
+        { gateOut, 35, 35, "" },
+        { gateOut, 35, 36, "Block file is not a NoiseGate block." },
+        { gateOut, 36, 35, "Block file is not a Output block." },
+        { gateOut, 8, 8, "" },
+        { GridUnitContent::modeLooper, 38, 8, "Block file is not a Looper block." },
+        { GridUnitContent::modeConfig, 0, 38, "" },
+        { GridUnitContent::modeFootswitches, 0, 8, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (EffectEditorContent::dropRefusal (c.mode, c.pageType, c.fileType), c.refusal)
+            << c.mode << " " << c.pageType << " " << c.fileType;
+}
+
+TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothing)
+{
+    connectAndSettle();
+    show (delay);
+    EXPECT_FALSE (editor().isInterestedInFileDrag ({ "a.blk", "b.blk" })) << "one file at a time";
+
+    auto& delayFile = addFileEntry (effectTypeDelay, "Dropped Delay");
+    auto& gateFile = addFileEntry (35, "Dropped Gate");
+    delayFile.data = effects->findEffectState (delay)->rawData;
+    delayFile.dirty = 1;
+    library->saveDirtyEntries();
+    const auto delayPath = delayFile.filePath, gatePath = gateFile.filePath;
+    library->clearEntries();
+
+    ASSERT_TRUE (editor().isInterestedInFileDrag ({ delayPath }));
+    editor().fileDragEnter ({ delayPath }, 0, 0);
+    EXPECT_TRUE (editor().isDropHighlighted());
+    EXPECT_EQ (editor().getDropArea(), dropDown().getBounds().expanded (2));
+
+    // An Input Noisegate block does not suit the Effects panel: refused, its entry stays in the library.
+    editor().filesDropped ({ gatePath }, 0, 0);
+    EXPECT_FALSE (editor().isDropHighlighted());
+    EXPECT_EQ (prompts.getPrompts().back().title, "Block Libary Insert");
+    EXPECT_EQ (lastMessage(), gatePath + ": Block file is not a routable effect block.");
+    EXPECT_NE (entryNamed ("Dropped Gate"), nullptr);
+
+    // A Delay goes into the selected empty cell.
+    select (4);
+    editor().filesDropped ({ delayPath }, 0, 0);
+    settleRequests();
+    EXPECT_EQ (grid().getCell (4)->getIndex(), 113);
+    ASSERT_NE (entryNamed ("Dropped Delay"), nullptr);
+    EXPECT_EQ (library->linkedEntryForBlock (113), (int) entryNamed ("Dropped Delay")->index);
+
+    // A damaged file, also one at a known entry's path: the library's text, and nothing else changes.
+    const auto damaged = storage.documents().getChildFile ("damaged.blk");
+    auto bytes = fileBytes (delayPath);
+    static_cast<char*> (bytes.getData())[bytes.getSize() - 1] ^= 0x5a;
+    for (const auto& file : { damaged, juce::File (delayPath) })
+    {
+        SCOPED_TRACE (file.getFullPathName());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        const int entries = library->entries.size();
+        const auto grid = [this]
+        {
+            std::vector<std::uint16_t> ids;
+            for (int i = 0; i < GridUnitContent::numCells; ++i)
+                ids.push_back (this->grid().getCell (i)->getIndex());
+            return ids;
+        }();
+        unit->clearLog();
+        const auto logFile = library->libraryFolder().getChildFile ("block_library.log");
+        const auto logBefore = logFile.loadFileAsString();
+
+        editor().filesDropped ({ file.getFullPathName() }, 0, 0);
+        settleRequests();
+        EXPECT_EQ (lastMessage(), file.getFileName() + ": Not a valid block file (bad checksum)");
+        EXPECT_EQ (library->entries.size(), entries);
+        EXPECT_NE (entryNamed ("Dropped Delay"), nullptr) << "the entry read before stays";
+        EXPECT_EQ (library->linkedEntryForBlock (113), (int) entryNamed ("Dropped Delay")->index);
+        EXPECT_TRUE (unit->getLog().empty());
+        EXPECT_GT (logFile.loadFileAsString().length(), logBefore.length());
+        for (int i = 0; i < GridUnitContent::numCells; ++i)
+            EXPECT_EQ (this->grid().getCell (i)->getIndex(), grid[(size_t) i]);
+    }
+}
+} // namespace
+} // namespace zr4::test
