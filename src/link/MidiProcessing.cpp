@@ -32,7 +32,7 @@ void MidiProcessing::stopTransportThread()
 }
 
 // With the thread gone nothing will ever settle what it still holds; releasing the requests as "not sent"
-// lets their issuers delete them instead of waiting on a queued flag forever.
+// (or with the replies that had arrived) lets their issuers end them instead of waiting on a queued flag.
 void MidiProcessing::retireHeldRequests()
 {
     std::deque<SysExRequest*> held;
@@ -65,6 +65,15 @@ bool MidiProcessing::enqueueRequest (SysExRequest* request)
         // Sent twice, one request would be retired twice and its issuer could delete it in between.
         if (request->isQueued())
             return false;
+
+        // With the output closed the thread may be stopped, and then nothing would ever settle the request.
+        // Checked under the queue's lock, so stopTransport's sweep, which follows the clearing of the flag,
+        // finds every request queued before it.
+        if (! isOutputOpen())
+        {
+            request->setState (2);
+            return true;
+        }
 
         try
         {
@@ -131,12 +140,20 @@ bool MidiProcessing::openPorts()
     return true;
 }
 
-bool MidiProcessing::closePorts()
+void MidiProcessing::stopTransport()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     stopTransportThread();
     clearOpenFlags();
+    retireHeldRequests();
+}
+
+bool MidiProcessing::closePorts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    stopTransport();
 
     const bool inputWasOpen = portPair.closeInput();
     const bool outputWasOpen = portPair.closeOutput();
@@ -217,6 +234,8 @@ void MidiProcessing::processIo()
             next->setQueued (false);
         }
     }
+
+    ++numPasses;
 }
 
 void MidiProcessing::checkPorts()

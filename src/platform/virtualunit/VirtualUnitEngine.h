@@ -98,6 +98,9 @@ public:
     /** The unit ends the editor session. */
     std::vector<juce::MidiMessage> disconnectEditor();
 
+    /** Forgets a preset or block dump being received: a message of it was refused before it got here. */
+    void dropIncomingDumps() { dumps.reset(); }
+
     /** Beats start one beat after now. */
     void setTempoBeatsEnabled (bool shouldSendBeats, std::uint32_t now) noexcept
     {

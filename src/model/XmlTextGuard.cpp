@@ -1,0 +1,130 @@
+#include "model/XmlTextGuard.h"
+
+#include <cstring>
+
+namespace zr4
+{
+namespace
+{
+char asciiUpper (std::uint8_t byte)
+{
+    return (char) (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
+}
+
+bool declaresDoctype (const std::uint8_t* bytes, size_t size)
+{
+    // JUCE only knows the upper-case keyword, but another spelling is no more one of our files.
+    static constexpr char keyword[] = "<!DOCTYPE";
+    constexpr size_t length = sizeof (keyword) - 1;
+
+    for (size_t i = 0; i + length <= size; ++i)
+    {
+        size_t matched = 0;
+        while (matched < length && asciiUpper (bytes[i + matched]) == keyword[matched])
+            ++matched;
+
+        if (matched == length)
+            return true;
+    }
+
+    return false;
+}
+
+bool startsAsMarkup (const std::uint8_t* bytes, size_t size)
+{
+    size_t i = size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
+
+    while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+
+    return i < size && bytes[i] == '<';
+}
+} // namespace
+
+juce::Result checkXmlText (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+
+    if (bytes == nullptr || size == 0)
+        return juce::Result::fail ("The text is empty");
+
+    if (size > maxXmlTextBytes)
+        return juce::Result::fail ("The text is too large to be ours");
+
+    // isValidString stops at a zero byte, so one would hide whatever follows it.
+    if (std::memchr (bytes, 0, size) != nullptr ||
+        ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes), (int) size))
+        return juce::Result::fail ("The text is not valid UTF-8");
+
+    if (declaresDoctype (bytes, size))
+        return juce::Result::fail ("The text declares a DOCTYPE");
+
+    if (! startsAsMarkup (bytes, size))
+        return juce::Result::fail ("The text is not XML");
+
+    return juce::Result::ok();
+}
+
+juce::Result checkXmlText (const juce::MemoryBlock& text)
+{
+    return checkXmlText (text.getData(), text.getSize());
+}
+
+juce::Result checkXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return juce::Result::ok();
+
+    if (file.getSize() > (juce::int64) maxXmlTextBytes)
+        return juce::Result::fail ("The text is too large to be ours");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail ("Unable to read " + file.getFullPathName());
+
+    return checkXmlText (bytes);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, juce::String* error)
+{
+    if (const auto check = checkXmlText (text); check.failed())
+    {
+        if (error != nullptr)
+            *error = check.getErrorMessage();
+
+        return {};
+    }
+
+    // The bytes are known to be valid UTF-8; a byte-order mark is dropped here, as JUCE does for files.
+    juce::XmlDocument document (juce::String::createStringFromData (text.getData(), (int) text.getSize()));
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr && error != nullptr)
+        *error = document.getLastParseError();
+
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::String* error)
+{
+    const auto fail = [error] (const juce::String& reason)
+    {
+        if (error != nullptr)
+            *error = reason;
+
+        return std::unique_ptr<juce::XmlElement>();
+    };
+
+    if (! file.existsAsFile())
+        return fail ("No such file: " + file.getFullPathName());
+
+    if (file.getSize() > (juce::int64) maxXmlTextBytes)
+        return fail ("The text is too large to be ours");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return fail ("Unable to read " + file.getFullPathName());
+
+    return parseXmlText (bytes, error);
+}
+} // namespace zr4
