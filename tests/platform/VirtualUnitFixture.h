@@ -112,6 +112,15 @@ protected:
             });
     }
 
+    /** Returns once the unit has answered everything it received and the transport has looked at what it
+        sent: what happens next waits for the clock. */
+    void waitForQuiet()
+    {
+        ASSERT_TRUE (waitUntil ([&] { return unit->isQuiet(); }));
+        const auto passes = midi->getNumPasses();
+        ASSERT_TRUE (waitUntil ([&] { return midi->getNumPasses() - passes >= 2; }));
+    }
+
     /** Returns once the transport has taken in everything the unit sent so far: the unit sends in order,
         so its editor-disconnect message comes last. */
     void flushUnitSide()
