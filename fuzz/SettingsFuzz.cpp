@@ -1,0 +1,35 @@
+// The settings file, read as the program reads it at start-up: through the XML guard, then
+// juce::PropertiesFile and every key's check.
+
+#include "FuzzSupport.h"
+#include "model/StorageFolders.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "widgets/ScriptedPromptService.h"
+
+namespace
+{
+zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is told here, not shown
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    static zr4::PromptService::ScopedOverride usePrompts (prompts);
+    const auto root = zr4::fuzz::scratchFolder();
+    zr4::StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    using namespace zr4;
+
+    const auto folder = StorageFolders::current().applicationFolder();
+    folder.createDirectory();
+    folder.getChildFile ("ZR4-Edit.settings").replaceWithData (data, size);
+    folder.getChildFile ("ZR4-Edit.settings.damaged").deleteFile();
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    return 0;
+}
