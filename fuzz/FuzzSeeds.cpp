@@ -6,6 +6,7 @@
 #include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
 #include "link/ProtocolTables.h"
+#include "link/SysExRequest.h"
 #include "model/BlockLibraryEntry.h"
 #include "model/BlockVocabulary.h"
 #include "model/ColorAssignmentTable.h"
@@ -19,6 +20,7 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <map>
 #include <vector>
 
 namespace zr4

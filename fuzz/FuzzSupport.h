@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StorageFolders.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
@@ -58,5 +60,16 @@ inline const juce::File& scratchFolder()
     static const bool made = folder.getFile().createDirectory().wasOk();
     juce::ignoreUnused (made);
     return folder.getFile();
+}
+
+/** Points the program's storage roots into the scratch folder, as tests do, and gives the program's own folder
+    there, where the settings and the language files live. */
+inline juce::File redirectStorageToScratch()
+{
+    const auto& root = scratchFolder();
+    StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+    const auto folder = StorageFolders::current().applicationFolder();
+    folder.createDirectory();
+    return folder;
 }
 } // namespace zr4::fuzz

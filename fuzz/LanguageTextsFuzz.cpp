@@ -8,9 +8,10 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    const auto root = zr4::fuzz::scratchFolder();
-    zr4::StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
+    zr4::fuzz::redirectStorageToScratch();
     return 0;
 }
 
@@ -18,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace zr4;
 
-    const auto folder = StorageFolders::current().applicationFolder();
-    folder.createDirectory();
-    folder.getChildFile ("english.laxml").replaceWithData (data, size);
+    StorageFolders::current().applicationFolder().getChildFile ("english.laxml").replaceWithData (data, size);
 
     LanguageStore store;
     store.textKeys = textKeys;

@@ -115,8 +115,8 @@ void parseEverything (const juce::MidiMessage& m)
 
 Z5MidiProcessing& transport()
 {
-    static Z5MidiProcessing midi (VirtualMidiDevice::getDeviceLayer());
-    return midi;
+    static auto* midi = new Z5MidiProcessing (VirtualMidiDevice::getDeviceLayer()); // outlives JUCE, never deleted
+    return *midi;
 }
 } // namespace
 } // namespace zr4
@@ -124,7 +124,9 @@ Z5MidiProcessing& transport()
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The transport's timer needs a message manager; nothing here shows a window.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
     return 0;
 }
 

@@ -13,10 +13,11 @@ zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
     static zr4::PromptService::ScopedOverride usePrompts (prompts);
-    const auto root = zr4::fuzz::scratchFolder();
-    zr4::StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+    zr4::fuzz::redirectStorageToScratch();
     return 0;
 }
 
@@ -25,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     using namespace zr4;
 
     const auto folder = StorageFolders::current().applicationFolder();
-    folder.createDirectory();
     folder.getChildFile ("ZR4-Edit.settings").replaceWithData (data, size);
     folder.getChildFile ("ZR4-Edit.settings.damaged").deleteFile();
 

@@ -26,7 +26,10 @@ struct Memory
 
     bool operator== (const Memory& other) const
     {
-        return slots == other.slots && model == other.model && lastDump == other.lastDump && names == other.names;
+        // JUCE's own comparison hands memcmp a null for an empty block.
+        const bool sameDump =
+            lastDump.getSize() == other.lastDump.getSize() && (lastDump.isEmpty() || lastDump == other.lastDump);
+        return slots == other.slots && model == other.model && sameDump && names == other.names;
     }
 };
 
@@ -88,15 +91,21 @@ protected:
         std::function<void()> between = {}; // changes at the unit after the reference run, so a half-done read shows
     };
 
+    /** How a run under a fault must end, and what it must leave. */
+    struct Expected
+    {
+        Outcome outcome;
+        bool leavesNewResult;  // a clean run's result, not what was there before the run
+        const char* step = ""; // the step the alert names
+    };
+
     struct Row
     {
         const char* what;
         const RequestUnderTest* request;
-        std::vector<VirtualUnitFault> faults;
-        int closePortsOn; // the ports are closed once the unit holds a message of this code; -1 never
-        Outcome outcome;
-        const char* step;     // the step the alert names
-        bool leavesNewResult; // what it leaves is a clean run's result, not what was there before it
+        VirtualUnitFault fault;
+        Expected expected;
+        int closePortsOn = -1; // the ports are closed once the unit holds a message of this code
     };
 
     static constexpr int maxTicks = 400;
@@ -107,6 +116,11 @@ protected:
     void step()
     {
         engine->broadcastPendingNotification();
+
+        // A request waiting for the unit's preset number waits for what the unit sends on its own.
+        if (auto* active = engine->findActiveRequest();
+            active != nullptr && active->getCurrentStepId() == step::waitPatchNum)
+            waitForLink();
 
         int bank = 0, program = 0;
         if (forwardPresetNumbers && midi->takePresetNumber (bank, program))
@@ -152,7 +166,8 @@ protected:
                 return all;
             });
         out.model = describeModel (*effects);
-        out.lastDump = engine->getLastPresetDump();
+        const auto& dump = engine->getLastPresetDump();
+        out.lastDump.replaceAll (dump.getData(), dump.getSize()); // JUCE's assignment hands memcpy a null when empty
         engine->getPresetNameList (out.names);
         return out;
     }
@@ -215,6 +230,14 @@ private:
         }
     }
 
+    /** Until the unit has sent all it can by now and the transport has looked at what came. */
+    void waitForLink()
+    {
+        ASSERT_TRUE (waitUntil ([&] { return unit->isQuiet(); }));
+        const auto passes = midi->getNumPasses();
+        ASSERT_TRUE (waitUntil ([&] { return ! midi->isThreadRunning() || midi->getNumPasses() - passes >= 2; }));
+    }
+
     /** Until the request has been sent, the unit has answered all it can by now, and the transport has
         looked at what came. */
     void waitForQuiet (const SysExRequest& request)
@@ -239,15 +262,12 @@ private:
         if (const int next = unit->msUntilNextSend(); next >= 0)
             by = juce::jmin (by, juce::jmax<std::int64_t> (1, next));
 
+        // The device lists as the system has them now: the port check that follows sees a vanished port
+        // whatever the phase of the program's 2000 ms list refresh.
+        midi->refreshDeviceLists();
         clock.advance ((std::uint32_t) by);
-        midi->timerCallback(); // the program's timer refreshes the device lists on the program's clock
     }
 };
-
-VirtualUnitFault fault (Kind kind, int code, int times = 1)
-{
-    return VirtualUnitFault::forCode (kind, code, times);
-}
 
 VirtualUnitFault withDelay (VirtualUnitFault f, std::uint32_t delayMs)
 {
@@ -268,205 +288,67 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
     juce::MemoryBlock presetData[2];
     constexpr int slot = 7;
 
-    const RequestUnderTest setParam{ "single reply", NamedRequest::setParam, [&] (int variant) {
-                                        return engine->setParam (112, 2, variant == 0 ? 1000 : 2000);
-                                    } };
-    const RequestUnderTest paramDump{ "multi-message reply", NamedRequest::queryEffectAllParams,
-                                      [&] (int) { return engine->queryEffectAllParams (112, false); },
-                                      [&]
-                                      {
-                                          // As after an edit at the unit and its resync: the values are read again.
-                                          unit->editAtUnit (112, 2, 1234);
-                                          effects->resetEffectStates();
-                                      } };
-    const RequestUnderTest presetNames{ "multi-message reply", NamedRequest::refreshPresetNames,
-                                        [&] (int) { return engine->refreshPresetNames(); } };
-    const RequestUnderTest presetDump{ "dump download", NamedRequest::getPresetData, [&] (int variant) {
-                                          return engine->exportPreset (0, (std::uint8_t) (4 + variant), 1);
-                                      } };
+    const RequestUnderTest set{ "single reply", NamedRequest::setParam,
+                                [&] (int variant) { return engine->setParam (112, 2, variant == 0 ? 1000 : 2000); } };
+    const RequestUnderTest params{ "multi-message reply", NamedRequest::queryEffectAllParams,
+                                   [&] (int) { return engine->queryEffectAllParams (112, false); },
+                                   [&]
+                                   {
+                                       // As after an edit at the unit and its resync: the values are read again.
+                                       unit->editAtUnit (112, 2, 1234);
+                                       effects->resetEffectStates();
+                                   } };
+    const RequestUnderTest names{ "multi-message reply", NamedRequest::refreshPresetNames,
+                                  [&] (int) { return engine->refreshPresetNames(); } };
+    const RequestUnderTest dump{ "dump download", NamedRequest::getPresetData, [&] (int variant) {
+                                    return engine->exportPreset (0, (std::uint8_t) (4 + variant), 1);
+                                } };
     const RequestUnderTest upload{ "upload", NamedRequest::managePreset, [&] (int variant) {
                                       return engine->managePreset (slot, &presetData[variant], nullptr);
                                   } };
 
-    constexpr auto done = Outcome::done, timedOut = Outcome::timedOut, linkDown = Outcome::linkDown;
-    constexpr bool newResult = true, asBefore = false;
+    const Expected done{ Outcome::done, true }, refused{ Outcome::done, false }, linkDown{ Outcome::linkDown, false };
+    const auto fails = [] (const char* step) { return Expected{ Outcome::timedOut, false, step }; };
+    const auto once = [] (Kind kind, int code) { return VirtualUnitFault::forCode (kind, code); };
+    const auto always = [] (Kind kind, int code) { return VirtualUnitFault::forCode (kind, code, -1); };
 
     const Row rows[] = {
-        { "no reply, once", &setParam, { fault (Kind::noReply, SYSEX_PARAM_SET) }, -1, done, "", newResult },
-        { "a late reply", &setParam, { fault (Kind::lateReply, SYSEX_PARAM_SET) }, -1, done, "", newResult },
-        { "a bad checksum every time",
-          &setParam,
-          { fault (Kind::badChecksum, SYSEX_PARAM_SET, -1) },
-          -1,
-          timedOut,
-          "set_param",
-          asBefore },
-        { "refused: nothing changes",
-          &setParam,
-          { fault (Kind::errorStatus, SYSEX_PARAM_SET) },
-          -1,
-          done,
-          "",
-          asBefore },
-        { "a stray copy of the reply",
-          &setParam,
-          { withDelay (fault (Kind::strayReply, SYSEX_PARAM_SET), 10) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "the port vanishes", &setParam, { fault (Kind::portVanishes, SYSEX_PARAM_SET) }, -1, linkDown, "", asBefore },
-        { "the ports are closed",
-          &setParam,
-          { fault (Kind::lateReply, SYSEX_PARAM_SET) },
-          SYSEX_PARAM_SET,
-          linkDown,
-          "",
-          asBefore },
+        { "no reply, once", &set, once (Kind::noReply, SYSEX_PARAM_SET), done },
+        { "a late reply", &set, once (Kind::lateReply, SYSEX_PARAM_SET), done },
+        { "a bad checksum every time", &set, always (Kind::badChecksum, SYSEX_PARAM_SET), fails ("set_param") },
+        { "refused: nothing changes", &set, once (Kind::errorStatus, SYSEX_PARAM_SET), refused },
+        { "a stray copy of the reply", &set, withDelay (once (Kind::strayReply, SYSEX_PARAM_SET), 10), done },
+        { "the port vanishes", &set, once (Kind::portVanishes, SYSEX_PARAM_SET), linkDown },
+        { "the ports are closed", &set, once (Kind::lateReply, SYSEX_PARAM_SET), linkDown, SYSEX_PARAM_SET },
 
-        { "one message lost, once",
-          &paramDump,
-          { fault (Kind::partialReply, SYSEX_PARAM_DUMP) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "cut short every time",
-          &paramDump,
-          { withPiece (fault (Kind::partialReply, SYSEX_PARAM_DUMP, -1), 3, true) },
-          -1,
-          timedOut,
-          "effect_param_dump",
-          asBefore },
-        { "in pieces below the time-out",
-          &paramDump,
-          { withDelay (fault (Kind::inPieces, SYSEX_PARAM_DUMP), 2500) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "a bad checksum, once",
-          &paramDump,
-          { fault (Kind::badChecksum, SYSEX_PARAM_DUMP) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "the port vanishes halfway",
-          &paramDump,
-          { fault (Kind::portVanishes, SYSEX_PARAM_DUMP) },
-          -1,
-          linkDown,
-          "",
-          asBefore },
-        { "the ports are closed",
-          &paramDump,
-          { fault (Kind::lateReply, SYSEX_PARAM_DUMP) },
-          SYSEX_PARAM_DUMP,
-          linkDown,
-          "",
-          asBefore },
-        { "no reply every time",
-          &presetNames,
-          { fault (Kind::noReply, SYSEX_QUERY_NAME_BY_NUM, -1) },
-          -1,
-          timedOut,
-          "get_all_patch_names",
-          asBefore },
-        { "the ports are closed",
-          &presetNames,
-          { fault (Kind::lateReply, SYSEX_QUERY_NAME_BY_NUM) },
-          SYSEX_QUERY_NAME_BY_NUM,
-          linkDown,
-          "",
-          asBefore },
+        { "one message lost, once", &params, once (Kind::partialReply, SYSEX_PARAM_DUMP), done },
+        { "cut short every time", &params, withPiece (always (Kind::partialReply, SYSEX_PARAM_DUMP), 3, true),
+          fails ("effect_param_dump") },
+        { "in pieces below the time-out", &params, withDelay (once (Kind::inPieces, SYSEX_PARAM_DUMP), 2500), done },
+        { "a bad checksum, once", &params, once (Kind::badChecksum, SYSEX_PARAM_DUMP), done },
+        { "the port vanishes halfway", &params, once (Kind::portVanishes, SYSEX_PARAM_DUMP), linkDown },
+        { "the ports are closed", &params, once (Kind::lateReply, SYSEX_PARAM_DUMP), linkDown, SYSEX_PARAM_DUMP },
+        { "no reply every time", &names, always (Kind::noReply, SYSEX_QUERY_NAME_BY_NUM),
+          fails ("get_all_patch_names") },
+        { "the ports are closed", &names, once (Kind::lateReply, SYSEX_QUERY_NAME_BY_NUM), linkDown,
+          SYSEX_QUERY_NAME_BY_NUM },
 
-        { "one message lost every time",
-          &presetDump,
-          { fault (Kind::partialReply, SYSEX_PATCH_DUMP, -1) },
-          -1,
-          timedOut,
-          "preset_patch_dump",
-          asBefore },
-        { "a bad checksum, once",
-          &presetDump,
-          { fault (Kind::badChecksum, SYSEX_PATCH_DUMP) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "refused every time",
-          &presetDump,
-          { fault (Kind::errorStatus, SYSEX_PATCH_DUMP, -1) },
-          -1,
-          timedOut,
-          "preset_patch_dump",
-          asBefore },
-        { "a stray copy of its end",
-          &presetDump,
-          { withDelay (fault (Kind::strayReply, SYSEX_PATCH_DUMP), 10) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "the port vanishes halfway",
-          &presetDump,
-          { fault (Kind::portVanishes, SYSEX_PATCH_DUMP) },
-          -1,
-          linkDown,
-          "",
-          asBefore },
-        { "the ports are closed",
-          &presetDump,
-          { fault (Kind::lateReply, SYSEX_PATCH_DUMP) },
-          SYSEX_PATCH_DUMP,
-          linkDown,
-          "",
-          asBefore },
+        { "one message lost every time", &dump, always (Kind::partialReply, SYSEX_PATCH_DUMP),
+          fails ("preset_patch_dump") },
+        { "a bad checksum, once", &dump, once (Kind::badChecksum, SYSEX_PATCH_DUMP), done },
+        { "refused every time", &dump, always (Kind::errorStatus, SYSEX_PATCH_DUMP), fails ("preset_patch_dump") },
+        { "a stray copy of its end", &dump, withDelay (once (Kind::strayReply, SYSEX_PATCH_DUMP), 10), done },
+        { "the port vanishes halfway", &dump, once (Kind::portVanishes, SYSEX_PATCH_DUMP), linkDown },
+        { "the ports are closed", &dump, once (Kind::lateReply, SYSEX_PATCH_DUMP), linkDown, SYSEX_PATCH_DUMP },
 
-        { "a data message refused",
-          &upload,
-          { fault (Kind::errorStatus, SYSEX_PATCH_DATA) },
-          -1,
-          timedOut,
-          "preset_paste_check",
-          asBefore },
-        { "its start unacknowledged: a bad checksum",
-          &upload,
-          { fault (Kind::badChecksum, SYSEX_PATCH_START) },
-          -1,
-          timedOut,
-          "preset_paste_check",
-          asBefore },
-        { "its end unacknowledged",
-          &upload,
-          { fault (Kind::noReply, SYSEX_PATCH_END) },
-          -1,
-          timedOut,
-          "preset_paste_check",
-          asBefore },
-        { "the save refused",
-          &upload,
-          { fault (Kind::errorStatus, SYSEX_SAVE_PATCH) },
-          -1,
-          timedOut,
-          "preset_save",
-          asBefore },
-        { "a stray acknowledgement",
-          &upload,
-          { withDelay (fault (Kind::strayReply, SYSEX_PATCH_DATA), 0) },
-          -1,
-          done,
-          "",
-          newResult },
-        { "the port vanishes", &upload, { fault (Kind::portVanishes, SYSEX_PATCH_DATA) }, -1, linkDown, "", asBefore },
-        { "the ports are closed",
-          &upload,
-          { fault (Kind::lateReply, SYSEX_PATCH_DATA) },
-          SYSEX_PATCH_DATA,
-          linkDown,
-          "",
-          asBefore },
+        { "a data message refused", &upload, once (Kind::errorStatus, SYSEX_PATCH_DATA), fails ("preset_paste_check") },
+        { "its start unacknowledged: a bad checksum", &upload, once (Kind::badChecksum, SYSEX_PATCH_START),
+          fails ("preset_paste_check") },
+        { "its end unacknowledged", &upload, once (Kind::noReply, SYSEX_PATCH_END), fails ("preset_paste_check") },
+        { "the save refused", &upload, once (Kind::errorStatus, SYSEX_SAVE_PATCH), fails ("preset_save") },
+        { "a stray acknowledgement", &upload, withDelay (once (Kind::strayReply, SYSEX_PATCH_DATA), 0), done },
+        { "the port vanishes", &upload, once (Kind::portVanishes, SYSEX_PATCH_DATA), linkDown },
+        { "the ports are closed", &upload, once (Kind::lateReply, SYSEX_PATCH_DATA), linkDown, SYSEX_PATCH_DATA },
     };
 
     for (const auto& row : rows)
@@ -505,8 +387,7 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
         const auto promptsBefore = prompts.getPrompts().size();
 
         // The run under the fault.
-        for (const auto& f : row.faults)
-            unit->addFault (f);
+        unit->addFault (row.fault);
 
         closePortsOn = row.closePortsOn;
         ASSERT_TRUE (row.request->start (1));
@@ -514,7 +395,7 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
         closePortsOn = -1;
         const auto afterFault = memory();
 
-        switch (row.outcome)
+        switch (row.expected.outcome)
         {
         case Outcome::done:
             EXPECT_EQ (machine.endState, QavStateMachine::done);
@@ -529,7 +410,7 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
             EXPECT_EQ (recorder->codes.back(), 1) << "code 1 tells the panels the done code will not come";
             ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
             EXPECT_EQ (prompts.getPrompts().back().title, "ZR4-Edit");
-            EXPECT_EQ (prompts.getPrompts().back().message, timeOutMessage (machine.name, row.step));
+            EXPECT_EQ (prompts.getPrompts().back().message, timeOutMessage (machine.name, row.expected.step));
             break;
 
         case Outcome::linkDown:
@@ -541,9 +422,9 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
             break;
         }
 
-        if (row.request == &upload && row.outcome != Outcome::done)
+        if (row.request == &upload && row.expected.outcome != Outcome::done)
         {
-            EXPECT_EQ (receivedCount (SYSEX_SAVE_PATCH), row.faults.front().functionCode == SYSEX_SAVE_PATCH ? 1 : 0)
+            EXPECT_EQ (receivedCount (SYSEX_SAVE_PATCH), row.fault.functionCode == SYSEX_SAVE_PATCH ? 1 : 0)
                 << "a half-written edit buffer is never saved";
         }
 
@@ -558,8 +439,8 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
         EXPECT_EQ (recorder->count (machine.doneCode), 1);
         const auto clean = memory();
 
-        EXPECT_TRUE (afterFault == (row.leavesNewResult ? clean : before)) << "nothing half-written";
-        if (row.request != &presetNames) // the names read back are the same ones
+        EXPECT_TRUE (afterFault == (row.expected.leavesNewResult ? clean : before)) << "nothing half-written";
+        if (row.request != &names) // the names read back are the same ones
         {
             EXPECT_FALSE (before == clean) << "the row must be able to tell a half-done run from a whole one";
         }

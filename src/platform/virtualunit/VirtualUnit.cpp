@@ -158,7 +158,7 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
 
                               // A refused message is not carried out, and ends a dump under way.
                               engine.dropIncomingDumps();
-                              response.replies = { messages.status (code, fault.status) };
+                              response.replies.push_back (messages.status (code, fault.status));
                               handled = true;
                               return true;
                           }
@@ -246,11 +246,19 @@ bool VirtualUnit::spoil (const VirtualUnitFault& fault, int code, VirtualUnitRes
         return true;
 
     case Kind::partialReply:
+    {
         if (count < 2 || piece >= count)
             return false;
 
-        replies.erase (replies.begin() + piece, fault.cut ? replies.end() : replies.begin() + piece + 1);
+        // Copied rather than erased: moving one JUCE 7.0.5 message onto another leaks the target's buffer.
+        std::vector<juce::MidiMessage> kept;
+        for (int i = 0; i < count; ++i)
+            if (i < piece || (! fault.cut && i > piece))
+                kept.push_back (replies[(size_t) i]);
+
+        replies.swap (kept);
         return true;
+    }
 
     case Kind::portVanishes:
         if (code < 0)
