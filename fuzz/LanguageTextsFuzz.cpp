@@ -6,11 +6,13 @@
 #include "model/LanguageTexts.h"
 #include "model/StorageFolders.h"
 
+#include <juce_events/juce_events.h>
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
-    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (initialiser);
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
     zr4::fuzz::redirectStorageToScratch();
     return 0;
 }

@@ -124,9 +124,9 @@ Z5MidiProcessing& transport()
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The transport's timer needs a message manager; nothing here shows a window.
-    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
-    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (initialiser);
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
     return 0;
 }
 

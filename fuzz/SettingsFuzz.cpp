@@ -6,6 +6,8 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "widgets/ScriptedPromptService.h"
 
+#include <juce_events/juce_events.h>
+
 namespace
 {
 zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is told here, not shown
@@ -13,9 +15,9 @@ zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
-    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (initialiser);
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
     static zr4::PromptService::ScopedOverride usePrompts (prompts);
     zr4::fuzz::redirectStorageToScratch();
     return 0;

@@ -3,11 +3,13 @@
 #include "FuzzSupport.h"
 #include "skin/SkinManager.h"
 
+#include <juce_events/juce_events.h>
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Never destroyed: at exit JUCE's shutdown would run after the statics it needs are gone.
-    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (initialiser);
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
     return 0;
 }
 

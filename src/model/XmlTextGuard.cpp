@@ -30,14 +30,30 @@ bool declaresDoctype (const std::uint8_t* bytes, size_t size)
     return false;
 }
 
-bool startsAsMarkup (const std::uint8_t* bytes, size_t size)
+/** Where the first markup starts, after a byte-order mark and white space; size when there is none. */
+size_t firstMarkup (const std::uint8_t* bytes, size_t size)
 {
     size_t i = size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
 
     while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
         ++i;
 
-    return i < size && bytes[i] == '<';
+    return i < size && bytes[i] == '<' ? i : size;
+}
+
+// JUCE's parser loops for ever on a processing instruction inside an element when text follows it
+// ("<a><?x?>b</a>"): the text reader stops at its '<' without moving, and the white-space skipper then skips
+// it again. Our files hold none but the XML declaration at the start.
+bool holdsProcessingInstruction (const std::uint8_t* bytes, size_t size, size_t start)
+{
+    const bool declared = start + 5 <= size && bytes[start + 1] == '?' && asciiUpper (bytes[start + 2]) == 'X' &&
+                          asciiUpper (bytes[start + 3]) == 'M' && asciiUpper (bytes[start + 4]) == 'L';
+
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (bytes[i] == '<' && bytes[i + 1] == '?' && ! (declared && i == start))
+            return true;
+
+    return false;
 }
 } // namespace
 
@@ -59,8 +75,12 @@ juce::Result checkXmlText (const void* data, size_t size)
     if (declaresDoctype (bytes, size))
         return juce::Result::fail ("The text declares a DOCTYPE");
 
-    if (! startsAsMarkup (bytes, size))
+    const auto start = firstMarkup (bytes, size);
+    if (start == size)
         return juce::Result::fail ("The text is not XML");
+
+    if (holdsProcessingInstruction (bytes, size, start))
+        return juce::Result::fail ("The text holds a processing instruction");
 
     return juce::Result::ok();
 }

@@ -46,6 +46,9 @@ const Case cases[] = {
     // JUCE expands this entity without a depth limit.
     { "a self-referencing entity", bytesOf ("<!DOCTYPE a [<!ENTITY a \"x&a;\">]><a>&a;</a>"), false },
     { "a DOCTYPE in another spelling", bytesOf ("<?xml version=\"1.0\"?><!doctype a><a/>"), false },
+    // JUCE loops for ever on this one.
+    { "a processing instruction that text follows", bytesOf ("<?xml version=\"1.0\"?><a><?x?>b</a>"), false },
+    { "a second declaration", bytesOf ("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>"), false },
     { "an empty text", {}, false },
     // juce::PropertiesFile would read this as its binary format and trust the count after the mark.
     { "no markup at the start", bytesOf ("PROP\x7f\x7f\x7f\x7f"), false },
