@@ -10,7 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source
     libasound2-dev libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
-    libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxtst-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth

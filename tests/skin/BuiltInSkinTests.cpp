@@ -42,6 +42,12 @@ std::vector<Reads> shippedReads()
           { "controlWidth", "controlHeight", "labelFont", "labelFontSize", "labelFontColor", "label1Justify",
             "label1Rect", "label1String", "label2Justify", "label2Rect", "label2String", "lineColor", "linePixelWidth",
             "lineTopLength", "lineHeight", "line1OffsetX", "line1OffsetY", "line2OffsetX", "line2OffsetY" } });
+    reads.push_back ({ "Zr4ConfigurationImage",
+                       "",
+                       { "controlWidth", "controlHeight", "xOffsetFirstBlock", "ySubtractor", "ySeparator",
+                         "blockWidth", "blockHeight", "connectionWidth", "connectionHeight", "blockColor",
+                         "fxLoopColor", "linkColor", "blockFont", "blockFontColor" } });
+    reads.push_back ({ "FxLoopGraphic", "", { "lineColor" } });
     return reads;
 }
 

@@ -272,16 +272,7 @@ TEST (WidgetShowcase, EveryWidgetDressesFromTheShippedSkin)
 
     // The progress bar shows its value from its own timer.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-    const auto image = testing::snapshot (showcase);
-    const auto path = juce::SystemStats::getEnvironmentVariable ("ZR4_SHOWCASE_PNG", {});
-    if (path.isNotEmpty())
-    {
-        juce::File file (path);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    EXPECT_TRUE (testing::saveShowcase (testing::snapshot (showcase)));
 }
 } // namespace
 } // namespace zr4

@@ -72,4 +72,19 @@ inline int strongestInk (const juce::Image& image)
             best = juce::jmax (best, (int) image.getPixelAt (x, y).getAlpha());
     return best;
 }
+
+/** Saves a showcase window when ZR4_SHOWCASE_PNG names a file: as that file, or beside it with the suffix added
+    to its name (showcase.png and "-lists" give showcase-lists.png). False only when the file cannot be written. */
+inline bool saveShowcase (const juce::Image& image, const juce::String& suffix = {})
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("ZR4_SHOWCASE_PNG", {});
+    if (path.isEmpty())
+        return true;
+
+    const juce::File given (path);
+    auto file = suffix.isEmpty() ? given : given.getSiblingFile (given.getFileNameWithoutExtension() + suffix + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
 } // namespace zr4::testing

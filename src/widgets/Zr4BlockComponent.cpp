@@ -1,0 +1,265 @@
+#include "widgets/Zr4BlockComponent.h"
+
+#include "link/PresetManager.h"
+#include "model/BlockLibraryManager.h"
+#include "model/EffectManager.h"
+#include "model/ImageDepot.h"
+#include "panels/GridUnitContent.h"
+#include "widgets/ApplicationServices.h"
+#include "widgets/PromptService.h"
+
+namespace zr4
+{
+namespace
+{
+constexpr int insertCommand = 2000;
+constexpr int libraryInsertCommand = 2002;
+} // namespace
+
+const CommandTableRow Zr4BlockComponent::menuTable[] = {
+    { CommandTableRow::openSubMenuId, "Edit", "", "Settings", 1 },
+    { 1200, "Cut Block", "", "Block", 1 },
+    { 1201, "Copy Block", "", "Block", 1 },
+    { 1202, "Paste Block", "", "Block", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { 1203, "Delete Block", "", "Block", 1 },
+    { 1204, "Reset Block", "", "Block", 1 },
+    { 1208, "Reset Current Effect Type", "", "Block", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { 1205, "Disconnect All", "", "Block", 1 },
+    { CommandTableRow::closeSubMenuId, "", "", "", 0 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { 1206, "Bypass/Engage", "", "Block", 1 },
+    { 1207, "Toggle X/Y", "", "Block", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { 1203, "Delete Block", "", "Block", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { CommandTableRow::endId, "", "", "", 0 },
+};
+
+Zr4BlockComponent::Zr4BlockComponent (int row, int column, juce::Rectangle<int> cellArea, int margin, ImageDepot* depot)
+    : BlockComponent (row, column, cellArea, margin, depot)
+{
+}
+
+Zr4BlockComponent::~Zr4BlockComponent() = default;
+
+int Zr4BlockComponent::cellIndex (int row, int column)
+{
+    return row >= 0 && row <= 1 && column >= 0 && column <= 3 ? column + 4 * row : -1;
+}
+
+int Zr4BlockComponent::dragMode() const
+{
+    if (juce::ModifierKeys::getCurrentModifiers().isCtrlDown())
+        return cursorMove;
+
+    return owner != nullptr && owner->hoveredBlockId != 0 ? cursorSwap : cursorMove;
+}
+
+//==============================================================================
+void Zr4BlockComponent::updateDragCursor()
+{
+    const int mode = dragMode();
+    if (mode == cursorMode)
+        return;
+
+    if (imageDepot != nullptr)
+    {
+        const auto& cursor = mode == cursorSwap ? imageDepot->swapCursor : imageDepot->moveCursor;
+        if (cursor != nullptr)
+            setMouseCursor (*cursor);
+    }
+    cursorMode = mode;
+}
+
+void Zr4BlockComponent::setHoveredBlock()
+{
+    if (owner != nullptr)
+        owner->hoveredBlockId = getIndex();
+}
+
+void Zr4BlockComponent::clearHoveredBlock()
+{
+    if (owner != nullptr)
+        owner->hoveredBlockId = 0;
+}
+
+void Zr4BlockComponent::beginDrag()
+{
+    if (owner != nullptr)
+        owner->hoveredBlockId = 0;
+}
+
+void Zr4BlockComponent::mouseUp (const juce::MouseEvent& e)
+{
+    BlockComponent::mouseUp (e);
+    cursorMode = cursorNotSet;
+}
+
+//==============================================================================
+void Zr4BlockComponent::showContextMenu()
+{
+    if (! isEnabled())
+        return;
+
+    auto* application = ApplicationServices::find();
+    if (application == nullptr)
+        return;
+
+    juce::PopupMenu menu;
+    buildMenuFromTable (&menu, menuTable, application->getCommandManager());
+
+    if (auto library = application->createBlockLibraryMenu())
+    {
+        menu.addSeparator();
+        menu.addSubMenu ("Library", *library, true);
+    }
+
+    menu.addSeparator();
+    application->createInsertBlockMenu (menu);
+
+    // The command rows are performed by the command manager itself; only the two argument-carrying commands
+    // come back here. The application is looked up again, since the menu may outlive it.
+    PromptService::getInstance().showMenuAsync (menu, juce::PopupMenu::Options().withMousePosition(),
+                                                [] (int result)
+                                                {
+                                                    auto* services = ApplicationServices::find();
+                                                    if (result == 0 || services == nullptr)
+                                                        return;
+
+                                                    const auto argument = (std::uint16_t) ((result >> 16) & 0xffff);
+                                                    if ((result & 0xffff) == insertCommand)
+                                                        services->invokeInsertBlock (argument);
+                                                    else if ((result & 0xffff) == libraryInsertCommand)
+                                                        services->invokeLibraryInsert (argument);
+                                                });
+}
+
+//==============================================================================
+void Zr4BlockComponent::itemDropped (const SourceDetails& details)
+{
+    auto* sourceComponent = details.sourceComponent.get();
+    if (sourceComponent == this)
+        return;
+
+    // JUCE 7 drops without a drag exit first: the owner's hovered block still names this tile.
+    if (auto* source = dynamic_cast<BlockComponent*> (sourceComponent))
+        requestDrop (*source, dragMode());
+
+    setDragOver (false);
+    repaint();
+}
+
+void Zr4BlockComponent::requestDrop (const BlockComponent& source, int mode)
+{
+    const int rs = source.getRow(), cs = source.getColumn();
+    const int rt = getRow(), ct = getColumn();
+    const auto bs = source.getIndex(), bt = getIndex();
+
+    // A cell outside the grid goes over as 255, which the preset manager refuses.
+    const auto src = (std::uint8_t) cellIndex (rs, cs);
+    const auto dst = (std::uint8_t) cellIndex (rt, ct);
+
+    if (presetManager != nullptr)
+    {
+        if (mode == cursorSwap)
+        {
+            presetManager->swapBlocks (src, dst);
+            if (owner != nullptr)
+                owner->selectEffect (0);
+        }
+        else
+        {
+            if (bt != 0)
+                presetManager->insertBlockOfType (dst, bs);
+            else if (rs == rt)
+                presetManager->moveBlock (src, cs > ct ? 0 : 1, (std::uint8_t) std::abs (cs - ct));
+            else if (cs == ct)
+                presetManager->moveBlock (src, rs > rt ? 2 : 3, (std::uint8_t) std::abs (rs - rt));
+            else
+                presetManager->insertBlockOfType (dst, bs);
+
+            if (owner != nullptr)
+                owner->setPendingSelection (rt, ct);
+        }
+    }
+
+    // Both blocks' values are now stale: they are fetched afresh the next time either is edited.
+    if (effectModel != nullptr)
+    {
+        for (auto id : { bs, bt })
+        {
+            if (id == 0)
+                continue;
+
+            if (auto* state = effectModel->findEffectState (id))
+            {
+                state->xStale = true;
+                state->yStale = true;
+            }
+        }
+    }
+}
+
+//==============================================================================
+bool Zr4BlockComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1;
+}
+
+void Zr4BlockComponent::fileDragEnter (const juce::StringArray&, int, int)
+{
+    setDragOver (true);
+}
+
+void Zr4BlockComponent::fileDragMove (const juce::StringArray&, int, int)
+{
+    setDragOver (true);
+}
+
+void Zr4BlockComponent::fileDragExit (const juce::StringArray&)
+{
+    setDragOver (false);
+}
+
+void Zr4BlockComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (files.size() == 1)
+    {
+        std::uint16_t entry = 0;
+        int resultCode = 0;
+        juce::String message;
+        if (blockLibrary != nullptr)
+            entry = blockLibrary->loadBlockFile (juce::File (files[0]), resultCode, message);
+
+        if (resultCode != 0)
+        {
+            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Libary Insert",
+                                                           message);
+        }
+        else
+        {
+            // The insert goes into the selected cell, so this cell becomes the selected one first.
+            const int index = cellIndex (getRow(), getColumn());
+            if (auto* cell = owner != nullptr ? owner->getCell (index) : nullptr)
+                cell->setToggleState (true, juce::sendNotification);
+
+            if (auto* application = ApplicationServices::find())
+                application->invokeLibraryInsert (entry);
+        }
+    }
+
+    setDragOver (false);
+}
+
+void Zr4BlockComponent::setDragOver (bool isOver)
+{
+    const auto value = (std::uint8_t) (isOver ? 1 : 0);
+    if (dragOver == value)
+        return;
+
+    dragOver = value;
+    repaint();
+}
+} // namespace zr4

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model/ImageDepot.h"
+#include "widgets/ApplicationServices.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace zr4::testing
+{
+/** An image depot filled by the test itself. */
+struct TestImageDepot final : public ImageDepot
+{
+    void loadImageSets() override {}
+};
+
+/** The application's part the tiles reach: a command manager with the tile menu's commands, one library entry
+    and two insertable blocks, and a record of the insert commands performed. */
+struct RecordingApplication final : public ApplicationServices
+{
+    RecordingApplication()
+    {
+        const std::pair<int, const char*> rows[] = {
+            { 1200, "Cut Block" },     { 1201, "Copy Block" },  { 1202, "Paste Block" },
+            { 1203, "Delete Block" },  { 1204, "Reset Block" }, { 1205, "Disconnect All" },
+            { 1206, "Bypass/Engage" }, { 1207, "Toggle X/Y" },  { 1208, "Reset Current Effect Type" }
+        };
+        for (const auto& [id, name] : rows)
+        {
+            juce::ApplicationCommandInfo info (id);
+            info.setInfo (name, "", "Block", 0);
+            commands.registerCommand (info);
+        }
+    }
+
+    juce::ApplicationCommandManager* getCommandManager() override { return &commands; }
+    PresetListContent* getPresetChooser() override { return nullptr; }
+
+    void createInsertBlockMenu (juce::PopupMenu& menu) override
+    {
+        juce::PopupMenu delay;
+        delay.addItem ((112 << 16) + 2000, "Delay 1");
+        delay.addItem ((113 << 16) + 2000, "Delay 2");
+        menu.addSubMenu ("Delay", delay);
+        menu.addItem ((135 << 16) + 2000, "Enhancer");
+    }
+
+    std::unique_ptr<juce::PopupMenu> createBlockLibraryMenu() override
+    {
+        if (! hasLibrary)
+            return nullptr;
+
+        auto menu = std::make_unique<juce::PopupMenu>();
+        juce::PopupMenu recall;
+        recall.addItem ((7 << 16) + 2002, "Lead Delay");
+        menu->addSubMenu ("Recall", recall);
+        return menu;
+    }
+
+    bool invokeInsertBlock (std::uint16_t blockId) override
+    {
+        inserted.push_back (blockId);
+        return true;
+    }
+
+    void invokeLibraryInsert (std::uint16_t entryId) override { libraryInserted.push_back (entryId); }
+
+    juce::ApplicationCommandManager commands;
+    bool hasLibrary = true;
+    std::vector<int> inserted, libraryInserted;
+};
+
+/** Holds the modifier keys as the program reads them during a drag, and lets go of them at the end. */
+struct HeldModifiers
+{
+    explicit HeldModifiers (juce::ModifierKeys keys)
+        : previous (juce::ModifierKeys::currentModifiers)
+    {
+        juce::ModifierKeys::currentModifiers = keys;
+    }
+
+    ~HeldModifiers() { juce::ModifierKeys::currentModifiers = previous; }
+
+    const juce::ModifierKeys previous;
+};
+} // namespace zr4::testing
