@@ -1,6 +1,7 @@
 #include "link/EngineTestSupport.h"
 #include "link/ProtocolTables.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
+#include "support/LinkWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -185,16 +186,7 @@ protected:
 
         if (! unit->isPresent())
         {
-            unit->setPresent (true);
-            midi->refreshDeviceLists();
-
-            // A port check may re-open one port before the other; the next one finds both.
-            ASSERT_TRUE (waitUntil (
-                [&]
-                {
-                    clock.advance (MidiProcessing::portCheckIntervalMs + 1);
-                    return midi->arePortsOpen();
-                }));
+            ASSERT_TRUE (plugBackIn (*unit, *midi, clock));
         }
     }
 
@@ -231,25 +223,18 @@ private:
     }
 
     /** Until the unit has sent all it can by now and the transport has looked at what came. */
-    void waitForLink()
-    {
-        ASSERT_TRUE (waitUntil ([&] { return unit->isQuiet(); }));
-        const auto passes = midi->getNumPasses();
-        ASSERT_TRUE (waitUntil ([&] { return ! midi->isThreadRunning() || midi->getNumPasses() - passes >= 2; }));
-    }
+    void waitForLink() { ASSERT_TRUE (waitForQuietLink (*unit, *midi)); }
 
     /** Until the request has been sent, the unit has answered all it can by now, and the transport has
         looked at what came. */
     void waitForQuiet (const SysExRequest& request)
     {
-        ASSERT_TRUE (
-            waitUntil ([&] { return request.getState() != 0 || (request.getSentTime() != 0 && unit->isQuiet()); }));
+        ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0 || request.getSentTime() != 0; }));
 
-        if (request.getState() != 0 || ! midi->isThreadRunning())
-            return;
-
-        const auto passes = midi->getNumPasses();
-        ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0 || midi->getNumPasses() - passes >= 2; }));
+        if (request.getState() == 0)
+        {
+            ASSERT_TRUE (waitForQuietLink (*unit, *midi));
+        }
     }
 
     void moveClock (const SysExRequest& request)
