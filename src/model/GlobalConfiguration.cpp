@@ -117,7 +117,7 @@ juce::PropertiesFile* GlobalConfiguration::settingsFile()
         settingsFileChecked = true;
         const auto file = getStorageParameters().getDefaultFile();
 
-        // Kept beside for whoever wants to look at it; the settings start again from their defaults.
+        // Kept beside for whoever wants to look at it; the settings keep the values they have.
         if (checkXmlFile (file).failed())
         {
             const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");

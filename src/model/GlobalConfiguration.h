@@ -19,7 +19,7 @@ namespace zr4
     A value out of range loads as its default; a missing or unreadable file leaves every member
     as it was. A settings file that the XML guard refuses (checkXmlFile: damaged text JUCE's parser
     cannot be trusted with) is never handed to juce::PropertiesFile: it is moved aside as
-    "<name>.damaged" and the settings start from their defaults. A save reports whether both files
+    "<name>.damaged" and the members keep their values. A save reports whether both files
     reached the disk (saveSettings); saveSettingsOrWarn also tells the user. The only other warning is
     a templates folder that cannot be created.
 
