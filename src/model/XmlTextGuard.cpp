@@ -30,6 +30,35 @@ bool declaresDoctype (const std::uint8_t* bytes, size_t size)
     return false;
 }
 
+bool isHexDigit (std::uint8_t byte)
+{
+    return (byte >= '0' && byte <= '9') || (asciiUpper (byte) >= 'A' && asciiUpper (byte) <= 'F');
+}
+
+// JUCE's parser steps past the end of the text when a hexadecimal character reference runs into it
+// ("&#xce" as the last bytes): every reference must close with ';' after its digits.
+bool holdsOpenCharacterReference (const std::uint8_t* bytes, size_t size)
+{
+    for (size_t i = 0; i + 1 < size; ++i)
+    {
+        if (bytes[i] != '&' || bytes[i + 1] != '#')
+            continue;
+
+        size_t j = i + 2;
+        const bool hex = j < size && asciiUpper (bytes[j]) == 'X';
+        j += hex ? 1 : 0;
+
+        const auto digitsStart = j;
+        while (j < size && (hex ? isHexDigit (bytes[j]) : (bytes[j] >= '0' && bytes[j] <= '9')))
+            ++j;
+
+        if (j == digitsStart || j == size || bytes[j] != ';')
+            return true;
+    }
+
+    return false;
+}
+
 /** Where the first markup starts, after a byte-order mark and white space; size when there is none. */
 size_t firstMarkup (const std::uint8_t* bytes, size_t size)
 {
@@ -81,6 +110,9 @@ juce::Result checkXmlText (const void* data, size_t size)
 
     if (holdsProcessingInstruction (bytes, size, start))
         return juce::Result::fail ("The text holds a processing instruction");
+
+    if (holdsOpenCharacterReference (bytes, size))
+        return juce::Result::fail ("The text holds a character reference that is not closed");
 
     return juce::Result::ok();
 }

@@ -49,6 +49,10 @@ const Case cases[] = {
     // JUCE loops for ever on this one.
     { "a processing instruction that text follows", bytesOf ("<?xml version=\"1.0\"?><a><?x?>b</a>"), false },
     { "a second declaration", bytesOf ("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>"), false },
+    { "character references", bytesOf ("<a b=\"&#10;&#x2f;\">&#xE9;</a>"), true },
+    // JUCE steps past the end of this one.
+    { "a hexadecimal reference running into the end", bytesOf ("<a>&&#xce"), false },
+    { "a reference without its semicolon", bytesOf ("<a>&#65</a>"), false },
     { "an empty text", {}, false },
     // juce::PropertiesFile would read this as its binary format and trust the count after the mark.
     { "no markup at the start", bytesOf ("PROP\x7f\x7f\x7f\x7f"), false },
