@@ -1,6 +1,8 @@
 #include "model/XmlTextGuard.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace zr4
 {
@@ -35,17 +37,33 @@ bool isHexDigit (std::uint8_t byte)
     return (byte >= '0' && byte <= '9') || (asciiUpper (byte) >= 'A' && asciiUpper (byte) <= 'F');
 }
 
-// JUCE's parser steps past the end of the text when a hexadecimal character reference runs into it
-// ("&#xce" as the last bytes): every reference must close with ';' after its digits.
-bool holdsOpenCharacterReference (const std::uint8_t* bytes, size_t size)
+// An entity JUCE does not know is handed back as its own name, and a name that starts with '<' is parsed
+// again as markup: "&<e>&#xC;" makes it read "<e>&#xC" on its own, and step past the end of that text in
+// the unclosed character reference. So every '&' must start one of XML's five entities or a character
+// reference closed right after its digits.
+bool holdsForeignReference (const std::uint8_t* bytes, size_t size)
 {
-    for (size_t i = 0; i + 1 < size; ++i)
+    static const char* const entities[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
+
+    const auto startsWith = [&] (size_t at, const char* text)
     {
-        if (bytes[i] != '&' || bytes[i + 1] != '#')
+        const auto length = std::strlen (text);
+        return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
+    };
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (bytes[i] != '&')
             continue;
 
+        if (std::any_of (std::begin (entities), std::end (entities), [&] (auto* e) { return startsWith (i, e); }))
+            continue;
+
+        if (! startsWith (i, "&#"))
+            return true;
+
         size_t j = i + 2;
-        const bool hex = j < size && asciiUpper (bytes[j]) == 'X';
+        const bool hex = j < size && bytes[j] == 'x';
         j += hex ? 1 : 0;
 
         const auto digitsStart = j;
@@ -111,8 +129,8 @@ juce::Result checkXmlText (const void* data, size_t size)
     if (holdsProcessingInstruction (bytes, size, start))
         return juce::Result::fail ("The text holds a processing instruction");
 
-    if (holdsOpenCharacterReference (bytes, size))
-        return juce::Result::fail ("The text holds a character reference that is not closed");
+    if (holdsForeignReference (bytes, size))
+        return juce::Result::fail ("The text holds a reference that is not one of XML's own");
 
     return juce::Result::ok();
 }

@@ -15,9 +15,9 @@ namespace zr4
     JUCE 7.0.5's juce::XmlDocument reads past the end of its buffer when a text ends inside a multi-byte
     sequence (three bytes, "<L" and 0xFC, are enough), expands entities declared in a DOCTYPE without a
     depth limit, so one self-referencing entity crashes it, loops for ever on a processing instruction
-    inside an element that text follows ("<a><?x?>b</a>"), and steps past the end of a text that ends inside
-    a hexadecimal character reference ("&#xce"). None can be mended from outside, so a text is refused
-    before parsing when it
+    inside an element that text follows ("<a><?x?>b</a>"), steps past the end of a text that ends inside a
+    hexadecimal character reference ("&#xce"), and parses an unknown entity's name again as markup ("&<e>;").
+    None can be mended from outside, so a text is refused before parsing when it
     - is empty or larger than maxXmlTextBytes,
     - holds a zero byte or is not valid UTF-8 (juce::CharPointer_UTF8::isValidString),
     - declares a DOCTYPE (none of our files needs one),
@@ -25,7 +25,8 @@ namespace zr4
       tries any existing file as its binary format, which trusts a count it reads from the file), or
     - holds "<?" anywhere but in the XML declaration at its start (none of our files holds another
       processing instruction), or
-    - holds a character reference ("&#" or "&#x") that does not close with ';' right after its digits.
+    - holds an '&' that starts neither one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) nor a
+      character reference ("&#" or "&#x") closed with ';' right after its digits.
 
     Failure: a failed juce::Result whose message says what was refused; nothing is thrown or asserted.
     Thread: any; no state.

@@ -49,7 +49,10 @@ const Case cases[] = {
     // JUCE loops for ever on this one.
     { "a processing instruction that text follows", bytesOf ("<?xml version=\"1.0\"?><a><?x?>b</a>"), false },
     { "a second declaration", bytesOf ("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>"), false },
-    { "character references", bytesOf ("<a b=\"&#10;&#x2f;\">&#xE9;</a>"), true },
+    { "XML's own references", bytesOf ("<a b=\"&#10;&#x2f;&quot;\">&#xE9;&amp;&lt;&gt;&apos;</a>"), true },
+    // JUCE parses the name of an entity it does not know again as markup, and reads past the end of it.
+    { "an entity whose name is markup", bytesOf ("<I>&<e>&#xC;"), false },
+    { "an entity of no DTD", bytesOf ("<a>&nbsp;</a>"), false },
     // JUCE steps past the end of this one.
     { "a hexadecimal reference running into the end", bytesOf ("<a>&&#xce"), false },
     { "a reference without its semicolon", bytesOf ("<a>&#65</a>"), false },
