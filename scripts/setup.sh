@@ -12,8 +12,9 @@ packages=(
     libasound2-dev libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libxtst-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libcpp-httplib-dev
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth
+    xvfb xauth xdotool imagemagick
 )
 
 install_missing_packages()
@@ -33,10 +34,12 @@ install_missing_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures $build_dir once (extra arguments go to that first cmake call), then builds the given targets (all
+# when none are named through $build_targets).
 configure_and_build()
 {
     if [ ! -f "$build_dir/build.ninja" ]; then
         cmake -S "$repo_root" -B "$build_dir" -G Ninja "$@"
     fi
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    cmake --build "$build_dir" --parallel "$(nproc)" ${build_targets:+--target $build_targets}
 }

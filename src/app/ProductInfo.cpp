@@ -7,6 +7,12 @@ const char* const ProductInfo::companyName = "Corvane Audio";
 
 juce::String ProductInfo::versionText()
 {
-    return ZR4_PROJECT_VERSION;
+    return juce::String (versionMajor) + "." + juce::String (versionMinor) + "." + juce::String (versionRevision);
+}
+
+juce::String ProductInfo::programVersionText()
+{
+    return juce::String (productName) + " version " + juce::String (versionMajor) + "." +
+           juce::String (versionMinor).paddedLeft ('0', 2) + "." + juce::String (versionRevision).paddedLeft ('0', 2);
 }
 } // namespace zr4

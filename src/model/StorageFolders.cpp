@@ -26,6 +26,11 @@ StorageFolders StorageFolders::forCurrentUser()
                            ? juce::File (config)
                            : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
     roots.documentsRoot = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    auto data = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    roots.dataRoot = juce::File::isAbsolutePath (data)
+                         ? juce::File (data)
+                         : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
     return roots;
 }
 
@@ -55,5 +60,11 @@ juce::File fileAtPath (const juce::String& path)
 juce::File StorageFolders::applicationFolder() const
 {
     return configRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
+}
+
+juce::File StorageFolders::applicationDataFolder() const
+{
+    const auto root = dataRoot != juce::File() ? dataRoot : configRoot.getChildFile ("data");
+    return root.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
 }
 } // namespace zr4

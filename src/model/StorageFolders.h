@@ -6,9 +6,10 @@ namespace zr4
 {
 //==============================================================================
 /**
-    The two roots under which the program keeps everything it writes: the user's configuration
-    folder (settings, colour assignments, language files, definition caches) and the user's
-    documents folder (snapshots, templates, the block library).
+    The roots under which the program keeps everything it writes: the user's configuration
+    folder (settings, colour assignments, language files, definition caches), the user's
+    documents folder (snapshots, templates, the block library) and the user's data folder (the
+    virtual unit's memory).
 
     Tests point both roots at a temporary folder with redirect(), so that no test ever touches
     the real home folder. Everything that derives a default folder asks current() at that moment.
@@ -19,8 +20,10 @@ struct StorageFolders
 {
     juce::File configRoot;
     juce::File documentsRoot;
+    juce::File dataRoot; // empty in a redirection: "data" under the configuration root
 
-    /** The XDG configuration folder ($XDG_CONFIG_HOME or ~/.config) and the documents folder. */
+    /** The XDG configuration folder ($XDG_CONFIG_HOME or ~/.config), the documents folder and the XDG data
+        folder ($XDG_DATA_HOME or ~/.local/share). */
     static StorageFolders forCurrentUser();
 
     /** The roots in use: those given to redirect(), else forCurrentUser(). */
@@ -32,6 +35,9 @@ struct StorageFolders
 
     /** The program's own folder under the configuration root: "Corvane Audio/ZR4-Edit". */
     juce::File applicationFolder() const;
+
+    /** The program's own folder under the data root: "Corvane Audio/ZR4-Edit". */
+    juce::File applicationDataFolder() const;
 };
 
 /**

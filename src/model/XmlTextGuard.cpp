@@ -169,10 +169,15 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, j
     juce::XmlDocument document (juce::String::createStringFromData (text.getData(), (int) text.getSize()));
     auto root = document.getDocumentElement();
 
-    if (root == nullptr && error != nullptr)
+    // JUCE hands back what it read before some errors (an unmatched tag): a text it found fault with is
+    // not read at all.
+    if (root != nullptr && document.getLastParseError().isEmpty())
+        return root;
+
+    if (error != nullptr)
         *error = document.getLastParseError();
 
-    return root;
+    return {};
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::String* error)

@@ -41,8 +41,8 @@ juce::Result checkXmlText (const juce::MemoryBlock& text);
     readers that hand the file to JUCE themselves (juce::PropertiesFile). */
 juce::Result checkXmlFile (const juce::File& file);
 
-/** Checks the text, then parses it; null when it is refused or does not parse, with the reason in error
-    when one is given. */
+/** Checks the text, then parses it; null when it is refused or the parser reports any error (JUCE hands back
+    what it read before some errors), with the reason in error when one is given. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, juce::String* error = nullptr);
 
 /** Reads the whole file (refused above maxXmlTextBytes) and parses it as parseXmlText does. */

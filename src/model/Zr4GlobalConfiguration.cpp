@@ -54,5 +54,15 @@ void Zr4GlobalConfiguration::exchangeProductKeys (KeyExchange& keys)
     // Only the low byte counts; anything but the two known models means the first one.
     if (keys.isLoading())
         mostRecentDevice = (std::uint8_t) ((device & 0xff) == zr4MkIIModel ? zr4MkIIModel : zr4Model);
+
+    keys.text ("EXCHANGE_ORIGIN", exchangeOrigin);
+    keys.text ("UPDATE_FEED_ORIGIN", updateFeedOrigin);
+}
+
+juce::String Zr4GlobalConfiguration::getExchangeOrigin() const
+{
+    const auto configured = exchangeOrigin.trim();
+    return configured.isNotEmpty() ? configured
+                                   : juce::SystemStats::getEnvironmentVariable ("ZR4_EXCHANGE_ORIGIN", {}).trim();
 }
 } // namespace zr4

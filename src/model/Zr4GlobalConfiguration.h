@@ -29,6 +29,13 @@ public:
     /** Model byte of the unit connected last: 5 or 10. */
     std::uint8_t mostRecentDevice = 5;
 
+    /** Where the online exchange and the update feed are reached ("https://host/"); empty: nowhere. */
+    juce::String exchangeOrigin, updateFeedOrigin;
+
+    /** exchangeOrigin, or when it is empty the environment's ZR4_EXCHANGE_ORIGIN (which scripts/run sets to
+        the exchange stand-in's address); empty when neither names one. */
+    juce::String getExchangeOrigin() const;
+
     JUCE_DECLARE_SINGLETON (Zr4GlobalConfiguration, true)
 
 private:

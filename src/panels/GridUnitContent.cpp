@@ -256,4 +256,29 @@ void GridUnitContent::refreshBlockStates()
         }
     }
 }
+
+//==============================================================================
+bool GridUnitContent::findSelectedCell (int& row, int& column) const
+{
+    for (const auto& cell : cells)
+    {
+        if (cell != nullptr && cell->getToggleState())
+        {
+            row = cell->getRow();
+            column = cell->getColumn();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+std::uint16_t GridUnitContent::getSelectedEffectId() const
+{
+    for (const auto& cell : cells)
+        if (cell != nullptr && cell->getToggleState())
+            return cell->getIndex();
+
+    return 0;
+}
 } // namespace zr4

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/BlockProperty.h"
+#include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,7 +34,7 @@ struct ImageSet;
 
     Thread: message thread.
 */
-class GridUnitContent : public juce::Component, public juce::DragAndDropContainer
+class GridUnitContent : public juce::Component, public juce::DragAndDropContainer, public QAVResizableComponent
 {
 public:
     struct Services
@@ -80,6 +81,26 @@ public:
     /** Block ids and engaged states from the preset manager, then the pending selection is taken: that cell
         is switched on. */
     void refreshCells();
+
+    //==============================================================================
+    // What the main window's tick and the command states ask of the grid.
+
+    /** The link state, handed over on every tick; the unit picture follows it once the grid shows one. */
+    void setMiniUnitActive (bool) {}
+
+    /** The periodic block-state query; the grid panel asks at most every 500 ms. */
+    void pollBlockStates() {}
+
+    /** 1 while the Effects page shows (the only page of this stand-in), 5 on the Controllers page. */
+    int getPanelMode() const noexcept { return 1; }
+
+    /** The switched-on tile's row and column; false while none is. */
+    bool findSelectedCell (int& row, int& column) const;
+
+    /** The block of the switched-on tile; 0 while none is. */
+    std::uint16_t getSelectedEffectId() const;
+
+    void applyScale (bool apply) override { applyScaleTo (*this, apply); }
 
     /** The block id of the tile a drag is over; 0 while none. Written by the tiles. */
     std::uint16_t hoveredBlockId = 0;

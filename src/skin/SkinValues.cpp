@@ -28,6 +28,11 @@ juce::XmlElement* findWidget (const juce::XmlElement* section, juce::StringRef n
     return nullptr;
 }
 
+bool isGiven (const juce::XmlElement& e, juce::StringRef attribute)
+{
+    return e.getStringAttribute (attribute).isNotEmpty();
+}
+
 juce::Colour colour (const juce::XmlElement& e, juce::StringRef attribute)
 {
     return juce::Colour ((juce::uint32) e.getStringAttribute (attribute).getHexValue32());

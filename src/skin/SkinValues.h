@@ -17,6 +17,9 @@ juce::XmlElement* findChild (const juce::XmlElement* parent, juce::StringRef tag
 /** The first child named "Widget" (any case) whose attribute "name" equals name exactly; null when none. */
 juce::XmlElement* findWidget (const juce::XmlElement* section, juce::StringRef name);
 
+/** True when the attribute is present with a non-empty value: what "optional" means for a skin attribute. */
+bool isGiven (const juce::XmlElement& e, juce::StringRef attribute);
+
 /** AARRGGBB: every hexadecimal digit of the text counts, other characters are skipped; missing gives 0. */
 juce::Colour colour (const juce::XmlElement& e, juce::StringRef attribute);
 

@@ -34,4 +34,18 @@ bool PromptService::confirm (juce::MessageBoxIconType icon, const juce::String& 
 {
     return askButtons (icon, title, message, { okText, cancelText }) == 0;
 }
+
+void PromptService::showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
+                                juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&content);
+    options.dialogTitle = title;
+    options.dialogBackgroundColour = background;
+    options.componentToCentreAround = centreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.runModal();
+}
 } // namespace zr4

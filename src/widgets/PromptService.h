@@ -80,6 +80,12 @@ public:
     virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                 std::function<void (int)> onChosen) = 0;
 
+    /** The component as the content of a modal dialog window (not resizable, Escape closes it), centred on
+        centreAround (or the screen); returns when the window is closed. The caller keeps the content. Shows a
+        real window unless a test service says otherwise. */
+    virtual void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
+                             juce::Component* centreAround);
+
     //==============================================================================
     /** OK and Cancel: true for OK. */
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,

@@ -59,11 +59,13 @@ int QAVEffectParam::deviceValueForNorm (float norm) const
     const float steps = displayMax - displayMin + 1.0f;
     const float r = steps * norm;
 
-    // The rounding puts full scale one past the last step; the unit would refuse that index.
+    // The rounding puts full scale one past the last step; the unit would refuse that index. Limits given the
+    // wrong way round still give an index between them rather than an undefined clamp.
+    const auto within = [] (int value, int a, int b) { return std::clamp (value, std::min (a, b), std::max (a, b)); };
     if (displayMin < 0.0f)
-        return std::clamp ((int) (r + 0.5f), 0, (int) steps - 1);
+        return within ((int) (r + 0.5f), 0, (int) steps - 1);
 
-    return std::clamp ((int) (displayMin + r + 0.5f), (int) displayMin, (int) displayMax);
+    return within ((int) (displayMin + r + 0.5f), (int) displayMin, (int) displayMax);
 }
 
 void QAVEffectParam::getExtraText (juce::String& text)

@@ -29,6 +29,21 @@ void QAVPaintedButton::setLabelFont (const juce::Font* font, int newJustificatio
     repaint();
 }
 
+void QAVPaintedButton::setLabelFonts (const juce::Font& primary, const juce::Font& secondary)
+{
+    primaryFont = primary;
+    secondaryFont = secondary;
+    labelFont = secondaryShown ? secondaryFont : primaryFont;
+    repaint();
+}
+
+void QAVPaintedButton::showSecondaryFont (bool secondary)
+{
+    secondaryShown = secondary;
+    labelFont = secondaryShown ? secondaryFont : primaryFont;
+    repaint();
+}
+
 void QAVPaintedButton::setOverLook (juce::Colour fill, juce::Colour inner, juce::Colour text)
 {
     const auto changed =

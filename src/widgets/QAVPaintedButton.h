@@ -46,6 +46,17 @@ public:
     /** A copy of the font, or the default font when null. */
     void setLabelFont (const juce::Font* font, int justification, float fontHeight);
 
+    /** The two fonts the label can be shown in; the label takes the one chosen now. */
+    void setLabelFonts (const juce::Font& primary, const juce::Font& secondary);
+
+    /** Shows the label in the secondary font, or back in the primary one; repaints. Owners such as the
+        pagination mark one button of a row this way. */
+    void showSecondaryFont (bool secondary);
+    bool isShowingSecondaryFont() const noexcept { return secondaryShown; }
+
+    /** The font the label is drawn in now, at its height. */
+    juce::Font getLabelFont() const { return labelFont.withHeight (fontHeight); }
+
     /** Sets the over look (without gradient) and marks it as set. */
     void setOverLook (juce::Colour fill, juce::Colour inner, juce::Colour text);
 
@@ -95,6 +106,8 @@ private:
     juce::String labelText{ "<No Label>" };
     int justification = 36;
     juce::Font labelFont;
+    juce::Font primaryFont, secondaryFont;
+    bool secondaryShown = false;
     float fontHeight = 12.0f;
     bool over = false, pressed = false;
     int state = 0;

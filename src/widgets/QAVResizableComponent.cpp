@@ -18,6 +18,16 @@ void QAVResizableComponent::applyScaleTo (juce::Component& component, bool apply
         component.setTransform (juce::AffineTransform::scale ((float) scaleFactor));
 }
 
+void QAVResizableComponent::passScaleTo (std::initializer_list<QAVResizableComponent*> children, bool apply) const
+{
+    for (auto* child : children)
+        if (child != nullptr)
+        {
+            child->scaleFactor = scaleFactor;
+            child->applyScale (apply);
+        }
+}
+
 void scaleRectangle (const juce::Rectangle<int>& source, juce::Rectangle<int>& result, double factor)
 {
     result = { juce::roundToInt (source.getX() * factor), juce::roundToInt (source.getY() * factor),

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
+
 namespace zr4
 {
 //==============================================================================
@@ -34,6 +36,10 @@ protected:
     /** The shared body: records the component's bounds once, then with apply sets its transform to a uniform
         scale by scaleFactor about the origin. */
     void applyScaleTo (juce::Component& component, bool apply);
+
+    /** How a composite passes its owner's scale on: each child (null ones skipped) takes this scaleFactor and
+        its own applyScale (apply). */
+    void passScaleTo (std::initializer_list<QAVResizableComponent*> children, bool apply) const;
 };
 
 /** Each of x, y, width and height multiplied by factor and rounded to the nearest integer (halves to even). */

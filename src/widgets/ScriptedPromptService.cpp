@@ -49,14 +49,14 @@ bool ScriptedPromptService::takeAnswer (Answer& next)
 void ScriptedPromptService::showMessage (juce::MessageBoxIconType icon, const juce::String& title,
                                          const juce::String& message, const juce::String& buttonText)
 {
-    prompts.push_back ({ Kind::message, icon, title, message, { buttonText }, {}, false });
+    prompts.push_back ({ Kind::message, icon, title, message, { buttonText }, {}, false, {} });
 }
 
 void ScriptedPromptService::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                               const juce::String& message, const juce::String& buttonText,
                                               std::function<void()> onClosed)
 {
-    prompts.push_back ({ Kind::message, icon, title, message, { buttonText }, {}, true });
+    prompts.push_back ({ Kind::message, icon, title, message, { buttonText }, {}, true, {} });
     if (onClosed)
         onClosed();
 }
@@ -64,7 +64,7 @@ void ScriptedPromptService::showMessageAsync (juce::MessageBoxIconType icon, con
 int ScriptedPromptService::askButtons (juce::MessageBoxIconType icon, const juce::String& title,
                                        const juce::String& message, const juce::StringArray& buttons)
 {
-    prompts.push_back ({ Kind::question, icon, title, message, buttons, {}, false });
+    prompts.push_back ({ Kind::question, icon, title, message, buttons, {}, false, {} });
 
     Answer next;
     if (! takeAnswer (next))
@@ -86,7 +86,7 @@ void ScriptedPromptService::askButtonsAsync (juce::MessageBoxIconType icon, cons
 
 juce::File ScriptedPromptService::chooseFile (const FileRequest& request)
 {
-    prompts.push_back ({ Kind::file, juce::MessageBoxIconType::NoIcon, request.title, {}, {}, request, false });
+    prompts.push_back ({ Kind::file, juce::MessageBoxIconType::NoIcon, request.title, {}, {}, request, false, {} });
 
     Answer next;
     return takeAnswer (next) ? next.file : juce::File();
@@ -97,7 +97,7 @@ int ScriptedPromptService::showMenu (const juce::PopupMenu& menu, const juce::Po
     juce::StringArray texts;
     juce::Array<int> ids;
     listItems (menu, {}, texts, ids);
-    prompts.push_back ({ Kind::menu, juce::MessageBoxIconType::NoIcon, {}, {}, texts, {}, false });
+    prompts.push_back ({ Kind::menu, juce::MessageBoxIconType::NoIcon, {}, {}, texts, {}, false, {} });
 
     Answer next;
     if (! takeAnswer (next))
@@ -114,5 +114,12 @@ void ScriptedPromptService::showMenuAsync (const juce::PopupMenu& menu, const ju
     prompts.back().async = true;
     if (onChosen)
         onChosen (id);
+}
+void ScriptedPromptService::showDialog (juce::Component& content, const juce::String& title, juce::Colour,
+                                        juce::Component*)
+{
+    Prompt p{ Kind::dialog, juce::MessageBoxIconType::NoIcon, title, {}, {}, {}, false, {} };
+    p.picture = content.createComponentSnapshot (content.getLocalBounds(), false);
+    prompts.push_back (p);
 }
 } // namespace zr4

@@ -25,7 +25,8 @@ public:
         message,
         question,
         file,
-        menu
+        menu,
+        dialog
     };
 
     /** What the program asked. For a menu, choices holds the item texts depth first, sub-menu items as
@@ -38,6 +39,7 @@ public:
         juce::StringArray choices;
         FileRequest file;
         bool async = false;
+        juce::Image picture; // a dialog's content as it was painted when shown
     };
 
     /** Scripts the next answer: a button index or a menu item id. */
@@ -68,6 +70,8 @@ public:
     int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
     void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                         std::function<void (int)> onChosen) override;
+    void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
+                     juce::Component* centreAround) override;
 
 private:
     struct Answer

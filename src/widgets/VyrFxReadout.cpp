@@ -169,8 +169,12 @@ void VyrFxReadout::paint (juce::Graphics& g)
     g.setColour (hovered && isEnabled() ? hoverTextColour : textColour);
     g.drawFittedText (text, textArea, juce::Justification (justification), 1, minimumHorizontalScale);
 
+    // Pictures take the opacity of the current colour: the text colour must not fade the overlay.
     if (overlay.isValid())
+    {
+        g.setOpacity (1.0f);
         g.drawImage (overlay, overlayBounds.toFloat());
+    }
 }
 
 void VyrFxReadout::mouseDown (const juce::MouseEvent& e)

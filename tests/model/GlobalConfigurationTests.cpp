@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,8 @@ TEST (GlobalConfiguration, WritesEveryKeyWithItsDefault)
         { "RESYNC_TIMEOUT_WINDOW", "1000" },
         { "CHECK_PAUSE_GOES_HOME", "0" },
         { "MOST_RECENT_DEVICE", "5" },
+        { "EXCHANGE_ORIGIN", "" },
+        { "UPDATE_FEED_ORIGIN", "" },
         { "MRU_DIRECTORY", documents },
         { "MRU_DIR_IMPORT", documents },
         { "MRU_SYSEX_INFO", documents },
@@ -110,6 +113,8 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
         settings.allowMoreThanOne = true;
         settings.browserSplitterPreset = 0.375;
         settings.irProcessingMode = 3;
+        settings.exchangeOrigin = "https://exchange.example/";
+        settings.updateFeedOrigin = "https://updates.example/";
         settings.saveSettings();
     }
 
@@ -128,7 +133,29 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
     EXPECT_TRUE (settings.allowMoreThanOne);
     EXPECT_DOUBLE_EQ (settings.browserSplitterPreset, 0.375);
     EXPECT_EQ (settings.irProcessingMode, 3);
+    EXPECT_EQ (settings.exchangeOrigin, "https://exchange.example/");
+    EXPECT_EQ (settings.updateFeedOrigin, "https://updates.example/");
     EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
+TEST (GlobalConfiguration, ExchangeOriginFallsBackToTheEnvironment)
+{
+    Zr4GlobalConfiguration settings;
+    const auto* variable = "ZR4_EXCHANGE_ORIGIN";
+    const auto before = juce::SystemStats::getEnvironmentVariable (variable, {});
+
+    ::setenv (variable, " http://127.0.0.1:8123/ ", 1);
+    EXPECT_EQ (settings.getExchangeOrigin(), "http://127.0.0.1:8123/");
+
+    settings.exchangeOrigin = "https://exchange.example/";
+    EXPECT_EQ (settings.getExchangeOrigin(), "https://exchange.example/") << "the setting comes first";
+
+    settings.exchangeOrigin = {};
+    ::unsetenv (variable);
+    EXPECT_EQ (settings.getExchangeOrigin(), "");
+
+    if (before.isNotEmpty())
+        ::setenv (variable, before.toRawUTF8(), 1);
 }
 
 TEST (GlobalConfiguration, StoredValuesAreChecked)

@@ -17,7 +17,8 @@ public:
         : root (juce::File::createTempFile ("zr4-stored"))
     {
         root.createDirectory();
-        StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+        StorageFolders::redirect (
+            { root.getChildFile ("config"), root.getChildFile ("Documents"), root.getChildFile ("data") });
         StorageFolders::current().documentsRoot.createDirectory();
     }
 

@@ -15,8 +15,8 @@ namespace
 // the attributes read there. Readers of later panels add their rows.
 struct Reads
 {
-    const char* section;
-    const char* widget; // empty: the section's own attributes
+    const char* section; // a path of nested elements, separated by "/"
+    const char* widget;  // empty: the section's own attributes
     std::vector<const char*> attributes;
 };
 
@@ -27,6 +27,223 @@ std::vector<Reads> unitPictureReads (const char* section)
     static const char* const buttons[] = { "btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8" };
     for (auto* b : buttons)
         reads.push_back ({ section, b, { "ledScene", "ledY", "ledEnable" } });
+    return reads;
+}
+
+// The attribute sets the skin widget factories read.
+const std::vector<const char*> labelSet{ "font",
+                                         "fontColor",
+                                         "fontSize",
+                                         "backgroundColor",
+                                         "positionX",
+                                         "positionY",
+                                         "width",
+                                         "height",
+                                         "textJustify",
+                                         "text",
+                                         "minHorzScale",
+                                         "normalTextColor",
+                                         "selectedTextColor",
+                                         "mouseOverTextColor",
+                                         "normalBgColor",
+                                         "selectedBgColor",
+                                         "mouseOverBgColor",
+                                         "useAlpha",
+                                         "alpha" };
+
+std::vector<const char*> paintedButtonSet (bool secondaryFont)
+{
+    std::vector<const char*> set{ "toolTip",
+                                  "positionX",
+                                  "positionY",
+                                  "width",
+                                  "height",
+                                  "toggleMode",
+                                  "buttonCornerSize",
+                                  "borderThickness",
+                                  "borderNormalColor",
+                                  "borderOverColor",
+                                  "borderDownColor",
+                                  "fillNormalGradient",
+                                  "fillDownGradient",
+                                  "fillOverGradient",
+                                  "fillNormalColor1",
+                                  "fillNormalColor2",
+                                  "fillOverColor1",
+                                  "fillOverColor2",
+                                  "fillDownColor1",
+                                  "fillDownColor2",
+                                  "labelNormalColor",
+                                  "labelOverColor",
+                                  "labelDownColor",
+                                  "labelText",
+                                  "labelFont",
+                                  "labelJustify",
+                                  "labelFontSize",
+                                  "useOpacity",
+                                  "opacityNormal",
+                                  "opacityDown",
+                                  "useAlpha",
+                                  "alphaEnabled",
+                                  "alphaDisabled",
+                                  "useFocusRect" };
+    if (secondaryFont)
+        set.push_back ("labelFontSecondary");
+    return set;
+}
+
+std::vector<Reads> genericControlReads()
+{
+    const char* const section = "GenericControls";
+    std::vector<Reads> reads{
+        { section,
+          "DropDownMenu",
+          { "buttonModifier",
+            "buttonModifierOn",
+            "buttonModifierOver",
+            "buttonAdd",
+            "buttonAddOn",
+            "buttonAddOver",
+            "buttonUp",
+            "buttonUpOver",
+            "buttonUpOn",
+            "buttonDown",
+            "buttonDownOver",
+            "buttonDownOn",
+            "fieldBackgroundSmall",
+            "fieldBackground",
+            "fieldBackgroundLarge",
+            "fieldBackgroundHuge",
+            "labelFont",
+            "labelFontColor",
+            "labelFontSize",
+            "labelAboveTextJustify",
+            "labelBelowTextJustify",
+            "labelLeftTextJustify",
+            "fieldFont",
+            "fieldFontItalic",
+            "fieldFontColor",
+            "fieldFontSize",
+            "fieldTextJustify",
+            "offsetXBtnsFromField",
+            "yOffsetField",
+            "yOffsetLabel" } },
+        { section,
+          "pushButton",
+          { "imageOn", "imageOff", "imageModifierOn", "imageModifierOff", "controlWidth", "controlHeight",
+            "positionBtnX", "positionBtnY", "positionModX", "positionModY", "labelFont", "labelFontSize",
+            "labelFontColor", "labelTextRect", "labelTextJustify" } },
+        { section,
+          "tab",
+          { "imageUp", "imageDown", "controlWidth", "controlHeight", "imageRect", "labelFont", "labelFontSize",
+            "labelTextRect", "labelTextJustify", "labelFontColor", "labelFontColorOver", "labelFontColorDown",
+            "labelFontColorActive", "maxButtonCount", "tabPositionX", "tabPositionY", "tabSpacingX", "tabSpacingY" } },
+        { section,
+          "slider",
+          { "orientation",
+            "knob",
+            "background",
+            "fieldBackground",
+            "backgroundModifierOn",
+            "backgroundModifier",
+            "positionBackgroundX",
+            "positionBackgroundY",
+            "knobX",
+            "knobY",
+            "knobMinPosition",
+            "knobMaxPosition",
+            "controlWidth",
+            "controlHeight",
+            "controlWidthNoUnits",
+            "controlHeightNoUnits",
+            "labelTextRect",
+            "labelFont",
+            "labelFontColor",
+            "labelFontSize",
+            "labelTextJustify",
+            "fieldPositionX",
+            "fieldPositionY",
+            "fieldWidth",
+            "fieldHeight",
+            "fieldTextRect",
+            "fieldFont",
+            "fieldFontColor",
+            "fieldFontColorOver",
+            "fieldFontSize",
+            "fieldTextJustify" } },
+        { section,
+          "knob",
+          { "controlWidth",     "controlHeight",   "background",         "backgroundRect",       "knobBase",
+            "knobBaseRect",     "knobTop",         "knobTopRect",        "backgroundModifierOn", "backgroundModifier",
+            "knobTopModifier",  "modifierRect",    "globalMixImageUp",   "globalMixImageDown",   "globalMixImageOver",
+            "globalMixRect",    "fieldBackground", "fieldPositionX",     "fieldPositionY",       "fieldWidth",
+            "fieldHeight",      "labelFont",       "labelFontColor",     "labelFontSize",        "labelTextJustify",
+            "labelTextRect",    "fieldFont",       "fieldFontColor",     "fieldFontColorOver",   "fieldFontSize",
+            "fieldTextJustify", "fieldTextRect",   "fieldMinHorzScaling" } },
+        { section, "meter", { "vertical",       "direction",      "controlWidth",     "controlHeight",
+                              "imageOn",        "imageOff",       "imageWidth",       "imageHeight",
+                              "imagePositionX", "imagePositionY", "labelTextRect",    "labelFont",
+                              "labelFontColor", "labelFontSize",  "labelTextJustify", "fieldBackground",
+                              "fieldPositionX", "fieldPositionY", "fieldTextRect",    "fieldFont",
+                              "fieldFontColor", "fieldFontSize",  "fieldTextJustify", "unitTextRect",
+                              "unitFont",       "unitFontColor",  "unitFontSize" } },
+        { section,
+          "label",
+          { "positionX", "positionY", "width", "height", "labelFont", "labelFontColor", "labelFontSize",
+            "labelTextJustify", "minHorzScale", "background", "backgroundBounds", "backgroundColor", "groupLinesColor",
+            "groupLinesPointUp", "groupLinesWidth" } },
+        { section,
+          "sequencer_slider",
+          { "sliderBtn", "background", "positionBackgroundX", "positionBackgroundY", "knobX", "knobY",
+            "knobMinPosition", "knobMaxPosition", "controlWidth", "controlHeight", "labelTextRect", "labelFont",
+            "labelFontColor", "labelFontSize", "labelTextJustify" } },
+        { section,
+          "sequencer_readout",
+          { "background", "fieldTextRect", "fieldFont", "fieldFontColor", "fieldFontSize", "fieldTextJustify" } },
+        { section,
+          "xyToggle",
+          { "imageOn", "imageOff", "controlWidth", "controlHeight", "positionBtnX", "positionBtnY", "labelFont",
+            "labelFontSize", "labelFontColor", "labelTextRectOff", "labelTextJustifyOff", "labelOff", "labelTextRectOn",
+            "labelTextJustifyOn", "labelOn" } },
+        { section, "verticalDivider", { "image", "borderWidth", "borderColor" } },
+    };
+    for (const auto* toggle : { "toggle", "relayToggle", "configToggle", "toggleSingleLine" })
+        reads.push_back (
+            { section, toggle, { "imageOn",          "imageOff",           "imageModifierOn",    "imageModifierOff",
+                                 "controlWidth",     "controlHeight",      "imageRect",          "positionModX",
+                                 "positionModY",     "fillColor",          "labelFont",          "labelFontSize",
+                                 "labelFontColor",   "labelFontColorOver", "labelFontColorDown", "labelFontColorActive",
+                                 "labelTextRect1",   "labelTextJustify1",  "labelTextRect2",     "labelTextJustify2",
+                                 "onLabelRect",      "onLabelJustify",     "onLabelFont",        "onLabelFontSize",
+                                 "onLabelFontColor", "onLabelText",        "offLabelRect",       "offLabelJustify",
+                                 "offLabelFont",     "offLabelFontSize",   "offLabelFontColor",  "offLabelText" } });
+    return reads;
+}
+
+std::vector<Reads> xyToggleAndPaginationReads()
+{
+    std::vector<Reads> reads{
+        { "XYToggleControl", "", { "controlWidth", "controlHeight" } },
+        { "XYToggleControl",
+          "XYToggle",
+          { "ctrlBounds", "positionBtnX", "positionBtnY", "imageOn", "imageOff", "labelFont", "labelFontColor",
+            "labelFontSize", "labelTextRect", "labelTextJustify", "text", "labelFontColorOn", "labelFontColorOff",
+            "labelFontColorOver", "labelFontColorDown" } },
+        { "XYToggleControl", "XYToggleArrow", labelSet },
+        { "VyrChangeDlg/PaginationWidget",
+          "",
+          { "backgroundColor", "bounds", "pixelBufferBtnBounds", "pixelBufferDivider", "pixelBufferBtnNext",
+            "pixelBufferBtnLast", "backgroundImage", "backgroundPositionX", "backgroundPositionY", "backgroundWidth",
+            "backgroundHeight", "justification" } },
+        { "VyrChangeDlg/PaginationWidget", "searchHeader", labelSet },
+    };
+    for (const auto* divider :
+         { "labelDivider1", "labelDivider2", "labelDivider3", "labelDivider4", "labelDivider5", "labelDivider6" })
+        reads.push_back ({ "VyrChangeDlg/PaginationWidget", divider, labelSet });
+    for (const auto* button : { "btnFirst", "btnPrev", "btnNext", "btnLast" })
+        reads.push_back ({ "VyrChangeDlg/PaginationWidget", button, paintedButtonSet (false) });
+    for (const auto* button : { "btn1", "btn2", "btn3", "btn4", "btn5" })
+        reads.push_back ({ "VyrChangeDlg/PaginationWidget", button, paintedButtonSet (true) });
     return reads;
 }
 
@@ -48,6 +265,10 @@ std::vector<Reads> shippedReads()
                          "blockWidth", "blockHeight", "connectionWidth", "connectionHeight", "blockColor",
                          "fxLoopColor", "linkColor", "blockFont", "blockFontColor" } });
     reads.push_back ({ "FxLoopGraphic", "", { "lineColor" } });
+    for (auto& r : genericControlReads())
+        reads.push_back (r);
+    for (auto& r : xyToggleAndPaginationReads())
+        reads.push_back (r);
     return reads;
 }
 
@@ -75,7 +296,10 @@ TEST_F (ShippedSkin, HoldsEveryAttributeItsReadersAsk)
     for (const auto& r : shippedReads())
     {
         SCOPED_TRACE (juce::String (r.section) + " " + r.widget);
-        const auto* section = skin::findChild (skin.getSkinRoot(), r.section);
+        // A section path names nested elements: "VyrChangeDlg/PaginationWidget".
+        const juce::XmlElement* section = skin.getSkinRoot();
+        for (const auto& step : juce::StringArray::fromTokens (r.section, "/", {}))
+            section = skin::findChild (section, step);
         ASSERT_NE (section, nullptr);
         const auto* element = juce::String (r.widget).isEmpty() ? section : skin::findWidget (section, r.widget);
         ASSERT_NE (element, nullptr);

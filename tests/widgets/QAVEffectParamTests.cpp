@@ -131,6 +131,9 @@ TEST (QAVEffectParam, DeviceValueOfAPosition)
         { "signed -2..2 middle", 1, -2, 2, 0.5f, 3 },
         { "signed -2..2 full scale is index 4", 1, -2, 2, 1.0f, 4 },
         { "other kinds are continuous", 10, 0, 3, 1.0f, 65534 },
+        { "inverted limits 5..2 bottom stays between them", 1, 5, 2, 0.0f, 5 },
+        { "inverted limits 5..2 full scale stays between them", 1, 5, 2, 1.0f, 3 },
+        { "inverted signed limits -1..-3 give the first index", 1, -1, -3, 1.0f, 0 },
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,7 @@
 #include "platform/virtualunit/VirtualUnit.h"
 
 #include "link/MillisecondClock.h"
+#include "model/AtomicFileWrite.h"
 
 namespace zr4
 {
@@ -43,8 +44,11 @@ VirtualUnit::VirtualUnit (const Options& options)
     , latencyMs (options.latencyMs)
     , messages ((std::uint8_t) options.model)
     , engine (options.model)
+    , memoryFile (options.memoryFile)
 {
     engine.setTempoBeatsEnabled (options.tempoBeats, MillisecondClock::now());
+    engine.setFirmwareVersion (options.firmwareMajor, options.firmwareMinor);
+    loadMemory();
     device =
         std::make_unique<VirtualMidiDevice> (options.deviceName, [this] (const juce::MidiMessage& m) { receive (m); });
     startThread();
@@ -188,6 +192,9 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
             enqueue (delivery.stray, last + delivery.strayDelay, 0);
             enqueue (response.followUps, last, 0);
         }
+
+        if (engine.takeMemoryChanged())
+            saveMemory();
     }
 
     wake.signal();
@@ -273,6 +280,39 @@ bool VirtualUnit::spoil (const VirtualUnitFault& fault, int code, VirtualUnitRes
     }
 
     return false;
+}
+
+void VirtualUnit::loadMemory()
+{
+    if (memoryFile == juce::File())
+        return;
+
+    juce::MemoryBlock data;
+    if (! memoryFile.existsAsFile())
+    {
+        juce::Logger::writeToLog ("Virtual unit: no stored memory yet; starting with the factory presets.");
+        return;
+    }
+
+    if (memoryFile.loadFileAsData (data) && engine.loadMemory (data))
+        return;
+
+    // Kept aside, so the next store does not overwrite what someone may still want, and the notice comes once.
+    const auto aside = memoryFile.withFileExtension (".damaged");
+    memoryFile.moveFileTo (aside);
+    juce::Logger::writeToLog ("Virtual unit: the stored memory could not be read (kept as " + aside.getFullPathName() +
+                              "); starting with the factory presets.");
+}
+
+void VirtualUnit::saveMemory()
+{
+    if (memoryFile == juce::File())
+        return;
+
+    memoryFile.getParentDirectory().createDirectory();
+    const auto result = writeFileAtomically (memoryFile, engine.saveMemory());
+    if (result.failed())
+        juce::Logger::writeToLog ("Virtual unit: could not store its memory: " + result.getErrorMessage());
 }
 
 void VirtualUnit::enqueue (const std::vector<juce::MidiMessage>& toSend, std::uint32_t due, std::uint32_t gap)

@@ -23,9 +23,14 @@ struct VirtualUnitOptions
     static constexpr const char* defaultDeviceName = "ZR4 MIDI (virtual unit)";
 
     int model = 5; // 5 ZR4, 10 ZR4 MK II
+    int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor;
+    int firmwareMinor = VirtualUnitEngine::defaultFirmwareMinor;
     juce::String deviceName = defaultDeviceName;
     std::uint32_t latencyMs = 1;
     bool tempoBeats = true; // a TEMPO message on every beat of the preset's tempo
+
+    /** Where the unit keeps its memory between starts, as a real unit does; none keeps it only in memory. */
+    juce::File memoryFile;
 };
 
 //==============================================================================
@@ -43,8 +48,10 @@ struct VirtualUnitOptions
     of 0 the answers still flow at once.
 
     For tests: faults to inject (VirtualUnitFault), a decoded log of everything received, unit-side events
-    on demand, and read access to the unit's memory. The memory lives only as long as the object: every
-    start gives the same factory presets.
+    on demand, and read access to the unit's memory. Without a memory file every start gives the same
+    factory presets; with one, the unit starts from what it stored last (its presets, the global values and
+    footswitches, the MIDI channel and the last preset), and writes the file atomically after every store. A
+    missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged".
 
     Thread: construct and destroy on one thread; everything else from any thread. One lock
     guards the engine, the faults, the log and the outgoing queue; messages are handed to the program
@@ -148,6 +155,8 @@ private:
     void send (const std::vector<juce::MidiMessage>& messages); // unit-side: at once, under the lock
     void enqueue (const std::vector<juce::MidiMessage>& messages, std::uint32_t due, std::uint32_t gap);
     void run() override;
+    void loadMemory();
+    void saveMemory(); // under the lock
 
     const int model;
     std::atomic<std::uint32_t> latencyMs;
@@ -155,6 +164,7 @@ private:
 
     mutable juce::CriticalSection lock;
     VirtualUnitEngine engine;
+    const juce::File memoryFile;
     VirtualUnitFaults faults;
     std::deque<VirtualUnitLogEntry> log;
     int numReceived = 0;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace zr4
 {
@@ -59,6 +60,111 @@ VirtualUnitEngine::VirtualUnitEngine (int unitModel)
     tuner.values[2] = 63;
 
     loadPreset (0);
+    keptGlobals = globals;
+}
+
+//==============================================================================
+namespace
+{
+constexpr std::uint32_t memoryMagic = 0x5a523456; // "ZR4V"
+constexpr std::uint32_t memoryFormat = 1;
+} // namespace
+
+juce::MemoryBlock VirtualUnitEngine::saveMemory() const
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) memoryMagic);
+    out.writeInt ((int) memoryFormat);
+    out.writeInt (model);
+    out.writeInt (numPresets);
+    for (const auto& words : slots)
+    {
+        out.writeInt ((int) words.size());
+        for (auto w : words)
+            out.writeShort ((short) w);
+    }
+
+    out.writeInt ((int) globals.values.size());
+    for (auto v : globals.values)
+        out.writeShort ((short) v);
+    out.writeShort ((short) globals.tempo);
+
+    for (const auto& f : globalFootswitches)
+    {
+        out.writeShort ((short) f.function);
+        out.writeShort ((short) f.kind);
+    }
+
+    out.writeInt (midiChannel);
+    out.writeInt (currentProgram);
+    return out.getMemoryBlock();
+}
+
+bool VirtualUnitEngine::loadMemory (const juce::MemoryBlock& data)
+{
+    juce::MemoryInputStream in (data, false);
+    auto readCount = [&in] (int limit)
+    {
+        const int n = in.readInt();
+        return n >= 0 && n <= limit && in.getNumBytesRemaining() >= (juce::int64) n * 2 ? n : -1;
+    };
+
+    if ((std::uint32_t) in.readInt() != memoryMagic || (std::uint32_t) in.readInt() != memoryFormat ||
+        in.readInt() != model || in.readInt() != numPresets)
+        return false;
+
+    std::vector<VirtualPreset::Words> newSlots;
+    for (int p = 0; p < numPresets; ++p)
+    {
+        const int n = readCount (VirtualPreset::numWords);
+        if (n != VirtualPreset::numWords)
+            return false;
+
+        VirtualPreset::Words words ((size_t) n);
+        for (auto& w : words)
+            w = (std::uint16_t) in.readShort();
+
+        VirtualPreset check;
+        if (! check.fromWords (words, model))
+            return false;
+
+        newSlots.push_back (std::move (words));
+    }
+
+    const int numGlobals = readCount ((int) globals.values.size());
+    if (numGlobals != (int) globals.values.size())
+        return false;
+
+    VirtualGlobalValues newGlobals;
+    for (int i = 0; i < numGlobals; ++i)
+        newGlobals.values.push_back ((std::uint16_t) in.readShort());
+    newGlobals.tempo = (std::uint16_t) in.readShort();
+
+    auto newFootswitches = globalFootswitches;
+    for (auto& f : newFootswitches)
+    {
+        f.function = (std::uint16_t) in.readShort();
+        f.kind = (std::uint16_t) in.readShort();
+    }
+
+    const int channel = in.readInt();
+    const int program = in.readInt();
+    if (channel < 0 || channel > 15 || program < 0 || program >= numPresets || in.getNumBytesRemaining() != 0)
+        return false;
+
+    slots = std::move (newSlots);
+    globals = newGlobals;
+    keptGlobals = globals;
+    globalFootswitches = newFootswitches;
+    midiChannel = channel;
+    loadPreset (program);
+    memoryChanged = false;
+    return true;
+}
+
+bool VirtualUnitEngine::takeMemoryChanged() noexcept
+{
+    return std::exchange (memoryChanged, false);
 }
 
 //==============================================================================
@@ -95,6 +201,14 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
     }
 
     answer (code, message, response);
+
+    // Global values change through the parameter editor; comparing is cheaper than marking every path.
+    if (globals.values != keptGlobals.values || globals.tempo != keptGlobals.tempo)
+    {
+        keptGlobals = globals;
+        memoryChanged = true;
+    }
+
     return response;
 }
 
@@ -126,7 +240,8 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     switch (code)
     {
     case SYSEX_QUERY_VERSION:
-        reply (messages.fields (code, layouts::queryVersion, { firmwareMajor, firmwareMinor, 0, 0, 0, 0 }));
+        reply (messages.fields (code, layouts::queryVersion,
+                                { (std::uint32_t) firmwareMajor, (std::uint32_t) firmwareMinor, 0, 0, 0, 0 }));
         break;
 
     case SYSEX_PATCHNUM:
@@ -186,6 +301,7 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
         }
 
         slots[(size_t) program] = editBuffer.toWords();
+        memoryChanged = true;
         if (program == currentProgram)
             edited = false;
 
@@ -689,6 +805,7 @@ void VirtualUnitEngine::storeUploadedPreset (VirtualUnitResponse& response)
     if (header.bank != editBufferNumber)
     {
         slots[(size_t) header.program] = dumps.getPresetWords();
+        memoryChanged = true;
         return;
     }
 
@@ -719,6 +836,7 @@ void VirtualUnitEngine::setFootswitches (const std::vector<FootswitchGridEntry>&
         globalFootswitches[i] = { entry.values[1], (std::uint16_t) (entry.values[2] & 0xff) };
     }
 
+    memoryChanged = true;
     edited = true;
 }
 

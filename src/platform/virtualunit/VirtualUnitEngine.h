@@ -42,8 +42,8 @@ class VirtualUnitEngine final
 {
 public:
     static constexpr int numPresets = 128;
-    static constexpr int firmwareMajor = 5;
-    static constexpr int firmwareMinor = 2;
+    static constexpr int defaultFirmwareMajor = 5;
+    static constexpr int defaultFirmwareMinor = 2;
     static constexpr int tunerController = 15;
     static constexpr std::uint32_t tunerIntervalMs = 100;
 
@@ -51,6 +51,13 @@ public:
     explicit VirtualUnitEngine (int model);
 
     int getModel() const noexcept { return model; }
+
+    /** The firmware version QUERY_VERSION reports (5.02 unless set). */
+    void setFirmwareVersion (int major, int minor) noexcept
+    {
+        firmwareMajor = major;
+        firmwareMinor = minor;
+    }
 
     /** Answers one message from the program; now is the program clock's time (for the periodic messages
         a request switches on). */
@@ -109,8 +116,25 @@ public:
     }
 
     //==============================================================================
+    /** What a real unit keeps while switched off: the 128 presets (with their scenes), the global values and
+        tempo, the global footswitches, the MIDI channel and the preset last loaded. */
+    juce::MemoryBlock saveMemory() const;
+
+    /** Replaces the memory by a saved one and loads its last preset; false, changing nothing, when the data is
+        not memory of this model in the current format. */
+    bool loadMemory (const juce::MemoryBlock& data);
+
+    /** True once after each change of the kept memory (a stored preset, the footswitches, a global value). */
+    bool takeMemoryChanged() noexcept;
+
+    //==============================================================================
     // What tests read.
     VirtualPreset::Words getStoredPreset (int program) const;
+
+    /** The dump the unit sends for a preset (bank 127, program 127: the edit buffer): PATCH_START, the data
+        messages, PATCH_END. */
+    std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
+
     VirtualPreset::Words getEditBufferWords() const { return editBuffer.toWords(); }
     const VirtualPreset& getEditBuffer() const noexcept { return editBuffer; }
     int getCurrentProgram() const noexcept { return currentProgram; }
@@ -140,7 +164,6 @@ private:
     juce::MidiMessage footswitchReply (int gridId) const;
     juce::MidiMessage knobBroadcast (const std::vector<std::uint16_t>& paramIds) const;
     juce::MidiMessage tunerMessage() const;
-    std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
 
     void storeUploadedPreset (VirtualUnitResponse& response);
     int setLayout (int scene, int item, int value);
@@ -150,6 +173,7 @@ private:
     bool isPresetSlot (int bank, int program) const;
 
     const int model;
+    int firmwareMajor = defaultFirmwareMajor, firmwareMinor = defaultFirmwareMinor;
     const VirtualUnitMessages messages;
 
     std::vector<VirtualPreset::Words> slots;
@@ -159,6 +183,8 @@ private:
     bool edited = false;
 
     VirtualGlobalValues globals;
+    VirtualGlobalValues keptGlobals; // as last saved or loaded
+    bool memoryChanged = false;
     std::array<GlobalFootswitch, VirtualPreset::numFootswitches> globalFootswitches{};
     VirtualParameterEditor parameters;
 

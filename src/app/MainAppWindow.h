@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/ShellServices.h"
+#include "link/MessageRecords.h"
+#include "skin/QavBoundsConstrainer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace zr4
+{
+class Zr4ContentComponent;
+class GenericDialogContent;
+
+/** What MainAppWindow::showMessage shows. */
+struct MessageRecord
+{
+    juce::String title, message;
+    int iconKind = 0; // GenericDialogContent's icon kinds
+    juce::String linkText, linkAddress;
+    bool showLogo = false;
+    juce::String buttonText; // empty: "Close"
+};
+
+//==============================================================================
+/**
+    The program's only top-level window: the skinned title bar with the settings, normal-size and pause buttons,
+    the content (Zr4ContentComponent) kept at 1024 : 647, the command registrations and key mappings, the quit
+    handshake with the unit ("Editor Disconnect" before closing), and the 10 ms tick that drives the link:
+
+    each tick broadcasts a pending completion code, follows the link (both ports open and the MIDI thread
+    running), empties the mailboxes of what the unit sent on its own and hands each to its panel, gives the
+    request engine one poll and the panels their periodic ticks, reopens closed ports at most once a second,
+    and carries out a requested pause or resume. Nothing in the tick waits for the user: boxes are posted.
+
+    Seams: panels that follow pause toggles listen to this window's change broadcaster and call
+    hasPauseToggled(); the tick calls the panels through the content's getters.
+
+    Thread: message thread only.
+*/
+class MainAppWindow final : public juce::DocumentWindow,
+                            public juce::Button::Listener,
+                            public juce::Timer,
+                            public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int tickIntervalMs = 10;
+    static constexpr std::uint32_t reopenIntervalMs = 1000;
+
+    explicit MainAppWindow (const ShellServices& services);
+    ~MainAppWindow() override;
+
+    //==============================================================================
+    /** The quit handshake: false while "Editor Disconnect" runs or the preset manager is open. */
+    bool canQuit();
+
+    /** 0 idle, 1 "Editor Disconnect" running, 2 disconnected (the command target sets 2 on code 111). */
+    int quitState = 0;
+
+    /** What the close button does: asks the application to quit. Tests may replace it. */
+    std::function<void()> onQuitRequested;
+
+    /** Content width / 1024, 1.0 without content. */
+    double getContentScale() const;
+    bool isDialogShowing() const;
+    Zr4ContentComponent* getContent() const noexcept { return content; }
+
+    /** A modal box with the skin's generic dialog, through the prompt service's dialog call. */
+    void showMessage (const MessageRecord& record);
+    void showAbout();
+    void showBotToolNotice();
+
+    /** The update check; with the user-started flag off only when CHECK_FOR_UPDATE is on. The feed and the
+        download are the update-check issue's: until then it stops once it has decided to check. */
+    void checkForUpdates (bool userStarted);
+
+    /** The full size at design scale: design size plus frame and title bar. */
+    juce::Rectangle<int> getNormalBounds() const;
+
+    //==============================================================================
+    /** One tick; the timer calls it every 10 ms, tests call it directly. */
+    void timerCallback() override;
+
+    void setDeviceConnected (bool connected);
+    bool isLinkUp() const noexcept { return linkState; }
+
+    bool openMidiInput();
+    bool openMidiOutput();
+    void reopenMidiPorts();
+
+    /** Asks for a pause or a resume; the tick carries it out when no dialog is open and no request is past its
+        first step (command 1404). */
+    void requestPauseToggle() { pauseRequest = true; }
+    bool isPauseRequested() const noexcept { return pauseRequest; }
+
+    bool hasPauseToggled() const;
+    void setPauseToggled();
+
+    //==============================================================================
+    // juce::DocumentWindow
+    void closeButtonPressed() override;
+    void maximiseButtonPressed() override;
+    void resized() override;
+
+    // juce::Button::Listener
+    void buttonClicked (juce::Button* button) override;
+
+private:
+    /** The unit changed preset or asked for a resync while the program wants to pause: what to do instead when
+        the pause is refused. */
+    enum class Deferred
+    {
+        nothing,
+        presetChange,
+        resync
+    };
+
+    void tickLinkUp (bool paused);
+    void carryOutPauseRequest();
+    void applyPauseState (bool pause, bool linkUp);
+    void runDeferred();
+    bool openPort (const juce::String& setting, bool input);
+    void addTitleBarButtons();
+    void removeTitleBarButtons();
+
+    ShellServices services;
+    Zr4ContentComponent* content = nullptr; // owned as the window's content component
+    QavBoundsConstrainer constrainer;
+    juce::Rectangle<int> fullSize;
+
+    bool linkState = false;
+    std::uint32_t lastReopen = 0;
+    bool reopenedOnce = false;
+
+    int takenBank = 0, takenProgram = 0;
+    Deferred deferred = Deferred::nothing;
+    LooperStateRecord looper;
+    BroadcastKnobRecord knobs;
+
+    bool pauseRequest = false;
+
+    mutable juce::CriticalSection pauseToggledLock;
+    bool pauseToggled = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
+};
+} // namespace zr4

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/WebRequest.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace zr4
+{
+//==============================================================================
+/**
+    Downloads the program's installer into memory on the thread "Download Thread", publishes its progress
+    as a fraction, and writes the bytes to the chosen file when they have all arrived. The update component
+    starts it once the user has accepted an update and picked a folder, watches it from its timer, cancels
+    it, and reads its result once the thread has ended.
+
+    Results: 1 every byte arrived and the file was written; 2 cancelled; 3 the download is not complete or
+    not to be trusted (no answer, a status other than 200, no length announced, more than 512 MiB
+    announced, fewer bytes than announced, a stall longer than the time-out); 0 every byte arrived but the
+    file could not be written (getWriteError says why).
+
+    Nothing is written unless the download is complete, and then through a temporary file that replaces
+    the old one only once it is whole. The file is never run or made executable.
+
+    Thread: construct, start, cancel and delete on the message thread; run() on its own thread. The progress
+    and the cancel flag cross without a lock; the result is read after the thread has ended.
+*/
+class QAVAutoUpdateDownloadThread final : public juce::Thread
+{
+public:
+    static constexpr std::int64_t maxInstallerBytes = 512LL * 1024 * 1024;
+    static constexpr int readSize = 1024;
+
+    QAVAutoUpdateDownloadThread (const juce::String& installerAddress, const juce::String& filePath,
+                                 std::atomic<double>& progress, int timeoutMs = WebRequest::defaultTimeoutMs);
+
+    /** Cancels the transfer, then waits for the thread. */
+    ~QAVAutoUpdateDownloadThread() override;
+
+    const juce::String& getFilePath() const noexcept { return filePath; }
+
+    /** Sets the cancel flag and cancels the transfer, so that a read under way returns at once. */
+    void cancel();
+
+    /** Read by the update component; set by cancel(). False from construction, so a cancel that comes
+        before the thread starts counts too. */
+    std::atomic<bool> cancelFlag{ false };
+
+    /** 0-3 as above; valid once the thread has ended. */
+    int getResult() const noexcept { return result.load(); }
+
+    /** Why the file could not be written (result 0). */
+    juce::String getWriteError() const;
+
+    void run() override;
+
+private:
+    bool writeFile();
+
+    const juce::String installerAddress;
+    std::atomic<double>& progress;
+    juce::MemoryBlock downloaded;
+    const juce::String filePath;
+    const int timeoutMs;
+    std::atomic<int> result{ 0 };
+
+    juce::CriticalSection lock; // guards the request under way and the write error
+    WebRequest* activeRequest = nullptr;
+    juce::String writeError;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVAutoUpdateDownloadThread)
+};
+} // namespace zr4

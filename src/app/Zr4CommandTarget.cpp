@@ -1,0 +1,402 @@
+#include "app/Zr4CommandTarget.h"
+
+#include "app/CommandTables.h"
+#include "app/MainAppWindow.h"
+#include "app/PreferencesDialogContent.h"
+#include "app/ProductInfo.h"
+#include "library/BankManagerListContent.h"
+#include "link/PresetManager.h"
+#include "link/ProtocolTables.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/SnapshotList.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "panels/GridUnitContent.h"
+#include "panels/Zr4ContentComponent.h"
+#include "widgets/PromptService.h"
+
+namespace zr4
+{
+JUCE_IMPLEMENT_SINGLETON (Zr4CommandTarget)
+
+namespace
+{
+// Codes of background requests that leave the idle flag alone: "Query Current Preset Number", parameter and
+// modifier edits, the effect graphs, "Get Tempo", "Query Block States", "Mute Outputs" and the layouts.
+bool leavesIdleAlone (int code)
+{
+    static const int codes[] = { 12, 13, 64, 65, 66,  67,  68,  69,  82,  83,  84,  85,
+                                 86, 87, 92, 93, 104, 105, 108, 109, 116, 117, 118, 119 };
+    for (auto c : codes)
+        if (c == code)
+            return true;
+
+    return false;
+}
+} // namespace
+
+Zr4CommandTarget::Zr4CommandTarget()
+{
+    showFirmwareFailure = [] (const juce::String& title, const juce::String& message)
+    { PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, title, message); };
+}
+
+Zr4CommandTarget::Zr4CommandTarget (const ShellServices& shellServices)
+    : Zr4CommandTarget()
+{
+    setServices (shellServices);
+}
+
+Zr4CommandTarget::~Zr4CommandTarget()
+{
+    clearSingletonInstance();
+}
+
+void Zr4CommandTarget::setServices (const ShellServices& shellServices)
+{
+    services = shellServices;
+    services.commandTarget = this;
+}
+
+void Zr4CommandTarget::setContent (Zr4ContentComponent* newContent)
+{
+    content = newContent;
+    if (content == nullptr)
+        mainWindow = nullptr;
+}
+
+//==============================================================================
+void Zr4CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray (getAllRegisteredCommandIds());
+}
+
+CommandSnapshot Zr4CommandTarget::takeSnapshot() const
+{
+    CommandSnapshot s;
+    s.idle = idle;
+    s.midiLayerExists = services.midi != nullptr;
+    if (services.midi != nullptr)
+    {
+        s.portsOpen = services.midi->arePortsOpen();
+        s.paused = services.midi->isCommunicationPaused();
+    }
+
+    if (content != nullptr)
+    {
+        s.dialogVisible = content->isDialogVisible();
+        if (auto* manager = content->getPresetManager())
+            s.managerVisible = manager->isVisible();
+
+        if (auto* grid = content->getGrid())
+        {
+            const int mode = grid->getPanelMode();
+            int row = 0, column = 0;
+            if (mode == 1 && grid->findSelectedCell (row, column))
+            {
+                s.cellSelected = true;
+                s.selectedBlock = grid->getSelectedEffectId();
+            }
+
+            s.controllersPage = mode == 5;
+        }
+    }
+
+    if (auto* pm = services.presets)
+    {
+        FirmwareVersionInfo version;
+        if (pm->getFirmwareVersion (version))
+            s.modelCode = version.modelByte;
+
+        std::int16_t preset = -1, scene = -1;
+        if (pm->getCurrentPresetAndScene (preset, scene))
+            s.currentScene = scene;
+
+        s.clipboardEntries = pm->blockClipboard.data.getSize() > 0 ? 1 : 0;
+        s.clipboardBlock = pm->blockClipboard.blockId;
+        s.sceneCopied = pm->sceneClipboard.scene >= 0;
+        s.tempoToUse = pm->getTempoToUse();
+    }
+
+    if (services.snapshots != nullptr)
+        s.snapshotCount = services.snapshots->size();
+
+    return s;
+}
+
+void Zr4CommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
+{
+    const int id = commandId & 0xffff;
+    juce::String name, description, category;
+
+    const int list = findCommandListForId (id);
+    const bool found = list >= 0 ? findMenuRow (id, getCommandList (list), &name, &description, &category)
+                                 : findUnlistedCommandTexts (id, name, description, category);
+
+    const auto state = evaluateCommand (id, takeSnapshot());
+
+    if (found)
+        result.setInfo (name, description, category, 0);
+
+    juce::KeyPress key;
+    if (findIdPairEntry (getDefaultKeyTable(), id, &key))
+        result.addDefaultKeypress (key.getKeyCode(), key.getModifiers());
+
+    result.setActive (state.enabled);
+    result.setTicked (state.ticked);
+}
+
+//==============================================================================
+bool Zr4CommandTarget::perform (const InvocationInfo& info)
+{
+    const int id = info.commandID & 0xffff;
+
+    switch (id)
+    {
+    case 1400:
+        showPreferences();
+        break;
+    case 1401:
+        showFullScreen();
+        break;
+    case 1402:
+        showNormalSize();
+        break;
+    case 1404:
+        setPauseRequested();
+        break;
+    default:
+        showNotImplemented (id);
+        break;
+    }
+
+    return true;
+}
+
+bool Zr4CommandTarget::invokeCommand (int commandId)
+{
+    InvocationInfo info (commandId);
+    info.invocationMethod = InvocationInfo::fromMenu;
+    return perform (info);
+}
+
+bool Zr4CommandTarget::invokeInsertBlock (std::uint16_t blockId)
+{
+    if (mainWindow == nullptr || blockId < 100 || blockId >= 206)
+        return false;
+
+    return invokeCommand (((int) blockId << 16) + 2000);
+}
+
+void Zr4CommandTarget::invokeLibraryInsert (int entryIndex)
+{
+    invokeCommand ((entryIndex << 16) + 2002);
+}
+
+void Zr4CommandTarget::invokeLoadSnapshot (int index)
+{
+    invokeCommand ((index << 16) + 2003);
+}
+
+juce::String Zr4CommandTarget::getCommandTooltip (int commandId)
+{
+    if (services.commands == nullptr)
+        return {};
+
+    juce::ApplicationCommandInfo info (commandId);
+    getCommandInfo (commandId, info);
+
+    auto text = info.description.isNotEmpty() ? info.description : info.shortName;
+    if (auto* mappings = services.commands->getKeyMappings())
+        for (const auto& key : mappings->getKeyPressesAssignedToCommand (commandId))
+            text << " [" << key.getTextDescription() << "]";
+
+    return text;
+}
+
+void Zr4CommandTarget::showNotImplemented (int commandId)
+{
+    juce::ApplicationCommandInfo info (commandId);
+    getCommandInfo (commandId, info);
+    PromptService::getInstance().showMessage (juce::MessageBoxIconType::WarningIcon, info.shortName,
+                                              "Not yet implemented.");
+}
+
+void Zr4CommandTarget::setPauseRequested()
+{
+    if (mainWindow != nullptr && services.midi != nullptr)
+        mainWindow->requestPauseToggle();
+}
+
+void Zr4CommandTarget::showPreferences()
+{
+    if (content == nullptr)
+        return;
+
+    if (content->isDialogVisible())
+        content->closeVisibleDialogs();
+
+    if (auto* preferences = content->getPreferences())
+    {
+        preferences->loadAllValues();
+        preferences->refreshConnectionState (services.midi != nullptr && services.midi->arePortsOpen());
+        preferences->setVisible (true);
+        preferences->setWantsKeyboardFocus (true);
+        preferences->grabKeyboardFocus();
+    }
+}
+
+void Zr4CommandTarget::showFullScreen()
+{
+    if (mainWindow == nullptr)
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (mainWindow->getBounds());
+    if (display == nullptr)
+        return;
+
+    if (auto* constrainer = mainWindow->getConstrainer())
+        constrainer->setBoundsForComponent (mainWindow, display->userArea, false, false, false, false);
+    else
+        mainWindow->setBounds (display->userArea);
+}
+
+void Zr4CommandTarget::showNormalSize()
+{
+    if (mainWindow == nullptr)
+        return;
+
+    const auto normal = mainWindow->getNormalBounds().withPosition (mainWindow->getPosition());
+    if (auto* constrainer = mainWindow->getConstrainer())
+        constrainer->setBoundsForComponent (mainWindow, normal, false, false, false, false);
+    else
+        mainWindow->setBounds (normal);
+}
+
+void Zr4CommandTarget::reopenMidiPorts()
+{
+    if (services.settings != nullptr)
+    {
+        services.settings->midiIn = {};
+        services.settings->midiOut = {};
+    }
+
+    if (mainWindow != nullptr)
+    {
+        mainWindow->openMidiInput();
+        mainWindow->openMidiOutput();
+    }
+}
+
+//==============================================================================
+bool Zr4CommandTarget::checkFirmwareVersion (const PresetManager& presets, juce::String& title, juce::String& message)
+{
+    const juce::String program = ProductInfo::programVersionText();
+
+    FirmwareVersionInfo version;
+    if (! presets.getFirmwareVersion (version))
+    {
+        title = "Unknown device";
+        message = "The version information could not be queried.";
+        return false;
+    }
+
+    for (const auto& minimum : presets.getAcceptedDevices())
+    {
+        if (minimum.model != version.modelByte)
+            continue;
+
+        const auto major = (std::int32_t) version.major;
+        const auto minor = (std::int32_t) version.minor;
+        if (major > minimum.major || (major == minimum.major && minor >= minimum.minor))
+            return true;
+
+        title = "Incompatible Firmware Version";
+        message = program + " requires " + nameForCode (modelNames, (int) version.modelByte) + " " +
+                  "firmware version " + juce::String (minimum.major) + "." +
+                  juce::String (minimum.minor).paddedLeft ('0', 2) + " or later.\nPlease update the connected device.";
+        return false;
+    }
+
+    title = "Incompatible Firmware Version";
+    message = "The connected device is not compatible with " + program;
+    return false;
+}
+
+//==============================================================================
+void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (services.presets != nullptr && source == services.presets)
+        handleCompletionCode (services.presets->getNotification());
+}
+
+void Zr4CommandTarget::updateIdleFlag (int code)
+{
+    if (code < 1 || code > 123 || leavesIdleAlone (code))
+        return;
+
+    idle = (code % 2) != 0;
+}
+
+void Zr4CommandTarget::handleCompletionCode (int code)
+{
+    updateIdleFlag (code);
+    auto* pm = services.presets;
+
+    switch (code)
+    {
+    case 8:
+        if (services.midi != nullptr)
+            services.midi->setPendingPresetFlag (true);
+        break;
+
+    case 9:
+    {
+        juce::String title, message;
+        if (pm != nullptr && checkFirmwareVersion (*pm, title, message))
+        {
+            FirmwareVersionInfo version;
+            if (services.settings != nullptr && pm->getFirmwareVersion (version))
+                services.settings->mostRecentDevice = version.modelByte;
+
+            pm->resetPresetNames();
+            pm->initialize();
+        }
+        else
+        {
+            // Inside the tick's broadcast: the box is posted and the ports close at once.
+            if (showFirmwareFailure)
+                showFirmwareFailure (title, message);
+            reopenMidiPorts();
+        }
+        break;
+    }
+
+    case 11:
+        if (services.midi != nullptr)
+            services.midi->setPendingPresetFlag (false);
+        break;
+
+    case 17:
+        if (openManagerAfterRefresh)
+        {
+            openManagerAfterRefresh = false;
+            invokeCommand (1302);
+        }
+        break;
+
+    case 111:
+        if (mainWindow != nullptr)
+        {
+            mainWindow->quitState = 2;
+            mainWindow->closeButtonPressed();
+        }
+        break;
+
+    default:
+        break;
+    }
+
+    // Menus show the new states once the idle flag allows commands again; the menu bar model lives in the
+    // control unit, whose issue rebuilds its menus here.
+}
+} // namespace zr4

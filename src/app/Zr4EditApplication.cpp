@@ -1,0 +1,368 @@
+#include "app/Zr4EditApplication.h"
+
+#include "app/MainAppWindow.h"
+#include "app/QAVInterprocessConnection.h"
+#include "app/SingleInstanceChannel.h"
+#include "app/Zr4CommandTarget.h"
+#include "link/PresetManager.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/LayoutNameTables.h"
+#include "model/SnapshotList.h"
+#include "model/StorageFolders.h"
+#include "model/XmlTextGuard.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectLayoutManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
+#include "panels/Zr4ContentComponent.h"
+#include "platform/virtualunit/VirtualUnit.h"
+#include "skin/BuiltInSkin.h"
+#include "skin/SkinManager.h"
+#include "widgets/PromptService.h"
+#include "widgets/Zr4ControlManager.h"
+
+namespace zr4
+{
+namespace
+{
+// The program's own units, and the block-library files it also accepts.
+const DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+const DeviceVersionRecord furtherDevices[] = {
+    { 3, 18, 4 }, { 6, 18, 4 }, { 7, 18, 4 }, { 8, 1, 0 }, { (std::uint32_t) -1, 0, 0 }
+};
+
+constexpr int tooltipDelayMs = 1250;
+
+juce::MemoryBlock readMember (juce::ZipFile& archive, const char* name)
+{
+    juce::MemoryBlock data;
+    const int index = archive.getIndexOfFileName (name);
+    if (index >= 0)
+        if (std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index)); stream != nullptr)
+            stream->readIntoMemoryBlock (data);
+
+    return data;
+}
+} // namespace
+
+Zr4EditApplication::Zr4EditApplication()
+{
+    openArchive = [] { return BuiltInSkin::openArchive(); };
+    quitStep = [] { juce::JUCEApplicationBase::quit(); };
+
+    skin = std::make_unique<SkinManager>();
+    createSingletons();
+}
+
+Zr4EditApplication::~Zr4EditApplication()
+{
+    mainWindow.reset();
+    deleteSingletons();
+    juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+    skin.reset();
+    blockLayout.reset();
+    tooltipWindow.reset();
+}
+
+Zr4EditApplication* Zr4EditApplication::getApp()
+{
+    return dynamic_cast<Zr4EditApplication*> (juce::JUCEApplicationBase::getInstance());
+}
+
+//==============================================================================
+void Zr4EditApplication::createSingletons()
+{
+    // The order the destructor deletes them in as well: the transport first, letting go of its requests.
+    services.midi = Z5MidiProcessing::getInstance();
+    services.images = Zr4ImageDepot::getInstance();
+    services.settings = Zr4GlobalConfiguration::getInstance();
+    services.presets = PresetManager::getInstance();
+    services.effects = Zr4EffectManager::getInstance();
+    services.layouts = Zr4EffectLayoutManager::getInstance();
+    services.blockLibrary = Zr4BlockLibraryManager::getInstance();
+    services.texts = LanguageStore::getInstance();
+    QAVInterprocessConnection::getInstance(); // made and kept, never connected
+    services.commandTarget = Zr4CommandTarget::getInstance();
+    services.controls = Zr4ControlManager::getInstance();
+    services.snapshots = SnapshotList::getInstance();
+    services.skin = skin.get();
+    services.lookAndFeel = &lookAndFeel;
+    services.commands = &commandManager;
+
+    if (services.texts != nullptr)
+    {
+        services.texts->textKeys = textKeys;
+        services.texts->defaultTexts = defaultTexts;
+    }
+
+    if (services.effects != nullptr)
+        services.effects->loadControllerNames();
+
+    if (services.blockLibrary != nullptr)
+    {
+        services.blockLibrary->addAcceptedVersions (ownDevices);
+        services.blockLibrary->addAcceptedVersions (furtherDevices);
+    }
+
+    if (services.presets != nullptr)
+        services.presets->addAcceptedDevices (ownDevices);
+
+    if (services.commandTarget != nullptr)
+    {
+        services.commandTarget->setServices (services);
+        commandManager.setFirstCommandTarget (services.commandTarget);
+    }
+}
+
+void Zr4EditApplication::deleteSingletons()
+{
+    commandManager.setFirstCommandTarget (nullptr);
+    services = {};
+
+    Z5MidiProcessing::deleteInstance();
+    Zr4ImageDepot::deleteInstance();
+    Zr4GlobalConfiguration::deleteInstance();
+    PresetManager::deleteInstance();
+    Zr4EffectManager::deleteInstance();
+    Zr4EffectLayoutManager::deleteInstance();
+    Zr4BlockLibraryManager::deleteInstance();
+    LanguageStore::deleteInstance();
+    QAVInterprocessConnection::deleteInstance();
+    Zr4CommandTarget::deleteInstance();
+    Zr4ControlManager::deleteInstance();
+    SnapshotList::deleteInstance();
+}
+
+//==============================================================================
+bool Zr4EditApplication::moreThanOneInstanceAllowed()
+{
+    if (services.settings == nullptr)
+        return false;
+
+    services.settings->loadSettings();
+    if (services.settings->allowMoreThanOne)
+        return true;
+
+    // JUCE keeps a second start from running but, on this platform, never tells the running one: the second
+    // start tells it through the channel before JUCE ends it.
+    SingleInstanceChannel::notifyRunningInstance (getApplicationName());
+    return false;
+}
+
+void Zr4EditApplication::initialise (const juce::String&)
+{
+    initialised = true;
+    auto archive = openArchive ? openArchive() : nullptr;
+    if (archive == nullptr || ! loadApplicationResources (*archive) || ! loadBlockLayout (*archive))
+    {
+        if (archive == nullptr)
+            showStartupAlert ("Unable to load application resources.");
+
+        systemRequestedQuit();
+        return;
+    }
+
+    lookAndFeel.loadSkin (skin.get());
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+    if (services.controls != nullptr)
+        services.controls->load (skin.get());
+
+    if (auto* settings = services.settings)
+    {
+        settings->loadSettings();
+        if (services.texts != nullptr)
+            services.texts->setLanguage (settings->language);
+        if (settings->showTooltips)
+            setTooltipsEnabled (true);
+        if (services.midi != nullptr)
+            services.midi->setResyncWindow ((std::uint32_t) juce::jmax (0, settings->resyncTimeoutWindow));
+    }
+
+    if (services.blockLibrary != nullptr)
+        services.blockLibrary->createLibraryFolder();
+
+    if (services.layouts != nullptr && blockLayout != nullptr)
+    {
+        addLayoutNameTables (*services.layouts);
+        services.layouts->loadLayouts (*blockLayout);
+    }
+
+    if (createsVirtualUnit)
+    {
+        VirtualUnitOptions options;
+        options.memoryFile = StorageFolders::current().applicationDataFolder().getChildFile ("virtual-unit.dat");
+        virtualUnit = VirtualUnit::createUnlessUnitListed (MidiDeviceLayer::getJuceDevices(), options);
+    }
+
+    mainWindow = std::make_unique<MainAppWindow> (services);
+
+    if (! getApplicationName().isEmpty() && services.settings != nullptr && ! services.settings->allowMoreThanOne)
+        instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName(),
+                                                                   []
+                                                                   {
+                                                                       if (auto* app = getApp())
+                                                                           app->anotherInstanceStarted ({});
+                                                                   });
+}
+
+void Zr4EditApplication::showStartupAlert (const juce::String& message)
+{
+    PromptService::getInstance().showMessage (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit", message);
+}
+
+bool Zr4EditApplication::loadApplicationResources (juce::ZipFile& archive)
+{
+    juce::String error;
+    const auto xml = readMember (archive, "__components.xml");
+
+    if (skin != nullptr)
+    {
+        auto result = skin->loadFromXmlText (xml, BuiltInSkin::engineVersion);
+        if (result.wasOk())
+            result = skin->loadArchive (archive);
+        error = result.getErrorMessage();
+        if (result.failed() && error.isEmpty())
+            error = "failed";
+    }
+
+    if (error.isNotEmpty())
+    {
+        showStartupAlert ("Unable to load application resources.");
+        return false;
+    }
+
+    return true;
+}
+
+juce::String Zr4EditApplication::checkBlockLayout (const juce::XmlElement* root)
+{
+    if (root == nullptr)
+        return "Missing or unreadable layout file.";
+
+    if (root->getStringAttribute ("name") != "ZR4-Edit")
+        return "Invalid application name.";
+
+    if (! root->hasAttribute ("version") || root->getIntAttribute ("version") != 1)
+        return "Invalid application version.";
+
+    for (auto* child : root->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase ("Device"))
+            continue;
+
+        const int model = child->getIntAttribute ("model");
+        const int major = child->getIntAttribute ("majorVersion");
+        const DeviceVersionRecord* row = nullptr;
+        for (const auto& r : ownDevices)
+            if (r.model != (std::uint32_t) -1 && (int) r.model == model)
+                row = &r;
+
+        if (row == nullptr)
+            return "Invalid firmware model.";
+        if (row->major != major)
+            return "Invalid firmware version.";
+    }
+
+    return {};
+}
+
+bool Zr4EditApplication::loadBlockLayout (juce::ZipFile& archive)
+{
+    blockLayout = parseXmlText (readMember (archive, "__block_layout.xml"));
+
+    const auto reason = checkBlockLayout (blockLayout.get());
+    if (reason.isEmpty())
+        return true;
+
+    showStartupAlert ("There was an error while trying to load the effect layouts:\n" + reason);
+    return false;
+}
+
+//==============================================================================
+void Zr4EditApplication::shutdown()
+{
+    instanceChannel.reset();
+
+    // Ctrl+C in a terminal ends the loop without asking the window: keep where it stood all the same.
+    if (mainWindow != nullptr && services.settings != nullptr)
+        services.settings->mainWindowState = mainWindow->getWindowStateAsString();
+
+    mainWindow.reset();
+
+    if (services.midi != nullptr)
+        services.midi->closePorts();
+
+    virtualUnit.reset();
+
+    // A start refused because another editor runs never initialised: it must not write that editor's settings.
+    if (services.settings != nullptr && initialised)
+        services.settings->saveSettings();
+}
+
+void Zr4EditApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr && ! mainWindow->canQuit())
+        return;
+
+    if (quitStep)
+        quitStep();
+}
+
+void Zr4EditApplication::anotherInstanceStarted (const juce::String&)
+{
+    const juce::String message = "Another instance of " + getApplicationName() +
+                                 " was trying to start.\nOnly one instance can execute at a time.";
+    if (mainWindow != nullptr)
+    {
+        MessageRecord r;
+        r.title = "ZR4-Edit";
+        r.message = message;
+        r.iconKind = 6;
+        mainWindow->showMessage (r);
+        return;
+    }
+
+    showStartupAlert (message);
+}
+
+void Zr4EditApplication::setTooltipsEnabled (bool enabled)
+{
+    if (! enabled)
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMs);
+}
+
+//==============================================================================
+PresetListContent* Zr4EditApplication::getPresetChooser()
+{
+    if (mainWindow == nullptr || mainWindow->getContent() == nullptr)
+        return nullptr;
+
+    return mainWindow->getContent()->getPresetList();
+}
+
+void Zr4EditApplication::createInsertBlockMenu (juce::PopupMenu&)
+{
+    // The insert menu is the command-handler issue's; until then nothing is offered.
+}
+
+std::unique_ptr<juce::PopupMenu> Zr4EditApplication::createBlockLibraryMenu()
+{
+    return nullptr;
+}
+
+bool Zr4EditApplication::invokeInsertBlock (std::uint16_t blockId)
+{
+    return services.commandTarget != nullptr && services.commandTarget->invokeInsertBlock (blockId);
+}
+
+void Zr4EditApplication::invokeLibraryInsert (std::uint16_t entryId)
+{
+    if (services.commandTarget != nullptr)
+        services.commandTarget->invokeLibraryInsert (entryId);
+}
+} // namespace zr4

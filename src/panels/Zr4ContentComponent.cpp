@@ -1,0 +1,266 @@
+#include "panels/Zr4ContentComponent.h"
+
+#include "app/PreferencesDialogContent.h"
+#include "app/Zr4CommandTarget.h"
+#include "library/BankManagerListContent.h"
+#include "library/BrowserChooserDlg.h"
+#include "library/PresetListContent.h"
+#include "library/VyrChangeWindow.h"
+#include "link/PresetManager.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4ImageDepot.h"
+#include "panels/BlockLibNameDialog.h"
+#include "panels/ControlUnitContent.h"
+#include "panels/EffectEditorContent.h"
+#include "panels/GridUnitContent.h"
+#include "panels/ModifierDlgContent.h"
+#include "panels/PausedCommContent.h"
+#include "panels/SequencerContent.h"
+#include "panels/TunerContent.h"
+#include "skin/QavLookAndFeel.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
+#include "widgets/QAVProgressBar.h"
+
+namespace zr4
+{
+Zr4ContentComponent::Zr4ContentComponent (MainAppWindow* mainWindow, const ShellServices& shellServices)
+    : window (mainWindow)
+    , services (shellServices)
+{
+    setOpaque (true);
+    setSize (designWidth, designHeight);
+    readBubbleSkin();
+    createPanels();
+}
+
+Zr4ContentComponent::~Zr4ContentComponent()
+{
+    if (services.presets != nullptr)
+    {
+        services.presets->progressBar = nullptr;
+        if (services.commandTarget != nullptr)
+            services.presets->removeChangeListener (services.commandTarget);
+    }
+
+    // Reverse order of creation: the progress bar first, the control unit last.
+    progressBar.reset();
+    presetList.reset();
+    modifierDialog.reset();
+    exchangeWindow.reset();
+    sequencer.reset();
+    pausedOverlay.reset();
+    diskBrowser.reset();
+    presetManager.reset();
+    blockLibNameDialog.reset();
+    tuner.reset();
+    preferences.reset();
+    effectEditor.reset();
+    grid.reset();
+    controlUnit.reset();
+}
+
+//==============================================================================
+void Zr4ContentComponent::readBubbleSkin()
+{
+    auto* root = services.skin != nullptr ? services.skin->getSkinRoot() : nullptr;
+    auto* section = skin::findChild (root, "PauseModeBubbleMsgSkin");
+    if (section == nullptr)
+        return;
+
+    // Inside a present section a missing size, time or colour reads as 0, like every other skin reader.
+    bubbleStyle.fontSize = (float) skin::real (*section, "fontSize");
+    bubbleStyle.font = skin::font (services.skin, section->getStringAttribute ("font"), bubbleStyle.fontSize);
+    if (skin::integer (*section, "fontBold") != 0)
+        bubbleStyle.font.setBold (true);
+
+    bubbleStyle.textColour = skin::colour (*section, "fontColor");
+    bubbleStyle.backgroundColour = skin::colour (*section, "backgroundColor");
+    bubbleStyle.popTimeMs = skin::integer (*section, "bubblePopTime");
+}
+
+void Zr4ContentComponent::createPanels()
+{
+    addChildComponent (bubble);
+
+    controlUnit = std::make_unique<ControlUnitContent> (window);
+    addChildComponent (*controlUnit);
+    grid = std::make_unique<GridUnitContent> (
+        services.skin,
+        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
+    grid->setTopLeftPosition (16, 172);
+    grid->setDesignBounds (grid->getBounds());
+    addChildComponent (*grid);
+    effectEditor = std::make_unique<EffectEditorContent> (window);
+    addChildComponent (*effectEditor);
+    preferences = std::make_unique<PreferencesDialogContent> (window);
+    addChildComponent (*preferences);
+    tuner = std::make_unique<TunerContent> (window);
+    addChildComponent (*tuner);
+    blockLibNameDialog = std::make_unique<BlockLibNameDialog> (services.skin);
+    addChildComponent (*blockLibNameDialog);
+    presetManager = std::make_unique<BankManagerListContent> (window);
+    addChildComponent (*presetManager);
+    diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
+    addChildComponent (*diskBrowser);
+    pausedOverlay = std::make_unique<PausedCommContent> (services.skin, services.texts);
+    pausedOverlay->setCommandManager (services.commands);
+    addChildComponent (*pausedOverlay);
+    sequencer = std::make_unique<SequencerContent> (window, services.effects, services.layouts);
+    addChildComponent (*sequencer);
+    exchangeWindow = std::make_unique<VyrChangeWindow> (services.skin, services.settings, services.images);
+    modifierDialog = std::make_unique<ModifierDlgContent> (window);
+    modifierDialog->setTopLeftPosition (0, 0);
+    addChildComponent (*modifierDialog);
+    presetList = std::make_unique<PresetListContent>();
+    addChildComponent (*presetList);
+
+    progressBar = std::make_unique<QAVProgressBar>();
+    progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
+    progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff222222));
+    setProgressBarBounds ({ (int) (designWidth * 0.125), 623, (int) (designWidth * 0.75), 20 });
+    addChildComponent (*progressBar);
+    if (services.presets != nullptr)
+        services.presets->progressBar = progressBar.get();
+
+    // The paused overlay covers every panel, the progress bar stays above it.
+    pausedOverlay->toFront (false);
+    progressBar->toFront (false);
+
+    wireListeners();
+}
+
+void Zr4ContentComponent::wireListeners()
+{
+    // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
+    // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
+    // here by their issues, ahead of the command target.
+    if (services.presets != nullptr && services.commandTarget != nullptr)
+        services.presets->addChangeListener (services.commandTarget);
+}
+
+//==============================================================================
+juce::Component* Zr4ContentComponent::getVisibleDialog() const
+{
+    juce::Component* const order[] = { presetList.get(), modifierDialog.get(),     preferences.get(),
+                                       tuner.get(),      blockLibNameDialog.get(), presetManager.get(),
+                                       sequencer.get(),  diskBrowser.get() };
+
+    for (auto* dialog : order)
+        if (dialog != nullptr && dialog->isVisible())
+            return dialog;
+
+    return nullptr;
+}
+
+void Zr4ContentComponent::closeVisibleDialogs()
+{
+    if (presetList != nullptr && presetList->isVisible())
+        presetList->closeList();
+
+    if (modifierDialog != nullptr && modifierDialog->isVisible())
+        modifierDialog->close();
+
+    auto hideAndUnfocus = [] (juce::Component& c)
+    {
+        c.setVisible (false);
+        c.setWantsKeyboardFocus (false);
+    };
+
+    if (preferences != nullptr && preferences->isVisible())
+        hideAndUnfocus (*preferences);
+
+    if (tuner != nullptr && tuner->isVisible())
+        tuner->closeTuner();
+
+    if (blockLibNameDialog != nullptr && blockLibNameDialog->isVisible())
+    {
+        hideAndUnfocus (*blockLibNameDialog);
+        blockLibNameDialog->result = 5;
+    }
+
+    if (presetManager != nullptr && presetManager->isVisible())
+        presetManager->closeManager();
+
+    if (sequencer != nullptr && sequencer->isVisible())
+    {
+        hideAndUnfocus (*sequencer);
+        sequencer->setControlsEnabled (false);
+        sequencer->result = 2;
+    }
+
+    if (diskBrowser != nullptr && diskBrowser->isVisible())
+    {
+        diskBrowser->setWantsKeyboardFocus (false);
+        diskBrowser->finish (3);
+    }
+
+    if (exchangeWindow != nullptr && exchangeWindow->isVisible())
+        exchangeWindow->closeButtonPressed();
+}
+
+void Zr4ContentComponent::showBubbleMessage (const juce::String& text, int timeMs)
+{
+    const int time = timeMs < 0 ? bubbleStyle.popTimeMs : timeMs;
+
+    juce::AttributedString message;
+    message.setJustification (juce::Justification::centred);
+    message.setWordWrap (juce::AttributedString::byWord);
+    message.append (text, bubbleStyle.font.withHeight (bubbleStyle.fontSize * (float) scale), bubbleStyle.textColour);
+
+    bubble.setAlwaysOnTop (true);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
+    bubble.showAt ({ getX() + getWidth() / 2, 0, 1, 1 }, message, time, true, false);
+}
+
+void Zr4ContentComponent::showPauseRefusedBubble()
+{
+    juce::String text ("Communications can only be paused from the ZR4-Edit home screen.");
+    if (services.texts != nullptr)
+        services.texts->getText (PROMPT_PAUSE_COMM_WARN_MODE_DLG, text);
+
+    showBubbleMessage (text, -1);
+}
+
+void Zr4ContentComponent::setProgressBarBounds (const juce::Rectangle<int>& designArea)
+{
+    progressBarDesign = designArea;
+    if (progressBar != nullptr)
+        progressBar->setBounds (
+            juce::roundToInt (designArea.getX() * scale), juce::roundToInt (designArea.getY() * scale),
+            juce::roundToInt (designArea.getWidth() * scale), juce::roundToInt (designArea.getHeight() * scale));
+}
+
+//==============================================================================
+void Zr4ContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff262626));
+}
+
+void Zr4ContentComponent::resized()
+{
+    scale = getWidth() > 0 ? (double) getWidth() / designWidth : 1.0;
+    if (services.lookAndFeel != nullptr)
+        services.lookAndFeel->scaleFactor = scale;
+
+    QAVResizableComponent* const panels[] = {
+        controlUnit.get(),    grid.get(),          effectEditor.get(), presetList.get(),
+        modifierDialog.get(), preferences.get(),   tuner.get(),        blockLibNameDialog.get(),
+        presetManager.get(),  pausedOverlay.get(), sequencer.get(),    diskBrowser.get()
+    };
+
+    for (auto* panel : panels)
+    {
+        if (panel == nullptr)
+            continue;
+
+        panel->scaleFactor = scale;
+        panel->applyScale (true);
+    }
+
+    setProgressBarBounds (progressBarDesign);
+}
+} // namespace zr4

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "app/MainAppWindow.h"
+#include "app/Zr4CommandTarget.h"
+#include "link/MillisecondClock.h"
+#include "link/PresetManager.h"
+#include "link/SysExFrame.h"
+#include "link/VirtualMidiDevice.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/StoredDataTestSupport.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "panels/Zr4ContentComponent.h"
+#include "platform/virtualunit/VirtualUnit.h"
+#include "skin/BuiltInSkin.h"
+#include "skin/QavLookAndFeel.h"
+#include "skin/SkinManager.h"
+#include "support/WaitUntil.h"
+#include "widgets/QAVDrawableButton.h"
+#include "widgets/ScriptedPromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zr4::test
+{
+//==============================================================================
+/**
+    The shell as the program runs it, over objects of the test's own: the virtual unit in-process (no latency,
+    no tempo beats), the real transport and request engine, settings and texts in a redirected folder, the
+    shipped skin and look-and-feel, a command manager with the command target, and the main window with its
+    content. The clock is the test's; prompts are scripted. The window's timer is stopped: tick() is one tick,
+    after which it waits for the unit to answer what the engine sent. Closing asks quitRequests instead of the
+    application.
+*/
+class ShellTest : public ::testing::Test
+{
+protected:
+    ShellTest() { build (5); }
+    ~ShellTest() override { tearDown(); }
+
+    void build (int model, int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor,
+                int firmwareMinor = VirtualUnitEngine::defaultFirmwareMinor)
+    {
+        tearDown();
+        codes.clear();
+        lastCode = 0;
+        activeModelByte = (std::uint8_t) model;
+
+        VirtualUnit::Options options;
+        options.model = model;
+        options.latencyMs = 0;
+        options.tempoBeats = false;
+        options.firmwareMajor = firmwareMajor;
+        options.firmwareMinor = firmwareMinor;
+        unit = std::make_unique<VirtualUnit> (options);
+
+        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
+        effects = std::make_unique<Zr4EffectManager>();
+        presets = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
+        presets->addAcceptedDevices (acceptedDevices);
+
+        settings = std::make_unique<Zr4GlobalConfiguration>();
+        texts = std::make_unique<LanguageStore>();
+        texts->textKeys = textKeys;
+        texts->defaultTexts = defaultTexts;
+
+        if (! skin.isSkinLoaded())
+        {
+            ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
+            lookAndFeel.loadSkin (&skin);
+        }
+
+        ShellServices services;
+        services.midi = midi.get();
+        services.presets = presets.get();
+        services.effects = effects.get();
+        services.settings = settings.get();
+        services.texts = texts.get();
+        services.skin = &skin;
+        services.lookAndFeel = &lookAndFeel;
+        services.commands = &commands;
+        target = std::make_unique<Zr4CommandTarget> (services);
+        services.commandTarget = target.get();
+        commands.setFirstCommandTarget (target.get());
+
+        window = std::make_unique<MainAppWindow> (services);
+        window->stopTimer();
+        window->onQuitRequested = [this]
+        {
+            ++quitRequests;
+            if (window->canQuit())
+                ++quitsAccepted;
+        };
+        content = window->getContent();
+        presets->addChangeListener (&codeListener);
+    }
+
+    void tearDown()
+    {
+        window.reset();
+        commands.setFirstCommandTarget (nullptr);
+        commands.clearCommands();
+        target.reset();
+        midi.reset(); // lets go of every request it holds, so the engine can delete them
+        presets.reset();
+        effects.reset();
+        texts.reset();
+        settings.reset();
+        unit.reset();
+    }
+
+    //==============================================================================
+    /** One tick of the main window, then a wait for the unit to answer the engine's request in flight. */
+    void tick()
+    {
+        window->timerCallback();
+        if (auto* request = presets->getOutstandingRequest(); request != nullptr && request->getState() == 0)
+        {
+            ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; })) << "the unit never answered";
+        }
+    }
+
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
+    {
+        for (int i = 0; i < maxTicks; ++i)
+        {
+            if (condition())
+                return true;
+
+            tick();
+            if (::testing::Test::HasFatalFailure())
+                return false;
+        }
+
+        return condition();
+    }
+
+    /** The program's start: the lists arrive on the transport's 2000 ms timer, the ports open by name, the link
+        comes up and "Initialization" ends. */
+    void connect()
+    {
+        openPorts();
+        ASSERT_TRUE (tickUntil ([this] { return window->isLinkUp(); }));
+        ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
+        tick(); // the last request's answers settle
+    }
+
+    bool isIdle() const
+    {
+        for (auto* machine : presets->getPollList())
+            if (machine->running != 0)
+                return false;
+
+        return true;
+    }
+
+    int receivedCount (int functionCode) const
+    {
+        int count = 0;
+        for (const auto& entry : unit->getLog())
+            count += entry.functionCode == functionCode ? 1 : 0;
+
+        return count;
+    }
+
+    /** Every completion code the engine broadcast, in order. */
+    struct Codes final : public juce::ChangeListener
+    {
+        explicit Codes (ShellTest& t)
+            : owner (t)
+        {
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            owner.lastCode = owner.presets->getNotification();
+            owner.codes.add (owner.lastCode);
+        }
+
+        ShellTest& owner;
+    };
+
+    /** Until the transport's 2000 ms timer has filled the lists, then until the ports are open. */
+    void openPorts()
+    {
+        tick();
+        clock.advance (MidiProcessing::deviceListIntervalMs);
+        midi->timerCallback();
+        clock.advance (MainAppWindow::reopenIntervalMs + 1);
+    }
+
+    //==============================================================================
+    static constexpr DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+    const DeviceVersionRecord* acceptedDevices = ownDevices;
+
+    TemporaryStorage storage;
+    ManualClock clock{ 100000 };
+    ScopedActiveModelByte restoreModel{ activeModelByte.load() };
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride usePrompts{ prompts };
+
+    SkinManager skin;
+    QavLookAndFeel lookAndFeel;
+    juce::ApplicationCommandManager commands;
+
+    std::unique_ptr<VirtualUnit> unit;
+    std::unique_ptr<Z5MidiProcessing> midi;
+    std::unique_ptr<Zr4EffectManager> effects;
+    std::unique_ptr<PresetManager> presets;
+    std::unique_ptr<Zr4GlobalConfiguration> settings;
+    std::unique_ptr<LanguageStore> texts;
+    std::unique_ptr<Zr4CommandTarget> target;
+    std::unique_ptr<MainAppWindow> window;
+    Zr4ContentComponent* content = nullptr;
+
+    int quitRequests = 0, quitsAccepted = 0;
+    int lastCode = 0;
+    juce::Array<int> codes;
+    Codes codeListener{ *this };
+};
+} // namespace zr4::test

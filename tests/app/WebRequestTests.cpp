@@ -1,0 +1,234 @@
+#include "app/WebRequest.h"
+
+#include "platform/http/LoopbackHttpServer.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace zr4
+{
+namespace
+{
+TEST (WebAddress, OnlyHttpsAndLoopbackAreFollowed)
+{
+    struct Case
+    {
+        const char* address;
+        bool followable;
+    };
+
+    const Case cases[] = {
+        { "https://updates.example/rss/feed.xml", true },
+        { "HTTPS://updates.example:8443/a?b=c", true },
+        { "http://127.0.0.1:8123/notes.txt", true },
+        { "http://localhost/x", true },
+        { "http://[::1]:80/x", true },
+        { "http://updates.example/notes.txt", false },
+        { "http://127.0.0.1.example/x", false },
+        { "http://127.0.0.1@elsewhere.example/x", false },
+        { "https://user@updates.example/x", false },
+        { "file:///etc/passwd", false },
+        { "ftp://updates.example/x", false },
+        { "https://", false },
+        { "https://updates.example:99999/x", false },
+        { "https://updates.example:/x", false },
+        { "https://up dates.example/x", false },
+        { "https://updates.example/a b", false },
+        { "https://updates.example\\x", false },
+        { "https://updates.example/\nx", false },
+        { "updates.example/x", false },
+        { "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address);
+        EXPECT_EQ (WebAddress::isFollowable (c.address), c.followable);
+    }
+}
+
+TEST (WebAddress, OriginsEndInASlash)
+{
+    struct Case
+    {
+        const char* origin;
+        const char* normalised; // nullptr: refused
+    };
+
+    const Case cases[] = {
+        { "https://exchange.example", "https://exchange.example/" },
+        { "https://exchange.example/", "https://exchange.example/" },
+        { "https://exchange.example/base", "https://exchange.example/base/" },
+        { "http://127.0.0.1:4000/", "http://127.0.0.1:4000/" },
+        { "http://exchange.example/", nullptr },
+        { "https://exchange.example/?x=1", nullptr },
+        { "https://exchange.example/#top", nullptr },
+        { "", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.origin);
+        juce::String normalised ("untouched");
+        const auto result = WebAddress::checkOrigin (c.origin, normalised);
+        EXPECT_EQ (result.wasOk(), c.normalised != nullptr);
+        EXPECT_EQ (normalised, c.normalised != nullptr ? c.normalised : "untouched");
+        EXPECT_TRUE (result.wasOk() || result.getErrorMessage().isNotEmpty());
+    }
+
+    EXPECT_EQ (WebAddress::escape ("a/b&c=d e.syx"), "a%2Fb%26c%3Dd%20e.syx");
+    EXPECT_EQ (WebAddress::escape (juce::String::fromUTF8 ("Caf\xc3\xa9")), "Caf%C3%A9");
+}
+
+TEST (WebFetchResult, TextIsUtf8WithoutZeroBytes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool text;
+    };
+
+    const Case cases[] = {
+        { "plain", { 'o', 'k' }, true },
+        { "empty", {}, true },
+        { "two-byte character", { 'C', 'a', 'f', 0xc3, 0xa9 }, true },
+        { "cut inside a character", { 'C', 'a', 'f', 0xc3 }, false },
+        { "Latin-1", { 'C', 'a', 'f', 0xe9, '!' }, false },
+        { "a zero byte", { 'a', 0, 0xff }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WebFetchResult result;
+        result.body.append (c.bytes.data(), c.bytes.size());
+        juce::String text ("untouched");
+        EXPECT_EQ (result.getText (text), c.text);
+        if (! c.text)
+        {
+            EXPECT_EQ (text, "untouched");
+        }
+    }
+}
+
+//==============================================================================
+class WebRequestTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (server.start()); }
+
+    juce::String address() const { return server.getOrigin() + "file"; }
+
+    juce::MemoryBlock bytes (size_t size)
+    {
+        juce::MemoryBlock block (size);
+        for (size_t i = 0; i < size; ++i)
+            static_cast<std::uint8_t*> (block.getData())[i] = (std::uint8_t) (i * 7);
+        return block;
+    }
+
+    HttpReply reply;
+    LoopbackHttpServer server{ [this] (const HttpRequestRecord&) { return reply; } };
+};
+
+TEST_F (WebRequestTest, AWholeAnswerOrNothing)
+{
+    using Outcome = WebFetchResult::Outcome;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (HttpReply&)> shape;
+        std::int64_t bound;
+        Outcome outcome;
+        int status;
+        size_t size;
+    };
+
+    const Case cases[] = {
+        { "with a length", {}, 100000, Outcome::ok, 200, 50000 },
+        { "exactly at the bound", {}, 50000, Outcome::ok, 200, 50000 },
+        { "length 0", [] (auto& r) { r.body.reset(); }, 100, Outcome::ok, 200, 0 },
+        { "chunked", [] (auto& r) { r.chunked = true; }, 100000, Outcome::ok, 200, 50000 },
+        { "paced", [] (auto& r) { r.bytesPerSecond = 500000; }, 100000, Outcome::ok, 200, 50000 },
+        { "cut short", [] (auto& r) { r.cutAfter = 20000; }, 100000, Outcome::cutShort, 200, 0 },
+        { "chunked, cut short",
+          [] (auto& r)
+          {
+              r.chunked = true;
+              r.cutAfter = 20000;
+          },
+          100000, Outcome::cutShort, 200, 0 },
+        { "announced over the bound", {}, 49999, Outcome::tooLarge, 200, 0 },
+        { "chunked over the bound", [] (auto& r) { r.chunked = true; }, 49999, Outcome::tooLarge, 200, 0 },
+        { "an error page", [] (auto& r) { r.status = 404; }, 100000, Outcome::httpStatus, 404, 0 },
+        { "a redirect is not followed", [] (auto& r) { r.status = 302; }, 100000, Outcome::httpStatus, 302, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reply = HttpReply::bytes (bytes (50000));
+        if (c.shape)
+            c.shape (reply);
+
+        const auto result = WebRequest (address()).fetch (c.bound);
+        EXPECT_EQ (result.outcome, c.outcome);
+        EXPECT_EQ (result.statusCode, c.status);
+        EXPECT_EQ (result.body.getSize(), c.size);
+
+        if (c.outcome == Outcome::ok)
+        {
+            EXPECT_EQ (result.body, reply.body);
+        }
+    }
+}
+
+TEST_F (WebRequestTest, PostsTheFormAsItIs)
+{
+    reply = HttpReply::text (200, "application/json", "{}");
+    const auto result = WebRequest (address(), "a=1&b=%26").fetch (100);
+
+    EXPECT_TRUE (result.isOk());
+    const auto log = server.getLog();
+    ASSERT_EQ (log.size(), 1u);
+    EXPECT_EQ (log[0].method, "POST");
+    EXPECT_EQ (log[0].body.toString(), "a=1&b=%26");
+    EXPECT_EQ (log[0].contentType, "application/x-www-form-urlencoded");
+}
+
+TEST_F (WebRequestTest, UnfollowableAddressesSendNothing)
+{
+    const auto result = WebRequest ("http://example.invalid/x").fetch (100);
+    EXPECT_EQ (result.outcome, WebFetchResult::Outcome::refusedAddress);
+
+    // Nothing listens on port 1 of this computer.
+    EXPECT_EQ (WebRequest ("http://127.0.0.1:1/x").fetch (100).outcome, WebFetchResult::Outcome::unreachable);
+    EXPECT_TRUE (server.getLog().empty());
+}
+
+TEST_F (WebRequestTest, CancellingEndsAReadUnderWay)
+{
+    reply = HttpReply::bytes (bytes (50000));
+    reply.holdAfter = 10000;
+
+    WebRequest request (address());
+    WebFetchResult result;
+    std::thread reader ([&] { result = request.fetch (100000); });
+
+    ASSERT_TRUE (test::waitUntil ([this] { return server.getNumHeld() == 1; }));
+    const auto started = juce::Time::getMillisecondCounter();
+    request.cancel();
+    reader.join();
+    server.releaseHeld();
+
+    EXPECT_EQ (result.outcome, WebFetchResult::Outcome::cancelled);
+    EXPECT_EQ (result.body.getSize(), 0u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u);
+}
+} // namespace
+} // namespace zr4

@@ -1,0 +1,203 @@
+#include "app/Zr4EditApplication.h"
+
+#include "app/MainAppWindow.h"
+#include "app/QAVInterprocessConnection.h"
+#include "app/Zr4CommandTarget.h"
+#include "link/PresetManager.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/SnapshotList.h"
+#include "model/StoredDataTestSupport.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectLayoutManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
+#include "skin/BuiltInSkin.h"
+#include "skin/SkinFixtures.h"
+#include "widgets/ScriptedPromptService.h"
+#include "widgets/Zr4ControlManager.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4::test
+{
+namespace
+{
+using namespace zr4::testing;
+
+//==============================================================================
+/**
+    The one application object of this test binary, made as JUCE's main makes it (the product's singletons
+    are made once per process and never again after deletion). Its end checks that every singleton went.
+*/
+class ApplicationEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        storage = std::make_unique<TemporaryStorage>();
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+        { return new Zr4EditApplication(); };
+        app.reset (dynamic_cast<Zr4EditApplication*> (juce::JUCEApplicationBase::createInstance()));
+        app->quitStep = [] { ++quits; };
+        app->createsVirtualUnit = false;
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        EXPECT_EQ (Z5MidiProcessing::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (PresetManager::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (Zr4CommandTarget::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (SnapshotList::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (Zr4ControlManager::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (QAVInterprocessConnection::getInstanceWithoutCreating(), nullptr);
+        storage.reset();
+    }
+
+    static inline std::unique_ptr<Zr4EditApplication> app;
+    static inline std::unique_ptr<TemporaryStorage> storage;
+    static inline int quits = 0;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment (new ApplicationEnvironment());
+
+Zr4EditApplication& app()
+{
+    return *ApplicationEnvironment::app;
+}
+
+juce::ZipFile archiveOf (const std::vector<Member>& members)
+{
+    return juce::ZipFile (new juce::MemoryInputStream (zipOf (members), true), true);
+}
+
+//==============================================================================
+struct LayoutCase
+{
+    const char* what;
+    const char* document; // null: no member at all
+    const char* reason;   // empty: accepted
+};
+
+TEST (StartupChecks, RefuseALayoutOfAnotherProgramOrFirmware)
+{
+    const LayoutCase cases[] = {
+        { "accepted",
+          R"(<Layouts name="ZR4-Edit" version="1"><Device model="5" majorVersion="5" minorVersion="2"/></Layouts>)",
+          "" },
+        { "any minor version",
+          R"(<L name="ZR4-Edit" version="1"><Device model="10" majorVersion="5" minorVersion="99"/></L>)", "" },
+        { "no Device", R"(<L name="ZR4-Edit" version="1"><Page/></L>)", "" },
+        { "wrong name", R"(<L name="Other" version="1"/>)", "Invalid application name." },
+        { "name and version wrong: the name only", R"(<L name="Other" version="3"/>)", "Invalid application name." },
+        { "wrong version", R"(<L name="ZR4-Edit" version="2"/>)", "Invalid application version." },
+        { "no version", R"(<L name="ZR4-Edit"/>)", "Invalid application version." },
+        { "lower-case device of model 7", R"(<L name="ZR4-Edit" version="1"><device model="7" majorVersion="5"/></L>)",
+          "Invalid firmware model." },
+        { "major 6", R"(<L name="ZR4-Edit" version="1"><Device model="5" majorVersion="6"/></L>)",
+          "Invalid firmware version." },
+        { "missing", nullptr, "Missing or unreadable layout file." },
+        { "not XML", "layouts, version 1", "Missing or unreadable layout file." },
+        { "an entity", R"(<!DOCTYPE L [<!ENTITY a "x&a;">]><L name="&a;" version="1"/>)",
+          "Missing or unreadable layout file." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedPromptService prompts;
+        PromptService::ScopedOverride use (prompts);
+
+        std::vector<Member> members{ { "other.txt", textOf ("x") } };
+        if (c.document != nullptr)
+            members.push_back ({ "__block_layout.xml", textOf (c.document) });
+
+        auto archive = archiveOf (members);
+        const bool accepted = juce::String (c.reason).isEmpty();
+        EXPECT_EQ (app().loadBlockLayout (archive), accepted);
+
+        if (accepted)
+        {
+            EXPECT_TRUE (prompts.getPrompts().empty());
+            continue;
+        }
+
+        ASSERT_EQ (prompts.getPrompts().size(), 1u);
+        EXPECT_EQ (prompts.getPrompts()[0].title, "ZR4-Edit");
+        EXPECT_EQ (prompts.getPrompts()[0].icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (prompts.getPrompts()[0].message,
+                   juce::String ("There was an error while trying to load the effect layouts:\n") + c.reason);
+    }
+}
+
+TEST (StartupChecks, ASkinThatDoesNotLoadEndsTheStart)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    auto noDescription = archiveOf ({ { "x.png", pngOf (juce::Colours::red) } });
+    EXPECT_FALSE (app().loadApplicationResources (noDescription));
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to load application resources.");
+
+    const int quitsBefore = ApplicationEnvironment::quits;
+    app().openArchive = []
+    {
+        return std::make_unique<juce::ZipFile> (
+            new juce::MemoryInputStream (zipOf ({ { "x.png", pngOf (juce::Colours::red) } }), true), true);
+    };
+    app().initialise ({});
+    EXPECT_EQ (ApplicationEnvironment::quits, quitsBefore + 1);
+    EXPECT_EQ (app().getMainWindow(), nullptr);
+}
+
+TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    EXPECT_EQ (ApplicationServices::find(), &app());
+    EXPECT_EQ (app().getApplicationName(), "ZR4-Edit");
+    EXPECT_EQ (app().getApplicationVersion(), "1.0.0");
+
+    app().openArchive = [] { return BuiltInSkin::openArchive(); };
+    app().initialise ({});
+    ASSERT_NE (app().getMainWindow(), nullptr);
+    app().getMainWindow()->stopTimer();
+    EXPECT_TRUE (prompts.getPrompts().empty());
+    EXPECT_EQ (QavLookAndFeel::getDefault(), &app().getLookAndFeel());
+    EXPECT_NE (app().getBlockLayoutDocument(), nullptr);
+    EXPECT_NE (app().getTooltipWindow(), nullptr) << "SHOW_TOOLTIPS is on by default";
+    EXPECT_EQ (app().getCommandManager()->getFirstCommandTarget (1404), Zr4CommandTarget::getInstance());
+    EXPECT_EQ (Zr4ControlManager::getInstance()->getSkin(), app().getSkin()) << "the factories have the skin";
+    ASSERT_NE (QAVInterprocessConnection::getInstanceWithoutCreating(), nullptr);
+    EXPECT_FALSE (QAVInterprocessConnection::getInstanceWithoutCreating()->isConnected()) << "made, never connected";
+
+    app().setTooltipsEnabled (false);
+    EXPECT_EQ (app().getTooltipWindow(), nullptr);
+
+    const int quitsBefore = ApplicationEnvironment::quits;
+    app().systemRequestedQuit();
+    EXPECT_EQ (ApplicationEnvironment::quits, quitsBefore + 1) << "ports closed: no handshake";
+
+    app().shutdown();
+    EXPECT_EQ (app().getMainWindow(), nullptr);
+    const auto settingsFile = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
+    EXPECT_TRUE (settingsFile.existsAsFile());
+    EXPECT_TRUE (settingsFile.loadFileAsString().contains ("MAIN_WINDOW_STATE"));
+}
+
+TEST (Application, AnotherInstanceIsToldInTheMainWindowsBox)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    app().anotherInstanceStarted ({});
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].message,
+               "Another instance of ZR4-Edit was trying to start.\nOnly one instance can execute at a time.");
+}
+} // namespace
+} // namespace zr4::test

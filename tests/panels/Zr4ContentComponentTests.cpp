@@ -1,0 +1,68 @@
+#include "app/PreferencesDialogContent.h"
+#include "app/ShellTestSupport.h"
+#include "library/BankManagerListContent.h"
+#include "panels/ControlUnitContent.h"
+#include "panels/PausedCommContent.h"
+#include "panels/SequencerContent.h"
+#include "panels/TunerContent.h"
+#include "widgets/QAVProgressBar.h"
+
+namespace zr4::test
+{
+namespace
+{
+using MainContent = ShellTest;
+
+TEST_F (MainContent, ScalesEveryPanelByItsWidth)
+{
+    content->setSize (2048, 1294);
+
+    EXPECT_DOUBLE_EQ (content->getScale(), 2.0);
+    EXPECT_DOUBLE_EQ (lookAndFeel.scaleFactor, 2.0);
+    EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (256, 1246, 1536, 40));
+    EXPECT_EQ (content->getControlUnit()->getTransform(), juce::AffineTransform::scale (2.0f));
+    EXPECT_EQ (content->getControlUnit()->getBoundsInParent().getWidth(), 2048);
+    EXPECT_DOUBLE_EQ (window->getContentScale(), 2.0);
+}
+
+TEST_F (MainContent, NamesTheFirstVisibleOverlay)
+{
+    EXPECT_EQ (content->getVisibleDialog(), nullptr);
+
+    content->getPausedOverlay()->setVisible (true);
+    EXPECT_EQ (content->getVisibleDialog(), nullptr) << "the paused overlay is not a dialog";
+
+    content->getTuner()->setVisible (true);
+    content->getPreferences()->setVisible (true);
+    EXPECT_EQ (content->getVisibleDialog(), content->getPreferences()) << "preferences come before the tuner";
+
+    content->getSequencer()->setVisible (true);
+    content->closeVisibleDialogs();
+    EXPECT_EQ (content->getVisibleDialog(), nullptr);
+    EXPECT_EQ (content->getSequencer()->result, 2);
+}
+
+TEST_F (MainContent, TheBubbleTakesItsLookFromTheSkin)
+{
+    EXPECT_EQ (content->getBubbleStyle().popTimeMs, 3000);
+    EXPECT_FLOAT_EQ (content->getBubbleStyle().fontSize, 14.0f);
+
+    content->showPauseRefusedBubble();
+    EXPECT_TRUE (content->getBubble().isVisible());
+
+    ShellServices bare;
+    Zr4ContentComponent withoutSkin (nullptr, bare);
+    EXPECT_EQ (withoutSkin.getBubbleStyle().popTimeMs, 2000);
+    EXPECT_FLOAT_EQ (withoutSkin.getBubbleStyle().fontSize, 12.0f);
+    EXPECT_EQ (withoutSkin.getBubbleStyle().textColour, juce::Colour (0xff000000));
+    EXPECT_EQ (withoutSkin.getBubbleStyle().backgroundColour, juce::Colour (0xffffffff));
+}
+
+TEST_F (MainContent, GivesTheEngineItsProgressBarForItsLife)
+{
+    EXPECT_EQ (presets->progressBar, content->getProgressBar());
+    window.reset();
+    EXPECT_EQ (presets->progressBar, nullptr);
+}
+} // namespace
+} // namespace zr4::test

@@ -1,0 +1,211 @@
+// Focus and event folding as a guitarist meets them: clicks and keys go through a window's peer into JUCE's own
+// dispatch, which focuses a widget before it handles the press, exactly as on screen. The window is a stand-in
+// that always holds the input focus, so nothing else on the display can take it in the middle of a test.
+
+#include "widgets/QAVRotaryKnob.h"
+#include "widgets/QAVSliderComponent.h"
+#include "widgets/WidgetTestSupport.h"
+#include "widgets/XYToggleComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace zr4
+{
+namespace
+{
+using namespace zr4::testing;
+
+/** A window without a display: it has the input focus whenever asked, and paints nowhere. */
+class StandInPeer final : public juce::ComponentPeer
+{
+public:
+    StandInPeer (juce::Component& owner, int styleFlags)
+        : juce::ComponentPeer (owner, styleFlags)
+    {
+    }
+
+    using juce::ComponentPeer::globalToLocal;
+    using juce::ComponentPeer::localToGlobal;
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return true; }
+    void grabFocus() override {}
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+    void repaint (const juce::Rectangle<int>&) override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {}; }
+
+private:
+    juce::Rectangle<int> bounds;
+};
+
+struct StandInWindow : juce::Component
+{
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new StandInPeer (*this, styleFlags); }
+};
+
+class OnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.setBounds (40, 40, 400, 240);
+        knob.setTopLeftPosition (10, 10);
+        slider.setTopLeftPosition (200, 10);
+        window.addAndMakeVisible (knob);
+        window.addAndMakeVisible (slider);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        ASSERT_NE (window.getPeer(), nullptr);
+    }
+
+    void TearDown() override { window.removeFromDesktop(); }
+
+    /** A press and release at a point of a child, through the window's peer. Presses are far apart in time, so
+        none counts as a double click. */
+    void click (juce::Component& target, juce::Point<int> at, juce::ModifierKeys button)
+    {
+        const auto pos = window.getLocalPoint (&target, at).toFloat();
+        auto* peer = window.getPeer();
+        time += 5000;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, button,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time + 50);
+    }
+
+    void key (int code) { window.getPeer()->handleKeyPress (juce::KeyPress (code)); }
+
+    StandInWindow window;
+    QAVRotaryKnob knob{ { 0, 0, 100, 100 }, juce::Image(), {}, juce::Image(), { 20, 20, 60, 60 } };
+    QAVSliderComponent slider{ { 0, 0, 40, 140 },
+                               { 0, 0, 40, 140 },
+                               16,
+                               10,
+                               6,
+                               110,
+                               10,
+                               110,
+                               {},
+                               true,
+                               solid (juce::Colours::grey, 8, 120),
+                               solid (juce::Colours::white, 28, 20),
+                               juce::Image() };
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
+
+TEST_F (OnScreen, CodesOfOneEventReachTheListenerOnceWithTheLast)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        QAVEffectParam& widget;
+        std::vector<int> codes;
+    };
+    knob.modifierAssignable = true;
+    const Case cases[] = {
+        { "right click on an unfocused assignable knob: focus, then the modifier",
+          [&] {
+              click (knob, { 50, 40 }, rightButton);
+          },
+          knob,
+          { 3 } },
+        { "track click on an unfocused slider: focus, then the value",
+          [&] {
+              click (slider, { 20, 30 }, leftButton);
+          },
+          slider,
+          { 4 } },
+        { "plain click on an unfocused knob: focus only",
+          [&] {
+              click (knob, { 50, 40 }, leftButton);
+          },
+          knob,
+          { 1 } },
+        { "a click on the focused knob reports nothing",
+          [&] {
+              click (knob, { 50, 40 }, leftButton);
+          },
+          knob,
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<int> codes;
+        struct Listener : juce::ChangeListener
+        {
+            Listener (QAVEffectParam& w, std::vector<int>& out)
+                : widget (w)
+                , codes (out)
+            {
+            }
+            void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (widget.getEventCode()); }
+            QAVEffectParam& widget;
+            std::vector<int>& codes;
+        } listener (c.widget, codes);
+
+        c.widget.addChangeListener (&listener);
+        c.act();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        c.widget.removeChangeListener (&listener);
+        EXPECT_EQ (codes, c.codes);
+    }
+    EXPECT_TRUE (knob.hasKeyboardFocus (false));
+}
+
+TEST_F (OnScreen, SelectedOnlyWhenFocusedByAClickOrTab)
+{
+    CodeListener<QAVRotaryKnob> knobCodes (knob);
+    CodeListener<QAVSliderComponent> sliderCodes (slider);
+
+    knob.grabKeyboardFocus();
+    ASSERT_TRUE (knob.hasKeyboardFocus (false));
+    EXPECT_TRUE (knobCodes.deliver().empty()) << "focus set by the program is no selection";
+
+    key (juce::KeyPress::tabKey);
+    ASSERT_TRUE (slider.hasKeyboardFocus (false));
+    EXPECT_EQ (sliderCodes.deliver(), std::vector<int> ({ 1 }));
+
+    XYToggleComponent xy (nullptr, nullptr, 300, 10);
+    xy.setSize (40, 20);
+    window.addAndMakeVisible (xy);
+    CodeListener<XYToggleComponent> xyCodes (xy);
+    key (juce::KeyPress::tabKey);
+    ASSERT_TRUE (xy.hasKeyboardFocus (false));
+    EXPECT_EQ (xyCodes.deliver(), std::vector<int> ({ 1 }));
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (xyCodes.deliver(), std::vector<int> ({ 1, 3 })) << "Return asks for the X/Y menu";
+
+    click (knob, { 5, 5 }, leftButton);
+    EXPECT_EQ (knobCodes.deliver(), std::vector<int> ({ 1 })) << "a click anywhere on the knob selects it";
+    window.removeChildComponent (&xy);
+}
+} // namespace
+} // namespace zr4
