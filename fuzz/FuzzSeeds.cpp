@@ -13,6 +13,7 @@
 #include "model/EffectManager.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "platform/update/UpdateFeedStandIn.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 #include "skin/BuiltInSkin.h"
 #include "widgets/ScriptedPromptService.h"
@@ -236,7 +237,8 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
         }
     }
 
-    StorageFolders::redirect ({ scratch.getChildFile ("config"), scratch.getChildFile ("Documents") });
+    StorageFolders::redirect (
+        { scratch.getChildFile ("config"), scratch.getChildFile ("Documents"), scratch.getChildFile ("data") });
     {
         ScriptedPromptService prompts;
         PromptService::ScopedOverride usePrompts (prompts);
@@ -262,6 +264,12 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
     }
     seeds.addFile ("language_texts", language);
     StorageFolders::restore();
+
+    for (const auto& feed :
+         { UpdateFeedStandIn::makeFeed ("1.2.3", true, false, "https://example.invalid/setup.exe",
+                                        "https://example.invalid/notes.html", {}),
+           UpdateFeedStandIn::makeFeed ("0.9.0", false, true, {}, {}, "https://example.invalid/eol.html") })
+        seeds.add ("update_feed", feed.toRawUTF8(), feed.getNumBytesAsUTF8());
 }
 } // namespace
 } // namespace zr4

@@ -67,7 +67,8 @@ inline const juce::File& scratchFolder()
 inline juce::File redirectStorageToScratch()
 {
     const auto& root = scratchFolder();
-    StorageFolders::redirect ({ root.getChildFile ("config"), root.getChildFile ("Documents") });
+    StorageFolders::redirect (
+        { root.getChildFile ("config"), root.getChildFile ("Documents"), root.getChildFile ("data") });
     const auto folder = StorageFolders::current().applicationFolder();
     folder.createDirectory();
     return folder;
