@@ -549,11 +549,12 @@ void MainAppWindow::setDeviceConnected (bool connected)
     if (auto* preferences = content->getPreferences())
         preferences->refreshConnectionState (services.midi->arePortsOpen());
 
+    // The preset manager stays open without the unit: it keeps the user's pending changes until the link is back.
+    if (auto* manager = content->getPresetManager())
+        manager->setDeviceConnected (connected);
+
     if (! connected)
     {
-        if (auto* manager = content->getPresetManager(); manager != nullptr && manager->isVisible())
-            manager->closeManager();
-
         // The link went while paused: resume at once rather than through 1404, which the command states
         // refuse while the link is down, and drop any pause still asked for.
         if (auto* overlay = content->getPausedOverlay(); overlay != nullptr && overlay->isVisible())

@@ -5,11 +5,17 @@
 #include "app/PreferencesDialogContent.h"
 #include "app/ProductInfo.h"
 #include "library/BankManagerListContent.h"
+#include "library/BrowserListComponent.h"
+#include "link/CodeNameEntry.h"
 #include "link/PresetManager.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/PresetLabels.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
@@ -85,7 +91,16 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
     {
         s.dialogVisible = content->isDialogVisible();
         if (auto* manager = content->getPresetManager())
+        {
             s.managerVisible = manager->isVisible();
+            if (auto* browser = manager->getBrowser())
+            {
+                s.browserRowsSelected = browser->getNumSelectedRows();
+                s.browserCells = browser->getNumRows();
+            }
+            s.browserFavoritesOnly = manager->isBrowserFavoritesOnly();
+            s.autoAudition = manager->isAutoAuditionOn();
+        }
 
         if (auto* grid = content->getGrid())
         {
@@ -164,8 +179,12 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case 1404:
         setPauseRequested();
         break;
+    case 1302:
+        openPresetManager();
+        break;
     default:
-        showNotImplemented (id);
+        if (! performBrowserCommand (id))
+            showNotImplemented (id);
         break;
     }
 
@@ -211,6 +230,173 @@ juce::String Zr4CommandTarget::getCommandTooltip (int commandId)
             text << " [" << key.getTextDescription() << "]";
 
     return text;
+}
+
+juce::String Zr4CommandTarget::getText (int textId) const
+{
+    juce::String text;
+    if (services.texts != nullptr && services.texts->getText (textId, text))
+        return text;
+
+    return nameForCode (defaultTexts, textId);
+}
+
+void Zr4CommandTarget::invokeLater (int commandId)
+{
+    deferred.ids.add (commandId);
+    deferred.triggerAsyncUpdate();
+}
+
+void Zr4CommandTarget::DeferredCommands::handleAsyncUpdate()
+{
+    const auto pending = ids;
+    ids.clearQuick();
+    for (auto id : pending)
+        target.invokeCommand (id);
+}
+
+void Zr4CommandTarget::openPresetManager()
+{
+    auto* pm = services.presets;
+    auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
+    if (pm == nullptr || manager == nullptr)
+        return;
+
+    bool reload = false;
+    if (pm->getPresetFlags() != 0)
+    {
+        if (! PromptService::getInstance().confirm (juce::MessageBoxIconType::WarningIcon,
+                                                    getText (PROMPT_MANAGER_TITLE),
+                                                    getText (PROMPT_MANAGER_WARN_PRESET_MOD)))
+            return;
+        reload = true;
+    }
+
+    if (content->isDialogVisible())
+        content->closeVisibleDialogs();
+
+    // A Cancel on the manager's close question keeps it open with its edits: opening it again would reset them.
+    if (manager->isVisible())
+        return;
+
+    std::int16_t current = -1, scene = -1;
+    if (! pm->getCurrentPresetAndScene (current, scene))
+        current = -1;
+
+    juce::StringArray names, labels;
+    pm->getPresetNameList (names);
+    presetLabelsLetterDigit (" ", labels);
+
+    juce::String printable;
+    for (juce::juce_wchar c = 32; c < 127; ++c)
+        printable << juce::String::charToString (c);
+
+    const juce::Colour shade (defaultListShade);
+    juce::Array<ScrollableListItem> items;
+    items.ensureStorageAllocated (names.size());
+    for (int i = 0; i < names.size(); ++i)
+    {
+        ScrollableListItem item;
+        item.firstText = i < labels.size() ? labels[i] : juce::String();
+        item.secondText = names[i].trim();
+        item.id = i;
+        item.renameSettings = true;
+        item.renameAllowed = true;
+        item.renameMaximumLength = 23;
+        item.renameAllowedCharacters = printable;
+        if ((i / 8) % 2 == 1)
+        {
+            item.ownColourShown = true;
+            item.ownColour = shade;
+        }
+        items.add (item);
+    }
+
+    manager->openManager (items, current, reload);
+}
+
+bool Zr4CommandTarget::performBrowserCommand (int id)
+{
+    auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
+    auto* browser = manager != nullptr ? manager->getBrowser() : nullptr;
+    if (id < 2200 || id > 2224 || id == 2213 || (id > 2216 && id < 2221) || id == 2223)
+        return false;
+
+    if (browser == nullptr)
+        return true;
+
+    const bool visible = manager->isVisible();
+
+    switch (id)
+    {
+    case 2200:
+        if (visible)
+            manager->toggleBrowser();
+        break;
+    case 2201:
+        browser->openScanDialog ({}, false);
+        break;
+    case 2202:
+        browser->openSysexFile();
+        break;
+    case 2203:
+        browser->saveSelectionAs();
+        break;
+    case 2204:
+    case 2205:
+    case 2206:
+        if (visible)
+            manager->selectBrowserItems (id == 2204 ? 1 : id == 2205 ? 0 : -1);
+        break;
+    case 2207:
+    case 2208:
+    case 2209:
+        if (visible)
+            browser->setFavoriteMark (id == 2207 ? 1 : id == 2208 ? 0 : 2);
+        break;
+    case 2210:
+        if (visible)
+            browser->clearFavorites();
+        break;
+    case 2211:
+        if (visible)
+        {
+            browser->favoritesOnly = ! browser->favoritesOnly;
+            browser->sortAndRefresh (0);
+        }
+        break;
+    case 2212:
+        if (visible)
+            manager->setAutoAudition (! manager->isAutoAuditionOn());
+        break;
+    case 2214:
+        manager->showBrowserHelp();
+        break;
+    case 2215:
+        if (visible)
+            browser->clearSelectedEntries();
+        break;
+    case 2216:
+        if (visible)
+        {
+            browser->clearAllEntries();
+            browser->sortAndRefresh (0);
+        }
+        break;
+    case 2221:
+        browser->sortAndRefresh (1);
+        break;
+    case 2222:
+        browser->sortAndRefresh (2);
+        break;
+    case 2224:
+        browser->showSelectedInFolder();
+        break;
+    default:
+        return false;
+    }
+
+    return true;
 }
 
 void Zr4CommandTarget::showNotImplemented (int commandId)
@@ -326,7 +512,16 @@ bool Zr4CommandTarget::checkFirmwareVersion (const PresetManager& presets, juce:
 void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (services.presets != nullptr && source == services.presets)
+    {
         handleCompletionCode (services.presets->getNotification());
+    }
+    else if (auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
+             manager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (manager))
+    {
+        // The manager closes to have the names refreshed; code 17 then reopens it, once.
+        if (manager->getSessionState() == BankManagerListContent::reloadRequested)
+            openManagerAfterRefresh = true;
+    }
 }
 
 void Zr4CommandTarget::updateIdleFlag (int code)
@@ -380,7 +575,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         if (openManagerAfterRefresh)
         {
             openManagerAfterRefresh = false;
-            invokeCommand (1302);
+            invokeLater (1302);
         }
         break;
 
@@ -396,7 +591,9 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    // Menus show the new states once the idle flag allows commands again; the menu bar model lives in the
-    // control unit, whose issue rebuilds its menus here.
+    // Menus show the new states once the idle flag allows commands again.
+    if (idle && content != nullptr)
+        if (auto* controlUnit = content->getControlUnit())
+            controlUnit->getMenuBarModel().buildAllMenus();
 }
 } // namespace zr4

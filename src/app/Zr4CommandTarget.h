@@ -55,6 +55,11 @@ public:
     void invokeLibraryInsert (int entryIndex);
     void invokeLoadSnapshot (int index);
 
+    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file; true when the file
+        was a usable preset or bank. With rememberFolder the import folder becomes the file's folder. Defined in
+        Zr4CommandTargetFiles.cpp, where the preset-file issue writes it; until then it takes nothing. */
+    bool importSysexFile (const juce::String& path, bool rememberFolder);
+
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
 
@@ -78,6 +83,13 @@ public:
 
     bool isIdle() const noexcept { return idle; }
 
+    /** Runs at once what a completion code asked to run after the tick (the reopening of the preset manager,
+        whose questions must not run inside the tick); the message loop does it otherwise. */
+    void runDeferredCommands() { deferred.handleUpdateNowIfNeeded(); }
+
+    /** The shade of every other group of eight presets in the preset lists, without a control unit. */
+    static constexpr std::uint32_t defaultListShade = 0xffdfe3ea;
+
     /** How the firmware box is shown; tests may replace it. Default: the prompt service's async alert. */
     std::function<void (const juce::String& title, const juce::String& message)> showFirmwareFailure;
 
@@ -92,7 +104,25 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    /** Commands posted from inside the tick, run from the message loop. */
+    struct DeferredCommands final : public juce::AsyncUpdater
+    {
+        explicit DeferredCommands (Zr4CommandTarget& t)
+            : target (t)
+        {
+        }
+
+        void handleAsyncUpdate() override;
+
+        Zr4CommandTarget& target;
+        juce::Array<int> ids;
+    };
+
     void handleCompletionCode (int code);
+    void invokeLater (int commandId);
+    void openPresetManager();
+    bool performBrowserCommand (int id);
+    juce::String getText (int textId) const;
     void updateIdleFlag (int code);
     void setPauseRequested();
     void showFullScreen();
@@ -105,6 +135,7 @@ private:
     bool idle = true;
     bool openManagerAfterRefresh = false;
     juce::OwnedArray<juce::MemoryBlock> pendingPresetData;
+    DeferredCommands deferred{ *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4CommandTarget)
 };

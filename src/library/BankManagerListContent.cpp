@@ -1,9 +1,1124 @@
 #include "library/BankManagerListContent.h"
 
+#include "app/MainAppWindow.h"
+#include "app/Zr4CommandTarget.h"
+#include "library/BrowserChooserDlg.h"
+#include "library/BrowserListComponent.h"
+#include "link/CodeNameEntry.h"
+#include "link/MillisecondClock.h"
+#include "link/PresetManager.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
+#include "panels/Zr4ContentComponent.h"
+#include "skin/SkinValues.h"
+#include "widgets/PromptService.h"
+#include "widgets/QAVDrawableButton.h"
+#include "widgets/QAVLedComponent.h"
+#include "widgets/QAVPaintedButton.h"
+#include "widgets/QAVProgressBar.h"
+#include "widgets/QAVWindowSplitter.h"
+#include "widgets/QavScrollableListCtrl.h"
+#include "widgets/SkinWidgetFactories.h"
+#include "widgets/VyrFxReadout.h"
+
 namespace zr4
 {
-BankManagerListContent::BankManagerListContent (MainAppWindow*)
-    : PlaceholderPanel ("Preset manager", { 0, 0, 1024, 647 }, false)
+namespace
 {
+// The preset manager's cells: the list rebuilds its cells when a name no longer fits (refitCells); the
+// manager then gives the new cells their colours, marks and search state again.
+class SlotList final : public QavScrollableListCtrl
+{
+public:
+    using QavScrollableListCtrl::QavScrollableListCtrl;
+
+    void refitCells() override
+    {
+        QavScrollableListCtrl::refitCells();
+        if (onRefit)
+            onRefit();
+    }
+
+    std::function<void()> onRefit;
+};
+
+const juce::String searchCharacters (
+    " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\\";:<>?./',");
+
+const juce::String linkLostText ("Connection to the ZR4 lost. Your unsaved changes are kept.");
+
+int upperKey (const juce::KeyPress& key)
+{
+    return (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+}
+} // namespace
+
+//==============================================================================
+BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const ShellServices& shellServices)
+    : window (mainWindow)
+    , services (shellServices)
+    , menuModel (shellServices.commands)
+{
+    setName ("Preset manager");
+    readSkin();
+    createChildren();
+    createMenuBar();
+    setSize (skin.width, skin.height);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+}
+
+BankManagerListContent::~BankManagerListContent()
+{
+    if (isVisible() && outputsMuted && services.presets != nullptr)
+        services.presets->muteOutputs (1);
+
+    if (menuBar != nullptr)
+        menuBar->setModel (nullptr);
+}
+
+//==============================================================================
+void BankManagerListContent::readSkin()
+{
+    skin.read (services.skin);
+}
+
+void BankManagerListContent::createChildren()
+{
+    const auto* e = skin.element;
+    const auto* sk = services.skin;
+    auto widget = [e] (const char* name) { return skin::findWidget (e, name); };
+
+    if (const auto* w = widget ("menuBar"))
+        menuBarBounds = skin::rectangle (*w, "bounds");
+
+    searchField = createReadoutFromSkin (sk, widget ("searchField"), "searchField", this);
+    if (searchField != nullptr)
+    {
+        searchField->setInputRestrictions (31, searchCharacters);
+        addAndMakeVisible (*searchField);
+    }
+
+    auto makeButton = [this, sk, &widget] (const char* name)
+    {
+        auto button = createDrawableButtonFromSkin (sk, widget (name), name, this, false);
+        if (button != nullptr)
+            addAndMakeVisible (*button);
+        return button;
+    };
+
+    searchClearButton = makeButton ("searchClear");
+    smallCloseButton = makeButton ("closeSmallX");
+    saveButton = makeButton ("SaveBtn");
+    closeButton = makeButton ("CloseBtn");
+
+    auto* splitterSkin = widget ("windowSplitter");
+    splitter = createWindowSplitterFromSkin (splitterSkin);
+    const int splitterWidth = splitter != nullptr ? splitter->getWidth() : 0;
+
+    const auto& vp = skin.viewportRect;
+    auto cells = std::make_unique<SlotList> (vp.getX(), vp.getY(), juce::jmax (0, vp.getWidth() - splitterWidth),
+                                             vp.getHeight());
+    cells->onRefit = [this] { refreshCellLooks(); };
+    list = std::move (cells);
+    list->layoutMode = QavScrollableListCtrl::fixedRows;
+    list->layoutParameter = 24;
+    list->minimumCellWidth = skin.cellWidth;
+    list->minimumCellHeight = skin.cellHeight;
+    list->extraCellWidth = skin.columnSpacer;
+    list->setImage (skin.changedMark);
+    list->setFontAndColour (skin.numbersFontSize, &skin.numberFont, skin.numbersColour);
+    list->setCellFonts (&skin.nameFont, &skin.boldFont, &skin.italicFont, &skin.italicBoldFont, skin.namesFontSize,
+                        skin.nameColour);
+    list->setCellColours (skin.mouseOverColour, skin.selectionColour, skin.overlappingColour);
+    list->setDragDescription ("Vyr-Manage Cell");
+    list->acceptedDescriptions.add ("Vyr-Manage Browser");
+    list->multipleSelection = true;
+    list->autoScrollEnabled = true;
+    list->autoFit = true;
+    if (auto* depot = services.images)
+        list->setSharedObjects (depot->moveCursor.get(), depot->swapCursor.get(), depot->copyCursor.get(),
+                                depot->notAllowedCursor.get());
+    list->addChangeListener (this);
+    addAndMakeVisible (*list);
+
+    browser = std::make_unique<BrowserListComponent>();
+    browser->setBounds (vp.getX() + skin.browserXOffset, vp.getY() + skin.browserYOffset, 0,
+                        juce::jmax (0, vp.getHeight() - 2 * skin.browserYOffset));
+    browser->acceptedDescriptions.add ("Vyr-Manage Cell");
+    browser->addChangeListener (this);
+    addAndMakeVisible (*browser);
+
+    if (splitter != nullptr)
+    {
+        splitter->addChangeListener (this);
+        addAndMakeVisible (*splitter);
+    }
+
+    autoAuditionToggle = createPaintedButtonFromSkin (sk, widget ("preset_autoAudition"));
+    if (autoAuditionToggle != nullptr)
+    {
+        autoAuditionToggle->toggleMode = true;
+        autoAuditionToggle->addChangeListener (this);
+        addAndMakeVisible (*autoAuditionToggle);
+    }
+
+    helpButton = makeButton ("preset_btnHelp");
+}
+
+void BankManagerListContent::createMenuBar()
+{
+    menuModel.rebuildMenu (0);
+    menuBar = std::make_unique<juce::MenuBarComponent> (&menuModel);
+    menuBar->setBounds (menuBarBounds);
+    addAndMakeVisible (*menuBar);
+}
+
+//==============================================================================
+int BankManagerListContent::getSessionState() const
+{
+    const juce::ScopedLock sl (sessionLock);
+    return sessionState;
+}
+
+void BankManagerListContent::setSessionState (int state)
+{
+    {
+        const juce::ScopedLock sl (sessionLock);
+        sessionState = state;
+    }
+
+    // Synchronous: the command target only notes a reopen, the grid only deselects.
+    sendSynchronousChangeMessage();
+}
+
+Zr4ContentComponent* BankManagerListContent::findContent() const
+{
+    if (window != nullptr && window->getContent() != nullptr)
+        return window->getContent();
+
+    return findParentComponentOfClass<Zr4ContentComponent>();
+}
+
+juce::String BankManagerListContent::getText (int textId) const
+{
+    juce::String text;
+    if (services.texts != nullptr && services.texts->getText (textId, text))
+        return text;
+
+    return nameForCode (defaultTexts, textId);
+}
+
+void BankManagerListContent::showWarning (int textId)
+{
+    PromptService::getInstance().showMessage (juce::MessageBoxIconType::WarningIcon, getText (PROMPT_MANAGER_TITLE),
+                                              getText (textId));
+}
+
+bool BankManagerListContent::askOkCancel (int textId)
+{
+    return PromptService::getInstance().confirm (juce::MessageBoxIconType::WarningIcon, getText (PROMPT_MANAGER_TITLE),
+                                                 getText (textId));
+}
+
+//==============================================================================
+void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>& items, int currentPresetNumber,
+                                          bool reload)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // Open already: its pending changes are the user's work, never reset from here.
+    if (isVisible())
+        return;
+
+    buildEmptyPreset();
+    menuModel.rebuildMenu (0);
+
+    slotNames.clearQuick();
+    for (const auto& item : items)
+        slotNames.add (item.secondText.trim());
+
+    resetPendingChanges();
+    slotLooks.clearQuick();
+    slotLooks.insertMultiple (0, 0, slotNames.size());
+    searchMatches.clearQuick();
+    searchMatches.insertMultiple (0, false, slotNames.size());
+
+    browser->mode = 0;
+    browser->favoritesOnly = false;
+    browser->sortAndRefresh (0);
+    browser->autoAudition = false;
+    if (autoAuditionToggle != nullptr)
+        autoAuditionToggle->setState (0);
+
+    if (splitter != nullptr)
+        splitter->setPositionRatio (services.settings != nullptr ? services.settings->browserSplitterPreset : 0.0,
+                                    false);
+    layoutPanes();
+
+    list->setItems (items);
+    markedSlot = -1;
+    if (currentPresetNumber >= 0)
+    {
+        markedSlot = currentPresetNumber;
+        list->markById (currentPresetNumber);
+    }
+    for (int i = 0; i < list->getNumCells(); ++i)
+        list->getCell (i)->clearDroppedFiles();
+
+    showPresetControls();
+    setControlsEnabled (true);
+
+    setVisible (true);
+    setWantsKeyboardFocus (true);
+    if (isShowing())
+        list->grabKeyboardFocus();
+
+    refreshNamesOnClose = false;
+    reloadPresetOnClose = false;
+    saveIndex = 0;
+    resetRuns();
+    operation.clear();
+    setStatusText (false, {});
+
+    if (services.settings == nullptr || services.settings->promptManagerLoad)
+        if (services.texts != nullptr)
+            showWarning (PROMPT_MANAGER_INITIAL_WARNING);
+
+    if (reload && services.presets != nullptr)
+    {
+        std::int16_t preset = -1, scene = -1;
+        if (services.presets->getCurrentPresetAndScene (preset, scene) && preset >= 0)
+            services.presets->changePreset ((std::uint16_t) preset, true);
+    }
+
+    placeProgressBar();
+    setSessionState (open);
+}
+
+void BankManagerListContent::resetRuns()
+{
+    saveRunState = idle;
+    queryRunState = idle;
+    savingSlot = -1;
+    fetchingSlot = -1;
+}
+
+void BankManagerListContent::showPresetControls()
+{
+    for (auto* c :
+         { static_cast<juce::Component*> (autoAuditionToggle.get()), static_cast<juce::Component*> (helpButton.get()) })
+        if (c != nullptr)
+        {
+            c->setEnabled (true);
+            c->setVisible (true);
+        }
+}
+
+void BankManagerListContent::placeProgressBar()
+{
+    auto* content = findContent();
+    if (content == nullptr || skin.status.bounds.isEmpty())
+        return;
+
+    if (! progressBarMoved)
+        savedProgressBar = content->getProgressBarDesignBounds();
+    progressBarMoved = true;
+
+    const auto& status = skin.status.bounds;
+    const int w = juce::jmin (savedProgressBar.getWidth(), status.getWidth());
+    const int h = juce::jmin (savedProgressBar.getHeight(), status.getHeight());
+    const int y = status.getY() + juce::jmax (0, juce::roundToInt (status.getHeight() * 0.5 - h * 0.5));
+    content->setProgressBarBounds ({ getX() + status.getX(), getY() + y, w, h });
+}
+
+//==============================================================================
+bool BankManagerListContent::isLinkAvailable() const
+{
+    return linkUp && (services.midi == nullptr || services.midi->arePortsOpen());
+}
+
+void BankManagerListContent::closeManager()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (auto* content = findContent())
+        if (auto* scan = content->getDiskBrowser(); scan != nullptr && scan->isVisible())
+        {
+            scan->setWantsKeyboardFocus (false);
+            scan->finish (3);
+        }
+
+    if (! isVisible())
+        return;
+
+    const bool linkWasUp = isLinkAvailable();
+
+    if (services.texts != nullptr)
+    {
+        if (linkWasUp && queryRunState == running)
+        {
+            pauseQueryRun();
+            const bool ok = askOkCancel (PROMPT_MANAGER_STOP_QUERY_OPERATION);
+            if (queryRunState == halted)
+            {
+                if (! ok)
+                {
+                    resolveQueryRunPrompt (false);
+                    return;
+                }
+
+                queryRunState = idle;
+            }
+            else if (! ok)
+            {
+                return;
+            }
+        }
+        else if (linkWasUp && saveRunState == running)
+        {
+            pauseSaveRun();
+            const bool ok = askOkCancel (PROMPT_MANAGER_STOP_SAVE_OPERATION);
+            resolveSaveRunPrompt (ok);
+            if (! ok)
+                return;
+        }
+        else if (changes.findNextChanged (0) >= 0)
+        {
+            // Asked with the link down too: closing is the one thing that loses the edits.
+            if (! askOkCancel (PROMPT_MANAGER_WARN_CLOSE))
+                return;
+        }
+    }
+
+    // A question runs a loop of its own: the panel may have been closed, or the link lost, meanwhile.
+    if (! isVisible())
+        return;
+
+    dropAndHide (linkWasUp && isLinkAvailable());
+}
+
+void BankManagerListContent::dropAndHide (bool linkWasUp)
+{
+    browser->clearSearchText();
+    if (services.settings != nullptr && splitter != nullptr)
+        services.settings->browserSplitterPreset = splitter->getPositionRatio();
+
+    changes.resize (0);
+    clearChangeCopies (clipboard);
+    if (searchField != nullptr)
+        searchField->setText ({});
+    applySearch ({});
+    operation.clear();
+    resetRuns();
+
+    if (auto* content = findContent(); content != nullptr && progressBarMoved)
+    {
+        content->setProgressBarBounds (savedProgressBar);
+        progressBarMoved = false;
+    }
+
+    setWantsKeyboardFocus (false);
+    setVisible (false);
+
+    if (! linkWasUp)
+        return;
+
+    if (outputsMuted)
+        setOutputsMuted (false);
+    setBlockFlags (false);
+
+    if (auto* pm = services.presets)
+    {
+        if (refreshNamesOnClose)
+        {
+            refreshNamesOnClose = false;
+            pm->refreshPresetNames();
+        }
+
+        if (reloadPresetOnClose)
+        {
+            pm->loadPreset();
+        }
+        else
+        {
+            int slot = markedSlot;
+            if (slot < 0)
+            {
+                std::int16_t preset = -1, scene = -1;
+                if (pm->getCurrentPresetAndScene (preset, scene))
+                    slot = preset;
+            }
+
+            if (slot >= 0)
+                pm->recallPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128));
+            else
+                pm->queryCurrentPresetNumber();
+        }
+    }
+
+    lastOwnPresetAction = MillisecondClock::now();
+}
+
+//==============================================================================
+void BankManagerListContent::checkStepTimeout()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! isVisible() || promptOpen || services.texts == nullptr)
+        return;
+
+    if (! MillisecondClock::hasElapsed (lastOwnPresetAction, MillisecondClock::now(), unitChangeQuietMs))
+        return;
+
+    promptOpen = true;
+    if (queryRunState == running)
+        pauseQueryRun();
+    if (saveRunState == running)
+        pauseSaveRun();
+
+    // Asked from the tick: the answer comes back later, from the message loop.
+    juce::Component::SafePointer<BankManagerListContent> self (this);
+    PromptService::getInstance().askButtonsAsync (juce::MessageBoxIconType::WarningIcon, getText (PROMPT_MANAGER_TITLE),
+                                                  getText (PROMPT_MANAGER_RESYNC_PATCHNUM), { "OK", "Cancel" },
+                                                  [self] (int choice)
+                                                  {
+                                                      if (self != nullptr)
+                                                          self->resolveUnitChangePrompt (choice == 0);
+                                                  });
+}
+
+void BankManagerListContent::resolveUnitChangePrompt (bool ok)
+{
+    if (queryRunState == halted)
+        resolveQueryRunPrompt (ok);
+    if (saveRunState == halted)
+        resolveSaveRunPrompt (ok);
+
+    if (ok && isVisible())
+    {
+        setSessionState (reloadRequested);
+        refreshNamesOnClose = true;
+        reloadPresetOnClose = true;
+        closeManager();
+    }
+
+    promptOpen = false;
+}
+
+//==============================================================================
+void BankManagerListContent::setDeviceConnected (bool connected)
+{
+    if (connected == linkUp)
+        return;
+
+    linkUp = connected;
+    if (connected)
+        awaitingInitialization = true;
+    else
+        linkLost();
+}
+
+void BankManagerListContent::linkLost()
+{
+    // Nothing the engine had in flight reaches the unit now, and no done code will come.
+    muteResendPending = false;
+    if (! isVisible())
+        return;
+
+    resetRuns(); // the operation stays set up; no slot counts as written without its done code
+    setBlockFlags (false);
+    setControlsEnabled (false);
+    setStatusText (true, linkLostText);
+    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon,
+                                                   getText (PROMPT_MANAGER_TITLE), linkLostText);
+}
+
+void BankManagerListContent::linkRestored()
+{
+    awaitingInitialization = false;
+    if (outputsMuted)
+        setOutputsMuted (false);
+
+    if (isVisible())
+    {
+        setControlsEnabled (controlsMayBeOn());
+        updateSelectionStatus();
+    }
+}
+
+bool BankManagerListContent::controlsMayBeOn() const
+{
+    const bool paused = services.midi != nullptr && services.midi->isCommunicationPaused();
+    return linkUp && ! awaitingInitialization && ! isRunActive() && ! paused;
+}
+
+bool BankManagerListContent::canEdit() const
+{
+    return isVisible() && linkUp && ! awaitingInitialization && ! isRunActive();
+}
+
+//==============================================================================
+void BankManagerListContent::setOutputsMuted (bool muted)
+{
+    outputsMuted = muted;
+    if (services.presets == nullptr)
+        return;
+
+    // "Mute Outputs" refuses while it runs: the value the flag names is sent when the running one ends.
+    muteResendPending = ! services.presets->muteOutputs (muted ? 0u : 1u);
+}
+
+void BankManagerListContent::setBlockFlags (bool blocked)
+{
+    if (auto* pm = services.presets)
+    {
+        pm->resyncBlocked = blocked ? 1 : 0;
+        pm->presetLoadBlocked = blocked ? 1 : 0;
+    }
+}
+
+//==============================================================================
+void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    bool focus = true;
+
+    if (services.presets != nullptr && source == services.presets)
+    {
+        handleCompletionCode (services.presets->getNotification());
+    }
+    else if (source == list.get())
+    {
+        const int event = list->getEventCode();
+        handleListEvent (event);
+        focus = event != QavScrollableListCtrl::renameRequestEvent || ! isRenaming();
+    }
+    else if (searchField != nullptr && source == searchField.get())
+    {
+        const int event = searchField->getEventCode();
+        handleSearchEvent (event);
+        focus = event != 1;
+    }
+    else if (window != nullptr && source == window)
+    {
+        if (window->hasPauseToggled() && isVisible())
+            setControlsEnabled (controlsMayBeOn());
+    }
+    else if (splitter != nullptr && source == splitter.get())
+    {
+        const int event = splitter->getEventCode();
+        if (event == 1 || event == 2)
+            layoutPanes();
+    }
+    else if (autoAuditionToggle != nullptr && source == autoAuditionToggle.get())
+    {
+        if (autoAuditionToggle->getEventCode() == 2)
+            setAutoAudition (autoAuditionToggle->getState() != 0);
+    }
+
+    if (focus)
+        takeListFocus();
+}
+
+bool BankManagerListContent::isRenaming() const
+{
+    for (int i = 0; i < list->getNumCells(); ++i)
+        if (list->getCell (i)->isRenaming())
+            return true;
+
+    return false;
+}
+
+void BankManagerListContent::takeListFocus()
+{
+    // Taking the focus from an open rename editor would end the user's typing.
+    if (isShowing() && ! isRenaming())
+        list->grabKeyboardFocus();
+}
+
+void BankManagerListContent::handleCompletionCode (int code)
+{
+    // The link's own codes count while hidden too: the unit must not stay muted.
+    if (code == 109 && muteResendPending && services.presets != nullptr)
+        setOutputsMuted (outputsMuted);
+
+    if (code == 11 && awaitingInitialization)
+        linkRestored();
+
+    if (! isVisible())
+        return;
+
+    auto* pm = services.presets;
+
+    switch (code)
+    {
+    case 26:
+    case 28:
+    case 60:
+    case 98:
+    case 106:
+        setControlsEnabled (false);
+        setStatusText (false, {});
+        break;
+
+    case 27:
+    case 29:
+    case 61:
+        setControlsEnabled (controlsMayBeOn());
+        updateSelectionStatus();
+        break;
+
+    case 99:
+        takeFetchedPreset();
+        continuePendingOperation();
+        setControlsEnabled (controlsMayBeOn());
+        updateSelectionStatus();
+        break;
+
+    case 107:
+        if (savingSlot >= 0 && pm != nullptr)
+        {
+            const auto& m = pm->getMachine (NamedRequest::managePreset);
+            if (m.bank == savingSlot / 128 && m.program == savingSlot % 128)
+                finishSaveStep();
+        }
+        expectPasteDone = false;
+        setControlsEnabled (controlsMayBeOn());
+        updateSelectionStatus();
+        break;
+
+    case 1:
+        setStatusText (false, {});
+        failRuns();
+        break;
+
+    case 108:
+    case 109:
+        // The manager's own muting: what the status line says stays.
+        break;
+
+    default:
+        setStatusText (false, {});
+        break;
+    }
+}
+
+void BankManagerListContent::failRuns()
+{
+    auto* pm = services.presets;
+    if (pm == nullptr)
+        return;
+
+    // Code 1 follows the engine's failure alert; the failed request never posts its done code.
+    if (saveRunState != idle && savingSlot >= 0 && pm->getMachine (NamedRequest::managePreset).running == 0)
+    {
+        const auto label = labelOfSlot (savingSlot);
+        saveRunState = idle;
+        savingSlot = -1;
+        if (outputsMuted)
+            setOutputsMuted (false);
+        setBlockFlags (false);
+        setControlsEnabled (controlsMayBeOn());
+        setStatusText (true, "Save stopped at " + label + "; red slots were not written.");
+    }
+
+    if (queryRunState != idle && fetchingSlot >= 0 && pm->getMachine (NamedRequest::getPresetData).running == 0)
+    {
+        const auto label = labelOfSlot (fetchingSlot);
+        queryRunState = idle;
+        fetchingSlot = -1;
+        if (outputsMuted)
+            setOutputsMuted (false);
+        setBlockFlags (false);
+        setControlsEnabled (controlsMayBeOn());
+        setStatusText (true, "Reading stopped at " + label + "; nothing was changed.");
+    }
+}
+
+void BankManagerListContent::handleListEvent (int event)
+{
+    switch (event)
+    {
+    case QavScrollableListCtrl::openEvent:
+        loadSelectedPreset();
+        break;
+    case QavScrollableListCtrl::dropKind2Event:
+    case QavScrollableListCtrl::dropKind01Event:
+    case QavScrollableListCtrl::dropKind3Event:
+        handleCellDrop (event);
+        break;
+    case QavScrollableListCtrl::renameRequestEvent:
+        renameSelected();
+        break;
+    case QavScrollableListCtrl::renamedEvent:
+        commitRename();
+        break;
+    case QavScrollableListCtrl::selectionEvent:
+        updateSelectionStatus();
+        break;
+    default:
+        break;
+    }
+}
+
+void BankManagerListContent::handleSearchEvent (int event)
+{
+    if (event == 10 && searchField != nullptr)
+        applySearch (searchField->getText());
+
+    if (searchClearButton != nullptr)
+        searchClearButton->setVisible (event != 1);
+}
+
+void BankManagerListContent::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    if (button == smallCloseButton.get() || button == closeButton.get())
+    {
+        closeManager();
+    }
+    else if (button == saveButton.get())
+    {
+        confirmSave();
+        takeListFocus();
+    }
+    else if (button == searchClearButton.get())
+    {
+        clearSearch();
+        takeListFocus();
+    }
+    else if (button == helpButton.get())
+    {
+        if (services.commandTarget != nullptr)
+            services.commandTarget->invokeCommand (2214);
+        else
+            showBrowserHelp();
+    }
+}
+
+bool BankManagerListContent::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool ctrl = mods.isCtrlDown();
+    const bool shift = mods.isShiftDown();
+    const int n = list->getNumSelected();
+    const int code = key.getKeyCode();
+    const int letter = upperKey (key);
+
+    if (code == juce::KeyPress::escapeKey)
+    {
+        closeManager();
+        return true;
+    }
+
+    if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && n > 0)
+    {
+        clearSelected();
+        return true;
+    }
+
+    if (code == juce::KeyPress::F2Key && n == 1)
+    {
+        renameSelected();
+        return true;
+    }
+
+    if (! ctrl)
+        return false;
+
+    if (letter == 'C' && n > 0)
+        copySelection (true);
+    else if (letter == 'X' && n > 0)
+        copySelection (false);
+    else if (letter == 'V' && ! clipboard.empty())
+        pasteClipboard();
+    else if (letter == 'S')
+        confirmSave();
+    else if (letter == 'Z')
+        revertChanges (shift);
+    else
+        return false;
+
+    return true;
+}
+
+//==============================================================================
+void BankManagerListContent::setControlsEnabled (bool enable)
+{
+    for (auto* c :
+         { static_cast<juce::Component*> (list.get()), static_cast<juce::Component*> (searchField.get()),
+           static_cast<juce::Component*> (browser.get()), static_cast<juce::Component*> (autoAuditionToggle.get()) })
+        if (c != nullptr)
+            c->setEnabled (enable);
+
+    for (auto* b : { searchClearButton.get(), smallCloseButton.get(), saveButton.get(), helpButton.get() })
+        if (b != nullptr)
+            setComponentEnabled (b, enable, false);
+}
+
+void BankManagerListContent::setStatusText (bool shown, const juce::String& text)
+{
+    skin.status.text = text;
+    skin.status.shown = shown;
+    repaint();
+}
+
+void BankManagerListContent::setSearchStatusText (bool shown, const juce::String& text)
+{
+    skin.searchStatus.text = text;
+    skin.searchStatus.shown = shown;
+    repaint();
+}
+
+void BankManagerListContent::updateSelectionStatus()
+{
+    const int n = list->getNumSelected();
+    if (n == 0)
+        setStatusText (false, {});
+    else
+        setStatusText (true, juce::String (n) + (n == 1 ? " item selected" : " items selected"));
+}
+
+void BankManagerListContent::showSearchResult (bool shown, int count)
+{
+    setSearchStatusText (shown, juce::String (count) + (count == 1 ? " matching item" : " matching items"));
+}
+
+void BankManagerListContent::applySearch (const juce::String& text)
+{
+    const bool numbersToo = services.settings == nullptr || services.settings->searchNumberAndName;
+    int count = 0;
+    ScrollableListCell* first = nullptr;
+
+    for (int slot = 0; slot < searchMatches.size(); ++slot)
+    {
+        auto* cell = getCellForSlot (slot);
+        bool match = false;
+        if (cell != nullptr && text.isNotEmpty())
+        {
+            juce::String number, name;
+            cell->getTexts (number, name);
+            match = name.containsIgnoreCase (text) || (numbersToo && number.containsIgnoreCase (text));
+        }
+
+        searchMatches.set (slot, match);
+        if (cell != nullptr)
+            applyCellLook (slot);
+
+        if (match)
+        {
+            ++count;
+            if (first == nullptr)
+                first = cell;
+        }
+    }
+
+    showSearchResult (text.isNotEmpty(), count);
+    if (first != nullptr)
+        list->scrollToCell (first);
+}
+
+void BankManagerListContent::clearSearch()
+{
+    if (searchField != nullptr)
+        searchField->setText ({});
+    applySearch ({});
+}
+
+//==============================================================================
+ScrollableListCell* BankManagerListContent::getCellForSlot (int slot) const
+{
+    return list->getCell (slot);
+}
+
+juce::String BankManagerListContent::labelOfSlot (int slot) const
+{
+    if (auto* cell = getCellForSlot (slot))
+    {
+        juce::String number, name;
+        cell->getTexts (number, name);
+        if (number.trim().isNotEmpty())
+            return number.trim();
+    }
+
+    return juce::String (slot + 1);
+}
+
+void BankManagerListContent::applyCellLook (int slot)
+{
+    auto* cell = getCellForSlot (slot);
+    if (cell == nullptr || ! juce::isPositiveAndBelow (slot, slotLooks.size()))
+        return;
+
+    const int look = slotLooks[slot];
+    const auto number = look == changedLook   ? juce::Colour (0xffff0000)
+                        : look == writtenLook ? juce::Colour (0xff008000)
+                                              : skin.numbersColour;
+    cell->setFontAndColour (skin.numbersFontSize, nullptr, number);
+
+    // The changed mark is the list's shared image, drawn in cells whose item asks for it.
+    ScrollableListItem item;
+    cell->getItem (item);
+    if (item.showImage != (look == changedLook))
+    {
+        item.showImage = look == changedLook;
+        cell->fill (item);
+    }
+
+    const bool match = juce::isPositiveAndBelow (slot, searchMatches.size()) && searchMatches[slot];
+    cell->setFonts (nullptr, nullptr, nullptr, nullptr, skin.namesFontSize,
+                    match ? skin.searchMatchColour : skin.nameColour);
+    cell->emphasis = match;
+    cell->setFlag (changes.testCabFormatByte (slot));
+    cell->repaint();
+}
+
+void BankManagerListContent::refreshCellLooks()
+{
+    for (int slot = 0; slot < slotLooks.size(); ++slot)
+        applyCellLook (slot);
+
+    if (markedSlot >= 0)
+        list->markById (markedSlot);
+}
+
+void BankManagerListContent::setSlotLook (int slot, int look)
+{
+    if (juce::isPositiveAndBelow (slot, slotLooks.size()))
+        slotLooks.set (slot, (std::uint8_t) look);
+    applyCellLook (slot);
+}
+
+void BankManagerListContent::giveName (ScrollableListCell* cell, const juce::String& name)
+{
+    if (cell == nullptr)
+        return;
+
+    juce::String number, old;
+    cell->getTexts (number, old);
+    cell->setTexts (number, name);
+}
+
+//==============================================================================
+void BankManagerListContent::layoutPanes()
+{
+    if (splitter == nullptr)
+        return;
+
+    const auto& vp = skin.viewportRect;
+    const int x = splitter->getX() + splitter->getWidth();
+    const juce::Rectangle<int> cells (x, vp.getY(), vp.getRight() - x, vp.getHeight());
+    if (list->getBounds() != cells)
+    {
+        list->setBounds (cells);
+        list->layoutCells();
+    }
+
+    const int bx = vp.getX() + skin.browserXOffset;
+    browser->setBounds (bx, vp.getY() + skin.browserYOffset,
+                        juce::jmax (0, splitter->getX() - bx - skin.browserXOffset),
+                        juce::jmax (0, vp.getHeight() - 2 * skin.browserYOffset));
+}
+
+void BankManagerListContent::toggleBrowser()
+{
+    if (splitter == nullptr)
+        return;
+
+    if (browser->getWidth() > 0)
+    {
+        splitterRatio = splitter->getPositionRatio();
+        splitter->setPositionRatio (0.0, true);
+    }
+    else
+    {
+        double ratio = splitterRatio;
+        if (ratio <= 0.0)
+            ratio = splitter->defaultRatio;
+        if (ratio <= 0.0)
+            ratio = 1.0 / 3.0;
+        splitter->setPositionRatio (ratio, true);
+    }
+
+    layoutPanes();
+}
+
+void BankManagerListContent::selectBrowserItems (int mode)
+{
+    auto* rows = browser->getList();
+    if (rows == nullptr)
+        return;
+
+    if (mode > 0)
+        rows->selectAllItems();
+    else if (mode == 0)
+        rows->setSelected (-1, false, false, true);
+    else
+        rows->invertSelection();
+}
+
+bool BankManagerListContent::isBrowserFavoritesOnly() const
+{
+    return browser->favoritesOnly;
+}
+
+void BankManagerListContent::setAutoAudition (bool on)
+{
+    browser->autoAudition = on;
+    if (autoAuditionToggle != nullptr)
+        autoAuditionToggle->setState (on ? 1 : 0);
+}
+
+bool BankManagerListContent::isAutoAuditionOn() const
+{
+    return browser->autoAudition;
+}
+
+void BankManagerListContent::showBrowserHelp()
+{
+    PromptService::getInstance().showMessage (juce::MessageBoxIconType::InfoIcon, getText (BROWSER_HELP_TITLE_PRESETS),
+                                              getText (BROWSER_HELP_PRESETS));
+}
+
+//==============================================================================
+void BankManagerListContent::paint (juce::Graphics& g)
+{
+    if (skin.backgroundPresets.isValid())
+        g.drawImage (skin.backgroundPresets, skin.positionX, skin.positionY, getWidth(), getHeight(), 0, 0,
+                     skin.backgroundPresets.getWidth(), skin.backgroundPresets.getHeight());
+
+    auto drawLine = [&g] (const BankManagerSkin::TextLine& line, juce::Justification justification)
+    {
+        if (! line.shown)
+            return;
+
+        g.setFont (line.font.withHeight (line.fontSize));
+        g.setColour (line.colour);
+        g.drawText (line.text, line.bounds, justification, true);
+    };
+
+    drawLine (skin.status, juce::Justification::centredLeft);
+    drawLine (skin.searchStatus, juce::Justification::centred);
+}
+
+void BankManagerListContent::applyScale (bool apply)
+{
+    const double ratio = splitter != nullptr ? splitter->getPositionRatio() : 0.0;
+
+    applyScaleTo (*this, apply);
+    passScaleTo ({ searchField.get(), searchClearButton.get(), smallCloseButton.get(), saveButton.get(),
+                   closeButton.get(), list.get(), browser.get(), splitter.get(), autoAuditionToggle.get(),
+                   helpButton.get() },
+                 false);
+
+    if (splitter != nullptr)
+    {
+        splitter->setPositionRatio (ratio, true);
+        layoutPanes();
+    }
 }
 } // namespace zr4

@@ -1,5 +1,6 @@
 #include "panels/Zr4ContentComponent.h"
 
+#include "app/MainAppWindow.h"
 #include "app/PreferencesDialogContent.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
@@ -44,7 +45,12 @@ Zr4ContentComponent::~Zr4ContentComponent()
         services.presets->progressBar = nullptr;
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
+        if (presetManager != nullptr)
+            services.presets->removeChangeListener (presetManager.get());
     }
+
+    if (window != nullptr && presetManager != nullptr)
+        window->removeChangeListener (presetManager.get());
 
     // Reverse order of creation: the progress bar first, the control unit last.
     progressBar.reset();
@@ -86,8 +92,8 @@ void Zr4ContentComponent::createPanels()
 {
     addChildComponent (bubble);
 
-    controlUnit = std::make_unique<ControlUnitContent> (window);
-    addChildComponent (*controlUnit);
+    controlUnit = std::make_unique<ControlUnitContent> (window, services);
+    addAndMakeVisible (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
         GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
@@ -102,7 +108,8 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*tuner);
     blockLibNameDialog = std::make_unique<BlockLibNameDialog> (services.skin);
     addChildComponent (*blockLibNameDialog);
-    presetManager = std::make_unique<BankManagerListContent> (window);
+    presetManager = std::make_unique<BankManagerListContent> (window, services);
+    presetManager->setTopLeftPosition (presetManager->getSkin().positionX, presetManager->getSkin().positionY);
     addChildComponent (*presetManager);
     diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
     addChildComponent (*diskBrowser);
@@ -135,11 +142,25 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // Pause toggles.
+    if (window != nullptr)
+        window->addChangeListener (controlUnit.get());
+
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (controlUnit.get());
+    if (services.presets != nullptr && presetManager != nullptr)
+        services.presets->addChangeListener (presetManager.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
+
+    // The command target reopens the manager when it asks for it; the manager follows the pause toggles.
+    if (presetManager != nullptr && services.commandTarget != nullptr)
+        presetManager->addChangeListener (services.commandTarget);
+    if (window != nullptr && presetManager != nullptr)
+        window->addChangeListener (presetManager.get());
 }
 
 //==============================================================================

@@ -75,6 +75,7 @@ public:
 
     /** Stores the design rectangle and places the progress bar at it, scaled. */
     void setProgressBarBounds (const juce::Rectangle<int>& designArea);
+    const juce::Rectangle<int>& getProgressBarDesignBounds() const noexcept { return progressBarDesign; }
 
     const BubbleStyle& getBubbleStyle() const noexcept { return bubbleStyle; }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }

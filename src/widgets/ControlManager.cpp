@@ -2,7 +2,14 @@
 
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/QAVLabelComponent.h"
+#include "widgets/QAVMeterComponent.h"
+#include "widgets/QAVPaintedButton.h"
+#include "widgets/QAVRotaryKnob.h"
+#include "widgets/QAVSliderComponent.h"
+#include "widgets/QAVToggleButton.h"
 #include "widgets/SkinWidgetFactories.h"
+#include "widgets/VyrFxReadout.h"
 
 namespace zr4
 {
@@ -393,5 +400,301 @@ void ControlManager::readSwitchSpec (const juce::XmlElement* e, SwitchStyle& sty
         style.labelOn = e->getStringAttribute ("labelOn");
     }
     style.valid = true;
+}
+
+//==============================================================================
+namespace
+{
+/** What every switch built from a record shares: it takes the focus, and of its keys Space is off. */
+void makeKeyOperated (QAVToggleButton& button)
+{
+    button.setWantsKeyboardFocus (true);
+    button.arrowKeys = true;
+    button.returnKey = true;
+    button.spaceKey = false;
+}
+
+template <typename Widget>
+void setModifierAssignable (Widget& widget, bool assignable)
+{
+    if (widget.modifierAssignable == assignable)
+        return;
+    widget.modifierAssignable = assignable;
+    widget.modifierAssignableChanged();
+}
+
+bool hasArea (const juce::Rectangle<int>& r)
+{
+    return r.getWidth() > 0 && r.getHeight() > 0;
+}
+} // namespace
+
+std::unique_ptr<QAVToggleButton> ControlManager::createToggle (bool modifierAssignable, const juce::String& label,
+                                                               const ToggleSpec& spec) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    const auto& r = spec.imageRect;
+    auto button =
+        std::make_unique<QAVToggleButton> (juce::Rectangle<int> (spec.controlWidth, spec.controlHeight), spec.imageOff,
+                                           spec.imageOn, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+
+    const auto& style1 = spec.label1;
+    const auto labelFont = skin::font (skin, style1.font, style1.fontSize);
+    button->setLabel (style1.rect, style1.justification, &labelFont, style1.normal, style1.fontSize, label);
+    button->setLabelColours (style1.normal, style1.over, style1.down, style1.active);
+
+    if (hasArea (spec.label2.rect))
+    {
+        auto style2 = button->getLabel (0);
+        style2.area = spec.label2.rect;
+        style2.justification = spec.label2.justification;
+        button->setSecondLabel (style2);
+    }
+
+    if (hasArea (spec.onLabel.rect))
+    {
+        const auto& on = spec.onLabel;
+        const auto font = skin::font (skin, on.font, on.fontSize);
+        button->setFourthLabel (on.rect, on.justification, &font, on.normal, on.fontSize, on.text);
+    }
+    if (hasArea (spec.offLabel.rect))
+    {
+        const auto& off = spec.offLabel;
+        const auto font = skin::font (skin, off.font, off.fontSize);
+        button->setThirdLabel (off.rect, off.justification, &font, off.normal, off.fontSize, off.text);
+    }
+
+    if (spec.hasFillColor && ! button->fillBackground)
+    {
+        button->fillBackground = true;
+        button->fillColour = spec.fillColor;
+        button->repaint();
+    }
+
+    if (modifierAssignable)
+    {
+        button->setModifierImages (spec.positionModX, spec.positionModY, spec.imageModifierOff, spec.imageModifierOn);
+        setModifierAssignable (*button, true);
+    }
+
+    makeKeyOperated (*button);
+    return button;
+}
+
+std::unique_ptr<QAVToggleButton> ControlManager::createPushButton (bool modifierAssignable,
+                                                                   const juce::String& label) const
+{
+    const auto& spec = pushButtonSpec;
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    auto button = std::make_unique<QAVToggleButton> (juce::Rectangle<int> (spec.controlWidth, spec.controlHeight),
+                                                     spec.positionBtnX, spec.positionBtnY, spec.imageOff, spec.imageOn);
+    const auto font = skin::font (skin, spec.labelFont, spec.labelFontSize);
+    button->setLabel (spec.labelTextRect, spec.labelTextJustify, &font, spec.labelFontColor, spec.labelFontSize, label);
+
+    if (modifierAssignable)
+    {
+        button->setModifierImages (spec.positionModX, spec.positionModY, spec.imageModifierOff, spec.imageModifierOn);
+        setModifierAssignable (*button, true);
+    }
+
+    makeKeyOperated (*button);
+    return button;
+}
+
+std::unique_ptr<QAVSliderComponent> ControlManager::createSlider (const juce::String& label, bool modifierAssignable,
+                                                                  const SliderSpec& spec) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    auto slider = std::make_unique<QAVSliderComponent> (
+        spec.controlSize, spec.controlSizeNoUnits, spec.positionBackgroundX, spec.positionBackgroundY, spec.knobX,
+        spec.knobY, spec.knobMinPosition, spec.knobMaxPosition, juce::String(), spec.vertical, spec.background,
+        spec.knob, spec.knob);
+
+    const auto labelFont = skin::font (skin, spec.labelFont, spec.labelFontSize);
+    const auto valueFont = skin::font (skin, spec.fieldFont, spec.fieldFontSize);
+
+    slider->setModifierImages (spec.positionBackgroundX, spec.positionBackgroundY, spec.backgroundModifier,
+                               spec.backgroundModifierOn);
+    if (spec.labelFontSize != 0.0f)
+        slider->setValueTextStyle (spec.labelTextRect, spec.labelTextJustify, &labelFont, spec.labelFontColor,
+                                   spec.labelFontSize);
+    if (spec.fieldFontSize != 0.0f)
+    {
+        slider->createValueReadout (spec.fieldRect, spec.fieldBackground, valueFont, spec.fieldFontSize,
+                                    spec.fieldFontColor, spec.fieldTextJustify, spec.fieldTextRect);
+        slider->getReadout()->hoverTextColour = spec.fieldFontColorOver;
+        slider->getReadout()->repaint();
+    }
+
+    slider->setValueText (label);
+    setModifierAssignable (*slider, modifierAssignable);
+    return slider;
+}
+
+std::unique_ptr<QAVRotaryKnob> ControlManager::createKnob (const KnobSpec& spec, const juce::String& label,
+                                                           bool modifierAssignable, bool showGlobalMix,
+                                                           std::uint16_t globalMixParamId) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    auto knob = std::make_unique<QAVRotaryKnob> (spec.controlSize, spec.knobBase, spec.knobBaseRect, spec.knobTop,
+                                                 spec.knobTopRect);
+
+    const auto labelFont = skin::font (skin, spec.labelFont, spec.labelFontSize);
+    const auto valueFont = skin::font (skin, spec.fieldFont, spec.fieldFontSize);
+
+    knob->setModifierImages (spec.backgroundModifierOn, spec.backgroundModifier, spec.knobTopModifier,
+                             spec.modifierRect);
+    knob->setValueTextStyle (spec.labelTextRect, spec.labelTextJustify, &labelFont, spec.labelFontColor,
+                             spec.labelFontSize);
+    knob->createValueReadout (spec.fieldRect, spec.fieldBackground, valueFont, spec.fieldFontSize, spec.fieldFontColor,
+                              spec.fieldTextJustify, spec.fieldTextRect, spec.fieldMinHorzScaling);
+    knob->getReadout()->hoverTextColour = spec.fieldFontColorOver;
+    knob->getReadout()->repaint();
+
+    knob->setBackground (spec.background, spec.backgroundRect);
+    knob->setValueText (label);
+    setModifierAssignable (*knob, modifierAssignable);
+    knob->setWantsKeyboardFocus (true);
+
+    if (showGlobalMix)
+    {
+        knob->globalMixParamId = globalMixParamId;
+        knob->setGlobalMixButton (spec.globalMixImageUp, spec.globalMixImageDown, spec.globalMixImageOver,
+                                  spec.globalMixRect);
+        knob->getGlobalMixButton()->setVisible (true);
+    }
+    return knob;
+}
+
+std::unique_ptr<QAVMeterComponent> ControlManager::createMeter (const juce::String& label, const MeterSpec& spec) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    auto meter = std::make_unique<QAVMeterComponent> (spec.controlSize, spec.imagePositionX, spec.imagePositionY,
+                                                      spec.imageOn, spec.imageOff, spec.vertical);
+    if (label.isNotEmpty())
+    {
+        const auto font = skin::font (skin, spec.labelFont, spec.labelFontSize);
+        if (hasArea (spec.labelTextRect))
+        {
+            meter->setCaption (spec.labelTextRect, spec.labelTextJustify, &font, spec.labelFontColor,
+                               spec.labelFontSize);
+            meter->setCaptionText (label);
+        }
+        meter->setDirection (juce::isPositiveAndBelow (spec.direction, 4) ? spec.direction : 0);
+    }
+    return meter;
+}
+
+std::unique_ptr<QAVLabelComponent> ControlManager::createLabel (const juce::String& text, const LabelSpec& spec) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    const auto font = skin::font (skin, spec.labelFont, spec.labelFontSize);
+    const bool picture = spec.background.isValid();
+    const int width = spec.width != 0 ? spec.width
+                      : picture       ? spec.background.getWidth()
+                                      : juce::roundToInt (font.getStringWidthFloat (text));
+    const int height = spec.height != 0 ? spec.height
+                       : picture        ? spec.background.getHeight()
+                                        : juce::roundToInt (spec.labelFontSize);
+
+    auto label = std::make_unique<QAVLabelComponent> (skin, spec.positionX, spec.positionY, width, height, text, text,
+                                                      spec.labelFont, spec.labelFontSize, spec.labelFontColor,
+                                                      spec.labelTextJustify);
+    if (label->getMinimumHorizontalScale() != spec.minHorzScale)
+    {
+        label->setMinimumHorizontalScale (spec.minHorzScale);
+        label->repaint();
+    }
+    label->setOverlayImage (spec.background, spec.backgroundBounds);
+    if (spec.hasBackgroundColor)
+        label->setColour (juce::Label::backgroundColourId, spec.backgroundColor);
+    if (spec.hasGroupLines)
+    {
+        label->groupLines = true;
+        label->groupLinesPointUp = spec.groupLinesPointUp;
+        label->groupLinesColour = spec.groupLinesColor;
+        label->groupLinesWidth = spec.groupLinesWidth;
+        label->repaint();
+    }
+    return label;
+}
+
+std::unique_ptr<QAVSliderComponent> ControlManager::createSequencerSlider (const juce::String& label) const
+{
+    const auto& spec = sequencerSliderSpec;
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    auto slider = std::make_unique<QAVSliderComponent> (spec.controlSize, spec.controlSize, spec.positionBackgroundX,
+                                                        spec.positionBackgroundY, spec.knobX, spec.knobY,
+                                                        spec.knobMinPosition, spec.knobMaxPosition, juce::String(),
+                                                        true, spec.background, spec.sliderBtn, spec.sliderBtn);
+    const auto font = skin::font (skin, spec.labelFont, spec.labelFontSize);
+    slider->setValueTextStyle (spec.labelTextRect, spec.labelTextJustify, &font, spec.labelFontColor,
+                               spec.labelFontSize);
+    slider->setValueText (label);
+    setModifierAssignable (*slider, false);
+    return slider;
+}
+
+std::unique_ptr<VyrFxReadout> ControlManager::createSequencerReadout (const SequencerReadoutSpec& spec) const
+{
+    if (! spec.valid || skin == nullptr)
+        return {};
+
+    const auto font = skin::font (skin, spec.fieldFont, spec.fieldFontSize);
+    auto readout = std::make_unique<VyrFxReadout> (0, 0, spec.background.getWidth(), spec.background.getHeight(),
+                                                   juce::String(), spec.background, &font, spec.fieldFontSize,
+                                                   spec.fieldFontColor, spec.fieldTextJustify, spec.fieldTextRect);
+    readout->setInputRestrictions (100, "0123456789.-");
+    return readout;
+}
+
+std::unique_ptr<QAVPaintedButton> ControlManager::createPaintedButton (const PaintedButtonSpec& spec) const
+{
+    if (! spec.valid)
+        return {};
+
+    auto button = std::make_unique<QAVPaintedButton> (spec.positionX, spec.positionY, spec.width, spec.height);
+    configurePaintedButton (*button, spec);
+    return button;
+}
+
+std::unique_ptr<QAVToggleButton> ControlManager::createSwitchButton (const SwitchStyle& style) const
+{
+    if (! style.valid || skin == nullptr)
+        return {};
+
+    auto button =
+        std::make_unique<QAVToggleButton> (juce::Rectangle<int> (style.controlWidth, style.controlHeight),
+                                           style.positionBtnX, style.positionBtnY, style.imageOff, style.imageOn);
+    const auto font = skin::font (skin, style.labelFont, style.labelFontSize);
+    button->setLabel (style.labelTextRectOff, style.labelTextJustifyOff, &font, style.labelFontColor,
+                      style.labelFontSize, style.labelOff);
+
+    auto on = button->getLabel (0);
+    on.area = style.labelTextRectOn;
+    if (on.area.getWidth() == 0)
+        on.area.setWidth (button->getWidth());
+    if (on.area.getHeight() == 0)
+        on.area.setHeight (button->getHeight());
+    on.justification = style.labelTextJustifyOn;
+    on.text = style.labelOn;
+    button->setSecondLabel (on);
+
+    makeKeyOperated (*button);
+    return button;
 }
 } // namespace zr4

@@ -79,6 +79,31 @@ juce::File JucePromptService::chooseFile (const FileRequest& request)
     return chosen ? chooser.getResult() : juce::File();
 }
 
+void JucePromptService::chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen)
+{
+    int flags = juce::FileBrowserComponent::canSelectFiles;
+    switch (request.mode)
+    {
+    case FileMode::open:
+        flags |= juce::FileBrowserComponent::openMode;
+        break;
+    case FileMode::save:
+        flags |= juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting;
+        break;
+    case FileMode::folder:
+        flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+        break;
+    }
+
+    activeChooser = std::make_unique<juce::FileChooser> (request.title, request.initialFile, request.patterns);
+    activeChooser->launchAsync (flags,
+                                [onChosen] (const juce::FileChooser& chooser)
+                                {
+                                    if (onChosen)
+                                        onChosen (chooser.getResult());
+                                });
+}
+
 int JucePromptService::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     return juce::PopupMenu (menu).showMenu (options);

@@ -18,8 +18,13 @@ public:
     void askButtonsAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                           const juce::StringArray& buttons, std::function<void (int)> onChosen) override;
     juce::File chooseFile (const FileRequest& request) override;
+    void chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen) override;
     int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
     void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                         std::function<void (int)> onChosen) override;
+
+private:
+    // An async chooser lives until it has answered; a new one replaces it.
+    std::unique_ptr<juce::FileChooser> activeChooser;
 };
 } // namespace zr4

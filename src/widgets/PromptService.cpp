@@ -35,6 +35,17 @@ bool PromptService::confirm (juce::MessageBoxIconType icon, const juce::String& 
     return askButtons (icon, title, message, { okText, cancelText }) == 0;
 }
 
+void PromptService::chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen)
+{
+    juce::MessageManager::callAsync (
+        [this, request, onChosen]
+        {
+            const auto file = chooseFile (request);
+            if (onChosen)
+                onChosen (file);
+        });
+}
+
 void PromptService::showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
                                 juce::Component* centreAround)
 {

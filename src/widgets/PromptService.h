@@ -74,6 +74,10 @@ public:
     /** A file or folder chooser; juce::File() when cancelled. */
     virtual juce::File chooseFile (const FileRequest& request) = 0;
 
+    /** The same chooser without waiting: onChosen gets the file, or juce::File() when cancelled. The default
+        posts the plain call to the message loop; services with a chooser of their own override it. */
+    virtual void chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen);
+
     /** Shows the menu; the chosen item's id, 0 when none. */
     virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 

@@ -92,6 +92,15 @@ juce::File ScriptedPromptService::chooseFile (const FileRequest& request)
     return takeAnswer (next) ? next.file : juce::File();
 }
 
+void ScriptedPromptService::chooseFileAsync (const FileRequest& request,
+                                             std::function<void (const juce::File&)> onChosen)
+{
+    const auto file = chooseFile (request);
+    prompts.back().async = true;
+    if (onChosen)
+        onChosen (file);
+}
+
 int ScriptedPromptService::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
 {
     juce::StringArray texts;

@@ -1,6 +1,9 @@
 #include "widgets/Zr4ControlManager.h"
 
 #include "skin/SkinValues.h"
+#include "widgets/DropDownLargeList.h"
+#include "widgets/QAVBorderedImageComponent.h"
+#include "widgets/QAVToggleButton.h"
 
 namespace zr4
 {
@@ -104,5 +107,67 @@ void Zr4ControlManager::load (SkinManager* skinStore)
             else if (name == "toggleSingleLine")
                 readToggle (w, toggleSingleLineSpec);
         });
+}
+
+//==============================================================================
+std::unique_ptr<QAVToggleButton> Zr4ControlManager::createToggleButton (const juce::String& label) const
+{
+    const auto& spec = tabSpec;
+    auto* skinStore = getSkin();
+    if (! spec.valid || skinStore == nullptr)
+        return {};
+
+    const auto font = skin::font (skinStore, spec.labelFont, spec.labelFontSize);
+    auto tab = std::make_unique<QAVToggleButton> (juce::Rectangle<int> (spec.tabPositionX, spec.tabPositionY,
+                                                                        spec.controlSize.getWidth(),
+                                                                        spec.controlSize.getHeight()),
+                                                  0, 0, spec.imageUp, spec.imageDown);
+    tab->setLabelColours (spec.labelFontColor, spec.labelFontColorOver, spec.labelFontColorDown,
+                          spec.labelFontColorActive);
+    tab->setLabel (spec.labelTextRect, spec.labelTextJustify, &font, spec.labelFontColor, spec.labelFontSize, label);
+
+    tab->setWantsKeyboardFocus (false);
+    tab->arrowKeys = true;
+    tab->returnKey = true;
+    tab->spaceKey = false;
+    if (tab->fade)
+    {
+        tab->fade = false;
+        tab->repaint();
+    }
+    return tab;
+}
+
+std::unique_ptr<QAVBorderedImageComponent> Zr4ControlManager::createBorderedImage (const DividerSpec& spec) const
+{
+    if (! spec.valid)
+        return {};
+
+    auto divider = std::make_unique<QAVBorderedImageComponent> (juce::String());
+    divider->setBounds (0, 0, spec.image.getWidth(), spec.image.getHeight());
+    divider->setImage (spec.image);
+    divider->borderWidth = spec.borderWidth;
+    divider->borderColour = spec.borderColor;
+    return divider;
+}
+
+std::unique_ptr<DropDownLargeList>
+Zr4ControlManager::createLargeDropDown (int fieldSize, int buttonsMode, int layoutMode, const juce::String& label) const
+{
+    auto* skinStore = getSkin();
+    if (skinStore == nullptr)
+        return {};
+
+    const auto& spec = dropDownSpec;
+    const auto labelFont = skin::font (skinStore, spec.labelFont, spec.labelFontSize);
+    const auto fieldFont = skin::font (skinStore, spec.fieldFont, spec.fieldFontSize);
+    const auto italicFont = skin::font (skinStore, spec.fieldFontItalic, spec.fieldFontSize);
+
+    auto dropDown = std::make_unique<DropDownLargeList> (spec, skinStore, &labelFont, &fieldFont, &italicFont);
+    dropDown->setLayoutMode (layoutMode, label);
+    dropDown->setButtonsMode (buttonsMode);
+    dropDown->fieldSize = fieldSize;
+    dropDown->layoutControls();
+    return dropDown;
 }
 } // namespace zr4

@@ -2,6 +2,7 @@
 #include "app/CommandTables.h"
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
+#include "library/BrowserListComponent.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/Zr4BlockComponent.h"
 
@@ -221,8 +222,11 @@ TEST_F (CommandTarget, SpaceAndCtrlBGoToTheFirstEnabledCommand)
 
     content->getGrid()->selectEffect (0);
     content->getPresetManager()->setVisible (true);
+    const auto prompted = prompts.getPrompts().size();
     ASSERT_TRUE (press (juce::KeyPress ('B', juce::ModifierKeys::ctrlModifier, 0)));
-    EXPECT_EQ (lastPromptTitle(), "Show / Hide") << "the block command is off, the browser's takes the key";
+    EXPECT_EQ (prompts.getPrompts().size(), prompted);
+    EXPECT_GT (content->getPresetManager()->getBrowser()->getWidth(), 0)
+        << "the block command is off, the browser's takes the key and shows the pane";
 }
 
 TEST_F (CommandTarget, InsertsOnlyEffectBlocks)

@@ -9,7 +9,9 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
+#include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/Zr4ContentComponent.h"
@@ -81,6 +83,8 @@ protected:
         services.effects = effects.get();
         services.settings = settings.get();
         services.texts = texts.get();
+        services.layouts = &layouts;
+        services.snapshots = &snapshots;
         services.skin = &skin;
         services.lookAndFeel = &lookAndFeel;
         services.commands = &commands;
@@ -207,6 +211,8 @@ protected:
     SkinManager skin;
     QavLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commands;
+    Zr4EffectLayoutManager layouts;
+    SnapshotList snapshots;
 
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;

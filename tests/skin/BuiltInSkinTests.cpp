@@ -247,6 +247,92 @@ std::vector<Reads> xyToggleAndPaginationReads()
     return reads;
 }
 
+std::vector<const char*> drawableButtonSet()
+{
+    return { "upImage",         "overImage", "downImage", "disabledImage", "upImageOn", "overImageOn", "downImageOn",
+             "disabledImageOn", "toolTip",   "positionX", "positionY",     "width",     "height" };
+}
+
+std::vector<Reads> presetManagerReads()
+{
+    const char* const section = "BankManagerList";
+    std::vector<Reads> reads{
+        { section, "", { "positionX",         "positionY",
+                         "dlgBounds",         "backgroundCabs",
+                         "backgroundPresets", "imageRedDot",
+                         "numbersFontSize",   "namesFontSize",
+                         "fontNumber",        "fontPresetName",
+                         "fontBold",          "fontItalic",
+                         "fontItalicBold",    "cellHeight",
+                         "cellWidth",         "columnWidthSpacer",
+                         "viewportRect",      "mouseOverColor",
+                         "selectionColor",    "overlappingColor",
+                         "numbersColor",      "nameSearchMatchColor",
+                         "titleBarBounds",    "titleFont",
+                         "titleFontSize",     "titleFontColor",
+                         "statusBarBounds",   "statusFont",
+                         "statusFontSize",    "statusFontColor",
+                         "browserXOffset",    "browserYOffset" } },
+        { section,
+          "searchField",
+          { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
+            "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
+        { section, "searchStatus", { "textBounds", "font", "fontSize", "fontColor" } },
+        { section,
+          "windowSplitter",
+          { "windowBounds", "width", "height", "centerStripeWidth", "centerDotWidth", "centerDotHeight", "vertical",
+            "defaultPosition", "clrBackground", "clrCenterStripe", "clrCenterDot" } },
+        { section, "menuBar", { "bounds" } },
+        { "QL-MenuBarSkin",
+          "",
+          { "font", "fontSize", "topLevelTextColorSelected", "topLevelTextColor", "itemHighlightedColor", "positionX",
+            "positionY", "width", "height" } },
+        { section, "preset_autoAudition", paintedButtonSet (false) },
+    };
+    for (const auto* button : { "searchClear", "closeSmallX", "SaveBtn", "CloseBtn", "preset_btnHelp" })
+        reads.push_back ({ section, button, drawableButtonSet() });
+    return reads;
+}
+
+std::vector<Reads> controlUnitReads()
+{
+    const char* const section = "ControlUnitSkin";
+    const std::vector<const char*> drawableSet{ "upImage",   "overImage",   "downImage",   "disabledImage",
+                                                "upImageOn", "overImageOn", "downImageOn", "disabledImageOn",
+                                                "toolTip",   "positionX",   "positionY",   "width",
+                                                "height" };
+    const std::vector<const char*> ledSet{ "imageOn", "imageOff", "positionX", "positionY", "toolTip" };
+    const std::vector<const char*> readoutSet{ "background", "overlay",     "overlayBounds",  "font",   "fontColor",
+                                               "textRect",   "fontSize",    "width",          "height", "positionX",
+                                               "positionY",  "textJustify", "minHorzScaling", "toolTip" };
+
+    std::vector<Reads> reads{
+        { section, "", { "background" } },
+        { section, "cpuMeter", { "imageOn", "imageOff", "text", "positionX", "positionY", "toolTip" } },
+        { section,
+          "snapshotBubble",
+          { "font", "fontSize", "fontBold", "fontColor", "backgroundColor", "bubblePopTime" } },
+        { section, "fileDropTarget", { "color" } },
+    };
+    for (const auto* name :
+         { "logoButton", "tunerButton", "tempoButton", "tempoDropDown", "importButton", "presetButton",
+           "presetUpButton", "presetDownButton", "saveButton", "snapshotButton", "exportButton" })
+        reads.push_back ({ section, name, drawableSet });
+    for (const auto* name :
+         { "sceneButton1", "sceneButton2", "sceneButton3", "sceneButton4", "sceneButton5", "sceneButton6",
+           "sceneButton7", "sceneButton8", "sceneButton1-MarkII", "sceneButton2-MarkII", "sceneButton3-MarkII",
+           "sceneButton4-MarkII", "sceneButton5-MarkII", "sceneButton6-MarkII", "sceneButton7-MarkII",
+           "sceneButton8-MarkII" })
+        reads.push_back ({ section, name, drawableSet });
+    for (const auto* name : { "midiInLed", "midiOutLed", "tempoLed", "editLed" })
+        reads.push_back ({ section, name, ledSet });
+    for (const auto* name : { "tempoField", "cpuField", "presetNumber", "presetName", "sceneLabel", "editLabel" })
+        reads.push_back ({ section, name, readoutSet });
+    for (const auto* name : { "presetSource", "presetAmps", "sceneArrow" })
+        reads.push_back ({ section, name, labelSet });
+    return reads;
+}
+
 std::vector<Reads> shippedReads()
 {
     auto reads = unitPictureReads ("MiniZr4");
@@ -268,6 +354,10 @@ std::vector<Reads> shippedReads()
     for (auto& r : genericControlReads())
         reads.push_back (r);
     for (auto& r : xyToggleAndPaginationReads())
+        reads.push_back (r);
+    for (auto& r : presetManagerReads())
+        reads.push_back (r);
+    for (auto& r : controlUnitReads())
         reads.push_back (r);
     return reads;
 }

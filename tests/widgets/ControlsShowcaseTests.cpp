@@ -84,9 +84,9 @@ public:
         const char* const names[] = { "Drive", "Mix", "Tone", "Rate" };
         for (int i = 0; i < 4; ++i)
         {
-            auto knob = knobFrom (controls.knobSpec, names[i], i == 1);
+            auto knob = controls.createKnob (controls.knobSpec, names[i], i >= 2, i == 1, 0);
             knob->setTopLeftPosition (20 + i * 110, 36);
-            knob->modifierAssignable = i >= 2;
+            knob->setUnitType (1);
             knob->modifierAttached = i == 3;
             knob->updateFromDevice (0, (std::uint16_t) (20 + i * 30), juce::String (i * 2.5 + 1.0, 1) + " dB");
             addAndMakeVisible (*knob);
@@ -97,9 +97,9 @@ public:
         caption ("Sliders", 20, 140);
         for (int i = 0; i < 3; ++i)
         {
-            auto slider = sliderFrom (controls.sliderSpec, juce::String (125 << i) + " Hz");
+            auto slider = controls.createSlider (juce::String (125 << i) + " Hz", i == 2, controls.sliderSpec);
             slider->setTopLeftPosition (20 + i * 70, 162);
-            slider->modifierAssignable = i == 2;
+            slider->setUnitType (1);
             slider->modifierAttached = i == 2;
             slider->updateFromDevice (0, (std::uint16_t) (30 + i * 35), juce::String (-3 + 3 * i) + ".0");
             addAndMakeVisible (*slider);
@@ -168,49 +168,6 @@ private:
         c->setBorderSize ({});
         addAndMakeVisible (*c);
         captions.push_back (std::move (c));
-    }
-
-    // What the parameter pages will do with the knob record.
-    std::unique_ptr<QAVRotaryKnob> knobFrom (const KnobSpec& spec, const juce::String& label, bool globalMix)
-    {
-        auto knob = std::make_unique<QAVRotaryKnob> (spec.controlSize, spec.knobBase, spec.knobBaseRect, spec.knobTop,
-                                                     spec.knobTopRect);
-        knob->setModifierImages (spec.backgroundModifierOn, spec.backgroundModifier, spec.knobTopModifier,
-                                 spec.modifierRect);
-        const auto labelFont = skin::font (&skin, spec.labelFont, spec.labelFontSize);
-        knob->setValueTextStyle (spec.labelTextRect, spec.labelTextJustify, &labelFont, spec.labelFontColor,
-                                 spec.labelFontSize);
-        knob->createValueReadout (spec.fieldRect, spec.fieldBackground,
-                                  skin::font (&skin, spec.fieldFont, spec.fieldFontSize), spec.fieldFontSize,
-                                  spec.fieldFontColor, spec.fieldTextJustify, spec.fieldTextRect,
-                                  spec.fieldMinHorzScaling);
-        knob->getReadout()->hoverTextColour = spec.fieldFontColorOver;
-        knob->setBackground (spec.background, spec.backgroundRect);
-        knob->setValueText (label);
-        knob->setUnitType (1);
-        if (globalMix)
-            knob->setGlobalMixButton (spec.globalMixImageUp, spec.globalMixImageDown, spec.globalMixImageOver,
-                                      spec.globalMixRect);
-        return knob;
-    }
-
-    std::unique_ptr<QAVSliderComponent> sliderFrom (const SliderSpec& spec, const juce::String& label)
-    {
-        auto slider = std::make_unique<QAVSliderComponent> (
-            spec.controlSize, spec.controlSizeNoUnits, spec.positionBackgroundX, spec.positionBackgroundY, spec.knobX,
-            spec.knobY, spec.knobMinPosition, spec.knobMaxPosition, juce::String(), spec.vertical, spec.background,
-            spec.knob, spec.knob);
-        slider->setModifierImages (spec.positionBackgroundX, spec.positionBackgroundY, spec.backgroundModifier,
-                                   spec.backgroundModifierOn);
-        const auto labelFont = skin::font (&skin, spec.labelFont, spec.labelFontSize);
-        slider->setValueTextStyle (spec.labelTextRect, spec.labelTextJustify, &labelFont, spec.labelFontColor,
-                                   spec.labelFontSize);
-        slider->createValueReadout (spec.fieldRect, spec.fieldBackground,
-                                    skin::font (&skin, spec.fieldFont, spec.fieldFontSize), spec.fieldFontSize,
-                                    spec.fieldFontColor, spec.fieldTextJustify, spec.fieldTextRect);
-        slider->setValueText (label);
-        slider->setUnitType (1);
-        return slider;
     }
 
     // The editor gives the switch its captions from the "xyToggle" record: X on the left half, Y on the right.

@@ -2,6 +2,7 @@
 // dispatch, which focuses a widget before it handles the press, exactly as on screen. The window is a stand-in
 // that always holds the input focus, so nothing else on the display can take it in the middle of a test.
 
+#include "widgets/DropDownLargeList.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVSliderComponent.h"
 #include "widgets/WidgetTestSupport.h"
@@ -206,6 +207,34 @@ TEST_F (OnScreen, SelectedOnlyWhenFocusedByAClickOrTab)
     click (knob, { 5, 5 }, leftButton);
     EXPECT_EQ (knobCodes.deliver(), std::vector<int> ({ 1 })) << "a click anywhere on the knob selects it";
     window.removeChildComponent (&xy);
+}
+
+TEST_F (OnScreen, DropDownButtonsFocusTheDropDownAndKeepItsKeys)
+{
+    DropDownSpec spec;
+    spec.buttonUp = spec.buttonUpOver = spec.buttonUpOn = solid (juce::Colours::white, 16, 18);
+    spec.buttonDown = spec.buttonDownOver = spec.buttonDownOn = solid (juce::Colours::white, 16, 18);
+    spec.fieldBackground = solid (juce::Colours::black, 140, 24);
+    DropDownLargeList dropDown (spec, nullptr);
+    dropDown.setLayoutMode (0, {});
+    dropDown.setButtonsMode (0);
+    ASSERT_TRUE (dropDown.setItems ({}, { "One", "Two", "Three" }, { 1, 2, 3 }, {}, 0));
+    dropDown.setTopLeftPosition (10, 150);
+    window.addAndMakeVisible (dropDown);
+    CodeListener<DropDownLargeList> codes (dropDown);
+
+    auto& up = dropDown.getButton (QAVDropDownEx::upButton);
+    click (up, up.getLocalBounds().getCentre(), leftButton);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (dropDown.hasKeyboardFocus (false)) << "the button passes the focus to the drop-down";
+    EXPECT_EQ (codes.deliver(), std::vector<int> ({ 4 })) << "selected, then stepped: the owner sees the step";
+    EXPECT_EQ (dropDown.getCurrentIndex(), 2);
+
+    key (juce::KeyPress::downKey);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (codes.deliver(), std::vector<int> ({ 4, 4 }));
+    EXPECT_EQ (dropDown.getCurrentIndex(), 0);
+    window.removeChildComponent (&dropDown);
 }
 } // namespace
 } // namespace zr4

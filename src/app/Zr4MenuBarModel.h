@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace zr4
+{
+class Zr4CommandTarget;
+
+//==============================================================================
+/**
+    The model of the main window's menu bar: "Preset", "Block", "Tools", "Settings" and "Help", each built
+    from the command list of the same name as command items of the application's command manager. A command
+    item takes its enabled and ticked state when its menu is built, so whoever changes what the states depend
+    on rebuilds the menus (buildAllMenus, or buildMenu for one). The control-unit panel owns the model and
+    shows the bar.
+
+    This is the least the control unit needs: the five menus from their lists. The command-handler issue
+    completes it: the Block menu's "Insert" and "Library" sub-menus and menuItemSelected for their items
+    (block and library-entry ids carried in the high 16 bits of 2000 and 2002).
+
+    Thread: message thread.
+*/
+class Zr4MenuBarModel final : public juce::MenuBarModel
+{
+public:
+    static constexpr int numMenus = 5;
+
+    /** commands: the manager whose command items the menus hold; null takes the running application's. */
+    explicit Zr4MenuBarModel (Zr4CommandTarget* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
+    ~Zr4MenuBarModel() override;
+
+    void buildAllMenus();
+
+    /** Rebuilds the menu of that index (0 Preset ... 4 Help); other indices do nothing. */
+    void buildMenu (int index);
+
+    /** The prebuilt menu of that index; null before it is built or outside 0 to 4. */
+    const juce::PopupMenu* getMenu (int index) const;
+
+    //==============================================================================
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+
+private:
+    juce::ApplicationCommandManager* findCommandManager() const;
+
+    Zr4CommandTarget* commandTarget;
+    juce::ApplicationCommandManager* commands;
+    std::array<std::unique_ptr<juce::PopupMenu>, numMenus> menus;
+    juce::PopupMenu emptyMenu;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4MenuBarModel)
+};
+} // namespace zr4
