@@ -15,6 +15,7 @@
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/GridUnitContent.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -823,6 +824,10 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     else if (sceneArrow != nullptr && source == sceneArrow.get())
     {
         showSnapshotMenu (sceneArrow.get());
+    }
+    else if (auto* grid = dynamic_cast<GridUnitContent*> (source))
+    {
+        gridEventArrived (grid->getGridEvent());
     }
 }
 

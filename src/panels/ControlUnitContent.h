@@ -33,9 +33,9 @@ class VyrFxReadout;
     "File Export to Templates", "File Snapshot" and "File Export CSV" end. Those codes arrive inside the main
     window's tick, so every chooser and alert here is asked asynchronously through the prompt service.
 
-    Listens to: the request engine, the main window (pause toggles), its own tempo field, preset number and
-    preset name (text committed) and its scene arrow. The grid's events arrive through gridEventArrived(),
-    which the block grid calls once it broadcasts them.
+    Listens to: the request engine, the main window (pause toggles), the block grid (its events go to
+    gridEventArrived()), its own tempo field, preset number and preset name (text committed) and its scene
+    arrow.
 
     Thread: message thread.
 */

@@ -43,14 +43,19 @@ Zr4ContentComponent::~Zr4ContentComponent()
     if (services.presets != nullptr)
     {
         services.presets->progressBar = nullptr;
+        services.presets->removeChangeListener (grid.get());
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
         if (presetManager != nullptr)
             services.presets->removeChangeListener (presetManager.get());
     }
 
-    if (window != nullptr && presetManager != nullptr)
-        window->removeChangeListener (presetManager.get());
+    if (window != nullptr)
+    {
+        window->removeChangeListener (grid.get());
+        if (presetManager != nullptr)
+            window->removeChangeListener (presetManager.get());
+    }
 
     // Reverse order of creation: the progress bar first, the control unit last.
     progressBar.reset();
@@ -96,10 +101,9 @@ void Zr4ContentComponent::createPanels()
     addAndMakeVisible (*controlUnit);
     grid = std::make_unique<GridUnitContent> (
         services.skin,
-        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images });
-    grid->setTopLeftPosition (16, 172);
-    grid->setDesignBounds (grid->getBounds());
-    addChildComponent (*grid);
+        GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images,
+                                   services.midi, services.texts, services.controls, services.settings });
+    addAndMakeVisible (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
     preferences = std::make_unique<PreferencesDialogContent> (window);
@@ -142,15 +146,27 @@ void Zr4ContentComponent::createPanels()
 
 void Zr4ContentComponent::wireListeners()
 {
+    // The grid's events: what the effect editor shows, and the control unit's Block menu.
+    grid->addChangeListener (controlUnit.get());
+
+    // The grid deselects when the preset manager opens.
+    presetManager->addChangeListener (grid.get());
+
     // Pause toggles.
     if (window != nullptr)
+    {
         window->addChangeListener (controlUnit.get());
+        window->addChangeListener (grid.get());
+    }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
     // dialog, preset manager, preferences, then the command target. Panels that do not listen yet are added
     // here by their issues, ahead of the command target.
     if (services.presets != nullptr)
+    {
         services.presets->addChangeListener (controlUnit.get());
+        services.presets->addChangeListener (grid.get());
+    }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)

@@ -458,6 +458,11 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
     }
     else if (isEnabled() && hasText())
     {
+        // The list selects on the press and decides on the release. When both come before the message loop
+        // has run (a quick tap on a busy editor), folding would leave only the release and the click would
+        // select nothing: hand the press over first.
+        dispatchPendingMessages();
+
         const bool onImage = isOnImage (e.getPosition());
         if (e.mods.isRightButtonDown())
             setEventCode (rightReleased, onImage);

@@ -14,6 +14,7 @@
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
 #include "panels/Zr4ContentComponent.h"
 #include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
@@ -22,6 +23,7 @@
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/ScriptedPromptService.h"
+#include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +36,10 @@ namespace zr4::test
 /**
     The shell as the program runs it, over objects of the test's own: the virtual unit in-process (no latency,
     no tempo beats), the real transport and request engine, settings and texts in a redirected folder, the
-    shipped skin and look-and-feel, a command manager with the command target, and the main window with its
-    content. The clock is the test's; prompts are scripted. The window's timer is stopped: tick() is one tick,
-    after which it waits for the unit to answer what the engine sent. Closing asks quitRequests instead of the
-    application.
+    shipped skin and look-and-feel, a control manager and image depot, a command manager with the command target,
+    and the main window with its content. The clock is the test's; prompts are scripted. The window's timer is
+    stopped: tick() is one tick, after which it waits for the unit to answer what the engine sent. Closing asks
+    quitRequests instead of the application.
 */
 class ShellTest : public ::testing::Test
 {
@@ -77,6 +79,10 @@ protected:
             lookAndFeel.loadSkin (&skin);
         }
 
+        controls = std::make_unique<Zr4ControlManager>();
+        controls->load (&skin);
+        images = std::make_unique<Zr4ImageDepot>();
+
         ShellServices services;
         services.midi = midi.get();
         services.presets = presets.get();
@@ -85,6 +91,8 @@ protected:
         services.texts = texts.get();
         services.layouts = &layouts;
         services.snapshots = &snapshots;
+        services.images = images.get();
+        services.controls = controls.get();
         services.skin = &skin;
         services.lookAndFeel = &lookAndFeel;
         services.commands = &commands;
@@ -115,6 +123,8 @@ protected:
         effects.reset();
         texts.reset();
         settings.reset();
+        images.reset();
+        controls.reset();
         unit.reset();
     }
 
@@ -220,6 +230,8 @@ protected:
     std::unique_ptr<PresetManager> presets;
     std::unique_ptr<Zr4GlobalConfiguration> settings;
     std::unique_ptr<LanguageStore> texts;
+    std::unique_ptr<Zr4ControlManager> controls;
+    std::unique_ptr<Zr4ImageDepot> images;
     std::unique_ptr<Zr4CommandTarget> target;
     std::unique_ptr<MainAppWindow> window;
     Zr4ContentComponent* content = nullptr;

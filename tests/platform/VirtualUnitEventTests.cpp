@@ -182,6 +182,39 @@ TEST_F (VirtualUnitLink, FootswitchesChangeTheStatesOfTheCurrentSceneOnly)
     EXPECT_EQ (words[2] & 0x03000000u, 0x03000000u);
 }
 
+TEST_F (VirtualUnitLink, ABlockSwitchedOffForCpuIsMarkedUntilTheGridChanges)
+{
+    auto queryStates = [this]
+    {
+        auto& states = ask ([] (SysExRequest& r) { return buildQueryStatesRequest (r); });
+        std::vector<std::uint32_t> words;
+        std::uint8_t scene = 0;
+        EXPECT_TRUE (parseQueryStatesReplies (states, words, scene));
+        return words;
+    };
+
+    unit->switchOffBlockForCpu (112);
+    ASSERT_TRUE (waitUntil ([&] { return midi->takeStatesChanged(); })) << "sent as unasked block states";
+    unit->switchOffBlockForCpu (150); // not in the grid: nothing happens
+    flushUnitSide();
+    EXPECT_FALSE (midi->takeStatesChanged());
+
+    auto words = queryStates();
+    ASSERT_GE (words.size(), 4u) << "the four grid blocks first";
+    EXPECT_EQ (words[2] & 0x81000000u, 0x81000000u) << "the delay: still engaged, switched off";
+    EXPECT_EQ (words[1] & 0x80000000u, 0u);
+
+    ask (
+        [] (SysExRequest& r)
+        {
+            ThreeByteItem move{ { 3, 1, 3 } }; // down by one, from cell 3: the reverb
+            return buildMoveEffectMessage (r.requestMessage, move);
+        });
+    words = queryStates();
+    for (auto word : words)
+        EXPECT_EQ (word & 0x80000000u, 0u) << "a grid change clears it";
+}
+
 TEST_F (VirtualUnitLink, BroadcastsGoOutOnlyWhileTheEditorWatches)
 {
     // Nothing is watched yet: knob, looper and modifier movements stay at the unit.

@@ -2,6 +2,7 @@
 
 #include "model/ImageDepot.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/Zr4BlockComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -84,4 +85,16 @@ struct HeldModifiers
 
     const juce::ModifierKeys previous;
 };
+
+/** A drag from one tile of a grid to another as the tiles see it: the pointer goes down on the source, crosses
+    into the target and lets go there, with Ctrl held or not. */
+inline void dragTileOnto (Zr4BlockComponent& source, Zr4BlockComponent& target, bool ctrl)
+{
+    const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
+
+    source.beginDrag();
+    target.itemDragEnter (details);
+    HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys());
+    target.itemDropped (details); // JUCE 7: no drag exit before the drop
+}
 } // namespace zr4::testing

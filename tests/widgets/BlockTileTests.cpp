@@ -231,6 +231,7 @@ class BlockTileGrid : public ::testing::Test
 protected:
     BlockTileGrid()
     {
+        grid.showEffectsPanel(); // the grid hides its cells until the Effects tab is chosen
         cell (0).setIndex (112);
         cell (1).setIndex (133);
     }

@@ -1,4 +1,4 @@
-// Tile drops as the program makes them: the grid stand-in on the request engine, talking to the virtual unit.
+// Tile drops as the program makes them: the block grid on the request engine, talking to the virtual unit.
 // Each drop is checked twice: the request it starts, and the unit's grid once the request has run, which the
 // tiles then follow.
 
@@ -31,7 +31,8 @@ protected:
         connect();
         grid = std::make_unique<GridUnitContent> (
             nullptr, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, nullptr });
-        grid->selectEffect (0);
+        grid->showEffectsPanel();
+        grid->refreshCells();
     }
 
     Grid unitGrid() const
@@ -61,18 +62,9 @@ protected:
         grid->refreshCells();
     }
 
-    /** The pointer goes down on the source, crosses into the target and lets go there. */
     void drag (int from, int to, bool ctrl)
     {
-        auto& source = *grid->getCell (from);
-        auto& target = *grid->getCell (to);
-        const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
-
-        source.beginDrag();
-        target.itemDragEnter (details);
-        testing::HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
-                                          : juce::ModifierKeys());
-        target.itemDropped (details); // JUCE 7: no drag exit before the drop
+        testing::dragTileOnto (*grid->getCell (from), *grid->getCell (to), ctrl);
     }
 
     /** Values of both sides fetched: the state exists and is current. */
@@ -246,11 +238,12 @@ TEST_F (BlockTileDrop, RefreshShowsTheUnitsBlocksAndBypassStates)
     ASSERT_TRUE (engine->bypassBlock (112, true));
     ASSERT_TRUE (runToEnd (NamedRequest::bypassBlock));
 
-    EXPECT_TRUE (grid->selectEffect (0));
+    grid->updateBlockStates();
     EXPECT_EQ (grid->getCell (2)->engaged, 0);
+
+    EXPECT_TRUE (grid->selectEffect (0));
     EXPECT_EQ (grid->getCell (2)->highlighted, 0);
     EXPECT_FALSE (grid->getCell (2)->getToggleState());
-    EXPECT_FALSE (grid->selectEffect (112)) << "selecting by block id is the block grid's";
 }
 } // namespace
 } // namespace zr4

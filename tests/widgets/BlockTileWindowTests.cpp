@@ -1,4 +1,4 @@
-// The grid stand-in, the routing picture and the loop arrow in a window titled "ZR4-Edit", connected to the
+// The block grid, the routing picture and the loop arrow in a window titled "ZR4-Edit", connected to the
 // virtual unit. The test checks that the tiles show the unit's grid. To look at it and drag tiles by hand (or with
 // xdotool under Xvfb), set ZR4_TILE_WINDOW_SECONDS to keep the window up that long; ZR4_TILE_WINDOW_PNG saves
 // what it showed last.
@@ -34,7 +34,8 @@ protected:
         grid = std::make_unique<GridUnitContent> (
             &skin, GridUnitContent::Services{ engine.get(), effects.get(), nullptr, &depot });
         grid->setTopLeftPosition (16, 16);
-        grid->selectEffect (0);
+        grid->showEffectsPanel();
+        grid->refreshCells();
 
         routing = std::make_unique<FxConfigGraphic> (&skin, 16, grid->getBottom() + 16, effects.get());
         loop = std::make_unique<FxLoopGraphic> (&skin);

@@ -115,6 +115,27 @@ TEST (QavScrollableListCtrl, SingleSelectionPressSelectsOnce)
     EXPECT_EQ (selectedIndices (*list), std::vector<int>{ 4 });
 }
 
+TEST (QavScrollableListCtrl, QuickClickSelectsEvenWhenPressAndReleaseComeTogether)
+{
+    for (const bool right : { false, true })
+    {
+        SCOPED_TRACE (right ? "right button" : "left button");
+        auto list = makeList (4);
+        list->setItems (numberedItems (6));
+        ListListener listener (*list);
+
+        // No message loop between press and release, as when the editor is busy with its tick.
+        auto* cell = list->getCell (3);
+        const auto button = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        cell->mouseDown (mouseAt (*cell, { 30.0f, 5.0f }, juce::ModifierKeys (button), 1));
+        cell->mouseUp (mouseAt (*cell, { 30.0f, 5.0f }, juce::ModifierKeys (button), 1));
+        cell->dispatchPendingMessages();
+        listener.deliver();
+
+        EXPECT_EQ (selectedIndices (*list), std::vector<int>{ 3 });
+    }
+}
+
 TEST (QavScrollableListCtrl, ShiftSelectsFromTheAnchor)
 {
     struct Case

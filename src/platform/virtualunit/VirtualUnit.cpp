@@ -419,6 +419,12 @@ void VirtualUnit::pressXYSwitch (std::uint16_t blockId)
     send (engine.toggleXY (blockId));
 }
 
+void VirtualUnit::switchOffBlockForCpu (std::uint16_t blockId)
+{
+    const juce::ScopedLock sl (lock);
+    send (engine.switchOffForCpu (blockId));
+}
+
 void VirtualUnit::sendTempoBeat()
 {
     const juce::ScopedLock sl (lock);

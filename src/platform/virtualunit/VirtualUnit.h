@@ -110,6 +110,7 @@ public:
     void turnKnobAtUnit (int paramId, std::uint16_t raw);
     void pressBypassSwitch (std::uint16_t blockId);
     void pressXYSwitch (std::uint16_t blockId);
+    void switchOffBlockForCpu (std::uint16_t blockId); // until the grid next changes
     void sendTempoBeat();
     void setTunerReading (int note, int string, int cents);
     void setLooperState (int stateA, int stateB);

@@ -645,7 +645,11 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     }
 
     if (changed)
+    {
         edited = true;
+        if (code == SYSEX_PLACE_EFFECT || code == SYSEX_MOVE_EFFECT || code == SYSEX_CONNECT_EFFECT)
+            cpuSwitchedOff.clear(); // the unit weighs the new grid's load afresh
+    }
 }
 
 //==============================================================================
@@ -688,8 +692,9 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
         if (block == nullptr)
             continue;
 
-        const std::uint32_t word =
-            ((std::uint32_t) id << 24) | (block->usesY (scene) ? 0u : 2u) | (block->isEngaged (scene) ? 1u : 0u);
+        const bool switchedOff = std::find (cpuSwitchedOff.begin(), cpuSwitchedOff.end(), id) != cpuSwitchedOff.end();
+        const std::uint32_t word = ((std::uint32_t) id << 24) | (switchedOff ? 0x80u : 0u) |
+                                   (block->usesY (scene) ? 0u : 2u) | (block->isEngaged (scene) ? 1u : 0u);
         for (int septet = 0; septet < 5; ++septet)
             bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
     }
@@ -846,6 +851,7 @@ void VirtualUnitEngine::loadPreset (int program)
     currentProgram = program;
     scene = 0;
     edited = false;
+    cpuSwitchedOff.clear();
     dumps.reset();
     shownBlock = editBuffer.grid[0].blockId;
 }
@@ -974,6 +980,18 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::toggleXY (std::uint16_t blockI
 
     block->setUsesY (scene, ! block->usesY (scene));
     edited = true;
+    return { blockStates() };
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::switchOffForCpu (std::uint16_t blockId)
+{
+    const auto inGrid = std::any_of (editBuffer.grid.begin(), editBuffer.grid.end(),
+                                     [blockId] (const VirtualGridCell& cell) { return cell.blockId == blockId; });
+    if (blockId == 0 || ! inGrid)
+        return {};
+
+    if (std::find (cpuSwitchedOff.begin(), cpuSwitchedOff.end(), blockId) == cpuSwitchedOff.end())
+        cpuSwitchedOff.push_back (blockId);
     return { blockStates() };
 }
 

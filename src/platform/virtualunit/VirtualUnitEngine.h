@@ -91,6 +91,10 @@ public:
     /** A footswitch switches the block between X and Y in the current scene: block states. */
     std::vector<juce::MidiMessage> toggleXY (std::uint16_t blockId);
 
+    /** The unit switches a block of the grid off for lack of CPU: block states, with bit 7 of the block's flag
+        byte set until the next change of the grid (a placement, move, connection or another preset). */
+    std::vector<juce::MidiMessage> switchOffForCpu (std::uint16_t blockId);
+
     std::vector<juce::MidiMessage> tempoBeat();
 
     /** The tuner's reading (note 0-11, string 0-5, cents 0-127, 63 in tune): sent at once while shown. */
@@ -201,7 +205,8 @@ private:
     bool looperShown = false;
     LooperStateRecord looper;
 
-    std::uint16_t shownBlock = 0; // the block whose page the unit shows (EDIT_EFFECT)
+    std::vector<std::uint16_t> cpuSwitchedOff; // blocks of the grid switched off for lack of CPU
+    std::uint16_t shownBlock = 0;              // the block whose page the unit shows (EDIT_EFFECT)
     std::vector<std::uint16_t> watchedParams;
     bool modifierWatched = false;
     std::uint8_t modifierPosition = 0;

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/MainAppWindow.h"
+#include "app/Zr4CommandTarget.h"
+#include "link/PresetManager.h"
+#include "link/VirtualMidiDevice.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "model/Zr4ImageDepot.h"
+#include "platform/virtualunit/VirtualUnit.h"
+#include "skin/BuiltInSkin.h"
+#include "skin/QavLookAndFeel.h"
+#include "skin/SkinManager.h"
+#include "widgets/Zr4ControlManager.h"
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <memory>
+#include <sys/resource.h>
+
+namespace zr4::bench
+{
+using Clock = std::chrono::steady_clock;
+
+inline double msSince (Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+inline double processCpuMs()
+{
+    rusage usage{};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
+           usage.ru_stime.tv_usec / 1000.0;
+}
+
+// Xvfb runs without a window manager, so some atoms JUCE asks for do not exist; Xlib's default handler would end
+// the run on the error JUCE's own handler (installed only in an application) forgives.
+inline int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** The main window over the virtual unit (1 ms latency, as over USB), ticked every 10 ms on the real clock as its
+    timer would, with the transport's list refresh called from the tick. Needs a display (xvfb-run). */
+struct ShellOnVirtualUnit final : public juce::ChangeListener
+{
+    ShellOnVirtualUnit()
+    {
+        XSetErrorHandler (ignoreXError);
+        VirtualUnit::Options options;
+        options.tempoBeats = false;
+        unit = std::make_unique<VirtualUnit> (options);
+        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
+        presets = std::make_unique<PresetManager> (midi.get(), &effects, nullptr, nullptr);
+        static const DeviceVersionRecord accepted[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+        presets->addAcceptedDevices (accepted);
+        texts.textKeys = textKeys;
+        texts.defaultTexts = defaultTexts;
+        BuiltInSkin::load (skin);
+        lookAndFeel.loadSkin (&skin);
+
+        controls.load (&skin);
+
+        ShellServices services;
+        services.midi = midi.get();
+        services.presets = presets.get();
+        services.effects = &effects;
+        services.settings = &settings;
+        services.texts = &texts;
+        services.images = &images;
+        services.controls = &controls;
+        services.skin = &skin;
+        services.lookAndFeel = &lookAndFeel;
+        services.commands = &commands;
+        target = std::make_unique<Zr4CommandTarget> (services);
+        services.commandTarget = target.get();
+        commands.setFirstCommandTarget (target.get());
+        window = std::make_unique<MainAppWindow> (services);
+        window->stopTimer();
+        presets->addChangeListener (this);
+    }
+
+    ~ShellOnVirtualUnit() override
+    {
+        window.reset();
+        commands.setFirstCommandTarget (nullptr);
+        target.reset();
+        midi.reset();
+        presets.reset();
+        unit.reset();
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { lastCode = presets->getNotification(); }
+
+    /** One tick as the timer runs it; returns its cost in ms. */
+    double tick()
+    {
+        const auto start = Clock::now();
+        midi->timerCallback();
+        window->timerCallback();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        return msSince (start);
+    }
+
+    std::unique_ptr<VirtualUnit> unit;
+    std::unique_ptr<Z5MidiProcessing> midi;
+    Zr4EffectManager effects;
+    std::unique_ptr<PresetManager> presets;
+    Zr4GlobalConfiguration settings;
+    LanguageStore texts;
+    SkinManager skin;
+    QavLookAndFeel lookAndFeel;
+    Zr4ControlManager controls;
+    Zr4ImageDepot images;
+    juce::ApplicationCommandManager commands;
+    std::unique_ptr<Zr4CommandTarget> target;
+    std::unique_ptr<MainAppWindow> window;
+    int lastCode = 0;
+};
+
+} // namespace zr4::bench
