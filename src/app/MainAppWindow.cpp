@@ -505,6 +505,10 @@ void MainAppWindow::applyPauseState (bool pause, bool linkUp)
 {
     services.midi->setCommunicationPaused (pause);
 
+    // The menus take their items' states when built: paused, nearly every command is off.
+    if (auto* controlUnit = content->getControlUnit())
+        controlUnit->getMenuBarModel().buildAllMenus();
+
     if (auto* overlay = content->getPausedOverlay())
     {
         if (pause)

@@ -6,19 +6,25 @@
 #include "app/ProductInfo.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
+#include "library/PresetListContent.h"
+#include "library/VyrChangeWindow.h"
 #include "link/CodeNameEntry.h"
 #include "link/PresetManager.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/BlockVocabulary.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/PresetLabels.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
+#include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
+#include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
+#include "widgets/VyrFxReadout.h"
 
 namespace zr4
 {
@@ -114,6 +120,9 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
 
             s.controllersPage = mode == 5;
         }
+
+        if (auto* editor = content->getEffectEditor())
+            s.librarySelection = editor->hasLibrarySelection();
     }
 
     if (auto* pm = services.presets)
@@ -125,6 +134,9 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
         std::int16_t preset = -1, scene = -1;
         if (pm->getCurrentPresetAndScene (preset, scene))
             s.currentScene = scene;
+
+        const auto xyBlock = pm->xyClipboard.blockId;
+        s.xyClipboardSameType = xyBlock != 0 && s.selectedBlock != 0 && sameEffectType (xyBlock, s.selectedBlock);
 
         s.clipboardEntries = pm->blockClipboard.data.getSize() > 0 ? 1 : 0;
         s.clipboardBlock = pm->blockClipboard.blockId;
@@ -164,9 +176,190 @@ void Zr4CommandTarget::getCommandInfo (juce::CommandID commandId, juce::Applicat
 bool Zr4CommandTarget::perform (const InvocationInfo& info)
 {
     const int id = info.commandID & 0xffff;
+    const int argument = (int) ((juce::uint32) info.commandID >> 16);
+    auto* pm = services.presets;
 
     switch (id)
     {
+    // Preset
+    case 1000:
+        if (pm != nullptr)
+            pm->exportPreset (127, 127, 2);
+        break;
+    case 1001:
+        importPreset();
+        break;
+    case 1002:
+        if (pm != nullptr)
+            pm->exportPreset (127, 127, 0);
+        break;
+    case 1003:
+        newFromTemplate();
+        break;
+    case 1004:
+        if (pm != nullptr)
+            pm->exportPreset (127, 127, 3);
+        break;
+    case 1100:
+        if (pm != nullptr)
+            pm->clearPreset();
+        break;
+    case 1101:
+        if (pm != nullptr)
+            pm->initializePreset();
+        break;
+    case 1102:
+        savePresetAsLibraryBlocks();
+        break;
+    case 1104:
+        if (pm != nullptr)
+            pm->loadPreset();
+        break;
+    case 1105:
+        revertPreset();
+        break;
+    case 1108:
+        openPresetReadoutEditor ("presetName");
+        break;
+    case 1109:
+    case 1110:
+    case 1111:
+    case 1112:
+    case 1113:
+    case 1114:
+    case 1115:
+    case 1116:
+        if (pm != nullptr)
+            pm->changeScene ((std::uint16_t) (id - 1109));
+        break;
+    case 1117:
+        showPresetList (false);
+        break;
+    case 1118:
+        saveCurrentPreset();
+        break;
+    case 1119:
+        showPresetList (true);
+        break;
+    case 1120:
+    case 1121:
+        if (pm != nullptr)
+            pm->setTempoToUse ((std::uint16_t) (id - 1120));
+        break;
+    case 1122:
+        openPresetReadoutEditor ("presetNumber");
+        break;
+    case 1123:
+        changeToNeighbourPreset (1);
+        break;
+    case 1124:
+        changeToNeighbourPreset (-1);
+        break;
+
+    // Block, pages, scenes
+    case 1200:
+    case 1201:
+    case 1202:
+    case 1203:
+    case 1204:
+    case 1205:
+    case 1206:
+    case 1207:
+    case 1208:
+    case 1214:
+    case 1215:
+    case 1216:
+    case 1217:
+    case 2000:
+    case 2001:
+    case 2002:
+        performBlockCommand (id, argument);
+        break;
+    case 1218:
+        showNeighbourPage (1);
+        break;
+    case 1219:
+        showNeighbourPage (-1);
+        break;
+    case 1600:
+        if (pm != nullptr)
+            pm->captureSceneState (pm->sceneClipboard);
+        break;
+    case 1601:
+        if (pm != nullptr)
+            pm->pasteScene();
+        break;
+    case 1602:
+        if (pm != nullptr)
+            pm->pasteSceneAll();
+        break;
+    case 1603:
+    case 1604:
+    case 1605:
+    case 1606:
+    case 1607:
+    case 1608:
+    case 1609:
+    case 1610:
+        if (pm != nullptr)
+            pm->swapScenes ((std::uint16_t) (id - 1603));
+        break;
+    case 1611:
+        if (pm != nullptr)
+            pm->bypassAllBlocks();
+        break;
+    case 1800:
+    case 1801:
+    case 1802:
+    case 1803:
+    case 1804:
+    case 1805:
+    case 1806:
+        performXYCommand (id);
+        break;
+
+    // Block library
+    case 1700:
+        saveLibraryBlock();
+        break;
+    case 1701:
+        saveLibraryBlockAs();
+        break;
+    case 1702:
+        if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
+            editor->renameLibraryBlock();
+        break;
+    case 1703:
+        if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
+            editor->deleteLibraryBlock();
+        break;
+    case 1704:
+        if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
+            editor->showLibraryFolder();
+        break;
+
+    // Tools
+    case 1300:
+        if (mainWindow != nullptr)
+            mainWindow->showBotToolNotice();
+        break;
+    case 1301:
+        showTuner();
+        break;
+    case 1302:
+        openPresetManager();
+        break;
+    case 1304:
+        exportPresetList();
+        break;
+    case 1310:
+        openExchangeWindow();
+        break;
+    case 1316:
+        showSysexFileInfo();
+        break;
+
+    // Settings
     case 1400:
         showPreferences();
         break;
@@ -176,12 +369,45 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case 1402:
         showNormalSize();
         break;
+    case 1403:
+        if (pm != nullptr)
+            pm->refreshConfig();
+        break;
     case 1404:
         setPauseRequested();
         break;
-    case 1302:
-        openPresetManager();
+    case 1405:
+        if (pm != nullptr)
+            pm->queryParamDefinitions();
         break;
+    case 1500:
+        focusGrid();
+        break;
+
+    // Snapshots
+    case 1900:
+        showSnapshotsFolder();
+        break;
+    case 1901:
+        clearSnapshotList();
+        break;
+    case 2003:
+        loadSnapshot (argument);
+        break;
+
+    // Help
+    case 2300:
+        if (mainWindow != nullptr)
+            mainWindow->checkForUpdates (true);
+        break;
+    case 2301:
+        if (mainWindow != nullptr)
+            mainWindow->showAbout();
+        break;
+    case 2302:
+        viewReleaseNotes();
+        break;
+
     default:
         if (! performBrowserCommand (id))
             showNotImplemented (id);
@@ -399,6 +625,113 @@ bool Zr4CommandTarget::performBrowserCommand (int id)
     return true;
 }
 
+void Zr4CommandTarget::showBoxAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                     const juce::String& message)
+{
+    PromptService::getInstance().showMessageAsync (icon, title, message);
+}
+
+void Zr4CommandTarget::revertPreset()
+{
+    int bank = 0, program = 0;
+    if (services.presets == nullptr)
+        return;
+
+    if (services.presets->getCurrentBankAndProgram (bank, program))
+        services.presets->recallPreset ((std::uint8_t) bank, (std::uint8_t) program);
+    else
+        showBoxAsync (juce::MessageBoxIconType::InfoIcon, "Unable to fetch the current preset number.", {});
+}
+
+void Zr4CommandTarget::saveCurrentPreset()
+{
+    if (services.presets == nullptr)
+        return;
+
+    // A name still being typed has not reached the unit: storing now would store the old one.
+    if (auto* controlUnit = content != nullptr ? content->getControlUnit() : nullptr)
+        if (auto* name = dynamic_cast<VyrFxReadout*> (controlUnit->getWidget ("presetName")))
+            if (name->isEditing())
+                return;
+
+    int bank = 0, program = 0;
+    if (services.presets->getCurrentBankAndProgram (bank, program))
+        services.presets->savePreset ((std::uint8_t) bank, (std::uint8_t) program);
+    else
+        showBoxAsync (juce::MessageBoxIconType::InfoIcon, "Unable to fetch the current preset number.", {});
+}
+
+void Zr4CommandTarget::changeToNeighbourPreset (int step)
+{
+    auto* pm = services.presets;
+    FirmwareVersionInfo version;
+    if (pm == nullptr || ! pm->getFirmwareVersion (version))
+        return;
+
+    const int count = getPresetCapacity (version);
+    std::int16_t preset = -1, scene = -1;
+    if (count < 1 || ! pm->getCurrentPresetAndScene (preset, scene) || preset < 0)
+        return;
+
+    int next = preset + step;
+    if (step > 0 && next >= count)
+        next = 0;
+    else if (step < 0 && preset == 0)
+        next = count - 1;
+
+    pm->changePreset ((std::uint16_t) next, false);
+}
+
+void Zr4CommandTarget::openPresetReadoutEditor (const juce::String& skinName)
+{
+    if (content == nullptr || content->isDialogVisible())
+        return;
+
+    if (auto* controlUnit = content->getControlUnit())
+        if (auto* readout = dynamic_cast<VyrFxReadout*> (controlUnit->getWidget (skinName)))
+            readout->openTextEditor();
+}
+
+void Zr4CommandTarget::showNeighbourPage (int step)
+{
+    if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
+        editor->showPage (editor->getCurrentPageIndex() + step);
+}
+
+void Zr4CommandTarget::showTuner()
+{
+    if (content == nullptr)
+        return;
+
+    if (content->isDialogVisible())
+        content->closeVisibleDialogs();
+
+    if (auto* tuner = content->getTuner())
+        tuner->showTuner (services.settings != nullptr ? (int) services.settings->midiChannel : 1);
+}
+
+void Zr4CommandTarget::focusGrid()
+{
+    if (content == nullptr || content->isDialogVisible())
+        return;
+
+    if (auto* grid = content->getGrid())
+        grid->grabKeyboardFocus();
+}
+
+void Zr4CommandTarget::openExchangeWindow()
+{
+    auto* pm = services.presets;
+    auto* window = content != nullptr ? content->getExchangeWindow() : nullptr;
+    FirmwareVersionInfo version;
+    std::uint8_t model = 0;
+    if (pm == nullptr || window == nullptr || ! pm->getFirmwareVersion (version) || ! pm->getUnitIdentity (model))
+        return;
+
+    window->setConnectedUnit (version, model, services.settings != nullptr ? services.settings->unitConfigValue : 0);
+    window->setVisible (true);
+}
+
 void Zr4CommandTarget::showNotImplemented (int commandId)
 {
     juce::ApplicationCommandInfo info (commandId);
@@ -521,6 +854,15 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
         // The manager closes to have the names refreshed; code 17 then reopens it, once.
         if (manager->getSessionState() == BankManagerListContent::reloadRequested)
             openManagerAfterRefresh = true;
+    }
+    else if (auto* presetList = content != nullptr ? content->getPresetList() : nullptr;
+             presetList != nullptr && source == static_cast<juce::ChangeBroadcaster*> (presetList))
+    {
+        const auto result = presetList->getResult();
+        if (result.code == 1)
+            onPresetListChosen (result.number);
+        else if (result.code == 2)
+            onPresetListCancelled();
     }
 }
 

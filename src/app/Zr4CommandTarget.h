@@ -22,7 +22,11 @@ class Zr4ContentComponent;
     every command while a request that changes the unit runs, checks the unit's firmware after "Query device
     version" and starts "Initialization", and closes the window once "Editor Disconnect" has ended.
 
-    Commands whose bodies later issues write show "Not yet implemented." (the seam is perform()'s switch).
+    perform() takes the command from the id's low 16 bits and its argument from the high 16 bits (the block of
+    1207, 1216, 1217 and 2000, the move of 2001, the library entry of 2002, the snapshot of 2003). Most commands
+    only start a request of the engine, or call the panel that does the work; a starter that refuses because its
+    request runs makes the command a silent no-op. The preset-file commands have operations of their own
+    (Zr4CommandTargetFiles.cpp). An id without a body shows "Not yet implemented.".
     It is the command manager's first target (setFirstCommandTarget), since the application's own next target
     is none.
 
@@ -60,6 +64,58 @@ public:
         Zr4CommandTargetFiles.cpp, where the preset-file issue writes it; until then it takes nothing. */
     bool importSysexFile (const juce::String& path, bool rememberFolder);
 
+    //==============================================================================
+    // Command bodies that other panels reach too.
+
+    /** 1102: "Block Library Query All" over the preset's blocks; the editor writes the files when it ends. Refused
+        with a box when the preset has no name. */
+    void savePresetAsLibraryBlocks();
+
+    /** 1700 and 1701: reads the editor's shown block from the unit for the library (mode 1 save, 2 save as). */
+    void saveLibraryBlock();
+    void saveLibraryBlockAs();
+
+    /** 2002: pastes the library entry into the selected cell's block, or into a free instance of its type
+        placed there, and links the block to the entry. */
+    void insertLibraryBlock (int entryIndex);
+
+    /** 1105 and 1118: recalls or stores the current preset; a box when no preset is current. */
+    void revertPreset();
+    void saveCurrentPreset();
+
+    /** 1123 (+1) and 1124 (-1): the neighbouring preset, wrapping at the ends of the unit's memory. */
+    void changeToNeighbourPreset (int step);
+
+    /** 1206, 1214, 1215: mode 0 bypasses, 1 engages, 2 toggles the selected block, in this scene or all. */
+    void setSelectedBlockBypass (int mode, bool allScenes);
+
+    /** 1207, 1216, 1217: mode 0 X, 1 Y, 2 the other side, for the block (0: the selected block). */
+    void setBlockXY (std::uint16_t blockId, int mode, bool allScenes);
+
+    /** 1201, 1200, 1202: the block clipboard of the engine. */
+    void copyBlock();
+    void cutBlock();
+    void pasteBlock();
+
+    /** 1310: the exchange window, once the unit is known. */
+    void openExchangeWindow();
+
+    //==============================================================================
+    // The preset-file and preset-list commands (Zr4CommandTargetFiles.cpp, where the preset-file issue writes
+    // their bodies; until then each does the least: nothing, or what its comment says).
+
+    void importPreset();                 // 1001
+    void newFromTemplate();              // 1003
+    void showPresetList (bool saveMode); // 1117 (change to), 1119 (save to)
+    void onPresetListChosen (int index); // the preset list's result 1
+    void onPresetListCancelled();        // the preset list's result 2
+    void loadSnapshot (int index);       // 2003
+    void showSnapshotsFolder();          // 1900
+    void clearSnapshotList();            // 1901
+    void exportPresetList();             // 1304
+    void showSysexFileInfo();            // 1316
+    void viewReleaseNotes();             // 2302
+
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
 
@@ -73,6 +129,9 @@ public:
 
     /** Closes visible overlays, reloads the preferences and shows them. */
     void showPreferences();
+
+    /** Closes visible overlays and shows the tuner, switching the unit's tuner on the configured MIDI channel. */
+    void showTuner();
 
     /** The firmware check after "Query device version": false with the box's title and message when the unit
         is unknown or too old for this program. */
@@ -104,6 +163,14 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    void performBlockCommand (int id, int argument);
+    void performXYCommand (int id);
+    void startLibrarySave (int mode);
+    void openPresetReadoutEditor (const juce::String& skinName);
+    void focusGrid();
+    void showNeighbourPage (int step);
+    void showBoxAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
+
     /** Commands posted from inside the tick, run from the message loop. */
     struct DeferredCommands final : public juce::AsyncUpdater
     {

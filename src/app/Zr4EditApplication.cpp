@@ -1,5 +1,6 @@
 #include "app/Zr4EditApplication.h"
 
+#include "app/BlockMenus.h"
 #include "app/MainAppWindow.h"
 #include "app/QAVInterprocessConnection.h"
 #include "app/SingleInstanceChannel.h"
@@ -17,6 +18,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
@@ -345,14 +347,29 @@ PresetListContent* Zr4EditApplication::getPresetChooser()
     return mainWindow->getContent()->getPresetList();
 }
 
-void Zr4EditApplication::createInsertBlockMenu (juce::PopupMenu&)
+BlockMenus Zr4EditApplication::getBlockMenus()
 {
-    // The insert menu is the command-handler issue's; until then nothing is offered.
+    BlockMenus menus;
+    menus.commands = &commandManager;
+    menus.unit = services.presets;
+    menus.images = services.images;
+    menus.library = services.blockLibrary;
+
+    if (mainWindow != nullptr && mainWindow->getContent() != nullptr)
+        if (auto* grid = mainWindow->getContent()->getGrid())
+            menus.selectedBlock = grid->getSelectedEffectId();
+
+    return menus;
+}
+
+void Zr4EditApplication::createInsertBlockMenu (juce::PopupMenu& menu)
+{
+    getBlockMenus().addInsertItems (menu);
 }
 
 std::unique_ptr<juce::PopupMenu> Zr4EditApplication::createBlockLibraryMenu()
 {
-    return nullptr;
+    return getBlockMenus().createLibraryMenu();
 }
 
 bool Zr4EditApplication::invokeInsertBlock (std::uint16_t blockId)

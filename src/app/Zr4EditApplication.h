@@ -11,6 +11,7 @@
 
 namespace zr4
 {
+struct BlockMenus;
 class MainAppWindow;
 class SingleInstanceChannel;
 class SkinManager;
@@ -71,6 +72,10 @@ public:
     std::unique_ptr<juce::PopupMenu> createBlockLibraryMenu() override;
     bool invokeInsertBlock (std::uint16_t blockId) override;
     void invokeLibraryInsert (std::uint16_t entryId) override;
+
+    /** The block menus over the running program: its command manager, unit cache, pictures, library and the
+        grid's selected block. */
+    BlockMenus getBlockMenus();
 
     //==============================================================================
     QavLookAndFeel& getLookAndFeel() noexcept { return lookAndFeel; }

@@ -1,6 +1,7 @@
 #include "app/Zr4MenuBarModel.h"
 
 #include "app/CommandTables.h"
+#include "app/Zr4CommandTarget.h"
 #include "widgets/ApplicationServices.h"
 #include "widgets/MenuTables.h"
 
@@ -15,7 +16,7 @@ const int menuLists[Zr4MenuBarModel::numMenus] = { presetCommandList, blockComma
 } // namespace
 
 Zr4MenuBarModel::Zr4MenuBarModel (Zr4CommandTarget* target, juce::ApplicationCommandManager* commandManager)
-    : commandTarget (target)
+    : commandTarget (target != nullptr ? target : Zr4CommandTarget::getInstanceWithoutCreating())
     , commands (commandManager)
 {
 }
@@ -42,7 +43,26 @@ void Zr4MenuBarModel::buildMenu (int index)
     if (! juce::isPositiveAndBelow (index, numMenus))
         return;
 
-    menus[(size_t) index] = newMenuFromTable (getCommandList (menuLists[index]), findCommandManager());
+    auto menu = newMenuFromTable (getCommandList (menuLists[index]), findCommandManager());
+
+    if (index == blockMenuIndex && menu != nullptr)
+    {
+        if (auto* application = ApplicationServices::find())
+        {
+            juce::PopupMenu insert;
+            application->createInsertBlockMenu (insert);
+            menu->addSeparator();
+            menu->addSubMenu ("Insert", insert, true);
+
+            if (auto library = application->createBlockLibraryMenu())
+            {
+                menu->addSeparator();
+                menu->addSubMenu ("Library", *library, true);
+            }
+        }
+    }
+
+    menus[(size_t) index] = std::move (menu);
     menuItemsChanged();
 }
 
@@ -70,10 +90,24 @@ juce::PopupMenu Zr4MenuBarModel::getMenuForIndex (int topLevelMenuIndex, const j
     return emptyMenu;
 }
 
-void Zr4MenuBarModel::menuItemSelected (int, int)
+void Zr4MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
-    // Command items are carried out by the command manager itself; the Block menu's own items come with the
-    // command-handler issue.
-    juce::ignoreUnused (commandTarget);
+    // Command items are carried out by the command manager itself; only the Block menu's insert and library
+    // items, whose ids carry their block or entry, come back here to be done.
+    if (topLevelMenuIndex != blockMenuIndex || commandTarget == nullptr)
+        return;
+
+    const int argument = (int) ((juce::uint32) menuItemID >> 16);
+    switch (menuItemID & 0xffff)
+    {
+    case 2000:
+        commandTarget->invokeInsertBlock ((std::uint16_t) argument);
+        break;
+    case 2002:
+        commandTarget->invokeLibraryInsert (argument);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace zr4

@@ -17,9 +17,10 @@ class Zr4CommandTarget;
     on rebuilds the menus (buildAllMenus, or buildMenu for one). The control-unit panel owns the model and
     shows the bar.
 
-    This is the least the control unit needs: the five menus from their lists. The command-handler issue
-    completes it: the Block menu's "Insert" and "Library" sub-menus and menuItemSelected for their items
-    (block and library-entry ids carried in the high 16 bits of 2000 and 2002).
+    The Block menu ends with two sub-menus the application builds (ApplicationServices): "Insert", every block
+    the unit can place, and "Library", the block library (left out when there is none). Their items are plain
+    items whose ids carry the block or the library entry in the high 16 bits of 2000 and 2002;
+    menuItemSelected hands those to the command target.
 
     Thread: message thread.
 */
@@ -27,8 +28,10 @@ class Zr4MenuBarModel final : public juce::MenuBarModel
 {
 public:
     static constexpr int numMenus = 5;
+    static constexpr int blockMenuIndex = 1;
 
-    /** commands: the manager whose command items the menus hold; null takes the running application's. */
+    /** target: whose insert commands the Block menu's items invoke; null takes the program's command target.
+        commands: the manager whose command items the menus hold; null takes the running application's. */
     explicit Zr4MenuBarModel (Zr4CommandTarget* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
     ~Zr4MenuBarModel() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zr4
@@ -21,9 +23,24 @@ public:
     VyrChangeWindow (SkinManager* skin, Zr4GlobalConfiguration* settings, Zr4ImageDepot* images);
 
     void setDeviceConnected (bool) {}
+
+    /** The unit the exchange searches for: its version record, model and preset-number display offset. The
+        window's dialog (VyrChangeDlg) searches with them once it exists; the placeholder only keeps them. */
+    void setConnectedUnit (const FirmwareVersionInfo& version, std::uint8_t model, int displayOffset)
+    {
+        connectedVersion = version;
+        connectedModel = model;
+        connectedOffset = displayOffset;
+    }
+
+    std::uint8_t getConnectedModel() const noexcept { return connectedModel; }
     void closeButtonPressed() override { setVisible (false); }
 
 private:
+    FirmwareVersionInfo connectedVersion{};
+    std::uint8_t connectedModel = 0;
+    int connectedOffset = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrChangeWindow)
 };
 } // namespace zr4

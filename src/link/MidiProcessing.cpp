@@ -2,6 +2,7 @@
 
 #include "link/MillisecondClock.h"
 
+#include <algorithm>
 #include <new>
 
 namespace zr4
@@ -49,8 +50,48 @@ void MidiProcessing::retireHeldRequests()
         if (request->getRawState() != 1)
             request->setState (2);
 
-        request->setQueued (false);
+        letGo (request);
     }
+
+    // Nothing holds a request any more, so none can still be adopted; this only guards against a leak.
+    const juce::ScopedLock al (adoptedLock);
+    for (auto* request : adopted)
+        delete request;
+    adopted.clear();
+}
+
+void MidiProcessing::letGo (SysExRequest* request)
+{
+    const juce::ScopedLock al (adoptedLock);
+    request->setQueued (false);
+
+    const auto it = std::find (adopted.begin(), adopted.end(), request);
+    if (it != adopted.end())
+    {
+        adopted.erase (it);
+        delete request;
+    }
+}
+
+void MidiProcessing::adoptRequest (SysExRequest* request)
+{
+    if (request == nullptr)
+        return;
+
+    const juce::ScopedLock al (adoptedLock);
+    if (! request->isQueued())
+    {
+        delete request;
+        return;
+    }
+
+    adopted.push_back (request);
+}
+
+int MidiProcessing::getNumAdoptedRequests() const
+{
+    const juce::ScopedLock al (adoptedLock);
+    return (int) adopted.size();
 }
 
 //==============================================================================
@@ -215,7 +256,7 @@ void MidiProcessing::processIo()
         if (state == 1 || timedOut)
         {
             inFlight = nullptr;
-            head->setQueued (false);
+            letGo (head);
         }
     }
 
@@ -231,7 +272,7 @@ void MidiProcessing::processIo()
         else
         {
             next->setState (2);
-            next->setQueued (false);
+            letGo (next);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace zr4
 {
@@ -36,7 +37,8 @@ namespace zr4
     the MIDI thread, or on a test's thread with the MIDI thread not running. Locks: the pending-queue lock
     is taken alone on the MIDI thread; enqueueRequest nests the port-flag lock and a request's queued lock
     inside it, one after the other. The port-flag lock guards the open flags and the remembered port
-    names.
+    names. The adopted-request lock makes letting go of a request and adopting it one step each, so an
+    adopted request is freed exactly once.
 */
 class MidiProcessing : public juce::Thread, public juce::Timer
 {
@@ -54,6 +56,15 @@ public:
         output is not open the request is settled at once instead, as one that met a closed output: state 2,
         never sent, not queued (still true: its owner sees state 2 and treats it as a time-out). */
     bool enqueueRequest (SysExRequest* request);
+
+    /** Takes over a request whose issuer is going away before the transport has let go of it (the effect
+        editor is deleted before the ports close at quit): freed at once when the transport no longer holds it,
+        otherwise as soon as it does let go (settled, refused as not sent, or retired when the transport
+        stops). The issuer must not touch it afterwards. Any thread. */
+    void adoptRequest (SysExRequest* request);
+
+    /** Adopted requests the transport still holds. */
+    int getNumAdoptedRequests() const;
 
     /** Adopts the ports the port pair has open: remembers their names, records the open flags and starts
         the thread. False, changing nothing, when neither port is open. Message thread. */
@@ -128,6 +139,10 @@ private:
     bool isIdle();
     void retireHeldRequests();
 
+    /** Clears the request's queued flag; frees it when its issuer has handed it over (adoptRequest). Nothing
+        touches the request after this. */
+    void letGo (SysExRequest* request);
+
     static constexpr int timerPollMs = 100;
     static constexpr int idleWaitMs = 100;
 
@@ -138,6 +153,10 @@ private:
 
     juce::CriticalSection pendingLock;
     std::deque<SysExRequest*> pending;
+
+    // Taken alone, or with a request's queued lock inside it: never together with the pending-queue lock.
+    mutable juce::CriticalSection adoptedLock;
+    std::vector<SysExRequest*> adopted;
 
     mutable juce::CriticalSection portFlagLock;
     bool inputOpen = false, outputOpen = false;

@@ -34,7 +34,28 @@ public:
     void checkPendingMessage() {}
     void closeLargeListAndRefresh() {}
 
+    //==============================================================================
+    // What the commands call; the editor's issue gives them their bodies.
+
+    /** Selects the n-th visible page tab; false when none is shown. */
+    bool showPage (int) { return false; }
+    int getCurrentPageIndex() const noexcept { return 0; }
+
+    /** The shown page's own block, else the shown block; 0 when none. */
+    std::uint16_t getCurrentEffectId() const noexcept { return 0; }
+
+    /** What the end of "Block Library Query" does with the block: 0 nothing, 1 save, 2 save as. */
+    void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
+    int getLibraryActionMode() const noexcept { return libraryActionMode; }
+
+    bool hasLibrarySelection() const noexcept { return false; }
+    void renameLibraryBlock() {}
+    void deleteLibraryBlock() {}
+    void showLibraryFolder() {}
+
 private:
+    int libraryActionMode = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectEditorContent)
 };
 } // namespace zr4

@@ -2,52 +2,92 @@
 
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
 
 namespace zr4
 {
-PausedCommContent::PausedCommContent (SkinManager*, LanguageStore* languageStore)
+PausedCommContent::PausedCommContent (SkinManager* skinStore, LanguageStore* languageStore)
     : texts (languageStore)
+    , skin (skinStore)
 {
-    setBounds (0, 0, 1024, 647);
-    setDesignBounds (getBounds());
+    loadSkin();
+    setBounds (backgroudBounds);
     setVisible (false);
     setOpaque (false);
 }
 
+void PausedCommContent::loadSkin()
+{
+    auto* section = skin::findChild (skin != nullptr ? skin->getSkinRoot() : nullptr, "PauseCommunicationMode");
+    if (section == nullptr)
+        return;
+
+    const auto& e = *section;
+    if (skin::isGiven (e, "backgroudBounds"))
+        backgroudBounds = skin::rectangle (e, "backgroudBounds");
+
+    if (skin::isGiven (e, "dlgBounds"))
+    {
+        dlgBounds = skin::rectangle (e, "dlgBounds");
+        if (dlgBounds.getX() == 0 && dlgBounds.getY() == 0)
+            dlgBounds.setPosition (juce::roundToInt (backgroudBounds.getWidth() * 0.5 - dlgBounds.getWidth() * 0.5),
+                                   juce::roundToInt (backgroudBounds.getHeight() * 0.5 - dlgBounds.getHeight() * 0.5));
+    }
+
+    backgroundColor = skin::colour (e, "backgroundColor");
+    dlgColor = skin::colour (e, "dlgColor");
+
+    if (const auto typeface = e.getStringAttribute ("textFont"); typeface.isNotEmpty())
+        textFont = skin::font (skin, typeface, 12.0f);
+
+    textFontColor = skin::colour (e, "textFontColor");
+}
+
+//==============================================================================
 void PausedCommContent::invokePauseCommand()
 {
     if (commands != nullptr)
-        commands->invokeDirectly (1404, true);
+        commands->invokeDirectly (pauseCommandId, true);
 }
 
 void PausedCommContent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xc0000000));
-    g.setColour (juce::Colour (0xff808080));
-    g.fillRoundedRectangle (box.toFloat(), 6.0f);
+    g.fillAll (backgroundColor);
+    g.setColour (dlgColor);
+    g.fillRoundedRectangle (dlgBounds.toFloat(), cornerSize);
 
-    juce::String first ("Communications paused.\nClick to resume..."), second;
+    juce::String first, second;
     if (texts != nullptr)
     {
         texts->getText (PROMPT_PAUSE_COMM_BLOCK1, first);
         texts->getText (PROMPT_PAUSE_COMM_BLOCK2, second);
     }
 
-    const float t = (float) box.getHeight() / 5.0f;
-    auto upper = box.withTrimmedTop ((int) t);
-    g.setFont (t);
-    g.setColour (juce::Colours::black);
-    g.drawFittedText (first, upper.translated (1, 1), juce::Justification::centredTop, 2, 0.7f);
-    g.setColour (juce::Colour (0xffffff00));
-    g.drawFittedText (first, upper, juce::Justification::centredTop, 2, 0.7f);
+    const int h = dlgBounds.getHeight();
+    const float t = (float) h / 5.0f;
+    const int x = dlgBounds.getX(), y = dlgBounds.getY(), w = dlgBounds.getWidth();
 
-    g.setFont (t / 3.0f);
-    g.drawFittedText (second, box.withTrimmedBottom ((int) (t / 3.0f)), juce::Justification::centredBottom, 3, 0.7f);
+    // Without a skin typeface the graphics context keeps the framework's default font at its own height.
+    if (textFont.has_value())
+        g.setFont (textFont->withHeight (t));
+
+    // Drawn twice, one pixel apart, so the first text has a shadow.
+    g.setColour (juce::Colours::black);
+    g.drawFittedText (first, x + 1, y + (int) t + 1, w, h - (int) t, juce::Justification::centredTop, 2, 0.7f);
+    g.setColour (textFontColor);
+    g.drawFittedText (first, x, y + (int) t, w, h - (int) t, juce::Justification::centredTop, 2, 0.7f);
+
+    if (textFont.has_value())
+        g.setFont (textFont->withHeight (t / 3.0f));
+
+    g.drawFittedText (second, x, y, w, h - (int) (t / 3.0f), juce::Justification::centredBottom, 3, 0.7f);
 }
 
 void PausedCommContent::mouseDown (const juce::MouseEvent& e)
 {
-    if (box.contains (e.getPosition()))
+    // The dimmed background swallows the click: only the box resumes.
+    if (dlgBounds.contains (e.getPosition()))
         invokePauseCommand();
 }
 

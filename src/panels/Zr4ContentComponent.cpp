@@ -108,7 +108,7 @@ void Zr4ContentComponent::createPanels()
     addChildComponent (*effectEditor);
     preferences = std::make_unique<PreferencesDialogContent> (window);
     addChildComponent (*preferences);
-    tuner = std::make_unique<TunerContent> (window);
+    tuner = std::make_unique<TunerContent> (services.skin, services.midi);
     addChildComponent (*tuner);
     blockLibNameDialog = std::make_unique<BlockLibNameDialog> (services.skin);
     addChildComponent (*blockLibNameDialog);

@@ -3,6 +3,7 @@
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
+#include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/Zr4BlockComponent.h"
 
@@ -216,9 +217,13 @@ TEST_F (CommandTarget, SpaceAndCtrlBGoToTheFirstEnabledCommand)
     selectFirstBlock();
 
     ASSERT_TRUE (press (juce::KeyPress (juce::KeyPress::spaceKey)));
-    EXPECT_EQ (lastPromptTitle(), "Bypass/Engage");
+    EXPECT_NE (presets->getMachine (NamedRequest::bypassBlock).running, 0) << "Bypass/Engage";
+    ASSERT_TRUE (tickUntil ([this] { return isIdle() && ! presets->isNotificationPending(); }));
+
+    // The library's Save resets the editor's pending library action before it reads the shown block.
+    content->getEffectEditor()->setLibraryActionMode (2);
     ASSERT_TRUE (press (juce::KeyPress ('B', juce::ModifierKeys::ctrlModifier, 0)));
-    EXPECT_EQ (lastPromptTitle(), "Save");
+    EXPECT_EQ (content->getEffectEditor()->getLibraryActionMode(), 0) << "Save";
 
     content->getGrid()->selectEffect (0);
     content->getPresetManager()->setVisible (true);
@@ -235,9 +240,9 @@ TEST_F (CommandTarget, InsertsOnlyEffectBlocks)
     EXPECT_FALSE (target->invokeInsertBlock (206));
     EXPECT_TRUE (prompts.getPrompts().empty());
 
-    EXPECT_TRUE (target->invokeInsertBlock (100));
-    EXPECT_EQ (lastPromptTitle(), "Insert");
-    EXPECT_EQ (prompts.getPrompts().back().message, "Not yet implemented.");
+    EXPECT_TRUE (target->invokeInsertBlock (100)) << "performed; without a selected cell the grid inserts nothing";
+    EXPECT_TRUE (prompts.getPrompts().empty());
+    EXPECT_EQ (presets->getMachine (NamedRequest::insertBlock).running, 0);
 }
 
 TEST_F (CommandTarget, TooltipNamesTheCommandAndItsKeys)

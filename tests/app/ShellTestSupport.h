@@ -11,6 +11,7 @@
 #include "model/LanguageTexts.h"
 #include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
+#include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -20,6 +21,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
+#include "support/SenderTestSupport.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/ScriptedPromptService.h"
@@ -82,6 +84,7 @@ protected:
         controls = std::make_unique<Zr4ControlManager>();
         controls->load (&skin);
         images = std::make_unique<Zr4ImageDepot>();
+        library = std::make_unique<Zr4BlockLibraryManager> (settings.get());
 
         ShellServices services;
         services.midi = midi.get();
@@ -92,6 +95,7 @@ protected:
         services.layouts = &layouts;
         services.snapshots = &snapshots;
         services.images = images.get();
+        services.blockLibrary = library.get();
         services.controls = controls.get();
         services.skin = &skin;
         services.lookAndFeel = &lookAndFeel;
@@ -122,6 +126,7 @@ protected:
         presets.reset();
         effects.reset();
         texts.reset();
+        library.reset();
         settings.reset();
         images.reset();
         controls.reset();
@@ -138,6 +143,10 @@ protected:
             ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; })) << "the unit never answered";
         }
     }
+
+    /** Runs the ticks of the engine's upload sender (a paste's or a dump's messages) until it has sent all: its own
+        timer needs a message loop. */
+    void driveUploadSender() { driveUntilSent (presets->getMultiSender()); }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
     {
@@ -232,6 +241,7 @@ protected:
     std::unique_ptr<LanguageStore> texts;
     std::unique_ptr<Zr4ControlManager> controls;
     std::unique_ptr<Zr4ImageDepot> images;
+    std::unique_ptr<Zr4BlockLibraryManager> library;
     std::unique_ptr<Zr4CommandTarget> target;
     std::unique_ptr<MainAppWindow> window;
     Zr4ContentComponent* content = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Zr4EditApplication.h"
 
 #include "app/MainAppWindow.h"
+#include "app/MenuTestSupport.h"
 #include "app/QAVInterprocessConnection.h"
 #include "app/Zr4CommandTarget.h"
 #include "link/PresetManager.h"
@@ -13,6 +14,8 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ControlUnitContent.h"
+#include "panels/Zr4ContentComponent.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "widgets/ScriptedPromptService.h"
@@ -174,6 +177,13 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     EXPECT_EQ (Zr4ControlManager::getInstance()->getSkin(), app().getSkin()) << "the factories have the skin";
     ASSERT_NE (QAVInterprocessConnection::getInstanceWithoutCreating(), nullptr);
     EXPECT_FALSE (QAVInterprocessConnection::getInstanceWithoutCreating()->isConnected()) << "made, never connected";
+
+    // The Block menu ends with the application's own block menus: the library exists, though empty.
+    auto& menuBar = app().getMainWindow()->getContent()->getControlUnit()->getMenuBarModel();
+    menuBar.buildMenu (1);
+    ASSERT_NE (menuBar.getMenu (1), nullptr);
+    EXPECT_NE (findMenuItem (*menuBar.getMenu (1), "Delay 2"), nullptr) << "Insert";
+    EXPECT_NE (findMenuItem (*menuBar.getMenu (1), "Save As..."), nullptr) << "Library";
 
     app().setTooltipsEnabled (false);
     EXPECT_EQ (app().getTooltipWindow(), nullptr);

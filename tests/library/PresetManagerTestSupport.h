@@ -240,24 +240,7 @@ protected:
     }
 
 private:
-    void driveSender()
-    {
-        auto& sender = presets->getMultiSender();
-        const auto busy = [&sender]
-        {
-            const int state = sender.getState();
-            return state == 1 || state == 2;
-        };
-
-        // The sender's own timer needs a message loop; its ticks are run here by hand.
-        waitUntil (
-            [&]
-            {
-                if (busy())
-                    sender.timerCallback();
-                return ! busy();
-            });
-    }
+    void driveSender() { driveUploadSender(); }
 
     /** Whether the request's message is among what the unit received after the first entries of its log. */
     bool unitHasReceived (const SysExRequest& request, size_t after) const

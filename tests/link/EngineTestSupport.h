@@ -8,6 +8,7 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4EffectManager.h"
 #include "platform/virtualunit/VirtualUnit.h"
+#include "support/SenderTestSupport.h"
 #include "support/WaitUntil.h"
 #include "widgets/ScriptedPromptService.h"
 
@@ -230,25 +231,7 @@ protected:
     bool forwardUnitEvents = false;
 
 private:
-    void driveSender()
-    {
-        auto& sender = engine->getMultiSender();
-        const auto busy = [&]
-        {
-            const int state = sender.getState();
-            return state == 1 || state == 2;
-        };
-
-        // The sender's own timer needs a message loop; here each of its ticks is run by hand.
-        waitUntil (
-            [&]
-            {
-                if (busy())
-                    sender.timerCallback();
-
-                return ! busy();
-            });
-    }
+    void driveSender() { driveUntilSent (engine->getMultiSender()); }
 
     bool unitReceivedSince (int index, const SysExRequest& request) const
     {

@@ -202,6 +202,63 @@ TEST_F (TransportPasses, EnqueueRefusesNullAndAQueuedRequest)
     EXPECT_EQ (devices.sent.size(), 1u);
 }
 
+
+// An issuer that goes away while the transport still holds its request hands it over; whichever way the
+// transport lets go of it, it is freed then, and one no longer held is freed at once. Under the sanitizers a
+// request freed early or twice, or never, fails here.
+TEST_F (TransportPasses, AdoptedRequestIsFreedWhenTheTransportLetsGoOfIt)
+{
+    const auto adopt = [this] (const Bytes& message, int expectedReplies)
+    {
+        auto* request = new SysExRequest (messageOf (message));
+        request->expectedReplies = expectedReplies;
+        EXPECT_TRUE (midi.enqueueRequest (request));
+        midi.adoptRequest (request);
+        return request;
+    };
+
+    adopt (queryVersion, 1);                  // answered
+    adopt (frame (35, { 1 }), 1);             // never answered: times out
+    adopt (queryChannel, 1);                  // met by a closed output
+    EXPECT_EQ (midi.getNumAdoptedRequests(), 3);
+
+    midi.processIo(); // sends the first
+    devices.deliver (versionReply);
+    midi.processIo(); // settles it, sends the second
+    EXPECT_EQ (midi.getNumAdoptedRequests(), 2);
+
+    clock.advance (SysExRequest::defaultTimeoutMs + 1);
+    midi.clearOpenFlags();
+    midi.processIo(); // the second times out, the third meets the closed output
+    EXPECT_EQ (midi.getNumAdoptedRequests(), 0);
+    EXPECT_EQ (devices.sent.size(), 2u);
+
+    auto* settled = enqueue (queryVersion);
+    midi.clearOpenFlags();
+    midi.processIo();
+    ASSERT_EQ (settled->getState(), 2);
+    requests.back().release();
+    midi.adoptRequest (settled); // no longer held: freed at once
+    EXPECT_EQ (midi.getNumAdoptedRequests(), 0);
+}
+
+TEST (MidiProcessing, DestroyedTransportFreesTheRequestsItAdopted)
+{
+    FakeMidiDevices devices;
+    devices.outputs = { "ZR4 MIDI" };
+    Z5MidiProcessing midi (devices);
+    midi.refreshDeviceLists();
+    midi.getPortPair().openOutputByName ("ZR4 MIDI");
+    midi.recordOpenPorts();
+    for (const auto& message : { queryVersion, queryChannel })
+    {
+        auto* request = new SysExRequest (messageOf (message));
+        midi.enqueueRequest (request);
+        midi.adoptRequest (request);
+    }
+    midi.processIo();
+    EXPECT_EQ (midi.getNumAdoptedRequests(), 2); // a leak or a double free shows under the sanitizers
+}
 TEST (MidiProcessing, DestroyedTransportReleasesTheRequestsItHeld)
 {
     FakeMidiDevices devices;

@@ -333,6 +333,99 @@ std::vector<Reads> controlUnitReads()
     return reads;
 }
 
+// The footswitch grid (its block styles are checked with the panel), the tuner and the paused overlay.
+std::vector<Reads> footswitchTunerAndPauseReads()
+{
+    const std::vector<const char*> textEditorSet{
+        "bounds",          "colorBackground",   "colorText",      "colorHighlight", "colorHighlightText",
+        "colorBoxOutline", "colorFocusOutline", "colorBoxShadow", "font",           "fontSize"
+    };
+    std::vector<Reads> reads{
+        { "FootswitchGrid", "", { "dlgBounds", "dlgColor" } },
+        { "FootswitchGrid/Grid",
+          "",
+          { "controlSpacingX",
+            "controlSpacingY",
+            "blockWidth",
+            "blockHeight",
+            "blockOffsetX",
+            "blockOffsetY",
+            "blockLabelWidth",
+            "blockLabelHeight",
+            "blockLabelOffsetX",
+            "blockLabelOffsetY",
+            "blockLabelFont",
+            "blockLabelFontSize",
+            "blockLabelFontColor",
+            "blockLabelJustify",
+            "globalLabelWidth",
+            "globalLabelHeight",
+            "globalLabelOffsetX",
+            "globalLabelOffsetY",
+            "globalLabelFont",
+            "globalLabelFontSize",
+            "globalLabelFontColor",
+            "globalLabelJustify",
+            "globalBtnOffsetX",
+            "globalBtnOffsetY",
+            "globalBtn",
+            "globalBtnDown",
+            "globalBtnOver",
+            "presetModeSwitchOffsetX",
+            "presetModeSwitchOffsetY",
+            "globalModeSwitchOffsetX",
+            "globalModeSwitchOffsetY" } },
+        { "FootswitchGrid", "title", labelSet },
+        { "FootswitchGrid", "info", textEditorSet },
+        { "FootswitchGrid/DipSwitchProperty",
+          "",
+          { "imageOn", "imageOff", "controlWidth", "controlHeight", "positionBtnX", "positionBtnY", "labelFont",
+            "labelFontSize", "labelFontColor", "labelTextRectOff", "labelTextJustifyOff", "labelTextRectOn",
+            "labelTextJustifyOn", "labelOff", "labelOn" } },
+        { "TunerDialog",
+          "",
+          { "background",
+            "positionX",
+            "positionY",
+            "dlgBounds",
+            "titleBarBounds",
+            "titleFont",
+            "titleFontSize",
+            "titleFontColor",
+            "titleString",
+            "noteBoxBounds",
+            "noteBoxFont",
+            "noteBoxFontSize",
+            "noteBoxFontColor",
+            "stringBoxBounds",
+            "stringBoxFont",
+            "stringBoxFontSize",
+            "stringBoxFontColor",
+            "centerBoxBounds",
+            "centerBoxColor",
+            "xSpacingBetweenCents",
+            "centY",
+            "centWidth",
+            "centHeight",
+            "centColor",
+            "flatMarkerTopLeft",
+            "flatMarkerBtmLeft",
+            "flatMarkerTopRight",
+            "flatMarkerBtmRight",
+            "flatColor",
+            "sharpMarkerTopLeft",
+            "sharpMarkerBtmLeft",
+            "sharpMarkerTopRight",
+            "sharpMarkerBtmRight",
+            "sharpColor" } },
+        { "TunerDialog", "Close", drawableButtonSet() },
+        { "PauseCommunicationMode",
+          "",
+          { "backgroudBounds", "dlgBounds", "backgroundColor", "dlgColor", "textFont", "textFontColor" } },
+    };
+    return reads;
+}
+
 std::vector<Reads> shippedReads()
 {
     auto reads = unitPictureReads ("MiniZr4");
@@ -358,6 +451,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : presetManagerReads())
         reads.push_back (r);
     for (auto& r : controlUnitReads())
+        reads.push_back (r);
+    for (auto& r : footswitchTunerAndPauseReads())
         reads.push_back (r);
     return reads;
 }

@@ -88,13 +88,40 @@ struct HeldModifiers
 
 /** A drag from one tile of a grid to another as the tiles see it: the pointer goes down on the source, crosses
     into the target and lets go there, with Ctrl held or not. */
-inline void dragTileOnto (Zr4BlockComponent& source, Zr4BlockComponent& target, bool ctrl)
+inline void dragTileOnto (BlockComponent& source, BlockComponent& target, bool ctrl)
 {
-    const juce::DragAndDropTarget::SourceDetails details (Zr4BlockComponent::dragDescription, &source, {});
+    const juce::DragAndDropTarget::SourceDetails details (BlockComponent::dragDescription, &source, {});
 
     source.beginDrag();
     target.itemDragEnter (details);
     HeldModifiers keys (ctrl ? juce::ModifierKeys (juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys());
     target.itemDropped (details); // JUCE 7: no drag exit before the drop
+}
+
+/** Every attribute a skin "BlockProperty" element writes out: the tile styles' readers take them all. */
+inline const std::vector<const char*>& blockPropertyAttributes()
+{
+    static const std::vector<const char*> names{ "borderWidth",
+                                                 "borderColor",
+                                                 "borderWidthOver",
+                                                 "borderColorOver",
+                                                 "borderWidthDown",
+                                                 "borderColorDown",
+                                                 "borderWidthBypassed",
+                                                 "borderColorBypassed",
+                                                 "bypassIcon",
+                                                 "icon",
+                                                 "overlay1",
+                                                 "overlay2",
+                                                 "overlayAlphaActive",
+                                                 "overlayAlphaInactive",
+                                                 "font",
+                                                 "fontSize",
+                                                 "fontColor",
+                                                 "fontColorOver",
+                                                 "text",
+                                                 "textOver",
+                                                 "justify" };
+    return names;
 }
 } // namespace zr4::testing

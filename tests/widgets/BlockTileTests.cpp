@@ -516,30 +516,10 @@ TEST (GridUnitContentSkin, ShippedTilePartsWriteEveryAttribute)
     const auto* section = skin::findChild (skin.getSkinRoot(), "GridUnitSkin");
     ASSERT_NE (section, nullptr);
 
+    auto blockProperty = testing::blockPropertyAttributes();
+    blockProperty.insert (blockProperty.begin(), "name");
     const std::pair<const char*, std::vector<const char*>> elements[] = {
-        { "BlockProperty",
-          { "name",
-            "borderWidth",
-            "borderColor",
-            "borderWidthOver",
-            "borderColorOver",
-            "borderWidthDown",
-            "borderColorDown",
-            "borderWidthBypassed",
-            "borderColorBypassed",
-            "bypassIcon",
-            "icon",
-            "overlay1",
-            "overlay2",
-            "overlayAlphaActive",
-            "overlayAlphaInactive",
-            "font",
-            "fontSize",
-            "fontColor",
-            "fontColorOver",
-            "text",
-            "textOver",
-            "justify" } },
+        { "BlockProperty", blockProperty },
         { "BlockIcon", { "name", "icon", "iconOver", "iconDown", "iconBypassed", "iconMenu", "iconSubmenu" } },
         { "Cursor", { "name", "image", "hotSpotX", "hotSpotY" } },
         { "Overlay", { "name", "image" } },

@@ -744,18 +744,27 @@ juce::MidiMessage VirtualUnitEngine::layoutRecord (int layoutScene, int item) co
         { (std::uint32_t) layoutScene, (std::uint32_t) item, editBuffer.layout[(size_t) layoutScene][(size_t) item] });
 }
 
+std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
+{
+    std::vector<FootswitchGridEntry> entries ((size_t) VirtualPreset::numFootswitches);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& own = editBuffer.footswitches[i];
+        const auto& global = globalFootswitches[i];
+        entries[i].values[0] = own.function;
+        entries[i].values[1] = global.function;
+        entries[i].values[2] = (std::uint16_t) ((global.kind & 0xff) | ((own.momentary & 0xff) << 8));
+    }
+
+    return entries;
+}
+
 juce::MidiMessage VirtualUnitEngine::footswitchReply (int gridId) const
 {
     VirtualUnitMessages::Payload payload;
     payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) VirtualPreset::numFootswitches);
-    for (int i = 0; i < VirtualPreset::numFootswitches; ++i)
-    {
-        const auto& own = editBuffer.footswitches[(size_t) i];
-        const auto& global = globalFootswitches[(size_t) i];
-        payload.septets (own.function, 2)
-            .septets (global.function, 2)
-            .septets ((std::uint32_t) (global.kind & 0xff) | ((std::uint32_t) (own.momentary & 0xff) << 8), 2);
-    }
+    for (const auto& entry : getFootswitchEntries())
+        payload.septets (entry.values[0], 2).septets (entry.values[1], 2).septets (entry.values[2], 2);
 
     return messages.payload (SYSEX_FSGRID, payload);
 }

@@ -145,6 +145,10 @@ public:
     int getCurrentScene() const noexcept { return scene; }
     bool isEdited() const noexcept { return edited; }
     bool isTunerShown() const noexcept { return tunerShown; }
+
+    /** The eight footswitch entries as FSGRID reports them: the edit buffer's function, the global function and
+        the flags (global kind in the low byte, the edit buffer's momentary flag in the high byte). */
+    std::vector<FootswitchGridEntry> getFootswitchEntries() const;
     bool isMuted() const noexcept { return muted; }
     int getCpuLoad() const;
 

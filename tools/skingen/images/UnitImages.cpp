@@ -62,18 +62,17 @@ juce::Image unitFront (const Typefaces& faces, bool markTwo)
     return img;
 }
 
-juce::Image unitScreen (const Typefaces& faces)
+// The picture's screen stays blank: a preset name painted into it would read as the unit's current
+// preset, which the picture never follows.
+juce::Image unitScreen()
 {
     constexpr int w = 92, h = 26;
     auto img = blank (w, h);
     juce::Graphics g (img);
     g.setGradientFill (vertical (juce::Colour (0xff12303a), juce::Colour (0xff0a1a20), (float) h));
     g.fillRect (0, 0, w, h);
-    g.setColour (cyan);
-    g.setFont (fontOf (faces, "ui_mono.stf", 11.0f));
-    g.drawText ("A1 ZR4", 4, 2, w - 8, 11, juce::Justification::centredLeft);
-    g.setColour (cyan.withAlpha (0.6f));
-    g.drawText ("SCENE 1", 4, 13, w - 8, 11, juce::Justification::centredLeft);
+    g.setColour (cyan.withAlpha (0.15f));
+    g.drawRect (1, 1, w - 2, h - 2);
     return img;
 }
 
@@ -81,7 +80,7 @@ void paintUnit (const Typefaces& faces, std::vector<NamedImage>& images)
 {
     images.emplace_back ("unit_zr4.png", unitFront (faces, false));
     images.emplace_back ("unit_zr4mk2.png", unitFront (faces, true));
-    images.emplace_back ("unit_screen.png", unitScreen (faces));
+    images.emplace_back ("unit_screen.png", unitScreen());
     images.emplace_back ("unit_led_scene.png", led (accent, true, ledSize));
     images.emplace_back ("unit_led_y.png", led (cyan, true, ledSize));
     images.emplace_back ("unit_led_enable.png", led (green, true, ledSize));

@@ -1,0 +1,194 @@
+#include "panels/Zr4FootswitchGrid.h"
+
+#include "link/IdValueList.h"
+#include "link/PresetManager.h"
+#include "model/BlockVocabulary.h"
+#include "model/ImageDepot.h"
+#include "model/LanguageStore.h"
+#include "model/LanguageTexts.h"
+#include "widgets/PromptService.h"
+
+namespace zr4
+{
+namespace
+{
+// Effect types of the footswitch functions the menu lists first.
+constexpr int typeMidi = 40, typeRelay1 = 41, typeRelay2 = 42, typePresetBank = 44, typeScene = 45,
+              typeControlSwitch = 47;
+
+bool isNeverOffered (std::uint16_t blockId)
+{
+    return blockId == 1 || blockId == 139 || blockId == 140 || blockId == 141;
+}
+
+juce::String textOf (const LanguageStore* texts, int id)
+{
+    juce::String text;
+    if (texts != nullptr)
+        texts->getText (id, text);
+    return text;
+}
+} // namespace
+
+//==============================================================================
+void Zr4FootswitchGrid::collectAssignableFunctions()
+{
+    if (getMode() == presetMode)
+    {
+        IdValueList blocks;
+        if (presets != nullptr)
+            presets->collectBlockIds (blocks);
+
+        IdListIterator it (blocks, 0);
+        for (std::uint16_t id = 0; it.next (id);)
+            if (id != 0 && id != looperBlockId)
+                addAssignableFunction (id);
+
+        for (int type : { typeScene, typePresetBank, typeMidi, typeRelay1, typeRelay2, typeControlSwitch })
+        {
+            juce::Array<std::uint16_t> ids;
+            blockIdsOfType (type, ids);
+            for (auto id : ids)
+                addAssignableFunction (id);
+        }
+        return;
+    }
+
+    for (int id = 100; id <= 205; ++id)
+    {
+        const auto blockId = (std::uint16_t) id;
+        if (isBlockIdAvailable (blockId) && id != 169 && id != 171 && id != 172 && id != 174 && id != 175)
+            addAssignableFunction (blockId);
+    }
+}
+
+void Zr4FootswitchGrid::addAssignableFunction (std::uint16_t blockId)
+{
+    const int type = effectTypeForBlock (blockId);
+    if (auto* group = findFunctionGroup (type))
+    {
+        // Ascending, after any equal id.
+        int at = 0;
+        while (at < group->ids.size() && group->ids[at] <= blockId)
+            ++at;
+        group->ids.insert (at, blockId);
+        return;
+    }
+
+    auto group = std::make_unique<FunctionGroup>();
+    group->effectType = type;
+    group->name = nameForCode (effectTypeNames, type);
+    if (imageDepot != nullptr)
+        if (auto* set = imageDepot->findImageSet (firstBlockIdOfType (type)))
+            group->icon = set->iconMenu;
+    group->ids.add (blockId);
+
+    // Ordered by name without regard to case; a new group goes after those of an equal name.
+    auto at = groups.begin();
+    while (at != groups.end() && (*at)->name.compareIgnoreCase (group->name) <= 0)
+        ++at;
+    groups.insert (at, std::move (group));
+}
+
+FunctionGroup* Zr4FootswitchGrid::findFunctionGroup (int effectType) const
+{
+    for (const auto& group : groups)
+        if (group->effectType == effectType)
+            return group.get();
+
+    return nullptr;
+}
+
+//==============================================================================
+std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, int column)
+{
+    if (row < 0 || row > 1 || column < 0 || column > 3)
+        return {};
+
+    const int switchIndex = switchForCell (row, column);
+    if (switchIndex < 0)
+        return {};
+
+    const auto entry = entryFor (switchIndex);
+    if (getMode() == presetMode && (entry.values[flagsField] & 0xff) != 0)
+    {
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon,
+                                                       textOf (texts, FOOTSWITCH_PRESET_GRID_TITLE),
+                                                       textOf (texts, PRESET_FOOTSWITCHES_WARN_GLOBAL_MODE));
+        return {};
+    }
+
+    auto menu = std::make_unique<juce::PopupMenu>();
+    menu->addItem (noneItemId, "None", entry.values[presetFunctionField] != 0);
+    menu->addSeparator();
+
+    const auto addType = [this, &menu] (int type)
+    {
+        if (auto* group = findFunctionGroup (type))
+            addGroupToMenu (*menu, *group);
+    };
+
+    addType (typePresetBank);
+    addType (typeMidi);
+
+    // The two relays are offered as one group.
+    auto* relay1 = findFunctionGroup (typeRelay1);
+    auto* relay2 = findFunctionGroup (typeRelay2);
+    if (relay1 != nullptr || relay2 != nullptr)
+    {
+        FunctionGroup relay;
+        if (relay1 != nullptr)
+        {
+            relay.name = "Relay";
+            relay.icon = relay1->icon;
+            relay.ids.addArray (relay1->ids);
+        }
+        if (relay2 != nullptr)
+            relay.ids.addArray (relay2->ids);
+        addGroupToMenu (*menu, relay);
+    }
+
+    addType (typeScene);
+    addType (typeControlSwitch);
+    menu->addSeparator();
+
+    for (const auto& group : groups)
+        if (group->effectType < typeMidi || group->effectType > typeControlSwitch)
+            addGroupToMenu (*menu, *group);
+
+    return menu;
+}
+
+void Zr4FootswitchGrid::addGroupToMenu (juce::PopupMenu& menu, const FunctionGroup& group) const
+{
+    juce::Array<std::uint16_t> offered;
+    for (auto id : group.ids)
+        if (! isNeverOffered (id))
+            offered.add (id);
+
+    const auto itemFor = [&group] (std::uint16_t id)
+    {
+        juce::PopupMenu::Item item (nameForCode (blockNames, id));
+        item.itemID = id;
+        item.isEnabled = true;
+        item.isTicked = false;
+        if (group.icon.isValid())
+            item.image = std::make_unique<juce::DrawableImage> (group.icon);
+        return item;
+    };
+
+    if (offered.size() == 1)
+    {
+        menu.addItem (itemFor (offered[0]));
+        return;
+    }
+
+    if (offered.isEmpty())
+        return;
+
+    juce::PopupMenu submenu;
+    for (auto id : offered)
+        submenu.addItem (itemFor (id));
+    menu.addSubMenu (group.name, submenu, true, group.icon);
+}
+} // namespace zr4

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/BlockMenus.h"
+#include "app/ShellTestSupport.h"
+#include "panels/GridUnitContent.h"
+#include "widgets/ApplicationServices.h"
+
+namespace zr4::test
+{
+/** What the command tests add to a shell fixture: a command performed as a menu performs it, and the unit's log. */
+template <typename Shell>
+class CommandFixture : public Shell
+{
+protected:
+    /** Ticks, with the upload sender driven, until every request has ended and its done code has been broadcast. */
+    void settleRequests()
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (this->isIdle() && ! this->presets->isNotificationPending())
+                return;
+
+            this->tick();
+            this->driveUploadSender();
+            ASSERT_FALSE (::testing::Test::HasFatalFailure());
+        }
+
+        FAIL() << "the requests never ended";
+    }
+
+    /** The command as a menu performs it (no state gates), then ticks until its requests have ended. */
+    void perform (int commandId)
+    {
+        this->target->invokeCommand (commandId);
+        settleRequests();
+    }
+
+    /** Every message the unit received since its log was cleared, as the log describes it. */
+    juce::StringArray unitLog() const
+    {
+        juce::StringArray lines;
+        for (const auto& entry : this->unit->getLog())
+            lines.add (entry.describe());
+        return lines;
+    }
+};
+
+//==============================================================================
+/** The application's part of the menus, over the test's shell: the block menus and the insert commands. */
+struct ShellApplication final : public ApplicationServices
+{
+    ShellApplication (juce::ApplicationCommandManager& commandManager, PresetManager& presetManager,
+                      Zr4CommandTarget& commandTarget, Zr4ContentComponent& mainContent)
+        : commands (commandManager)
+        , presets (presetManager)
+        , target (commandTarget)
+        , content (mainContent)
+    {
+    }
+
+    BlockMenus blockMenus()
+    {
+        BlockMenus menus;
+        menus.commands = &commands;
+        menus.unit = &presets;
+        menus.library = library;
+        menus.images = images;
+        menus.selectedBlock = content.getGrid()->getSelectedEffectId();
+        return menus;
+    }
+
+    juce::ApplicationCommandManager* getCommandManager() override { return &commands; }
+    PresetListContent* getPresetChooser() override { return content.getPresetList(); }
+    void createInsertBlockMenu (juce::PopupMenu& menu) override { blockMenus().addInsertItems (menu); }
+    std::unique_ptr<juce::PopupMenu> createBlockLibraryMenu() override { return blockMenus().createLibraryMenu(); }
+    bool invokeInsertBlock (std::uint16_t blockId) override { return target.invokeInsertBlock (blockId); }
+    void invokeLibraryInsert (std::uint16_t entryId) override { target.invokeLibraryInsert (entryId); }
+
+    juce::ApplicationCommandManager& commands;
+    PresetManager& presets;
+    Zr4CommandTarget& target;
+    Zr4ContentComponent& content;
+    const BlockLibraryManager* library = nullptr;
+    const ImageDepot* images = nullptr;
+};
+} // namespace zr4::test
