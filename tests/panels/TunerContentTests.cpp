@@ -249,6 +249,9 @@ TEST_F (TunerDialog, TheCentsScaleLightsOneBarAndTheMarkersOfItsSide)
 TEST_F (TunerDialog, PaintsTheNoteTheBarAndTheLitMarkers)
 {
     tuner->showTuner (1);
+    // The unit sends readings only once it has shown its tuner; otherwise this reading would come only as the
+    // answer to the control change and could arrive after the disconnect message flushUnitSide waits for.
+    pumpUntilControlChanges (1);
     unit->setTunerReading (3, 1, 70);
     flushUnitSide();
     tuner->pollTunerData();
