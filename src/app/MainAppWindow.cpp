@@ -551,7 +551,7 @@ void MainAppWindow::setDeviceConnected (bool connected)
         if (auto* editor = content->getEffectEditor())
             editor->setControlsEnabled (false);
     if (auto* preferences = content->getPreferences())
-        preferences->refreshConnectionState (services.midi->arePortsOpen());
+        preferences->refreshConnectionState();
 
     // The preset manager stays open without the unit: it keeps the user's pending changes until the link is back.
     if (auto* manager = content->getPresetManager())

@@ -509,33 +509,18 @@ void Zr4CommandTarget::openPresetManager()
     if (! pm->getCurrentPresetAndScene (current, scene))
         current = -1;
 
-    juce::StringArray names, labels;
-    pm->getPresetNameList (names);
-    presetLabelsLetterDigit (" ", labels);
-
     juce::String printable;
     for (juce::juce_wchar c = 32; c < 127; ++c)
         printable << juce::String::charToString (c);
 
-    const juce::Colour shade (defaultListShade);
     juce::Array<ScrollableListItem> items;
-    items.ensureStorageAllocated (names.size());
-    for (int i = 0; i < names.size(); ++i)
+    buildPresetListItems (items);
+    for (auto& item : items)
     {
-        ScrollableListItem item;
-        item.firstText = i < labels.size() ? labels[i] : juce::String();
-        item.secondText = names[i].trim();
-        item.id = i;
         item.renameSettings = true;
         item.renameAllowed = true;
         item.renameMaximumLength = 23;
         item.renameAllowedCharacters = printable;
-        if ((i / 8) % 2 == 1)
-        {
-            item.ownColourShown = true;
-            item.ownColour = shade;
-        }
-        items.add (item);
     }
 
     manager->openManager (items, current, reload);
@@ -757,7 +742,7 @@ void Zr4CommandTarget::showPreferences()
     if (auto* preferences = content->getPreferences())
     {
         preferences->loadAllValues();
-        preferences->refreshConnectionState (services.midi != nullptr && services.midi->arePortsOpen());
+        preferences->refreshConnectionState();
         preferences->setVisible (true);
         preferences->setWantsKeyboardFocus (true);
         preferences->grabKeyboardFocus();
@@ -847,6 +832,15 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (services.presets != nullptr && source == services.presets)
     {
         handleCompletionCode (services.presets->getNotification());
+    }
+    else if (auto* list = content != nullptr ? content->getPresetList() : nullptr;
+             list != nullptr && source == static_cast<juce::ChangeBroadcaster*> (list))
+    {
+        const auto result = list->getResult();
+        if (result.code == 1)
+            onPresetListChosen (result.number);
+        else if (result.code == 2)
+            onPresetListCancelled();
     }
     else if (auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
              manager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (manager))

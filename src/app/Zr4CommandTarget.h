@@ -2,6 +2,7 @@
 
 #include "app/CommandRules.h"
 #include "app/ShellServices.h"
+#include "widgets/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,8 +26,9 @@ class Zr4ContentComponent;
     perform() takes the command from the id's low 16 bits and its argument from the high 16 bits (the block of
     1207, 1216, 1217 and 2000, the move of 2001, the library entry of 2002, the snapshot of 2003). Most commands
     only start a request of the engine, or call the panel that does the work; a starter that refuses because its
-    request runs makes the command a silent no-op. The preset-file commands have operations of their own
-    (Zr4CommandTargetFiles.cpp). An id without a body shows "Not yet implemented.".
+    request runs makes the command a silent no-op. The preset-file and preset-list commands have operations of
+    their own (Zr4CommandTargetFiles.cpp); the target hears the preset list's results while it has it open. An id
+    without a body shows "Not yet implemented.".
     It is the command manager's first target (setFirstCommandTarget), since the application's own next target
     is none.
 
@@ -59,9 +61,10 @@ public:
     void invokeLibraryInsert (int entryIndex);
     void invokeLoadSnapshot (int index);
 
-    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file; true when the file
-        was a usable preset or bank. With rememberFolder the import folder becomes the file's folder. Defined in
-        Zr4CommandTargetFiles.cpp, where the preset-file issue writes it; until then it takes nothing. */
+    /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file in the preset list;
+        true when the file was a usable preset or bank. With rememberFolder the import folder becomes the file's
+        folder. A file that cannot be used is reported in a box ("ZR4-Edit") and nothing is kept or sent: every
+        dump must decode whole for its model before any of it is kept. */
     bool importSysexFile (const juce::String& path, bool rememberFolder);
 
     //==============================================================================
@@ -101,8 +104,7 @@ public:
     void openExchangeWindow();
 
     //==============================================================================
-    // The preset-file and preset-list commands (Zr4CommandTargetFiles.cpp, where the preset-file issue writes
-    // their bodies; until then each does the least: nothing, or what its comment says).
+    // The preset-file and preset-list commands (Zr4CommandTargetFiles.cpp).
 
     void importPreset();                 // 1001
     void newFromTemplate();              // 1003
@@ -115,6 +117,10 @@ public:
     void exportPresetList();             // 1304
     void showSysexFileInfo();            // 1316
     void viewReleaseNotes();             // 2302
+
+    /** One item per preset name of the unit: its letter-and-digit label, the trimmed name, the index as id, every
+        other group of eight shaded with the preset lists' shade. */
+    void buildPresetListItems (juce::Array<ScrollableListItem>& items) const;
 
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
     juce::String getCommandTooltip (int commandId);
@@ -195,6 +201,9 @@ private:
     void showFullScreen();
     void showNormalSize();
     void showNotImplemented (int commandId);
+    void importFromChosenFile (bool templates);
+    void confirmSaveTo (int index);
+    void showImportRefusal (const juce::String& message);
 
     ShellServices services;
     MainAppWindow* mainWindow = nullptr;

@@ -140,6 +140,17 @@ void BankManagerListContent::handleCellDrop (int listEvent)
     if (! canEdit())
         return;
 
+    // Rows of the browser pane are imports, not moves.
+    if (! list->isInternalDrop())
+    {
+        auto* source = dynamic_cast<ScrollableListCell*> (list->getExternalDropSource());
+        auto* target = list->getCell (list->getDropIndex());
+        if (source != nullptr && target != nullptr && browser->getList() != nullptr &&
+            findParentScrollableList (source) == browser->getList())
+            dropBrowserEntries (target->getId());
+        return;
+    }
+
     juce::Array<int> dragged;
     int target = -1;
     if (! list->getDraggedIndices (dragged, target))
@@ -456,7 +467,7 @@ void BankManagerListContent::continuePendingOperation()
         break;
     case PendingOperation::exportSlots:
         setBlockFlags (false);
-        operation.active = false;
+        exportSources();
         break;
     default:
         operation.active = false;

@@ -14,6 +14,7 @@
 #include "model/Zr4ImageDepot.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinValues.h"
+#include "widgets/MenuTables.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLedComponent.h"
@@ -49,6 +50,58 @@ const juce::String searchCharacters (
     " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\\";:<>?./',");
 
 const juce::String linkLostText ("Connection to the ZR4 lost. Your unsaved changes are kept.");
+
+// The cells' right-click menu; its ids are its own, not commands of the command manager.
+enum CellMenuId
+{
+    menuSelectAll = 2100,
+    menuRename = 2101,
+    menuClear = 2102,
+    menuCopy = 2103,
+    menuPaste = 2104,
+    menuCut = 2105,
+    menuLoad = 2106,
+    menuImport = 2107,
+    menuExport = 2108,
+    menuRevert = 2109,
+};
+
+constexpr auto separatorRow = CommandTableRow::separatorId;
+
+const CommandTableRow cellMenuTable[] = {
+    { menuCut, "Cut", "", "Vyr-Manage", 0 },
+    { menuCopy, "Copy", "", "Vyr-Manage", 0 },
+    { menuPaste, "Paste", "", "Vyr-Manage", 0 },
+    { separatorRow, "", "", "", 0 },
+    { menuClear, "Clear", "", "Vyr-Manage", 0 },
+    { menuRename, "Rename", "", "Vyr-Manage", 0 },
+    { separatorRow, "", "", "", 0 },
+    { menuImport, "Import...", "", "Vyr-Manage", 0 },
+    { menuExport, "Export...", "", "Vyr-Manage", 0 },
+    { separatorRow, "", "", "", 0 },
+    { menuLoad, "Load", "", "Vyr-Manage", 0 },
+    { separatorRow, "", "", "", 0 },
+    { menuSelectAll, "Select All", "", "Vyr-Manage", 0 },
+    { separatorRow, "", "", "", 0 },
+    { menuRevert, "Revert changes for selected", "", "Vyr-Manage", 0 },
+    { CommandTableRow::endId, "", "", "", 0 },
+};
+
+constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
+
+const KeyTableRow cellMenuKeys[] = {
+    { menuCut, 'X', ctrl },
+    { menuCopy, 'C', ctrl },
+    { menuPaste, 'V', ctrl },
+    { menuClear, juce::KeyPress::deleteKey, 0 },
+    { menuRename, juce::KeyPress::F2Key, 0 },
+    { menuImport, 'I', ctrl },
+    { menuExport, 'E', ctrl },
+    { menuLoad, juce::KeyPress::returnKey, 0 },
+    { menuSelectAll, 'A', ctrl },
+    { menuRevert, 'Z', ctrl },
+    { 0, 0, 0 },
+};
 
 int upperKey (const juce::KeyPress& key)
 {
@@ -584,16 +637,16 @@ void BankManagerListContent::setBlockFlags (bool blocked)
 void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     bool focus = true;
+    auto* content = findContent();
+    auto* scanDialog = content != nullptr ? content->getDiskBrowser() : nullptr;
 
     if (services.presets != nullptr && source == services.presets)
     {
-        handleCompletionCode (services.presets->getNotification());
+        focus = handleCompletionCode (services.presets->getNotification());
     }
     else if (source == list.get())
     {
-        const int event = list->getEventCode();
-        handleListEvent (event);
-        focus = event != QavScrollableListCtrl::renameRequestEvent || ! isRenaming();
+        focus = handleListEvent (list->getEventCode());
     }
     else if (searchField != nullptr && source == searchField.get())
     {
@@ -612,6 +665,17 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
         if (event == 1 || event == 2)
             layoutPanes();
     }
+    else if (source == browser.get())
+    {
+        // The pane keeps the focus, so its arrow keys go on auditioning.
+        if (browser->getAuditionRequest() == 1)
+            auditionBrowserEntry();
+        focus = false;
+    }
+    else if (scanDialog != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scanDialog))
+    {
+        handleScanResult (scanDialog->getResult());
+    }
     else if (autoAuditionToggle != nullptr && source == autoAuditionToggle.get())
     {
         if (autoAuditionToggle->getEventCode() == 2)
@@ -620,6 +684,16 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
 
     if (focus)
         takeListFocus();
+}
+
+void BankManagerListContent::handleScanResult (int result)
+{
+    if (result != 2 && result != 3)
+        return;
+
+    setControlsEnabled (isVisible() && controlsMayBeOn());
+    if (result == 2)
+        browser->takeScanResults();
 }
 
 bool BankManagerListContent::isRenaming() const
@@ -638,7 +712,7 @@ void BankManagerListContent::takeListFocus()
         list->grabKeyboardFocus();
 }
 
-void BankManagerListContent::handleCompletionCode (int code)
+bool BankManagerListContent::handleCompletionCode (int code)
 {
     // The link's own codes count while hidden too: the unit must not stay muted.
     if (code == 109 && muteResendPending && services.presets != nullptr)
@@ -648,9 +722,10 @@ void BankManagerListContent::handleCompletionCode (int code)
         linkRestored();
 
     if (! isVisible())
-        return;
+        return true;
 
     auto* pm = services.presets;
+    bool focus = true;
 
     switch (code)
     {
@@ -670,6 +745,22 @@ void BankManagerListContent::handleCompletionCode (int code)
         updateSelectionStatus();
         break;
 
+    case 46:
+        setControlsEnabled (false);
+        setStatusText (false, {});
+        focus = ! expectPasteDone;
+        break;
+
+    case 47:
+        setControlsEnabled (controlsMayBeOn());
+        updateSelectionStatus();
+        if (expectPasteDone)
+        {
+            expectPasteDone = false;
+            focus = false;
+        }
+        break;
+
     case 99:
         takeFetchedPreset();
         continuePendingOperation();
@@ -684,7 +775,11 @@ void BankManagerListContent::handleCompletionCode (int code)
             if (m.bank == savingSlot / 128 && m.program == savingSlot % 128)
                 finishSaveStep();
         }
-        expectPasteDone = false;
+        if (expectPasteDone)
+        {
+            expectPasteDone = false;
+            focus = false;
+        }
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
@@ -703,6 +798,8 @@ void BankManagerListContent::handleCompletionCode (int code)
         setStatusText (false, {});
         break;
     }
+
+    return focus;
 }
 
 void BankManagerListContent::failRuns()
@@ -737,7 +834,7 @@ void BankManagerListContent::failRuns()
     }
 }
 
-void BankManagerListContent::handleListEvent (int event)
+bool BankManagerListContent::handleListEvent (int event)
 {
     switch (event)
     {
@@ -749,18 +846,25 @@ void BankManagerListContent::handleListEvent (int event)
     case QavScrollableListCtrl::dropKind3Event:
         handleCellDrop (event);
         break;
+    case QavScrollableListCtrl::filesOnCellEvent:
+        importDroppedFiles();
+        break;
     case QavScrollableListCtrl::renameRequestEvent:
         renameSelected();
-        break;
+        return ! isRenaming();
     case QavScrollableListCtrl::renamedEvent:
         commitRename();
         break;
+    case QavScrollableListCtrl::rightReleaseEvent:
+        return showCellMenu();
     case QavScrollableListCtrl::selectionEvent:
         updateSelectionStatus();
         break;
     default:
         break;
     }
+
+    return true;
 }
 
 void BankManagerListContent::handleSearchEvent (int event)
@@ -827,6 +931,27 @@ bool BankManagerListContent::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (code == juce::KeyPress::F3Key && ! ctrl)
+    {
+        auto* paneField = browser->getSearchField();
+        if (shift)
+        {
+            if (searchField != nullptr && searchField->isEditing())
+                searchField->endTextEdit();
+            browser->openSearchEditor();
+        }
+        else
+        {
+            if (paneField != nullptr && paneField->isEditing())
+                paneField->endTextEdit();
+            if (searchField != nullptr)
+                searchField->openTextEditor();
+            if (searchClearButton != nullptr)
+                searchClearButton->setVisible (false);
+        }
+        return true;
+    }
+
     if (! ctrl)
         return false;
 
@@ -836,12 +961,117 @@ bool BankManagerListContent::keyPressed (const juce::KeyPress& key)
         copySelection (false);
     else if (letter == 'V' && ! clipboard.empty())
         pasteClipboard();
+    else if (letter == 'I' && n == 1)
+        importIntoSelected();
+    else if (letter == 'E' && n > 0)
+        exportSelected();
     else if (letter == 'S')
         confirmSave();
     else if (letter == 'Z')
         revertChanges (shift);
     else
         return false;
+
+    return true;
+}
+
+bool BankManagerListContent::showCellMenu()
+{
+    const int n = list->getNumSelected();
+    juce::Array<ScrollableListCell*> selected;
+    list->getSelectedCells (selected);
+
+    bool draggable = n > 0;
+    for (auto* cell : selected)
+        draggable = draggable && cell->getContent().dragAndDrop;
+
+    bool loadable = false, renamable = false;
+    if (n == 1)
+    {
+        const auto& item = selected.getFirst()->getContent();
+        int flags = 0;
+        loadable = changes.getFlags (item.id, flags) && (flags & PendingChange::writeData) == 0;
+        renamable = item.renameAllowed;
+    }
+
+    auto enabledFor = [&] (int id)
+    {
+        switch (id)
+        {
+        case menuCut:
+        case menuCopy:
+        case menuExport:
+            return draggable;
+        case menuPaste:
+            return ! clipboard.empty();
+        case menuClear:
+        case menuRevert:
+            return n > 0;
+        case menuRename:
+            return renamable;
+        case menuImport:
+            return n == 1;
+        case menuLoad:
+            return loadable;
+        default:
+            return true;
+        }
+    };
+
+    juce::PopupMenu menu;
+    for (const auto* row = cellMenuTable; row->id != CommandTableRow::endId; ++row)
+    {
+        if (row->id == CommandTableRow::separatorId)
+        {
+            menu.addSeparator();
+            continue;
+        }
+
+        juce::PopupMenu::Item item (row->name);
+        item.itemID = row->id;
+        item.isEnabled = enabledFor (row->id);
+        juce::KeyPress key;
+        if (findIdPairEntry (cellMenuKeys, row->id, &key))
+            item.shortcutKeyDescription = key.getTextDescriptionWithIcons().trim();
+        menu.addItem (item);
+    }
+
+    // Every action below goes through the guarded operations: nothing changes while a run is active.
+    switch (PromptService::getInstance().showMenu (menu, juce::PopupMenu::Options()))
+    {
+    case menuCut:
+        copySelection (false);
+        break;
+    case menuCopy:
+        copySelection (true);
+        break;
+    case menuPaste:
+        pasteClipboard();
+        break;
+    case menuClear:
+        clearSelected();
+        break;
+    case menuRename:
+        return ! renameSelected();
+    case menuImport:
+        importIntoSelected();
+        break;
+    case menuExport:
+        exportSelected();
+        break;
+    case menuLoad:
+        loadSelectedPreset();
+        break;
+    case menuSelectAll:
+        for (int i = 0; i < list->getNumCells(); ++i)
+            list->setSelected (i, list->getCell (i)->hasText(), false, i == list->getNumCells() - 1);
+        break;
+    case menuRevert:
+        revertChanges (false);
+        break;
+    default:
+        break;
+    }
 
     return true;
 }

@@ -150,6 +150,43 @@ public:
     void resolveQueryRunPrompt (bool ok);
 
     //==============================================================================
+    // Imports, exports and auditions (BankManagerImports.cpp). Imports become pending changes; nothing is sent
+    // before Save. A file is read once, and a preset that does not decode whole is refused, never half taken.
+
+    /** Ctrl+I and "Import...": a chosen .syx file into the one selected slot. */
+    void importIntoSelected();
+
+    /** Files dropped on a cell (list event 6) into that slot and the ones after it: all, or none when one of
+        them is refused. */
+    void importDroppedFiles();
+
+    /** The browser pane's selected rows into the slots from dropSlot on. */
+    void dropBrowserEntries (int dropSlot);
+
+    /** Sends the pane's one selected entry to the unit's edit buffer to be heard; nothing becomes pending. */
+    void auditionBrowserEntry();
+
+    /** Ctrl+E and "Export...": fetches the selected slots from the unit, then exportSources() writes them. */
+    void exportSelected();
+    void exportSources();
+
+    /** True when the blob may be imported (as one of several files when several); shows the refusal
+        otherwise. */
+    bool checkImportData (const juce::MemoryBlock& blob, bool several);
+
+    /** Makes the blob the slot's pending data, named from the preset; false when the slot has no cell or the
+        blob is not a preset of the unit's model. */
+    bool applyImportData (const juce::MemoryBlock& blob, int slot);
+
+    /** True, with the converted dump, for a preset of the other ZR4 model. */
+    bool convertPresetData (const juce::MemoryBlock& blob, juce::MemoryBlock& converted);
+
+    /** The cells' right-click menu; true when the list may take the keyboard focus afterwards. */
+    bool showCellMenu();
+
+    bool isExpectingPasteDone() const noexcept { return expectPasteDone; }
+
+    //==============================================================================
     // The save run.
     void buildEmptyPreset();
     void confirmSave();
@@ -225,8 +262,12 @@ private:
     void showWarning (int textId);
     bool askOkCancel (int textId);
 
-    void handleCompletionCode (int code);
-    void handleListEvent (int event);
+    /** True when the list may take the keyboard focus afterwards. */
+    bool handleCompletionCode (int code);
+    bool handleListEvent (int event);
+    void handleScanResult (int result);
+    void showImportMessage (const juce::String& message);
+    void writeExport (const juce::File& chosen, const juce::String& folder);
     void handleSearchEvent (int event);
     void takeListFocus();
 

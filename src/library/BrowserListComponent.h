@@ -8,13 +8,18 @@
 namespace zr4
 {
 class QavScrollableListCtrl;
+class VyrFxReadout;
 
 //==============================================================================
 /**
     The preset manager's disk browser pane as far as the manager and the browser commands need it today: a
     placeholder that keeps the flags the manager and the commands set (mode, favourites only, auto-audition,
-    the drag descriptions it accepts) and lists nothing. Its operations do nothing yet; the disk-browser issue
-    builds the pane in place of this, under the same names.
+    the drag descriptions it accepts) and the entries given to it with the rows selected among them, and shows
+    none. Its other operations do nothing yet; the disk-browser issue builds the pane in place of this, under the
+    same names.
+
+    An audition request is its change message with the request flag set (requestAudition); the manager reads
+    the flag under the pane's lock.
 
     The manager places it beside its memory cells and listens to it; the command target runs the browser
     commands on it.
@@ -26,10 +31,21 @@ class BrowserListComponent final : public PlaceholderPanel, public juce::ChangeB
 public:
     BrowserListComponent();
 
-    /** The pane's cell list; none yet. */
+    /** The pane's cell list and its search field; none yet. */
     QavScrollableListCtrl* getList() const noexcept { return nullptr; }
-    int getNumRows() const noexcept { return 0; }
-    int getNumSelectedRows() const noexcept { return 0; }
+    VyrFxReadout* getSearchField() const noexcept { return nullptr; }
+    int getNumRows() const noexcept { return entries.size(); }
+    int getNumSelectedRows() const noexcept { return selectedRows.size(); }
+
+    /** Opens the search field's editor and hides the clear button, as the pane's own Shift+F3 does. */
+    void openSearchEditor() {}
+
+    /** Sets the audition-request flag under the lock and tells the listeners. */
+    void requestAudition();
+    int getAuditionRequest() const;
+
+    /** Takes the scan dialog's found entries into the list. */
+    void takeScanResults() {}
 
     /** Empties the search field. */
     void clearSearchText() {}
@@ -44,6 +60,7 @@ public:
     void clearAllEntries() {}
     void sortAndRefresh (int kind);
     void clearMarks() {}
+    /** Appends the entry of each selected row, in row order. */
     void getSelectedEntries (juce::Array<const BrowserEntry*>& result) const;
 
     //==============================================================================
@@ -51,8 +68,13 @@ public:
     bool favoritesOnly = false;
     bool autoAudition = false;
     juce::StringArray acceptedDescriptions;
+    juce::OwnedArray<BrowserEntry> entries; // the current list
+    juce::Array<int> selectedRows;
 
 private:
+    int auditionRequest = 0;
+    juce::CriticalSection lock;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserListComponent)
 };
 } // namespace zr4

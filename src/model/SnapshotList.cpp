@@ -76,12 +76,12 @@ bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId, const std::f
 {
     const auto index = (int) ((juce::uint32) menuItemId >> 16);
     juce::String path;
-    const auto known = snapshots.getPath (index, path);
 
-    if (! known || ! fileAtPath (path).existsAsFile())
+    // A snapshot whose file was deleted goes to the loader too, which names the missing file.
+    if (! snapshots.getPath (index, path))
     {
-        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Load Snapshot",
-                                                       "Unable to locate snapshot file:\n" + path);
+        PromptService::getInstance().showMessage (juce::MessageBoxIconType::InfoIcon, "Load Snapshot",
+                                                  "Unable to locate snapshot file:\n" + path);
         snapshots.remove (index);
         return false;
     }

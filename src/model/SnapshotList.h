@@ -59,10 +59,10 @@ private:
 };
 
 /**
-    What performing a "Load Snapshot" menu item does, for the command target: takes the snapshot
-    at the index the item id carries and hands its file to the loader. A snapshot whose file is
-    gone is reported ("Load Snapshot") and dropped from the list, and so is one the loader
-    refuses. Returns the loader's result, false when it was not called.
+    What performing a "Load Snapshot" menu item does, for the command target: hands the file of the snapshot at
+    the index the item id carries to the loader, and drops the snapshot from the list when the loader refuses it
+    (a deleted file included: the loader reports it). An index without a snapshot is reported ("Load Snapshot",
+    modal). Returns the loader's result, false when it was not called.
 */
 bool loadSnapshotFromMenu (SnapshotList& snapshots, int menuItemId,
                            const std::function<bool (const juce::File&)>& load);

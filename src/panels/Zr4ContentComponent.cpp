@@ -12,6 +12,7 @@
 #include "model/LanguageTexts.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
@@ -25,6 +26,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVProgressBar.h"
+#include "widgets/Zr4ControlManager.h"
 
 namespace zr4
 {
@@ -106,7 +108,7 @@ void Zr4ContentComponent::createPanels()
     addAndMakeVisible (*grid);
     effectEditor = std::make_unique<EffectEditorContent> (window);
     addChildComponent (*effectEditor);
-    preferences = std::make_unique<PreferencesDialogContent> (window);
+    preferences = std::make_unique<PreferencesDialogContent> (window, services);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (services.skin, services.midi);
     addChildComponent (*tuner);
@@ -126,7 +128,8 @@ void Zr4ContentComponent::createPanels()
     modifierDialog = std::make_unique<ModifierDlgContent> (window);
     modifierDialog->setTopLeftPosition (0, 0);
     addChildComponent (*modifierDialog);
-    presetList = std::make_unique<PresetListContent>();
+    presetList = std::make_unique<PresetListContent> (
+        PresetListContent::Services{ services.skin, services.controls, services.settings });
     addChildComponent (*presetList);
 
     progressBar = std::make_unique<QAVProgressBar>();
@@ -157,6 +160,7 @@ void Zr4ContentComponent::wireListeners()
     {
         window->addChangeListener (controlUnit.get());
         window->addChangeListener (grid.get());
+        window->addChangeListener (preferences.get());
     }
 
     // Completion codes, in the order the panels are to hear them: control unit, grid, effect editor, modifier
@@ -169,6 +173,8 @@ void Zr4ContentComponent::wireListeners()
     }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());
+    if (services.presets != nullptr)
+        services.presets->addChangeListener (preferences.get());
     if (services.presets != nullptr && services.commandTarget != nullptr)
         services.presets->addChangeListener (services.commandTarget);
 
@@ -177,6 +183,10 @@ void Zr4ContentComponent::wireListeners()
         presetManager->addChangeListener (services.commandTarget);
     if (window != nullptr && presetManager != nullptr)
         window->addChangeListener (presetManager.get());
+
+    // The manager takes the scan dialog's results for its browser pane.
+    if (diskBrowser != nullptr && presetManager != nullptr)
+        diskBrowser->addChangeListener (presetManager.get());
 }
 
 //==============================================================================

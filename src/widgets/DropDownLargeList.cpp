@@ -90,11 +90,11 @@ void DropDownLargeList::showChoices()
     }
 
     window->setTitle (title);
-    window->searchFields[0] = { 2, window->defaultSearchText };
+    window->bankButtonTable[0] = { 2, PresetListContent::defaultBankLabels[0] };
     for (size_t i = 0; i < chooserCaptions.size(); ++i)
-        window->searchFields[i + 1] = { 2, chooserCaptions[i] };
-    window->searchFields[5] = { 2, {} };
-    window->searchFields[6] = { 2, {} };
+        window->bankButtonTable[i + 1] = { 2, chooserCaptions[i] };
+    window->bankButtonTable[5] = { 2, {} };
+    window->bankButtonTable[6] = { 2, {} };
     window->getList().layoutMode = QavScrollableListCtrl::rowsThatFit;
     window->getList().layoutParameter = 1;
 

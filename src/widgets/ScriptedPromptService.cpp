@@ -101,12 +101,13 @@ void ScriptedPromptService::chooseFileAsync (const FileRequest& request,
         onChosen (file);
 }
 
-int ScriptedPromptService::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
+int ScriptedPromptService::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     juce::StringArray texts;
     juce::Array<int> ids;
     listItems (menu, {}, texts, ids);
     prompts.push_back ({ Kind::menu, juce::MessageBoxIconType::NoIcon, {}, {}, texts, {}, false, {} });
+    prompts.back().target = options.getTargetComponent();
 
     Answer next;
     if (! takeAnswer (next))

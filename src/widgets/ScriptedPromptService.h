@@ -39,7 +39,8 @@ public:
         juce::StringArray choices;
         FileRequest file;
         bool async = false;
-        juce::Image picture; // a dialog's content as it was painted when shown
+        juce::Image picture;               // a dialog's content as it was painted when shown
+        juce::Component* target = nullptr; // the component a menu was shown at
     };
 
     /** Scripts the next answer: a button index or a menu item id. */

@@ -5,6 +5,7 @@
 #include "link/MillisecondClock.h"
 #include "link/PresetManager.h"
 #include "link/SysExFrame.h"
+#include "link/UnitSettingsTarget.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
@@ -21,6 +22,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
+#include "support/RecordingOpener.h"
 #include "support/SenderTestSupport.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
@@ -65,9 +67,10 @@ protected:
         options.firmwareMinor = firmwareMinor;
         unit = std::make_unique<VirtualUnit> (options);
 
-        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
+        midi = std::make_unique<Z5MidiProcessing> (deviceLayer != nullptr ? *deviceLayer
+                                                                          : VirtualMidiDevice::getDeviceLayer());
         effects = std::make_unique<Zr4EffectManager>();
-        presets = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
+        presets = std::make_unique<PresetManager> (midi.get(), effects.get(), &unitSettings, nullptr);
         presets->addAcceptedDevices (acceptedDevices);
 
         settings = std::make_unique<Zr4GlobalConfiguration>();
@@ -217,6 +220,29 @@ protected:
         clock.advance (MainAppWindow::reopenIntervalMs + 1);
     }
 
+    /** Where the engine leaves the unit's MIDI channel and configuration value: this test's settings. */
+    struct UnitSettings final : public UnitSettingsTarget
+    {
+        explicit UnitSettings (ShellTest& t)
+            : owner (t)
+        {
+        }
+
+        void setUnitMidiChannel (std::uint16_t channel) override
+        {
+            if (owner.settings != nullptr)
+                owner.settings->midiChannel = channel;
+        }
+
+        void setUnitConfigValue (std::uint16_t value) override
+        {
+            if (owner.settings != nullptr)
+                owner.settings->unitConfigValue = value;
+        }
+
+        ShellTest& owner;
+    };
+
     //==============================================================================
     static constexpr DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
     const DeviceVersionRecord* acceptedDevices = ownDevices;
@@ -226,12 +252,17 @@ protected:
     ScopedActiveModelByte restoreModel{ activeModelByte.load() };
     ScriptedPromptService prompts;
     PromptService::ScopedOverride usePrompts{ prompts };
+    RecordingOpener opener; // nothing a command opens starts on the test machine
 
     SkinManager skin;
     QavLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commands;
     Zr4EffectLayoutManager layouts;
     SnapshotList snapshots;
+
+    /** The devices the transport lists and opens; null: the virtual devices alone. Set before build(). */
+    MidiDeviceLayer* deviceLayer = nullptr;
+    UnitSettings unitSettings{ *this };
 
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;

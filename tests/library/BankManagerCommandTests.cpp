@@ -3,6 +3,7 @@
 #include "link/IdValueList.h"
 #include "widgets/QAVProgressBar.h"
 #include "widgets/QAVWindowSplitter.h"
+#include "widgets/VyrFxReadout.h"
 
 namespace zr4::test
 {
@@ -168,8 +169,9 @@ struct CodeCase
 TEST_F (BankManagerCommands, CompletionCodesSwitchTheControlsAndTheStatusLine)
 {
     const CodeCase cases[] = {
-        { 26, false, false }, { 27, true, true },   { 28, false, false },  { 29, true, true },  { 60, false, false },
-        { 61, true, true },   { 98, false, false }, { 106, false, false }, { 107, true, true }, { 12, true, false },
+        { 26, false, false }, { 27, true, true },  { 28, false, false }, { 29, true, true },
+        { 60, false, false }, { 61, true, true },  { 98, false, false }, { 106, false, false },
+        { 107, true, true },  { 12, true, false }, { 46, false, false }, { 47, true, true },
     };
 
     openManager();
@@ -194,6 +196,34 @@ TEST_F (BankManagerCommands, CompletionCodesSwitchTheControlsAndTheStatusLine)
     presets->setNotification (26, true, true);
     presets->broadcastPendingNotification();
     EXPECT_TRUE (manager().getList()->isEnabled()) << "a hidden manager ignores the codes";
+}
+
+TEST_F (BankManagerCommands, TheSearchColoursMatchingNamesAndCountsThem)
+{
+    openManager();
+    settings->searchNumberAndName = false;
+    int expected = 0;
+    for (int slot = 0; slot < 128; ++slot)
+        expected += cellName (slot).containsIgnoreCase ("a") ? 1 : 0;
+    ASSERT_GT (expected, 1);
+
+    manager().applySearch ("a");
+    EXPECT_TRUE (manager().getSearchStatusLine().shown);
+    EXPECT_EQ (manager().getSearchStatusLine().text, juce::String (expected) + " matching items");
+
+    // A number label matches only with the setting on.
+    manager().applySearch ("P8");
+    EXPECT_EQ (manager().getSearchStatusLine().text, "0 matching items");
+    settings->searchNumberAndName = true;
+    manager().applySearch ("P8");
+    EXPECT_EQ (manager().getSearchStatusLine().text, "1 matching item");
+
+    manager().clearSearch();
+    EXPECT_FALSE (manager().getSearchStatusLine().shown);
+
+    // F3 opens the panel's own search editor.
+    ASSERT_TRUE (press (juce::KeyPress (juce::KeyPress::F3Key)));
+    EXPECT_TRUE (manager().getSearchField()->isEditing());
 }
 
 TEST_F (BankManagerCommands, TheProgressBarMovesIntoTheStatusLineWhileOpen)

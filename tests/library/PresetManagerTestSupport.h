@@ -259,18 +259,15 @@ private:
 
 //==============================================================================
 /**
-    Answers like the scripted service, but lets the test run ticks while a question is "open", as the user's
-    modal box would: the hook runs before each question is answered.
+    Hands every prompt to the test's scripted service; a test overrides the calls it wants to watch or hook.
 */
-class QuestionHook final : public PromptService
+class ForwardingPrompts : public PromptService
 {
 public:
-    explicit QuestionHook (ScriptedPromptService& answersFrom)
+    explicit ForwardingPrompts (ScriptedPromptService& answersFrom)
         : answers (answersFrom)
     {
     }
-
-    std::function<void()> whileAsked;
 
     void showMessage (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
                       const juce::String& b) override
@@ -287,8 +284,6 @@ public:
     int askButtons (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
                     const juce::StringArray& buttons) override
     {
-        if (auto hook = std::exchange (whileAsked, nullptr))
-            hook();
         return answers.askButtons (i, t, m, buttons);
     }
 
@@ -299,17 +294,45 @@ public:
     }
 
     juce::File chooseFile (const FileRequest& r) override { return answers.chooseFile (r); }
+
+    void chooseFileAsync (const FileRequest& r, std::function<void (const juce::File&)> onChosen) override
+    {
+        answers.chooseFileAsync (r, std::move (onChosen));
+    }
+
     int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& o) override
     {
         return answers.showMenu (menu, o);
     }
+
     void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& o,
                         std::function<void (int)> onChosen) override
     {
         answers.showMenuAsync (menu, o, std::move (onChosen));
     }
 
-private:
+protected:
     ScriptedPromptService& answers;
+};
+
+//==============================================================================
+/**
+    Answers like the scripted service, but lets the test run ticks while a question is "open", as the user's
+    modal box would: the hook runs before each question is answered.
+*/
+class QuestionHook final : public ForwardingPrompts
+{
+public:
+    using ForwardingPrompts::ForwardingPrompts;
+
+    std::function<void()> whileAsked;
+
+    int askButtons (juce::MessageBoxIconType i, const juce::String& t, const juce::String& m,
+                    const juce::StringArray& buttons) override
+    {
+        if (auto hook = std::exchange (whileAsked, nullptr))
+            hook();
+        return ForwardingPrompts::askButtons (i, t, m, buttons);
+    }
 };
 } // namespace zr4::test

@@ -139,11 +139,11 @@ TEST (SnapshotList, LoadingFromTheMenuDropsSnapshotsThatCannotBeLoaded)
     const auto good = storage.documents().getChildFile ("good.syx");
     const auto refused = storage.documents().getChildFile ("refused.syx");
     ASSERT_TRUE (good.replaceWithText ("x") && refused.replaceWithText ("x"));
-    const auto gone = storage.documents().getChildFile ("gone.syx").getFullPathName();
+    const auto gone = storage.documents().getChildFile ("gone.syx");
 
     SnapshotList list;
     list.add ("refused", refused.getFullPathName());
-    list.add ("gone", gone);
+    list.add ("gone", gone.getFullPathName());
     list.add ("good", good.getFullPathName());
 
     juce::Array<juce::File> loaded;
@@ -156,16 +156,21 @@ TEST (SnapshotList, LoadingFromTheMenuDropsSnapshotsThatCannotBeLoaded)
     EXPECT_TRUE (loadSnapshotFromMenu (list, 0 * 65536 + 2003, load));
     EXPECT_EQ (list.size(), 3);
 
+    // The loader tells the user which file is gone; the list only drops it.
     EXPECT_FALSE (loadSnapshotFromMenu (list, 1 * 65536 + 2003, load));
-    ASSERT_EQ (prompts.getPrompts().size(), 1u);
-    EXPECT_EQ (prompts.getPrompts()[0].title, "Load Snapshot");
-    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to locate snapshot file:\n" + gone);
     EXPECT_EQ (list.size(), 2);
-
     EXPECT_FALSE (loadSnapshotFromMenu (list, 1 * 65536 + 2003, load));
     EXPECT_EQ (list.size(), 1);
-    EXPECT_EQ (loaded, (juce::Array<juce::File>{ good, refused }));
-    EXPECT_EQ (prompts.getPrompts().size(), 1u) << "a refused file is dropped without a second message";
+    EXPECT_EQ (loaded, (juce::Array<juce::File>{ good, gone, refused }));
+    EXPECT_TRUE (prompts.getPrompts().empty());
+
+    EXPECT_FALSE (loadSnapshotFromMenu (list, 5 * 65536 + 2003, load));
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].icon, juce::MessageBoxIconType::InfoIcon);
+    EXPECT_FALSE (prompts.getPrompts()[0].async);
+    EXPECT_EQ (prompts.getPrompts()[0].title, "Load Snapshot");
+    EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to locate snapshot file:\n");
+    EXPECT_EQ (list.size(), 1);
 }
 } // namespace
 } // namespace zr4

@@ -249,9 +249,7 @@ TEST_F (TunerDialog, TheCentsScaleLightsOneBarAndTheMarkersOfItsSide)
 TEST_F (TunerDialog, PaintsTheNoteTheBarAndTheLitMarkers)
 {
     tuner->showTuner (1);
-    // The unit sends readings only once it has shown its tuner; otherwise this reading would come only as the
-    // answer to the control change and could arrive after the disconnect message flushUnitSide waits for.
-    pumpUntilControlChanges (1);
+    pumpUntilControlChanges (1); // the unit sends readings only once its tuner display is on
     unit->setTunerReading (3, 1, 70);
     flushUnitSide();
     tuner->pollTunerData();

@@ -1,4 +1,5 @@
 #include "link/MessageBuilders.h"
+#include "link/MessageParsers.h"
 #include "link/MultiReplyParsers.h"
 #include "link/ProtocolTables.h"
 #include "platform/VirtualUnitFixture.h"
@@ -158,6 +159,33 @@ TEST_F (VirtualUnitLink, UnitSideEventsReachTheTransportsMailboxes)
         c.act (*unit);
         EXPECT_TRUE (waitUntil ([&] { return c.arrived (*midi); }));
     }
+}
+
+TEST_F (VirtualUnitLink, ChangesMadeInTheUnitsMenusAreSeenOnlyWhenTheEditorReadsThemAgain)
+{
+    auto nameOf = [this] (int program)
+    {
+        auto& names = ask ([program] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 0, program, 128); });
+        PresetNameEntry entry;
+        EXPECT_TRUE (parsePresetNameEntry (replyOf (names, 0), entry));
+        return juce::String (reinterpret_cast<const char*> (entry.name), 32).trim();
+    };
+
+    unit->renamePresetAtUnit (5, "RENAMED AT UNIT");
+    unit->renamePresetAtUnit (0, "LOADED ONE");
+    EXPECT_EQ (nameOf (5), "RENAMED AT UNIT");
+    EXPECT_EQ (nameOf (0), "LOADED ONE");
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().getName(); }), "LOADED ONE")
+        << "the loaded preset's edit buffer carries the new name too";
+
+    unit->setMidiChannelAtUnit (7);
+    std::uint8_t channel = 0;
+    ASSERT_TRUE (parseMidiChannelReply (replyOf (ask (emptyRequest (SYSEX_GET_MIDI_CHANNEL)), 0), channel));
+    EXPECT_EQ (channel, 6) << "the unit reports its channel from 0";
+
+    int bank = 0, program = 0;
+    EXPECT_FALSE (midi->takePresetNumber (bank, program)) << "the unit says nothing about either";
+    EXPECT_FALSE (midi->takeResyncRequest());
 }
 
 TEST_F (VirtualUnitLink, FootswitchesChangeTheStatesOfTheCurrentSceneOnly)

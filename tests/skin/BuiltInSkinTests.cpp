@@ -294,6 +294,51 @@ std::vector<Reads> presetManagerReads()
     return reads;
 }
 
+std::vector<Reads> presetListReads()
+{
+    const char* const section = "PresetList";
+    std::vector<Reads> reads{
+        { section,
+          "",
+          { "positionX",
+            "positionY",
+            "changeToBackground",
+            "changeToDlgBounds",
+            "saveToBackground",
+            "saveToDlgBounds",
+            "saveToStatusBarBounds",
+            "numbersFontSize",
+            "namesFontSize",
+            "fontNumber",
+            "fontPresetName",
+            "fontBold",
+            "fontItalic",
+            "fontItalicBold",
+            "cellHeight",
+            "cellWidth",
+            "columnWidthSpacer",
+            "viewportRect",
+            "mouseOverColor",
+            "selectionColor",
+            "overlappingColor",
+            "numbersColor",
+            "titleBarBounds",
+            "titleFont",
+            "titleFontSize",
+            "titleFontColor" } },
+        { section,
+          "searchField",
+          { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
+            "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
+        { section, "pushpin", { "positionX", "positionY", "imageOn", "imageOff" } },
+    };
+    for (const auto* button : { "searchClear", "Close", "SaveBtn", "CancelBtn" })
+        reads.push_back ({ section, button, drawableButtonSet() });
+    for (const auto* button : { "btnLarge", "btnMedium", "btnSmall" })
+        reads.push_back ({ section, button, paintedButtonSet (false) });
+    return reads;
+}
+
 std::vector<Reads> controlUnitReads()
 {
     const char* const section = "ControlUnitSkin";
@@ -330,6 +375,90 @@ std::vector<Reads> controlUnitReads()
         reads.push_back ({ section, name, readoutSet });
     for (const auto* name : { "presetSource", "presetAmps", "sceneArrow" })
         reads.push_back ({ section, name, labelSet });
+    return reads;
+}
+
+std::vector<Reads> preferencesReads()
+{
+    std::vector<const char*> labelWithString = labelSet;
+    labelWithString.push_back ("string");
+    std::vector<const char*> drawableWithLabel = drawableButtonSet();
+    for (const auto* attribute : { "labelTextRect", "labelTextJustify", "labelFont", "labelFontSize", "labelFontColor",
+                                   "labelFontColorOver", "labelFontColorDown" })
+        drawableWithLabel.push_back (attribute);
+
+    std::vector<Reads> reads{
+        { "PreferencesDialog",
+          "",
+          { "background",
+            "positionX",
+            "positionY",
+            "dlgBounds",
+            "categoryBounds",
+            "userControlBounds",
+            "titleBarBounds",
+            "titleFont",
+            "titleFontSize",
+            "titleFontColor",
+            "titleString",
+            "mainDescriptionFont",
+            "mainDescriptionFontSize",
+            "mainDescriptionString",
+            "mainDescriptionPosition",
+            "categoryFont",
+            "categoryFontSize",
+            "categoryTextJustify",
+            "categoryHeight",
+            "categoryTagSpacing",
+            "categoryNormalTextColor",
+            "categoryNormalBgColor",
+            "categorySelectedTextColor",
+            "categorySelectedBgColor",
+            "categoryMouseOverTextColor",
+            "categoryMouseOverBgColor" } },
+        { "PreferencesDialog", "Close", drawableButtonSet() },
+        { "PreferencesGeneral", "", { "name" } },
+        { "PreferencesWorkspace", "", { "name" } },
+        { "PreferencesCache", "", { "name" } },
+        { "PreferencesPrompts", "", { "name" } },
+        { "PreferencesCache",
+          "snapshotBubble",
+          { "font", "fontSize", "fontBold", "fontColor", "backgroundColor", "bubblePopTime" } },
+    };
+
+    for (const auto* name : { "Ports", "PortsNotes", "midiSettings", "midiChannel", "midiChannelValue", "midiNotes",
+                              "Controls", "KnobNotes" })
+        reads.push_back ({ "PreferencesGeneral", name, labelWithString });
+    for (const auto* name : { "MidiIn", "MidiOut", "KnobControl", "MouseWheel" })
+        reads.push_back ({ "PreferencesGeneral", name, drawableWithLabel });
+    for (const auto* name : { "MidiInCheck", "MidiOutCheck" })
+        reads.push_back ({ "PreferencesGeneral", name, drawableButtonSet() });
+    auto refresh = drawableWithLabel;
+    refresh.push_back ("string");
+    reads.push_back ({ "PreferencesGeneral", "RefreshBtn", refresh });
+
+    for (const auto* name : { "snapshotsLabel", "blockLibLabel", "templatesLabel", "blockLibNotes", "templatesNotes" })
+        reads.push_back ({ "PreferencesWorkspace", name, labelWithString });
+    for (const auto* name : { "snapshotsBrowse", "blockLibBrowse", "templatesBrowse" })
+        reads.push_back ({ "PreferencesWorkspace", name, drawableButtonSet() });
+    for (const auto* name : { "snapshotEditBox", "blockLibEditBox", "templatesEditBox" })
+        reads.push_back ({ "PreferencesWorkspace",
+                           name,
+                           { "bounds", "colorBackground", "colorText", "colorHighlight", "colorHighlightText",
+                             "colorBoxOutline", "colorFocusOutline", "colorBoxShadow", "font", "fontSize" } });
+
+    for (const auto* name : { "presetNamesLabel", "presetNamesNotes", "blockDefsLabel", "blockDefsNotes" })
+        reads.push_back ({ "PreferencesCache", name, labelWithString });
+    for (const auto* name : { "presetNamesRefreshBtn", "blockDefsRefreshBtn" })
+        reads.push_back ({ "PreferencesCache", name, refresh });
+
+    reads.push_back ({ "PreferencesPrompts", "generalNotes", labelWithString });
+    for (const auto* name : { "checkPromptQLLoad", "checkPromptQLWaitTime", "checkShowTooltips",
+                              "checkSearchNumberAndName", "checkCheckForUpdate", "checkAutoPauseOnResync" })
+        reads.push_back ({ "PreferencesPrompts",
+                           name,
+                           { "positionX", "positionY", "width", "height", "text", "font", "fontSize", "fontColor",
+                             "focusedOutlineColor", "buttonColor", "disabledOpacity" } });
     return reads;
 }
 
@@ -450,9 +579,13 @@ std::vector<Reads> shippedReads()
         reads.push_back (r);
     for (auto& r : presetManagerReads())
         reads.push_back (r);
+    for (auto& r : presetListReads())
+        reads.push_back (r);
     for (auto& r : controlUnitReads())
         reads.push_back (r);
     for (auto& r : footswitchTunerAndPauseReads())
+        reads.push_back (r);
+    for (auto& r : preferencesReads())
         reads.push_back (r);
     return reads;
 }

@@ -419,8 +419,7 @@ TEST_F (LargeDropDown, ChooserIsFilledAndTitled)
     language.defaultTexts = defaultTexts;
     ChooserServices services;
     auto& chooser = *services.chooser;
-    chooser.defaultSearchText = "Search";
-    chooser.searchFields[6] = { 0, "stale" };
+    chooser.bankButtonTable[6] = { 0, "stale" };
 
     const auto& spec = shippedControls().dropDownSpec;
     DropDownLargeList dropDown (spec, shippedControls().getSkin(), nullptr, nullptr, nullptr, &language);
@@ -441,11 +440,11 @@ TEST_F (LargeDropDown, ChooserIsFilledAndTitled)
     EXPECT_EQ (chooser.getMode(), PresetListContent::changeTo);
     EXPECT_EQ (chooser.getList().layoutMode, QavScrollableListCtrl::rowsThatFit);
     EXPECT_EQ (chooser.getList().layoutParameter, 1);
-    EXPECT_EQ (chooser.searchFields[0].text, "Search");
-    EXPECT_EQ (chooser.searchFields[1].text, "Caption");
-    for (const auto& field : chooser.searchFields)
-        EXPECT_EQ (field.matchMode, 2);
-    EXPECT_EQ (chooser.searchFields[6].text, "");
+    EXPECT_EQ (chooser.bankButtonTable[0].label, "All");
+    EXPECT_EQ (chooser.bankButtonTable[1].label, "Caption");
+    for (const auto& entry : chooser.bankButtonTable)
+        EXPECT_EQ (entry.sizeClass, 2);
+    EXPECT_EQ (chooser.bankButtonTable[6].label, "");
 
     const auto& items = chooser.getItems();
     ASSERT_EQ (items.size(), 45);

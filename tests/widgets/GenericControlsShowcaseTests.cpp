@@ -37,7 +37,8 @@ class GenericControlsShowcase : public juce::Component, private ApplicationServi
 {
 public:
     GenericControlsShowcase (SkinManager& skinStore, const Zr4ControlManager& controlManager)
-        : skin (skinStore)
+        : chooser (PresetListContent::Services{ &skinStore, &controlManager, nullptr })
+        , skin (skinStore)
         , controls (controlManager)
     {
         setSize (1024, 647);
@@ -47,9 +48,8 @@ public:
         buildDropDowns();
         buildList();
 
+        // The chooser wears the shipped skin's "PresetList" section.
         chooser.setTopLeftPosition (0, 0);
-        chooser.titleFont = skin::font (&skin, "ui_condensed_bold.stf", 16.0f);
-        dressList (chooser.getList());
         addChildComponent (chooser);
     }
 

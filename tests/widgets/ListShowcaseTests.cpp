@@ -23,7 +23,8 @@ class ListShowcase : public juce::Component
 {
 public:
     explicit ListShowcase (const SkinManager& skinStore)
-        : skin (skinStore)
+        : chooser (PresetListContent::Services{ &skinStore, nullptr, nullptr })
+        , skin (skinStore)
     {
         setSize (1024, 250 + 647);
         dressBankList();
@@ -113,16 +114,15 @@ private:
 
     void dressChooser()
     {
+        // The chooser wears the shipped skin's "PresetList" section.
         chooser.setTopLeftPosition (0, 250);
-        chooser.titleFont = font ("ui_condensed_bold.stf", 16.0f);
-        dressList (chooser.getList(), 14.0f);
         addChildComponent (chooser);
 
-        // As the large drop-down prepares it: the title, the search slots, rows that fit and further columns.
+        // As the large drop-down prepares it: the title, the bank-button table, rows that fit and further columns.
         chooser.setTitle ("Select an entry from the list : Amp Type");
-        for (auto& field : chooser.searchFields)
-            field = { 2, {} };
-        chooser.searchFields[0].text = chooser.defaultSearchText;
+        for (auto& entry : chooser.bankButtonTable)
+            entry = { 2, {} };
+        chooser.bankButtonTable[0].label = PresetListContent::defaultBankLabels[0];
         chooser.getList().layoutMode = QavScrollableListCtrl::rowsThatFit;
         chooser.getList().layoutParameter = 1;
 

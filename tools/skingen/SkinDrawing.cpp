@@ -112,9 +112,8 @@ juce::Image modifierMark (bool attached)
     return img;
 }
 
-juce::Image button (Look look, bool on)
+juce::Image button (Look look, bool on, int w, int h)
 {
-    constexpr int w = 80, h = 26;
     auto img = blank (w, h);
     juce::Graphics g (img);
     const auto r = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
@@ -157,6 +156,62 @@ juce::Image button (Look look, bool on)
         g.setColour (accent.withAlpha (look == Look::down ? 0.35f : 0.2f));
         g.fillRoundedRectangle (r.reduced (2.0f), 3.0f);
     }
+    return img;
+}
+
+juce::Image glyphButton (const Typefaces& faces, Glyph mark, Look look, int size)
+{
+    auto img = blank (size, size);
+    juce::Graphics g (img);
+    const auto r = juce::Rectangle<float> (0.5f, 0.5f, size - 1.0f, size - 1.0f);
+
+    auto fill = face, edge = line, ink = textDim;
+    if (look == Look::over)
+    {
+        fill = face.brighter (0.2f);
+        edge = textDim;
+        ink = text;
+    }
+    else if (look == Look::down)
+    {
+        fill = base;
+        ink = accent;
+    }
+    else if (look == Look::disabled)
+    {
+        fill = raised;
+        edge = line.withMultipliedAlpha (0.6f);
+        ink = textDim.withMultipliedAlpha (0.4f);
+    }
+
+    g.setColour (fill);
+    g.fillEllipse (r);
+    g.setColour (edge);
+    g.drawEllipse (r, 1.0f);
+
+    g.setColour (ink);
+    const auto c = r.getCentre();
+    const float s = size * 0.2f;
+    if (mark == Glyph::cross)
+    {
+        g.drawLine (c.x - s, c.y - s, c.x + s, c.y + s, 1.8f);
+        g.drawLine (c.x - s, c.y + s, c.x + s, c.y - s, 1.8f);
+    }
+    else
+    {
+        g.setFont (fontOf (faces, "ui_bold.stf", size * 0.7f));
+        g.drawText ("?", r, juce::Justification::centred, false);
+    }
+    return img;
+}
+
+juce::Image wordButton (const Typefaces& faces, const char* word, Look look)
+{
+    auto img = button (look, false);
+    juce::Graphics g (img);
+    g.setFont (fontOf (faces, "ui_bold.stf", 14.0f));
+    g.setColour (look == Look::down ? accent : look == Look::disabled ? textDim.withMultipliedAlpha (0.5f) : text);
+    g.drawText (word, img.getBounds(), juce::Justification::centred, false);
     return img;
 }
 

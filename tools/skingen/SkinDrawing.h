@@ -28,8 +28,21 @@ enum class Look
     disabled
 };
 
-/** An 80 x 26 push button in one of its four looks; `on` adds the accent edge. */
-juce::Image button (Look look, bool on);
+/** A push button (80 x 26 unless sized) in one of its four looks; `on` adds the accent edge. */
+juce::Image button (Look look, bool on, int w = 80, int h = 26);
+
+/** The mark of a round glyph button. */
+enum class Glyph
+{
+    cross,
+    help
+};
+
+/** A round button of the given size with a glyph: close and clear buttons, help buttons. */
+juce::Image glyphButton (const Typefaces& faces, Glyph mark, Look look, int size);
+
+/** The 80 x 26 push button with its word drawn in. */
+juce::Image wordButton (const Typefaces& faces, const char* word, Look look);
 
 /** A segmented 160 x 12 bar (12 x 160 when vertical). */
 juce::Image meter (bool lit, bool verticalBar);

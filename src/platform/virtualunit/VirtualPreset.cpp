@@ -321,6 +321,14 @@ std::array<std::uint8_t, 32> VirtualPreset::nameOfWords (const Words& words)
     return bytes;
 }
 
+void VirtualPreset::setNameOfWords (Words& words, const juce::String& newName)
+{
+    VirtualPreset named;
+    named.setName (newName);
+    for (int i = 0; i < 32 && nameWord + i < (int) words.size(); ++i)
+        words[(size_t) (nameWord + i)] = named.name[(size_t) i];
+}
+
 //==============================================================================
 juce::String VirtualPreset::getName() const
 {

@@ -115,6 +115,9 @@ public:
     /** Words 2-33 of stored words: the name's 32 bytes, 7-bit, blanks for empty or invalid characters. */
     static std::array<std::uint8_t, 32> nameOfWords (const Words& words);
 
+    /** Writes the name into words 2-33 of stored words as setName would store it; the rest stays. */
+    static void setNameOfWords (Words& words, const juce::String& name);
+
     //==============================================================================
     juce::String getName() const;
     void setName (const juce::String& name);

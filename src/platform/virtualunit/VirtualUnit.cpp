@@ -455,6 +455,22 @@ void VirtualUnit::disconnectEditor()
     send (engine.disconnectEditor());
 }
 
+void VirtualUnit::renamePresetAtUnit (int program, const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    send (engine.renamePreset (program, name));
+    if (engine.takeMemoryChanged())
+        saveMemory();
+}
+
+void VirtualUnit::setMidiChannelAtUnit (int channel)
+{
+    const juce::ScopedLock sl (lock);
+    send (engine.setMidiChannel (channel));
+    if (engine.takeMemoryChanged())
+        saveMemory();
+}
+
 void VirtualUnit::setPresent (bool shouldBePresent)
 {
     if (! shouldBePresent)

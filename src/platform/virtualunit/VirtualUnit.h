@@ -116,6 +116,8 @@ public:
     void setLooperState (int stateA, int stateB);
     void moveModifier (int position);
     void disconnectEditor();
+    void renamePresetAtUnit (int program, const juce::String& name);
+    void setMidiChannelAtUnit (int channel);
 
     /** Unplugs (false) or plugs back (true) the unit's ports; the program must open them again. A
         portVanishes fault unplugs them from the unit's own thread. */

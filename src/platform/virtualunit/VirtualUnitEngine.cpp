@@ -1043,4 +1043,27 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::disconnectEditor()
 {
     return { messages.status (SYSEX_EDITOR_DISCONNECT, statusDone) };
 }
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::renamePreset (int program, const juce::String& name)
+{
+    if (! isPresetSlot (0, program))
+        return {};
+
+    VirtualPreset::setNameOfWords (slots[(size_t) program], name);
+    if (program == currentProgram)
+        editBuffer.setName (name);
+
+    memoryChanged = true;
+    return {};
+}
+
+std::vector<juce::MidiMessage> VirtualUnitEngine::setMidiChannel (int channel)
+{
+    if (channel < 1 || channel > 16)
+        return {};
+
+    midiChannel = channel - 1;
+    memoryChanged = true;
+    return {};
+}
 } // namespace zr4

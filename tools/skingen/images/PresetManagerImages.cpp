@@ -58,70 +58,6 @@ juce::Image redDot()
     return img;
 }
 
-enum class Mark
-{
-    cross,
-    help
-};
-
-// A square button with a glyph: the small close button, the search field's clear button and the help button.
-juce::Image glyphButton (const Typefaces& faces, Mark mark, Look look, int size)
-{
-    auto img = blank (size, size);
-    juce::Graphics g (img);
-    const auto r = juce::Rectangle<float> (0.5f, 0.5f, size - 1.0f, size - 1.0f);
-
-    auto fill = face, edge = line, ink = textDim;
-    if (look == Look::over)
-    {
-        fill = face.brighter (0.2f);
-        edge = textDim;
-        ink = text;
-    }
-    else if (look == Look::down)
-    {
-        fill = base;
-        ink = accent;
-    }
-    else if (look == Look::disabled)
-    {
-        fill = raised;
-        edge = line.withMultipliedAlpha (0.6f);
-        ink = textDim.withMultipliedAlpha (0.4f);
-    }
-
-    g.setColour (fill);
-    g.fillEllipse (r);
-    g.setColour (edge);
-    g.drawEllipse (r, 1.0f);
-
-    g.setColour (ink);
-    const auto c = r.getCentre();
-    const float s = size * 0.2f;
-    if (mark == Mark::cross)
-    {
-        g.drawLine (c.x - s, c.y - s, c.x + s, c.y + s, 1.8f);
-        g.drawLine (c.x - s, c.y + s, c.x + s, c.y - s, 1.8f);
-    }
-    else
-    {
-        g.setFont (fontOf (faces, "ui_bold.stf", size * 0.7f));
-        g.drawText ("?", r, juce::Justification::centred, false);
-    }
-    return img;
-}
-
-// The Save and Close buttons: the kit's push button with its word drawn in.
-juce::Image wordButton (const Typefaces& faces, const char* word, Look look)
-{
-    auto img = button (look, false);
-    juce::Graphics g (img);
-    g.setFont (fontOf (faces, "ui_bold.stf", 14.0f));
-    g.setColour (look == Look::down ? accent : look == Look::disabled ? textDim.withMultipliedAlpha (0.5f) : text);
-    g.drawText (word, img.getBounds(), juce::Justification::centred, false);
-    return img;
-}
-
 void paintPresetManager (const Typefaces& faces, std::vector<NamedImage>& images)
 {
     images.emplace_back ("manager_background.png", background());
@@ -137,10 +73,11 @@ void paintPresetManager (const Typefaces& faces, std::vector<NamedImage>& images
         images.emplace_back (juce::String ("manager_save_") + name + ".png", wordButton (faces, "Save", look));
         images.emplace_back (juce::String ("manager_close_") + name + ".png", wordButton (faces, "Close", look));
         images.emplace_back (juce::String ("manager_close_x_") + name + ".png",
-                             glyphButton (faces, Mark::cross, look, 22));
+                             glyphButton (faces, Glyph::cross, look, 22));
         images.emplace_back (juce::String ("manager_search_clear_") + name + ".png",
-                             glyphButton (faces, Mark::cross, look, 18));
-        images.emplace_back (juce::String ("manager_help_") + name + ".png", glyphButton (faces, Mark::help, look, 24));
+                             glyphButton (faces, Glyph::cross, look, 18));
+        images.emplace_back (juce::String ("manager_help_") + name + ".png",
+                             glyphButton (faces, Glyph::help, look, 24));
     }
 }
 

@@ -1,0 +1,319 @@
+// The preset-file and preset-list commands over the virtual unit: the preset list in its three modes, imports of
+// preset and bank files and what they refuse, snapshots, the names export and the shell's openings.
+
+#include "library/PresetFileTestSupport.h"
+#include "library/PresetListContent.h"
+#include "link/FileNames.h"
+
+namespace zr4::test
+{
+namespace
+{
+using namespace zr4::testing;
+
+class PresetFileCommands : public PresetFileTest
+{
+protected:
+    void SetUp() override { connectIdle(); }
+
+    PresetListContent& chooser() { return *content->getPresetList(); }
+
+    /** A cell of the open list clicked (twice for a double click) after the opening guard, and its result heard. */
+    void pick (int index, int clicks = 1)
+    {
+        clock.advance (600);
+        pressCell (chooser().getList(), index, clicks);
+        chooser().getList().dispatchPendingMessages();
+        chooser().dispatchPendingMessages();
+    }
+
+    void cancelList()
+    {
+        chooser().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        chooser().dispatchPendingMessages();
+    }
+
+    int currentProgram()
+    {
+        return unit->read ([] (const VirtualUnitEngine& e) { return e.getCurrentProgram(); });
+    }
+
+    juce::String textOf (int textId) const { return text (textId); }
+};
+
+TEST_F (PresetFileCommands, ChangeToRecallsTheClickedPreset)
+{
+    target->invokeCommand (1117);
+    ASSERT_TRUE (chooser().isVisible());
+    EXPECT_EQ (chooser().getMode(), PresetListContent::changeTo);
+    EXPECT_EQ (chooser().getTitle(), "Presets : Select an entry from the list");
+    EXPECT_EQ (chooser().getList().layoutMode, QavScrollableListCtrl::fixedRows);
+    EXPECT_EQ (chooser().getList().layoutParameter, 24);
+
+    const auto& items = chooser().getItems();
+    ASSERT_EQ (items.size(), 128);
+    EXPECT_EQ (items[9].firstText.trim(), "B2");
+    EXPECT_EQ (items[9].id, 9);
+    EXPECT_FALSE (items[7].ownColourShown);
+    EXPECT_TRUE (items[8].ownColourShown) << "every other group of eight is shaded";
+    EXPECT_EQ (chooser().getList().getFirstMarkedIndex(), 0) << "the current preset";
+
+    pick (10);
+    settle();
+    EXPECT_EQ (currentProgram(), 10);
+    EXPECT_FALSE (chooser().isVisible());
+
+    // Pinned, the list stays for the next choice.
+    target->invokeCommand (1117);
+    chooser().pinned = true;
+    pick (12);
+    settle();
+    EXPECT_EQ (currentProgram(), 12);
+    EXPECT_TRUE (chooser().isVisible());
+    cancelList();
+    EXPECT_FALSE (chooser().isVisible());
+}
+
+TEST_F (PresetFileCommands, SaveToAsksAndStoresOnlyOnYes)
+{
+    presets->setPresetNameAt (5, "");
+    const auto editing = editBufferWords();
+    const auto before = storedWords (5);
+
+    target->invokeCommand (1119);
+    EXPECT_EQ (chooser().getMode(), PresetListContent::saveTo);
+    EXPECT_EQ (chooser().getTitle(), "Save to New Preset Number");
+    chooser().pinned = true;
+
+    pick (5);
+    EXPECT_TRUE (prompts.getPrompts().empty()) << "a single click only selects";
+
+    prompts.answer (1); // No
+    pick (5, 2);
+    ASSERT_NE (lastPrompt(), nullptr);
+    EXPECT_EQ (lastPrompt()->title, "Confirm Save To");
+    EXPECT_EQ (lastPrompt()->choices, juce::StringArray ({ "Yes", "No" }));
+    juce::String editingName;
+    presets->getCurrentPresetName (editingName);
+    EXPECT_EQ (lastPrompt()->message,
+               "Are you sure you want to replace preset (A6) \"[unnamed]\" with \"" + editingName.trim() + "\"?");
+    settle();
+    EXPECT_TRUE (chooser().isVisible()) << "No keeps the list";
+    EXPECT_EQ (storedWords (5), before);
+
+    prompts.answer (0); // Yes
+    pick (5, 2);
+    settle();
+    EXPECT_FALSE (chooser().isVisible()) << "Yes closes the list, pinned or not";
+    EXPECT_EQ (storedWords (5), editing);
+    EXPECT_EQ (currentProgram(), 5);
+}
+
+TEST_F (PresetFileCommands, OnePresetFileGoesStraightIntoTheEditBuffer)
+{
+    const auto dump = unitDump (7);
+    const auto file = writeFile ("one.syx", dump);
+
+    EXPECT_TRUE (target->importSysexFile (file.getFullPathName(), true));
+    EXPECT_FALSE (chooser().isVisible());
+    EXPECT_EQ (target->getPendingPresetData().size(), 0);
+    EXPECT_EQ (settings->mruDirImport, folder().getFullPathName() + juce::File::getSeparatorString());
+    settle();
+    EXPECT_EQ (editBufferWords(), storedWords (7));
+}
+
+TEST_F (PresetFileCommands, ABankFileIsOfferedInTheListAndKeptUntilCancel)
+{
+    const auto file = writeFile ("bank.syx", unitBank ({ 1, 2, 3 }));
+    settings->unitConfigValue = 1;
+    const auto importFolder = settings->mruDirImport;
+
+    EXPECT_TRUE (target->importSysexFile (file.getFullPathName(), false));
+    EXPECT_EQ (settings->mruDirImport, importFolder) << "a template's or snapshot's folder is not remembered";
+    ASSERT_TRUE (chooser().isVisible());
+    EXPECT_EQ (chooser().getMode(), PresetListContent::keptData);
+    EXPECT_TRUE (chooser().pinned);
+    EXPECT_EQ (chooser().getTitle(), textOf (PROMPT_TITLE_IMPORT_PRESET));
+    const auto& items = chooser().getItems();
+    ASSERT_EQ (items.size(), 3);
+    EXPECT_EQ (items[0].firstText.trim(), "1") << "numbered from the display offset";
+    EXPECT_EQ (items[2].firstText.trim(), "3");
+    EXPECT_EQ (items[1].secondText, storedName (2));
+    EXPECT_EQ (target->getPendingPresetData().size(), 3);
+
+    pick (1);
+    settle();
+    EXPECT_EQ (editBufferWords(), storedWords (2));
+    EXPECT_TRUE (chooser().isVisible()) << "pinned";
+    EXPECT_EQ (target->getPendingPresetData().size(), 3);
+
+    cancelList();
+    EXPECT_FALSE (chooser().isVisible());
+    EXPECT_EQ (target->getPendingPresetData().size(), 0);
+}
+
+TEST_F (PresetFileCommands, FilesThatCannotBeUsedAreRefusedWithTheirReason)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File()> make;
+        juce::String message;
+    };
+
+    const auto missing = folder().getChildFile ("missing.syx");
+    const Case cases[] = {
+        { "another unit's preset", [&] { return writeFile ("zr8.syx", otherModelDump (3, 8)); },
+          textOf (PROMPT_FILE_IMPORT_WARN_WRONG_MODEL).replace ("<QAVMODEL>", "ZR8") },
+        { "damaged dump", [&] { return writeFile ("damaged.syx", damagedDump (3)); },
+          textOf (PROMPT_FILE_IMPORT_WARN_INVALID) },
+        { "a bank with one damaged dump",
+          [&]
+          {
+              auto bytes = unitDump (1);
+              bytes.append (damagedDump (2).getData(), damagedDump (2).getSize());
+              return writeFile ("halfbank.syx", bytes);
+          },
+          textOf (PROMPT_FILE_IMPORT_WARN_INVALID) },
+        { "oversized", [&] { return oversizedFile ("huge.syx"); }, textOf (PROMPT_MANAGER_WARN_IMPORT) },
+        { "system data", [&] { return writeFile ("system.syx", systemFile()); },
+          textOf (PROMPT_FILE_IMPORT_WARN_SYSTEM_BANK) },
+        { "cabinet", [&] { return writeFile ("cab.syx", cabFile (1)); }, textOf (PROMPT_FILE_IMPORT_WARN_CAB_IR) },
+        { "cabinet bank", [&] { return writeFile ("cabs.syx", cabFile (2)); },
+          textOf (PROMPT_FILE_IMPORT_WARN_CAB_IR) },
+        { "empty", [&] { return writeFile ("empty.syx", {}); }, textOf (PROMPT_FILE_IMPORT_WARN_INVALID) },
+        { "unreadable", [&] { return missing; }, "Unable to locate file: " + missing.getFullPathName() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = c.make();
+        const auto mark = unit->getLog().size();
+        const auto promptsBefore = prompts.getPrompts().size();
+
+        EXPECT_FALSE (target->importSysexFile (file.getFullPathName(), true));
+        ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+        EXPECT_EQ (lastPrompt()->title, "ZR4-Edit");
+        EXPECT_EQ (lastPrompt()->message, c.message);
+        EXPECT_EQ (lastPrompt()->icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_TRUE (lastPrompt()->async);
+        EXPECT_EQ (target->getPendingPresetData().size(), 0);
+        EXPECT_FALSE (chooser().isVisible());
+        settle();
+        EXPECT_EQ (uploadsSince (mark), 0) << "nothing reaches the unit";
+    }
+}
+
+TEST_F (PresetFileCommands, ImportAndTemplateChoosersStartInTheirFolders)
+{
+    const auto templates = storage.documents().getChildFile ("templates");
+    ASSERT_TRUE (templates.createDirectory());
+    settings->templatesDir = templates.getFullPathName();
+    settings->mruDirImport = storage.documents().getChildFile ("gone").getFullPathName();
+
+    const auto file = writeFile ("one.syx", unitDump (4));
+    prompts.answerFile (file);
+    target->invokeCommand (1001);
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].file.title, "Import Preset");
+    EXPECT_EQ (prompts.getPrompts()[0].file.patterns, "*.syx");
+    EXPECT_EQ (prompts.getPrompts()[0].file.initialFile, storage.documents()) << "a missing folder is replaced";
+    EXPECT_EQ (settings->mruDirImport, folder().getFullPathName() + juce::File::getSeparatorString());
+
+    prompts.answerFile (file);
+    target->invokeCommand (1003);
+    EXPECT_EQ (prompts.getPrompts()[1].file.title, "New from Template");
+    EXPECT_EQ (prompts.getPrompts()[1].file.initialFile, templates);
+    settle();
+    EXPECT_EQ (editBufferWords(), storedWords (4));
+}
+
+TEST_F (PresetFileCommands, ASnapshotWhoseFileWasDeletedIsReportedAndDropped)
+{
+    const auto kept = writeFile ("kept.syx", unitDump (6));
+    const auto gone = folder().getChildFile ("gone.syx");
+    snapshots.add ("kept", kept.getFullPathName());
+    snapshots.add ("gone", gone.getFullPathName());
+
+    target->invokeCommand ((0 << 16) + 2003);
+    ASSERT_NE (lastPrompt(), nullptr);
+    EXPECT_EQ (lastPrompt()->message, "Unable to locate file: " + gone.getFullPathName());
+    EXPECT_EQ (snapshots.size(), 1);
+
+    target->invokeCommand ((5 << 16) + 2003);
+    EXPECT_EQ (lastPrompt()->title, "Load Snapshot");
+    EXPECT_EQ (lastPrompt()->icon, juce::MessageBoxIconType::InfoIcon);
+    EXPECT_EQ (snapshots.size(), 1);
+
+    target->invokeCommand ((0 << 16) + 2003);
+    settle();
+    EXPECT_EQ (editBufferWords(), storedWords (6));
+    EXPECT_EQ (snapshots.size(), 1);
+
+    target->invokeCommand (1901);
+    EXPECT_EQ (snapshots.size(), 0);
+    EXPECT_TRUE (kept.existsAsFile()) << "the files stay";
+}
+
+TEST_F (PresetFileCommands, TheNamesExportWritesOneLinePerPreset)
+{
+    const auto file = storage.documents().getChildFile ("out").getChildFile ("names.txt");
+    prompts.answerFile (file);
+    target->invokeCommand (1304);
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    EXPECT_EQ (prompts.getPrompts()[0].file.title, "Export Preset List");
+    EXPECT_EQ (prompts.getPrompts()[0].file.initialFile.getFileName(), "preset names.txt");
+
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 128);
+    EXPECT_EQ (lines[0], "A1\t" + storedName (0));
+    EXPECT_EQ (lines[127], "P8\t" + storedName (127));
+    EXPECT_TRUE (file.loadFileAsString().endsWith ("\n"));
+    EXPECT_EQ (settings->mruDirectory, file.getParentDirectory().getFullPathName());
+
+    // A file that cannot be written says why and leaves the old one.
+    const auto blocked = storage.documents().getChildFile ("plain").getChildFile ("names.txt");
+    ASSERT_TRUE (blocked.getParentDirectory().replaceWithText ("not a folder"));
+    prompts.answerFile (blocked);
+    target->invokeCommand (1304);
+    EXPECT_EQ (lastPrompt()->title, "ZR4-Edit");
+    EXPECT_TRUE (lastPrompt()->message.startsWith (blocked.getFullPathName() + ": "));
+    EXPECT_EQ (settings->mruDirectory, blocked.getParentDirectory().getFullPathName());
+}
+
+TEST_F (PresetFileCommands, FolderFileInformationAndReleaseNotes)
+{
+    settings->snapshotsDir = storage.documents().getChildFile ("snaps").getFullPathName();
+    target->invokeCommand (1900);
+    EXPECT_TRUE (fileAtPath (settings->snapshotsDir).isDirectory()) << "created";
+    EXPECT_EQ (opener.opened, juce::Array<juce::File> ({ fileAtPath (settings->snapshotsDir) }));
+
+    const auto plain = storage.documents().getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("x"));
+    settings->snapshotsDir = plain.getChildFile ("snaps").getFullPathName();
+    target->invokeCommand (1900);
+    EXPECT_EQ (lastPrompt()->title, "Show Snapshots");
+    EXPECT_TRUE (lastPrompt()->message.startsWith ("Unable to open Snapshots directory: "));
+    EXPECT_EQ (opener.opened.size(), 1);
+
+    const auto file = writeFile ("info.syx", unitDump (2));
+    prompts.answerFile (file);
+    target->invokeCommand (1316);
+    juce::String description;
+    describeSysExFile (unitDump (2), description);
+    EXPECT_EQ (lastPrompt()->title, "Sysex Information");
+    EXPECT_EQ (lastPrompt()->message, file.getFullPathName() + "\n\n" + description);
+    EXPECT_EQ (settings->mruSysexInfo, folder().getFullPathName());
+
+    const auto notes = juce::File (getExecutableFolder()).getChildFile ("Zr4-Edit-Release-Notes.pdf");
+    ASSERT_FALSE (notes.exists());
+    target->invokeCommand (2302);
+    EXPECT_EQ (lastPrompt()->message, "Unable to find file: " + notes.getFullPathName());
+    EXPECT_FALSE (lastPrompt()->async);
+    EXPECT_EQ (opener.opened.size(), 1);
+}
+} // namespace
+} // namespace zr4::test
