@@ -1,12 +1,17 @@
-// A full repaint of the main window's content (control unit, block grid with every cell filled, effect editor) at
-// the design size and at twice it, as a window twice as wide draws it. It opens a window: run it under xvfb-run.
+// A full repaint of the main window's content (control unit, block grid with every cell filled, effect editor on a
+// full page) at the design size and at twice it, as a window twice as wide draws it; and the ticks from a knob's
+// event to the unit's receipt of its value. It opens a window: run it under xvfb-run.
 
+#include "link/ProtocolTables.h"
+#include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "widgets/QAVRotaryKnob.h"
 #include "widgets/Zr4BlockComponent.h"
 
 // After every JUCE header: Xlib's macros (KeyPress among them) would rename JUCE's names.
 #include "ShellOnVirtualUnit.h"
+#undef KeyPress // Xlib's event number; this file means JUCE's class
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +40,11 @@ bool runUntilIdle (ShellOnVirtualUnit& shell)
     return false;
 }
 
-void FullRepaint (benchmark::State& state)
+constexpr std::uint16_t delayBlock = 112; // in the grid of the unit's first preset
+
+/** Connected, the first preset loaded and the Delay's first page in the effect editor. */
+void startWithDelayPage (ShellOnVirtualUnit& shell)
 {
-    ShellOnVirtualUnit shell;
     shell.window->setVisible (true);
     for (int i = 0; i < 1000 && shell.lastCode != 11; ++i)
     {
@@ -45,9 +52,20 @@ void FullRepaint (benchmark::State& state)
         std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
     }
     runUntilIdle (shell);
+    shell.window->getContent()->getEffectEditor()->showEffect (delayBlock, false);
+    runUntilIdle (shell);
+}
+
+void FullRepaint (benchmark::State& state)
+{
+    ShellOnVirtualUnit shell;
+    startWithDelayPage (shell);
 
     // Fill the bottom row too, so every cell draws a block.
     shell.presets->insertBlock ({ { 4, 0, 101 }, { 5, 0, 113 }, { 6, 0, 117 }, { 7, 0, 119 } });
+    runUntilIdle (shell);
+    shell.window->getContent()->getEffectEditor()->showEffect (delayBlock,
+                                                               false); // inserting blocks left it without one
     runUntilIdle (shell);
 
     auto* content = shell.window->getContent();
@@ -64,10 +82,58 @@ void FullRepaint (benchmark::State& state)
     for (int i = 0; i < GridUnitContent::numCells; ++i)
         filled += content->getGrid()->getCell (i)->getIndex() != 0 ? 1 : 0;
     state.counters["filled_cells"] = filled;
+    state.counters["page_widgets"] = (double) content->getEffectEditor()->getPageWidgets().size();
     state.counters["width"] = content->getWidth();
     state.counters["height"] = content->getHeight();
 }
 
 BENCHMARK (FullRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// The Delay's Time knob turned a step, its change message delivered as the message loop delivers it, then ticks on
+// the real clock until the unit has logged the PARAM_SET; at a unit latency of 0 and 1 ms.
+void KnobToUnit (benchmark::State& state)
+{
+    ShellOnVirtualUnit shell ((std::uint32_t) state.range (0));
+    startWithDelayPage (shell);
+    auto* editor = shell.window->getContent()->getEffectEditor();
+    auto* knob = dynamic_cast<QAVRotaryKnob*> (editor->findPageWidget (2));
+    if (knob == nullptr)
+    {
+        state.SkipWithError ("the Delay page has no Time knob");
+        return;
+    }
+
+    const auto received = [&shell]
+    {
+        for (const auto& entry : shell.unit->getLog())
+            if (entry.functionCode == SYSEX_PARAM_SET)
+                return true;
+        return false;
+    };
+
+    int step = 0;
+    double ticksTotal = 0, msTotal = 0;
+    for (auto _ : state)
+    {
+        shell.unit->clearLog();
+        const auto start = Clock::now();
+        knob->keyPressed (juce::KeyPress (++step % 2 != 0 ? juce::KeyPress::upKey : juce::KeyPress::downKey));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        int ticks = 0;
+        while (! received() && ticks < 1000)
+        {
+            shell.tick();
+            ++ticks;
+        }
+        msTotal += msSince (start);
+        ticksTotal += ticks;
+        runUntilIdle (shell);
+    }
+
+    state.counters["ticks_to_unit"] = benchmark::Counter (ticksTotal, benchmark::Counter::kAvgIterations);
+    state.counters["ms_to_unit"] = benchmark::Counter (msTotal, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK (KnobToUnit)->Arg (0)->Arg (1)->Iterations (20)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace zr4

@@ -7,6 +7,8 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/LayoutNameTables.h"
+#include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
@@ -45,15 +47,18 @@ inline int ignoreXError (Display*, XErrorEvent*)
     return 0;
 }
 
-/** The main window over the virtual unit (1 ms latency, as over USB), ticked every 10 ms on the real clock as its
-    timer would, with the transport's list refresh called from the tick. Needs a display (xvfb-run). */
+/** The main window over the virtual unit (1 ms latency by default, as over USB), ticked every 10 ms on the real
+    clock as its timer would, with the transport's list refresh called from the tick. The effect editor has the
+    shipped page layouts; the unit's definitions are read once and cached in a folder of the benchmarks' own, so
+    later runs start as a program that has met the unit before. Needs a display (xvfb-run). */
 struct ShellOnVirtualUnit final : public juce::ChangeListener
 {
-    ShellOnVirtualUnit()
+    explicit ShellOnVirtualUnit (std::uint32_t latencyMs = 1)
     {
         XSetErrorHandler (ignoreXError);
         VirtualUnit::Options options;
         options.tempoBeats = false;
+        options.latencyMs = latencyMs;
         unit = std::make_unique<VirtualUnit> (options);
         midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
         presets = std::make_unique<PresetManager> (midi.get(), &effects, nullptr, nullptr);
@@ -65,6 +70,10 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
         lookAndFeel.loadSkin (&skin);
 
         controls.load (&skin);
+        loadPageLayouts();
+        settings.effectDefsDir = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                     .getChildFile ("zr4-bench-definitions")
+                                     .getFullPathName();
 
         ShellServices services;
         services.midi = midi.get();
@@ -72,6 +81,7 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
         services.effects = &effects;
         services.settings = &settings;
         services.texts = &texts;
+        services.layouts = &layouts;
         services.images = &images;
         services.controls = &controls;
         services.skin = &skin;
@@ -95,6 +105,21 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
         unit.reset();
     }
 
+    void loadPageLayouts()
+    {
+        auto archive = BuiltInSkin::openArchive();
+        const auto* entry = archive != nullptr ? archive->getEntry ("__block_layout.xml") : nullptr;
+        if (entry == nullptr)
+            return;
+
+        std::unique_ptr<juce::InputStream> stream (archive->createStreamForEntry (*entry));
+        if (auto document = juce::parseXML (stream->readEntireStreamAsString()))
+        {
+            addLayoutNameTables (layouts);
+            layouts.loadLayouts (*document);
+        }
+    }
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override { lastCode = presets->getNotification(); }
 
     /** One tick as the timer runs it; returns its cost in ms. */
@@ -113,6 +138,7 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
     std::unique_ptr<PresetManager> presets;
     Zr4GlobalConfiguration settings;
     LanguageStore texts;
+    Zr4EffectLayoutManager layouts;
     SkinManager skin;
     QavLookAndFeel lookAndFeel;
     Zr4ControlManager controls;

@@ -2,6 +2,8 @@
 
 #include "app/GenericDialogContent.h"
 #include "app/PreferencesDialogContent.h"
+#include "app/ProductInfo.h"
+#include "app/QAVAutoUpdate.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
 #include "library/PresetListContent.h"
@@ -23,6 +25,7 @@
 #include "skin/QavLookAndFeel.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
+#include "widgets/SystemOpener.h"
 
 namespace zr4
 {
@@ -104,6 +107,7 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    update.reset(); // cancels a fetch or download under way and closes its dialogs
     removeTitleBarButtons();
 
     if (services.commandTarget != nullptr)
@@ -314,7 +318,79 @@ void MainAppWindow::checkForUpdates (bool userStarted)
     if (! userStarted && ! wanted)
         return;
 
-    // The update component (feed, dialog, installer download) comes with the update-check issue.
+    // A newer check replaces the older one: deleting it cancels its fetch, so only one result ever arrives.
+    update.reset();
+    update = std::make_unique<QAVAutoUpdate> (services.skin, ProductInfo::versionMajor, ProductInfo::versionMinor,
+                                              ProductInfo::versionRevision, services.settings);
+    update->addChangeListener (this);
+    update->centreAround = this;
+    update->onCheckResult = [this, userStarted] (int result) { showCheckResult (result, userStarted); };
+    update->startCheck (userStarted);
+}
+
+void MainAppWindow::showCheckResult (int result, bool userStarted)
+{
+    auto& prompts = PromptService::getInstance();
+
+    switch (result)
+    {
+    case 1:
+    {
+        // The folder first, then the progress view: shown the other way round, the view covers the chooser.
+        juce::Component::SafePointer<QAVAutoUpdate> accepted (update.get());
+        update->startDownload (
+            [this, accepted] (bool started)
+            {
+                if (started && accepted != nullptr)
+                    accepted->showProgressDialog (this);
+            });
+        break;
+    }
+    case 3:
+        prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
+                                  juce::String ("The available update must be installed manually.\n\nPlease contact "
+                                                "the support team at ") +
+                                      supportAddress + " to download the latest version.",
+                                  "OK");
+        break;
+    case 0:
+        if (userStarted)
+            prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.",
+                                      "OK");
+        break;
+    default:
+        break; // 2: the notice said all there was to say
+    }
+}
+
+void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (update == nullptr || source != update.get())
+        return;
+
+    auto& prompts = PromptService::getInstance();
+    const auto path = update->getInstallerPath();
+
+    switch (update->getDownloadResult())
+    {
+    case 1:
+        // Only saved: nothing downloaded is run. The user installs it once this program has closed.
+        prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
+                                  "The update was saved to:\n" + path + "\n\nClose ZR4-Edit before installing it.",
+                                  "OK");
+        SystemOpener::getInstance().reveal (juce::File (path));
+        break;
+    case 2:
+        prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Update canceled.", "OK");
+        break;
+    case 3:
+        prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Download error.", "OK");
+        break;
+    default:
+        prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
+                                  "Unable to save the update to:\n" + path + "\n" + update->getWriteError(), "OK");
+        break;
+    }
 }
 
 //==============================================================================
@@ -581,6 +657,10 @@ void MainAppWindow::setDeviceConnected (bool connected)
 
     if (services.lookAndFeel != nullptr)
         services.lookAndFeel->setConnectionState (this, connected);
+
+    // While the update notice or download shows, the change waits: every tick comes back here until it closes.
+    if (update != nullptr && update->isUpdateShowing())
+        return;
 
     if (! linkState && services.presets != nullptr)
         services.presets->queryDeviceVersion();

@@ -13,6 +13,7 @@ namespace zr4
 {
 class Zr4ContentComponent;
 class GenericDialogContent;
+class QAVAutoUpdate;
 
 /** What MainAppWindow::showMessage shows. */
 struct MessageRecord
@@ -43,7 +44,8 @@ struct MessageRecord
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::Button::Listener,
                             public juce::Timer,
-                            public juce::ChangeBroadcaster
+                            public juce::ChangeBroadcaster,
+                            public juce::ChangeListener
 {
 public:
     static constexpr int tickIntervalMs = 10;
@@ -72,9 +74,16 @@ public:
     void showAbout();
     void showBotToolNotice();
 
-    /** The update check; with the user-started flag off only when CHECK_FOR_UPDATE is on. The feed and the
-        download are the update-check issue's: until then it stops once it has decided to check. */
+    /** The update check; with the user-started flag off only when CHECK_FOR_UPDATE is on. Returns at once: a
+        new update component fetches the feed on its own thread (a check under way is cancelled) and the
+        notice, the download and the boxes that report them follow without holding the tick. */
     void checkForUpdates (bool userStarted);
+
+    /** The update component of the latest check; null before the first. */
+    QAVAutoUpdate* getUpdate() const noexcept { return update.get(); }
+
+    /** What the support team's page is, for updates that must be installed by hand. */
+    static constexpr const char* supportAddress = "https://zr4-edit.example.org/support";
 
     /** The full size at design scale: design size plus frame and title bar. */
     juce::Rectangle<int> getNormalBounds() const;
@@ -107,6 +116,9 @@ public:
     // juce::Button::Listener
     void buttonClicked (juce::Button* button) override;
 
+    // juce::ChangeListener: the update download's result
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
 private:
     /** The unit changed preset or asked for a resync while the program wants to pause: what to do instead when
         the pause is refused. */
@@ -124,6 +136,7 @@ private:
     bool openPort (const juce::String& setting, bool input);
     void addTitleBarButtons();
     void removeTitleBarButtons();
+    void showCheckResult (int result, bool userStarted);
 
     ShellServices services;
     Zr4ContentComponent* content = nullptr; // owned as the window's content component
@@ -143,6 +156,8 @@ private:
 
     mutable juce::CriticalSection pauseToggledLock;
     bool pauseToggled = false;
+
+    std::unique_ptr<QAVAutoUpdate> update;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

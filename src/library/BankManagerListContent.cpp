@@ -197,7 +197,7 @@ void BankManagerListContent::createChildren()
     list->addChangeListener (this);
     addAndMakeVisible (*list);
 
-    browser = std::make_unique<BrowserListComponent>();
+    browser = std::make_unique<BrowserListComponent> (services);
     browser->setBounds (vp.getX() + skin.browserXOffset, vp.getY() + skin.browserYOffset, 0,
                         juce::jmax (0, vp.getHeight() - 2 * skin.browserYOffset));
     browser->acceptedDescriptions.add ("Vyr-Manage Cell");

@@ -57,6 +57,8 @@ void Zr4GlobalConfiguration::exchangeProductKeys (KeyExchange& keys)
 
     keys.text ("EXCHANGE_ORIGIN", exchangeOrigin);
     keys.text ("UPDATE_FEED_ORIGIN", updateFeedOrigin);
+    keys.text ("AUTO_UPDATE_DIR", autoUpdateFolder);
+    keys.flag ("AUTO_UPDATE_SKIP_CHECK", autoUpdateSkipCheck, false);
 }
 
 juce::String Zr4GlobalConfiguration::getExchangeOrigin() const

@@ -32,6 +32,11 @@ public:
     /** Where the online exchange and the update feed are reached ("https://host/"); empty: nowhere. */
     juce::String exchangeOrigin, updateFeedOrigin;
 
+    /** Where the update check saves an installer (AUTO_UPDATE_DIR), and whether it stays silent at start-up
+        (AUTO_UPDATE_SKIP_CHECK); the update component keeps both. */
+    juce::String autoUpdateFolder;
+    bool autoUpdateSkipCheck = false;
+
     /** exchangeOrigin, or when it is empty the environment's ZR4_EXCHANGE_ORIGIN (which scripts/run sets to
         the exchange stand-in's address); empty when neither names one. */
     juce::String getExchangeOrigin() const;

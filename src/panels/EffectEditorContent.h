@@ -1,48 +1,326 @@
 #pragma once
 
+#include "app/ShellServices.h"
 #include "link/MessageRecords.h"
+#include "link/ProtocolTables.h"
 #include "model/ParamControlUtilities.h"
-#include "panels/PlaceholderPanel.h"
+#include "panels/DirectMessageQueue.h"
+#include "panels/PendingParamValues.h"
+#include "widgets/QAVResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zr4
 {
+class DropDownLargeList;
+class EditorControl;
+class EffectVariantLayout;
+class FxConfigGraphic;
+class GridUnitContent;
 class MainAppWindow;
+class PresetStateMachine;
+class QAVBorderedImageComponent;
+class QAVEffectParam;
+class QAVGraphComponent;
+class QAVLabelComponent;
+class QAVToggleButton;
+class XYToggleComponent;
+class Zr4ContentComponent;
+struct PageLayout;
+struct SkinLayoutEntry;
 
 //==============================================================================
 /**
-    The effect editor as far as the shell needs it: a placeholder with the operations the tick calls, and the
-    parameter-page builder it will build its pages with (ParamControlUtilities, on the program's singletons).
+    The effect editor: the band under the block grid that shows the parameters of one block of the current
+    preset. A fixed header (block name, picture, X/Y switch, effect-type and block-library drop-downs), up to eight
+    page tabs, and the widgets of the selected page, built from the page layouts (__block_layout.xml) and the
+    skin's page geometry ("PageLayouts"). Which pages a block offers follows its effect type, the variant its type
+    selector names and the unit's firmware; which controls a page shows follows the firmware and the values of
+    controlling parameters. The routing pseudo-block 207 gets the routing controls; with no block shown (once a
+    preset has loaded) the routing picture is shown.
+
+    Parameter traffic. A widget's event becomes a request of the request engine: one "Set Param" in flight; values
+    made meanwhile wait as pending values, the newest of each parameter in the order made, and leave one per end of
+    "Set Param" (PendingParamValues). Switch widgets bound to a MIDI controller send a control change instead; the
+    knob watch (BROADCAST_KNOB) and the looper view (LOOPER_STATE) are messages of the editor's own, kept in its
+    direct-message queue, which the main window's tick drains (checkPendingMessage). Parameter ids of 0x4000 and
+    above (the Pitch key, the Looper position) are the editor's own and never reach the unit.
+
+    Reactions. The editor listens to the request engine (completion codes: a start code disables the controls, the
+    done code enables them and reloads what the request changed; see reactionForCode), the block grid (its grid
+    event chooses the block), the main window (pause toggles), the X/Y switch, the header drop-downs, the page tabs
+    and every page widget, and the dialogs whose results it follows.
+
+    Later issues fill single calls left here: the block library actions (refillLibraryDropDown and its
+    neighbours), the footswitch grids (buildFootswitchGrid), the sequencer panel (openSequencer) and the modifier
+    dialog (ModifierDlgContent::open).
+
+    Any service may be null (tests hand in their own): what needs a missing one is skipped.
 
     Thread: message thread.
 */
-class EffectEditorContent final : public PlaceholderPanel, public ParamControlUtilities
+class EffectEditorContent final : public juce::Component,
+                                  public juce::ChangeListener,
+                                  public juce::FileDragAndDropTarget,
+                                  public QAVResizableComponent,
+                                  public ParamControlUtilities
 {
 public:
-    explicit EffectEditorContent (MainAppWindow* window);
-    EffectEditorContent (MainAppWindow* window, const Services& services);
+    /** Blocks with pages of their own. */
+    enum SpecialBlock : std::uint16_t
+    {
+        footswitchBlock = 1,
+        noiseGateBlock = 139,
+        outputBlock = 140,
+        controllersBlock = 141,
+        looperBlock = 169,
+        routingBlock = 207
+    };
+
+    /** The Pitch key (Pitch blocks) and the Looper's position (block 169): values the editor keeps itself. */
+    static constexpr std::uint16_t ownValueParam = 0xf000;
+
+    /** Parameter ids travel in 14 bits: larger ones are never sent. */
+    static constexpr std::uint16_t firstUnsendableParam = 0x4000;
+
+    /** What a completion code makes the editor do. */
+    enum class Reaction
+    {
+        nothing,
+        disable,
+        enable,
+        blockInitialized,   // 7
+        initialized,        // 11: block definitions, then enable
+        presetLoaded,       // 19
+        resyncStarted,      // 20
+        resyncDone,         // 21
+        showCurrentAgain,   // 23, 51, 81
+        presetChanged,      // 27, 29
+        libraryQueried,     // 53
+        libraryQueriedAll,  // 55
+        libraryLoaded,      // 57
+        definitionsRead,    // 59
+        fullRefresh,        // 61, 77
+        dependentsRead,     // 63
+        paramSet,           // 65
+        graphRead,          // 69
+        scenePasted,        // 71, 73
+        modifiersRead,      // 83
+        modifierValuesRead, // 85
+        tempoSet,           // 89
+        layoutChanged       // 117, 119
+    };
+
+    /** The reaction to a completion code; codes outside 2 to 123 change nothing. */
+    static Reaction reactionForCode (int code);
+
+    /** The dialogs whose results the editor follows. */
+    enum class Dialog
+    {
+        preferences,
+        blockLibraryName,
+        modifier,
+        tuner,
+        sequencer
+    };
+
+    /** Reads the skin, makes the page tabs and hides the routing picture. */
+    EffectEditorContent (MainAppWindow* window, const ShellServices& services);
+
+    /** Only the page builder's services (its tests). */
+    EffectEditorContent (MainAppWindow* window, const Services& builderServices);
+
+    ~EffectEditorContent() override;
 
     /** The base's lists, unchanged: the editor's pages show every parameter as the base lists it. */
     bool fillValueChoices (std::uint16_t blockId, std::uint16_t paramId, juce::StringArray& itemNumbers,
                            juce::StringArray& labels, juce::Array<std::uint16_t>& values,
                            juce::Array<std::uint8_t>& italicFlags) override;
 
-    void setControlsEnabled (bool) {}
-    void applyLooperState (const LooperStateRecord&) {}
-    bool isWatchingKnobs() const { return false; }
-    void applyKnobBroadcast (const BroadcastKnobRecord&) {}
-    void requestPageValues (bool) {}
-    void checkPendingMessage() {}
-    void closeLargeListAndRefresh() {}
+    //==============================================================================
+    // Pages.
+
+    /** Reads "EffectEditorSkin" and hands every "PageLayout" of "PageLayouts" to the layout model. */
+    void loadSkin();
+
+    /** Reads one "PageLayout" element: the page layout's geometry, keyed by the layout model's page-layout name
+        table (a name not in it leaves the index 0). */
+    static std::unique_ptr<SkinLayoutEntry> readPageLayout (const juce::XmlElement& element,
+                                                            const EffectLayoutManager* layouts);
+
+    /** Shows a block (0: none). The pages are built once the unit's values have arrived (code 61). With
+        bypassAfter the block's bypass is toggled, at once or once its modifier values are known. */
+    void showEffect (std::uint16_t blockId, bool bypassAfter);
+
+    /** Clicks the tab at that position among the visible tabs; -1 is the last, the count the first. False while
+        an overlay dialog is open or no tab is visible. */
+    bool showPage (int position);
+
+    /** The page's own block when it has one, else the current block. */
+    std::uint16_t getCurrentEffectId() const;
+    std::uint16_t getCurrentBlock() const noexcept { return currentBlock; }
+    int getCurrentPageIndex() const noexcept { return pageIndex; }
+    int getPreviousPageIndex() const noexcept { return previousPageIndex; }
+
+    /** Closes the effect-type drop-down's chooser, then clears the page (the main window, before quitting). */
+    void closeLargeListAndRefresh();
+
+    /** The pages of the current block: variant, applicable pages on the tabs, page index kept in range. */
+    void setupPages();
+    void buildPage();
+    void clearPage();
+    void updateHeader (std::uint16_t blockId);
+
+    /** The X/Y switch and the effect-type drop-down from the block's values. */
+    void updateTypeAndXY();
+
+    void selectPageTab (int position);
+    void onPageTabClicked (int position);
+
+    /** The position of the first visible tab with that name; -1 when none. */
+    int findPageTab (const juce::String& name) const;
+    void hidePageTabs();
+    void setRoutingPictureVisible (bool noBlock);
+    void updateFocusOrder();
+    void highlightWidget (QAVEffectParam* widget);
+    QAVEffectParam* findEditingWidget() const;
+    void takeKeyboardFocus();
 
     //==============================================================================
-    // What the commands call; the editor's issue gives them their bodies.
+    // Parameter traffic.
 
-    /** Selects the n-th visible page tab; false when none is shown. */
-    bool showPage (int) { return false; }
-    int getCurrentPageIndex() const noexcept { return 0; }
+    /** A widget's value: a control change for a switch bound to a controller, a layout value on the routing page,
+        else a parameter value (the Synth's stepped parameters quantised). */
+    void sendParamValue (QAVEffectParam& widget);
 
-    /** The shown page's own block, else the shown block; 0 when none. */
-    std::uint16_t getCurrentEffectId() const noexcept { return 0; }
+    /** Starts "Set Param" when it is idle, else keeps the value as the parameter's pending value; block 0 drops
+        every pending value. */
+    void postParamValue (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value);
+
+    /** Sends the oldest pending value when "Set Param" is idle. */
+    void flushPendingParam();
+
+    void openModifierDialog (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t modifierParamId);
+    void sendControlChange (int controller, int value);
+
+    /** Renews (false) or stops (true) the knob watch. */
+    void requestPageValues (bool stop);
+    void setLooperView (bool on);
+    void applyKnobBroadcast (const BroadcastKnobRecord& record);
+    void applyLooperState (const LooperStateRecord& record);
+    void checkPendingMessage();
+
+    /** Shows a unit value on a widget (Multi-Delay positions, Pitch notes rotated by the key). */
+    void applyValueToWidget (QAVEffectParam& widget, const ParamValueEntry& value);
+
+    bool isWatchingKnobs() const noexcept { return knobWatch; }
+    bool isLooperViewOn() const noexcept { return looperView; }
+
+    //==============================================================================
+    // Reactions.
+    void setControlsEnabled (bool enabled);
+    void handleCompletionCode (int code);
+    void refreshEffect();
+    void refreshPageValues();
+    void onSetParamDone();
+    void refreshDependentParams();
+    void updateModifierFlags();
+    void checkBlockDefinitions();
+    void defineLooperPosition();
+    void onTempoSet();
+    void highlightSceneControls();
+    void updateRoutingLabels();
+    void queryGraphIndex();
+    void showGraphPoints();
+    void returnFromDialogPage();
+
+    /** The parameters whose widgets show values that follow p (locked to it, controlled by it, or linked to it
+        by the block's type); nothing while a modifier with a source drives p. True when any was added. */
+    bool collectDependentParams (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t raw,
+                                 juce::Array<std::uint16_t>& out) const;
+
+    /** The grid's event (1 to 7). */
+    void onGridEvent (int event);
+
+    /** A dialog's result code. */
+    void onDialogResult (Dialog dialog, int result);
+
+    /** The X/Y switch's event: 2 toggles the block's side, 3 opens the X/Y menu. */
+    void onXYToggleEvent (int event);
+    void showClipboardLabel();
+
+    //==============================================================================
+    // What later issues fill.
+
+    /** The block library's entries of the block's type (block-library issue). */
+    void refillLibraryDropDown() {}
+
+    /** The library drop-down's colour: the match colour while the block is linked to its entry. */
+    void updateLibraryColour();
+
+    /** Codes 53, 55 and 57 and the library drop-down's events (block-library issue). */
+    void storeQueriedBlock() {}
+    void saveAllBlocks() {}
+    void reportLibraryErrors() {}
+    void onLibraryDropDownEvent() {}
+
+    /** Block 1's "Preset" (mode 0) and "Global" (mode 1) pages: the footswitch grid (footswitch issue). */
+    void buildFootswitchGrid (int) {}
+
+    /** The Controllers block's "Sequencer" page opens the sequencer panel (sequencer issue). */
+    void openSequencer() {}
+
+    //==============================================================================
+    // For the tick, the command target and tests.
+    const std::vector<std::unique_ptr<QAVEffectParam>>& getPageWidgets() const noexcept { return pageWidgets; }
+
+    /** The first page widget of the parameter; null when none. */
+    QAVEffectParam* findPageWidget (std::uint16_t paramId) const;
+    QAVEffectParam* getHighlightedWidget() const noexcept { return highlighted; }
+    int getNumTabs() const noexcept { return (int) tabs.size(); }
+    QAVToggleButton* getTab (int position) const;
+    int getTabPageIndex (int position) const;
+    int countVisibleTabs() const;
+    const PendingParamValues& getPendingValues() const noexcept { return pendingValues; }
+    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages; }
+    const juce::Array<std::uint16_t>& getPageRefreshList() const noexcept { return pageRefreshList; }
+    bool isDeferredBypass() const noexcept { return deferredBypass; }
+    bool isPageBackgroundShown() const noexcept { return pageBackground; }
+    const EffectVariantLayout* getCurrentVariant() const noexcept { return currentVariant; }
+    const PageLayout* getCurrentPage() const;
+    const FirmwareVersionInfo& getUnitVersion() const noexcept { return unitVersion; }
+
+    QAVLabelComponent* getBlockName() const noexcept { return blockName.get(); }
+    QAVBorderedImageComponent* getBlockIcon() const noexcept { return blockIcon.get(); }
+    XYToggleComponent* getXYToggle() const noexcept { return xyToggle.get(); }
+    DropDownLargeList* getTypeDropDown() const noexcept { return typeDropDown.get(); }
+    DropDownLargeList* getLibraryDropDown() const noexcept { return libraryDropDown.get(); }
+    QAVGraphComponent* getGraph() const noexcept { return graph.get(); }
+    QAVLabelComponent* getFootswitchTitle() const noexcept { return footswitchTitle.get(); }
+    juce::TextEditor* getFootswitchInfo() const noexcept { return footswitchInfo.get(); }
+    juce::GroupComponent* getRoutingBorder() const noexcept { return routingBorder.get(); }
+    FxConfigGraphic* getRoutingGraphic() const noexcept { return routingGraphic.get(); }
+
+    /** How a direct message's time-out reads: "EffectEditorContent: Message timed out for opCode: ...". */
+    static juce::String timeOutText (const SysExRequest& request);
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void applyScale (bool apply) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // juce::FileDragAndDropTarget: block files are the block-library issue's.
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
+    void fileDragEnter (const juce::StringArray&, int, int) override {}
+    void fileDragExit (const juce::StringArray&) override {}
+    void filesDropped (const juce::StringArray&, int, int) override {}
+
+    //==============================================================================
+    // What the commands call for the block library (block-library issue).
 
     /** What the end of "Block Library Query" does with the block: 0 nothing, 1 save, 2 save as. */
     void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
@@ -54,7 +332,125 @@ public:
     void showLibraryFolder() {}
 
 private:
+    struct PageTab
+    {
+        std::unique_ptr<QAVToggleButton> button;
+        int pageIndex = 0;
+    };
+
+    /** A page widget and the layout control it was made from (null for the modifier list). */
+    struct PageControl
+    {
+        const EditorControl* control = nullptr;
+    };
+
+    EffectEditorContent (MainAppWindow* window, const ShellServices& services, const Services& builderServices);
+
+    //==============================================================================
+    void createPageSelectors();
+    void readHeaderWidget (const juce::XmlElement& widget);
+    void buildPageControls (const SkinLayoutEntry* geometry, const PageLayout* page,
+                            const juce::OwnedArray<EditorControl>& controls, bool mixer);
+    bool isControlShown (const EditorControl& control, std::uint16_t blockId, int side) const;
+    void addPageWidget (std::unique_ptr<QAVEffectParam> widget, const EditorControl* control);
+    void buildModifiersPage (const SkinLayoutEntry& geometry);
+    void placeLoopGraphic();
+    void showFootswitchTexts (const PageLayout& page);
+    void rebuildAndFocus (int focusParam);
+
+    void handleWidgetEvent (QAVEffectParam& widget);
+    void nudge (QAVEffectParam& widget, std::uint16_t blockId, bool up, bool coarse);
+    void resetParam (QAVEffectParam& widget, std::uint16_t blockId);
+    void sendTypedValue (QAVEffectParam& widget, std::uint16_t blockId);
+    void applyPitchKey (QAVEffectParam& widget, std::uint16_t blockId);
+    void openModifierFromLabel (QAVEffectParam& label);
+    bool queryBlockModifiers (std::uint16_t blockId);
+    void sendDirect (std::unique_ptr<SysExRequest> request);
+    void commonRefresh();
+    void onPauseToggled();
+    void markRoutingCellStale (std::uint16_t paramId);
+    void showValueOnWidgets (std::uint16_t blockId, std::uint16_t paramId, const ParamValueEntry& value);
+
+    /** Every widget showing the block's parameters: the sequencer panel's (while shown), then the page's. */
+    std::vector<QAVEffectParam*> widgetsOfBlock (std::uint16_t blockId) const;
+    std::vector<QAVEffectParam*> sequencerWidgets() const;
+
+    int tabPositionOf (const QAVEffectParam* widget) const;
+    int blockSide (std::uint16_t blockId) const;
+    bool setParamIdle() const;
+    PresetStateMachine* machine (int request) const;
+    bool invokeCommand (int commandId);
+
+    Zr4ContentComponent* getContent() const;
+    GridUnitContent* getGrid() const;
+    bool isDialogVisible() const;
+
+    //==============================================================================
+    MainAppWindow* window;
+    ShellServices services;
+
+    FirmwareVersionInfo unitVersion;
+    int unitModel = 0;
+
+    DirectMessageQueue directMessages;
+    QAVEffectParam* highlighted = nullptr;
+    const EffectVariantLayout* currentVariant = nullptr;
+    bool pageBackground = false;
+
+    std::uint16_t currentBlock = 0;
+    int pageIndex = 0;
+    int previousPageIndex = 0;
+    bool looperView = false;
+    bool knobWatch = false;
+
+    float graphPoints[128] = {};
+
+    juce::Colour libraryMatchColour{ 0xffffffff };
+    juce::Colour libraryChangedColour{ 0xff808080 };
     int libraryActionMode = 0;
+
+    juce::Array<std::uint16_t> pageRefreshList;
+    int focusAfterRefresh = -1; // the control a rebuild focused, focused again once its values are read
+    bool deferredBypass = false;
+    juce::Colour sceneHighlightColour{ 0xffffcc00 };
+    bool sequencerWasOpen = false;
+
+    juce::Colour modifierNormalText{ 0xff000000 }, modifierNormalBackground{ 0x00ffffff };
+    juce::Colour modifierSelectedText{ 0xff000000 }, modifierSelectedBackground{ 0x00ffffff };
+    juce::Colour modifierOverText{ 0xff000000 }, modifierOverBackground{ 0x00ffffff };
+
+    struct ModifierReturn
+    {
+        bool open = false;
+        std::uint16_t blockId = 0;
+        std::uint16_t paramId = 0;
+        bool toModifiersPage = false;
+    } modifierReturn;
+
+    bool dropHighlight = false;
+    juce::Rectangle<int> dropArea;
+    juce::Colour dropColour{ 0xffffff00 };
+    float dropAlpha = 0.75f;
+
+    PendingParamValues pendingValues;
+
+    juce::Image background;
+    std::unique_ptr<QAVBorderedImageComponent> blockIcon;
+    std::unique_ptr<QAVLabelComponent> blockName;
+    std::unique_ptr<XYToggleComponent> xyToggle;
+    std::unique_ptr<DropDownLargeList> typeDropDown, libraryDropDown;
+    std::vector<std::unique_ptr<QAVEffectParam>> pageWidgets;
+    std::vector<PageControl> pageControls; // parallel to pageWidgets
+    std::unique_ptr<QAVGraphComponent> graph;
+    std::unique_ptr<juce::Component> footswitchGrid;
+    std::unique_ptr<QAVLabelComponent> footswitchTitle;
+    std::unique_ptr<juce::TextEditor> footswitchInfo;
+    std::vector<PageTab> tabs;
+
+    bool routingPictureAllowed = false;
+    std::unique_ptr<juce::GroupComponent> routingBorder;
+    std::unique_ptr<juce::TextEditor> routingTitle;
+    std::unique_ptr<FxConfigGraphic> routingGraphic;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectEditorContent)
 };

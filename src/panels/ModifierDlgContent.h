@@ -38,7 +38,26 @@ public:
     void applyModifierBroadcast (const ModifierBroadcastRecord&) {}
     void close() { setVisible (false); }
 
+    /** Opens the dialog on the modifier of a block's parameter (the effect editor's call); today it only keeps the
+        title and the target, which the editor reads back when the dialog closes. */
+    void open (const juce::String& dialogTitle, std::uint16_t blockId, std::uint16_t paramId,
+               std::uint16_t modifierParamId)
+    {
+        title = dialogTitle;
+        targetBlock = blockId;
+        targetParam = paramId;
+        targetModifierParam = modifierParamId;
+    }
+
+    const juce::String& getTitle() const noexcept { return title; }
+    std::uint16_t getTargetBlock() const noexcept { return targetBlock; }
+    std::uint16_t getTargetParam() const noexcept { return targetParam; }
+    std::uint16_t getTargetModifierParam() const noexcept { return targetModifierParam; }
+
 private:
+    juce::String title;
+    std::uint16_t targetBlock = 0, targetParam = 0, targetModifierParam = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModifierDlgContent)
 };
 } // namespace zr4

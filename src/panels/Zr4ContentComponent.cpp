@@ -106,8 +106,8 @@ void Zr4ContentComponent::createPanels()
         GridUnitContent::Services{ services.presets, services.effects, services.blockLibrary, services.images,
                                    services.midi, services.texts, services.controls, services.settings });
     addAndMakeVisible (*grid);
-    effectEditor = std::make_unique<EffectEditorContent> (window);
-    addChildComponent (*effectEditor);
+    effectEditor = std::make_unique<EffectEditorContent> (window, services);
+    addAndMakeVisible (*effectEditor);
     preferences = std::make_unique<PreferencesDialogContent> (window, services);
     addChildComponent (*preferences);
     tuner = std::make_unique<TunerContent> (services.skin, services.midi);
@@ -117,7 +117,7 @@ void Zr4ContentComponent::createPanels()
     presetManager = std::make_unique<BankManagerListContent> (window, services);
     presetManager->setTopLeftPosition (presetManager->getSkin().positionX, presetManager->getSkin().positionY);
     addChildComponent (*presetManager);
-    diskBrowser = std::make_unique<BrowserChooserDlg> (window, services.settings);
+    diskBrowser = std::make_unique<BrowserChooserDlg> (window, services);
     addChildComponent (*diskBrowser);
     pausedOverlay = std::make_unique<PausedCommContent> (services.skin, services.texts);
     pausedOverlay->setCommandManager (services.commands);
@@ -151,15 +151,23 @@ void Zr4ContentComponent::wireListeners()
 {
     // The grid's events: what the effect editor shows, and the control unit's Block menu.
     grid->addChangeListener (controlUnit.get());
+    grid->addChangeListener (effectEditor.get());
 
     // The grid deselects when the preset manager opens.
     presetManager->addChangeListener (grid.get());
+
+    // The effect editor hears the dialogs whose results it follows, once they broadcast them.
+    for (auto* dialog : std::initializer_list<juce::Component*>{ modifierDialog.get(), preferences.get(), tuner.get(),
+                                                                 blockLibNameDialog.get(), sequencer.get() })
+        if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (dialog))
+            broadcaster->addChangeListener (effectEditor.get());
 
     // Pause toggles.
     if (window != nullptr)
     {
         window->addChangeListener (controlUnit.get());
         window->addChangeListener (grid.get());
+        window->addChangeListener (effectEditor.get());
         window->addChangeListener (preferences.get());
     }
 
@@ -170,6 +178,7 @@ void Zr4ContentComponent::wireListeners()
     {
         services.presets->addChangeListener (controlUnit.get());
         services.presets->addChangeListener (grid.get());
+        services.presets->addChangeListener (effectEditor.get());
     }
     if (services.presets != nullptr && presetManager != nullptr)
         services.presets->addChangeListener (presetManager.get());

@@ -90,6 +90,15 @@ public:
     virtual void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
                              juce::Component* centreAround);
 
+    /** The same dialog without waiting: returns at once; onClosed gets the result the dialog ended with (0 when
+        its window button or Escape closed it) once it is gone. The caller keeps the content and must end the
+        dialog (closeDialog) before deleting it. */
+    virtual void showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour background,
+                                  juce::Component* centreAround, std::function<void (int)> onClosed);
+
+    /** Ends the dialog showing this content with the result; nothing when none shows it. */
+    virtual void closeDialog (juce::Component& content, int result);
+
     //==============================================================================
     /** OK and Cancel: true for OK. */
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,

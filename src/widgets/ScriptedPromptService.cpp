@@ -1,5 +1,7 @@
 #include "widgets/ScriptedPromptService.h"
 
+#include <algorithm>
+
 namespace zr4
 {
 namespace
@@ -131,5 +133,34 @@ void ScriptedPromptService::showDialog (juce::Component& content, const juce::St
     Prompt p{ Kind::dialog, juce::MessageBoxIconType::NoIcon, title, {}, {}, {}, false, {} };
     p.picture = content.createComponentSnapshot (content.getLocalBounds(), false);
     prompts.push_back (p);
+}
+
+void ScriptedPromptService::showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour,
+                                             juce::Component*, std::function<void (int)> onClosed)
+{
+    Prompt p{ Kind::dialog, juce::MessageBoxIconType::NoIcon, title, {}, {}, {}, true, {} };
+    p.picture = content.createComponentSnapshot (content.getLocalBounds(), false);
+    p.target = &content;
+    prompts.push_back (p);
+    openDialogs.push_back ({ &content, std::move (onClosed) });
+}
+
+void ScriptedPromptService::closeDialog (juce::Component& content, int result)
+{
+    const auto it = std::find_if (openDialogs.begin(), openDialogs.end(),
+                                  [&content] (const OpenDialog& d) { return d.content == &content; });
+    if (it == openDialogs.end())
+        return;
+
+    auto onClosed = std::move (it->onClosed);
+    openDialogs.erase (it);
+    if (onClosed)
+        onClosed (result);
+}
+
+bool ScriptedPromptService::isDialogOpen (const juce::Component& content) const
+{
+    return std::any_of (openDialogs.begin(), openDialogs.end(),
+                        [&content] (const OpenDialog& d) { return d.content == &content; });
 }
 } // namespace zr4

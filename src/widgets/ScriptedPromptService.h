@@ -13,7 +13,8 @@ namespace zr4
 
     Questions, menus and file choosers take the next scripted answer in order; messages take none. With no
     answer left a question is dismissed (-1), a menu closes without a choice (0) and a chooser is cancelled.
-    Async calls are answered at once, before they return.
+    Async calls are answered at once, before they return, except an async dialog: it stays open until
+    closeDialog ends it (a test presses its buttons meanwhile).
 
     Use with PromptService::ScopedOverride.
 */
@@ -74,6 +75,15 @@ public:
                         std::function<void (int)> onChosen) override;
     void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
                      juce::Component* centreAround) override;
+    void showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour background,
+                          juce::Component* centreAround, std::function<void (int)> onClosed) override;
+
+    /** Ends an async dialog as its window would, calling its callback with the result before it returns;
+        the window button or Escape is result 0. */
+    void closeDialog (juce::Component& content, int result) override;
+
+    /** An async dialog of this content is open (shown and not yet closed). */
+    bool isDialogOpen (const juce::Component& content) const;
 
 private:
     struct Answer
@@ -87,5 +97,13 @@ private:
 
     std::vector<Prompt> prompts;
     std::deque<Answer> script;
+
+    struct OpenDialog
+    {
+        juce::Component* content;
+        std::function<void (int)> onClosed;
+    };
+
+    std::vector<OpenDialog> openDialogs;
 };
 } // namespace zr4

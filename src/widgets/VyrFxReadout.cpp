@@ -113,6 +113,15 @@ void VyrFxReadout::setInputRestrictions (int maximumLength, const juce::String& 
     editor->setInputRestrictions (maximumLength, allowedCharacters);
 }
 
+void VyrFxReadout::setTextColour (juce::Colour colour)
+{
+    if (textColour == colour)
+        return;
+
+    textColour = colour;
+    repaint();
+}
+
 void VyrFxReadout::setOverlay (const juce::Image& image, const juce::Rectangle<int>& bounds)
 {
     overlay = image;

@@ -54,6 +54,10 @@ public:
 
     void setOverlay (const juce::Image& image, const juce::Rectangle<int>& bounds);
 
+    /** The text's colour; repaints when it changes. */
+    void setTextColour (juce::Colour colour);
+    juce::Colour getTextColour() const noexcept { return textColour; }
+
     /** Checks typed text: anything when not numeric, else a number (sign and point as allowed), clamped to
         minimum..maximum and rewritten when clamp is set. */
     bool validateText (juce::String& typed) const;

@@ -6,6 +6,7 @@
 #include "app/ShellTestSupport.h"
 #include "link/FakeMidiDevices.h"
 #include "link/ProtocolTables.h"
+#include "panels/EffectEditorContent.h"
 #include "widgets/QAVLabelComponent.h"
 
 namespace zr4::test
@@ -198,10 +199,12 @@ TEST_F (PreferencesInWindow, QueryParamDefinitionsWalksTheDefinitions)
     click (cache().getButton ("blockDefsRefreshBtn"));
     ASSERT_TRUE (tickUntil ([this] { return lastCode == 59; }, 20000));
 
-    // One question per parameter of every block the unit describes, and the answers held.
+    // One question per parameter of every block the unit describes, and the answers held. The effect editor adds
+    // parameters of its own (ids beyond 14 bits, such as the Looper's position) that the unit is never asked about.
     int described = 0;
     for (auto* definition : effects->getDefinitions())
-        described += definition->params.size();
+        for (auto* param : definition->params)
+            described += (std::uint16_t) param->paramId < EffectEditorContent::firstUnsendableParam ? 1 : 0;
     EXPECT_GT (described, 0);
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), described);
     EXPECT_EQ (cache().getBubbleText(), "Block Definition file refreshed.");

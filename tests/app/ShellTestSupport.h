@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DefinitionsCacheSeed.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
 #include "link/MillisecondClock.h"
@@ -10,6 +11,7 @@
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/LayoutNameTables.h"
 #include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
@@ -49,6 +51,13 @@ class ShellTest : public ::testing::Test
 {
 protected:
     ShellTest() { build (5); }
+
+    /** With pages: the shipped page layouts, so the effect editor builds its pages as the program does. */
+    explicit ShellTest (bool withEditorPages)
+        : withPages (withEditorPages)
+    {
+        build (5);
+    }
     ~ShellTest() override { tearDown(); }
 
     void build (int model, int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor,
@@ -57,6 +66,7 @@ protected:
         tearDown();
         codes.clear();
         lastCode = 0;
+        DefinitionsCacheSeed::sharedFile (model); // made before this test's unit exists
         activeModelByte = (std::uint8_t) model;
 
         VirtualUnit::Options options;
@@ -74,6 +84,8 @@ protected:
         presets->addAcceptedDevices (acceptedDevices);
 
         settings = std::make_unique<Zr4GlobalConfiguration>();
+        if (seedDefinitions)
+            DefinitionsCacheSeed::seed (juce::File (settings->effectDefsDir), model);
         texts = std::make_unique<LanguageStore>();
         texts->textKeys = textKeys;
         texts->defaultTexts = defaultTexts;
@@ -88,6 +100,9 @@ protected:
         controls->load (&skin);
         images = std::make_unique<Zr4ImageDepot>();
         library = std::make_unique<Zr4BlockLibraryManager> (settings.get());
+
+        if (withPages)
+            loadPageLayouts();
 
         ShellServices services;
         services.midi = midi.get();
@@ -136,6 +151,23 @@ protected:
         unit.reset();
     }
 
+    /** The shipped page layouts, from the skin archive the program carries. */
+    void loadPageLayouts()
+    {
+        if (layouts.getNumEffectLayouts() == 0)
+        {
+            auto archive = BuiltInSkin::openArchive();
+            ASSERT_NE (archive, nullptr);
+            const auto* entry = archive->getEntry ("__block_layout.xml");
+            ASSERT_NE (entry, nullptr);
+            std::unique_ptr<juce::InputStream> stream (archive->createStreamForEntry (*entry));
+            auto document = juce::parseXML (stream->readEntireStreamAsString());
+            ASSERT_NE (document, nullptr);
+            addLayoutNameTables (layouts);
+            layouts.loadLayouts (*document);
+        }
+    }
+
     //==============================================================================
     /** One tick of the main window, then a wait for the unit to answer the engine's request in flight. */
     void tick()
@@ -150,6 +182,29 @@ protected:
     /** Runs the ticks of the engine's upload sender (a paste's or a dump's messages) until it has sent all: its own
         timer needs a message loop. */
     void driveUploadSender() { driveUntilSent (presets->getMultiSender()); }
+
+    /** Ticks until code 1 has been broadcast, letting every message of that function code go unanswered: once
+        the unit has it, the clock is moved past its time-out. */
+    void tickTimingOut (int functionCode)
+    {
+        int timedOut = 0;
+        for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
+        {
+            window->timerCallback();
+            auto* request = presets->getOutstandingRequest();
+            if (request == nullptr || request->getState() != 0)
+                continue;
+
+            if (request->getFunctionCode() == functionCode)
+            {
+                ASSERT_TRUE (waitUntil ([&] { return receivedCount (functionCode) > timedOut; }));
+                ++timedOut;
+                clock.advance (SysExRequest::defaultTimeoutMs + 1);
+            }
+            ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; }));
+        }
+        ASSERT_TRUE (codes.contains (1));
+    }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
     {
@@ -259,6 +314,7 @@ protected:
     juce::ApplicationCommandManager commands;
     Zr4EffectLayoutManager layouts;
     SnapshotList snapshots;
+    bool withPages = false;
 
     /** The devices the transport lists and opens; null: the virtual devices alone. Set before build(). */
     MidiDeviceLayer* deviceLayer = nullptr;
@@ -276,6 +332,10 @@ protected:
     std::unique_ptr<Zr4CommandTarget> target;
     std::unique_ptr<MainAppWindow> window;
     Zr4ContentComponent* content = nullptr;
+
+    /** The editor finds the unit's definitions in its cache, as on any start after the first; a test that wants
+        them read from the unit clears this before build(). */
+    bool seedDefinitions = true;
 
     int quitRequests = 0, quitsAccepted = 0;
     int lastCode = 0;

@@ -41,17 +41,22 @@ protected:
 
     BrowserListComponent& pane() { return *manager().getBrowser(); }
 
-    /** Entries the disk browser would list, the given rows selected. */
+    /** Entries the disk browser would list, each from a file of its own, the given rows selected. */
     void listInPane (const std::vector<juce::MemoryBlock>& dumps, juce::Array<int> selectedRows)
     {
-        pane().entries.clear();
-        for (const auto& dump : dumps)
+        pane().clearAllEntries();
+        for (size_t i = 0; i < dumps.size(); ++i)
         {
-            auto* entry = pane().entries.add (new BrowserEntry());
-            entry->data = dump;
-            entry->code = 1;
+            auto* entry = pane().getEntries().add (new BrowserEntry());
+            entry->data = dumps[i];
+            entry->code = browserEntryPreset;
+            entry->runningNumber = 1000 + (int) i;
+            entry->path = writeFile ("pane" + juce::String ((int) i) + ".syx", dumps[i]).getFullPathName();
         }
-        pane().selectedRows = selectedRows;
+        pane().sortAndRefresh (0);
+        auto& rows = *pane().getList();
+        for (auto row : selectedRows)
+            rows.setSelected (row, true, false, false);
     }
 
     juce::MemoryBlock fileBytes (const juce::File& file)

@@ -51,6 +51,8 @@ TEST (GlobalConfiguration, WritesEveryKeyWithItsDefault)
         { "MOST_RECENT_DEVICE", "5" },
         { "EXCHANGE_ORIGIN", "" },
         { "UPDATE_FEED_ORIGIN", "" },
+        { "AUTO_UPDATE_DIR", "" },
+        { "AUTO_UPDATE_SKIP_CHECK", "0" },
         { "MRU_DIRECTORY", documents },
         { "MRU_DIR_IMPORT", documents },
         { "MRU_SYSEX_INFO", documents },
@@ -115,6 +117,8 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
         settings.irProcessingMode = 3;
         settings.exchangeOrigin = "https://exchange.example/";
         settings.updateFeedOrigin = "https://updates.example/";
+        settings.autoUpdateFolder = folder;
+        settings.autoUpdateSkipCheck = true;
         settings.saveSettings();
     }
 
@@ -135,6 +139,8 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
     EXPECT_EQ (settings.irProcessingMode, 3);
     EXPECT_EQ (settings.exchangeOrigin, "https://exchange.example/");
     EXPECT_EQ (settings.updateFeedOrigin, "https://updates.example/");
+    EXPECT_EQ (settings.autoUpdateFolder, folder);
+    EXPECT_TRUE (settings.autoUpdateSkipCheck);
     EXPECT_TRUE (prompts.getPrompts().empty());
 }
 

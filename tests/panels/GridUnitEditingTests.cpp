@@ -281,24 +281,7 @@ TEST_F (GridEditing, AReportedFailureLeavesTheGridWaitingUntilAPauseAndItsResume
     cell (5).setToggleState (true, juce::sendNotification);
     ASSERT_TRUE (grid().insertEffectAtSelected (113));
 
-    int timedOut = 0;
-    for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
-    {
-        window->timerCallback();
-        auto* request = presets->getOutstandingRequest();
-        if (request == nullptr || request->getState() != 0)
-            continue;
-
-        if (request->getFunctionCode() == SYSEX_PLACE_EFFECT)
-        {
-            // Once the unit has the message only the time-out settles it.
-            ASSERT_TRUE (test::waitUntil ([&] { return receivedCount (SYSEX_PLACE_EFFECT) > timedOut; }));
-            ++timedOut;
-            clock.advance (SysExRequest::defaultTimeoutMs + 1);
-        }
-        ASSERT_TRUE (test::waitUntil ([request] { return request->getState() != 0; }));
-    }
-    ASSERT_TRUE (codes.contains (1));
+    ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_PLACE_EFFECT));
     ASSERT_FALSE (prompts.getPrompts().empty());
     EXPECT_TRUE (prompts.getPrompts().back().message.startsWith ("Communication time-out:"));
 

@@ -378,6 +378,38 @@ std::vector<Reads> controlUnitReads()
     return reads;
 }
 
+std::vector<Reads> browserReads()
+{
+    std::vector<Reads> reads{
+        { "BrowserList", "backgroundFill", { "color" } },
+        { "BrowserList", "searchBackground", { "color", "height" } },
+        { "BrowserList", "searchClear", drawableButtonSet() },
+        { "BrowserList",
+          "searchField",
+          { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
+            "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
+        { "BrowserList",
+          "list",
+          { "numbersFontSize", "namesFontSize", "fontNumber", "fontPresetName", "fontBold", "fontItalic",
+            "fontItalicBold", "cellHeight", "cellWidth", "columnWidthSpacer", "viewportRect", "mouseOverColor",
+            "selectionColor", "overlappingColor", "numbersColor", "nameSearchMatchColor", "imageLike" } },
+        { "BrowserDialog", "", { "backgroudBounds", "dlgBounds", "backgroundColor", "dlgColor" } },
+        { "BrowserDialog",
+          "progressBar",
+          { "foregroundColor", "backgroundColor", "positionX", "positionY", "width", "height" } },
+    };
+    for (const auto* name : { "labelTitle", "labelDescription", "labelDirectory", "swatchProgress", "progressLabel" })
+        reads.push_back ({ "BrowserDialog", name, labelSet });
+    for (const auto* name : { "btnBrowse", "btnCancel", "btnClose" })
+        reads.push_back ({ "BrowserDialog", name, paintedButtonSet (false) });
+    for (const auto* name : { "checkRecursive", "checkBankFiles" })
+        reads.push_back ({ "BrowserDialog",
+                           name,
+                           { "positionX", "positionY", "width", "height", "text", "font", "fontSize", "fontColor",
+                             "focusedOutlineColor", "buttonColor", "disabledOpacity" } });
+    return reads;
+}
+
 std::vector<Reads> preferencesReads()
 {
     std::vector<const char*> labelWithString = labelSet;
@@ -586,6 +618,8 @@ std::vector<Reads> shippedReads()
     for (auto& r : footswitchTunerAndPauseReads())
         reads.push_back (r);
     for (auto& r : preferencesReads())
+        reads.push_back (r);
+    for (auto& r : browserReads())
         reads.push_back (r);
     return reads;
 }

@@ -80,7 +80,8 @@ TEST_F (DropDown, LayoutWithTheShippedSizes)
         R field, up, extra, down, label;
         int width, height;
     };
-    // Field 140 x 24 (90 x 24 small), Up and Down 16 x 18, Modifier and Plus 16 x 13, label size 16: lh = 16.
+    // Field 140 x 24 (74 x 24 small: with its buttons one editor page cell), Up and Down 16 x 18, Modifier and Plus 16
+    // x 13, label size 16: lh = 16.
     const Case cases[] = {
         { "label above: field at 21, column at 15", 1, 0, 1, 0, false, R (0, 21, 140, 24), R (140, 15, 16, 18), R(),
           R (140, 33, 16, 18), R (0, 0, 140, 21), 156, 51 },
@@ -88,10 +89,10 @@ TEST_F (DropDown, LayoutWithTheShippedSizes)
           R (140, 27, 16, 13), R (140, 40, 16, 18), R (0, 0, 140, 21), 156, 58 },
         { "no label: the taller column starts above the top", 0, 2, 1, 0, false, R (0, 0, 140, 24),
           R (140, -12, 16, 18), R (140, 6, 16, 13), R (140, 19, 16, 18), R (0, 24, 156, 0), 156, 37 },
-        { "label left, 60 wide, small field", 4, 0, 0, 60, false, R (60, 6, 90, 24), R (150, 0, 16, 18), R(),
-          R (150, 18, 16, 18), R (0, 6, 60, 24), 166, 36 },
-        { "label left over the whole width", 4, 0, 0, 0, false, R (106, 6, 90, 24), R (196, 0, 16, 18), R(),
-          R (196, 18, 16, 18), R (0, 6, 106, 24), 212, 36 },
+        { "label left, 60 wide, small field", 4, 0, 0, 60, false, R (60, 6, 74, 24), R (134, 0, 16, 18), R(),
+          R (134, 18, 16, 18), R (0, 6, 60, 24), 150, 36 },
+        { "label left over the whole width", 4, 0, 0, 0, false, R (90, 6, 74, 24), R (164, 0, 16, 18), R(),
+          R (164, 18, 16, 18), R (0, 6, 90, 24), 180, 36 },
         { "label under the field, dropped by a quarter column", 3, 0, 1, 0, true, R (0, 6, 140, 24), R (140, 0, 16, 18),
           R(), R (140, 18, 16, 18), R (0, 39, 156, 16), 156, 55 },
         { "label below at the skin's offsets, two lines", 2, 0, 1, 0, false, R (0, 20, 140, 24), R (140, 14, 16, 18),

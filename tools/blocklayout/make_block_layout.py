@@ -587,7 +587,7 @@ def config_tab():
         small("Pre/Post", "NUMPREFX", sceneNum="0", positionExact="420,120"),
         Control("fxLoopGraphic", "", "END"),
         small("Bypass", "BYPASSMODE", sceneNum="0", positionExact="420,196"),
-        Control("fxConfigGraphic", "", "END", positionExact="600,50"),
+        Control("fxConfigGraphic", "", "END", positionExact="576,50"),
     ])
     return "LAYOUT_", [
         Page("Routing", controls=routing),

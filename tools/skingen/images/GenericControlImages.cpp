@@ -266,7 +266,7 @@ void paintGenericControls (const Typefaces&, std::vector<NamedImage>& images)
                              columnButton (Glyph::modifier, 16, 13, look));
         images.emplace_back (juce::String ("dd_add") + suffix + ".png", columnButton (Glyph::add, 16, 13, look));
     }
-    images.emplace_back ("dd_field_small.png", field (90, 24));
+    images.emplace_back ("dd_field_small.png", field (74, 24)); // with its buttons, one page cell (90)
     images.emplace_back ("dd_field.png", field (140, 24));
     images.emplace_back ("dd_field_large.png", field (200, 24));
     images.emplace_back ("dd_field_huge.png", field (280, 24));

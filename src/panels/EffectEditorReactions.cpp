@@ -1,0 +1,1010 @@
+// The effect editor's reactions: completion codes of the named requests, the block grid's events, the dialogs'
+// results, the X/Y switch and the main window's pause switch, and the refreshes they lead to.
+
+#include "app/MainAppWindow.h"
+#include "app/PreferencesDialogContent.h"
+#include "link/PresetManager.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/BlockVocabulary.h"
+#include "model/EditorControl.h"
+#include "model/LanguageStore.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectLayoutManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "panels/BlockLibNameDialog.h"
+#include "panels/EffectEditorContent.h"
+#include "panels/GridUnitContent.h"
+#include "panels/ModifierDlgContent.h"
+#include "panels/SequencerContent.h"
+#include "panels/TunerContent.h"
+#include "panels/Zr4ContentComponent.h"
+#include "widgets/DropDownLargeList.h"
+#include "widgets/FxConfigGraphic.h"
+#include "widgets/PromptService.h"
+#include "widgets/QAVDropDownEx.h"
+#include "widgets/QAVGraphComponent.h"
+#include "widgets/QAVLabelComponent.h"
+#include "widgets/QAVRotaryKnob.h"
+#include "widgets/QAVToggleButton.h"
+#include "widgets/VyrFxReadout.h"
+#include "widgets/XYToggleComponent.h"
+#include "widgets/Zr4ControlManager.h"
+
+#include <cstring>
+#include <utility>
+
+namespace zr4
+{
+namespace
+{
+using Reaction = EffectEditorContent::Reaction;
+
+struct CodeReaction
+{
+    std::initializer_list<int> codes;
+    Reaction reaction;
+};
+
+const CodeReaction codeReactions[] = {
+    { { 2,  4,  6,  8,  10, 18, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40,  42,  44,  46,  48,  50,  52,  54, 56,
+        58, 60, 70, 72, 74, 76, 78, 80, 82, 84, 88, 90, 94, 96, 98, 100, 102, 106, 110, 112, 114, 120, 122 },
+      Reaction::disable },
+    { { 3,  5,  9,  25, 31, 33, 35,  37,  39,  41,  43,  45,  47,  49,
+        75, 79, 91, 95, 97, 99, 101, 103, 107, 111, 113, 115, 121, 123 },
+      Reaction::enable },
+    { { 7 }, Reaction::blockInitialized },
+    { { 11 }, Reaction::initialized },
+    { { 19 }, Reaction::presetLoaded },
+    { { 20 }, Reaction::resyncStarted },
+    { { 21 }, Reaction::resyncDone },
+    { { 23, 51, 81 }, Reaction::showCurrentAgain },
+    { { 27, 29 }, Reaction::presetChanged },
+    { { 53 }, Reaction::libraryQueried },
+    { { 55 }, Reaction::libraryQueriedAll },
+    { { 57 }, Reaction::libraryLoaded },
+    { { 59 }, Reaction::definitionsRead },
+    { { 61, 77 }, Reaction::fullRefresh },
+    { { 63 }, Reaction::dependentsRead },
+    { { 65 }, Reaction::paramSet },
+    { { 69 }, Reaction::graphRead },
+    { { 71, 73 }, Reaction::scenePasted },
+    { { 83 }, Reaction::modifiersRead },
+    { { 85 }, Reaction::modifierValuesRead },
+    { { 89 }, Reaction::tempoSet },
+    { { 117, 119 }, Reaction::layoutChanged },
+};
+
+std::uint32_t wordOf (float value)
+{
+    std::uint32_t word = 0;
+    std::memcpy (&word, &value, sizeof (word));
+    return word;
+}
+
+constexpr int bypassEngageCommand = 1206, toggleXYCommand = 1207;
+} // namespace
+
+EffectEditorContent::Reaction EffectEditorContent::reactionForCode (int code)
+{
+    for (const auto& entry : codeReactions)
+        for (auto c : entry.codes)
+            if (c == code)
+                return entry.reaction;
+
+    return Reaction::nothing;
+}
+
+//==============================================================================
+void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == nullptr)
+        return;
+
+    auto* content = getContent();
+    const auto isDialog = [source] (juce::Component* dialog)
+    { return dialog != nullptr && dynamic_cast<juce::Component*> (source) == dialog; };
+
+    if (services.presets != nullptr && source == services.presets)
+    {
+        handleCompletionCode (services.presets->getNotification());
+    }
+    else if (window != nullptr && source == window)
+    {
+        onPauseToggled();
+    }
+    else if (auto* grid = getGrid(); grid != nullptr && source == grid)
+    {
+        onGridEvent (grid->getGridEvent());
+    }
+    else if (xyToggle != nullptr && source == xyToggle.get())
+    {
+        onXYToggleEvent (xyToggle->getEventCode());
+    }
+    else if (libraryDropDown != nullptr && source == static_cast<QAVEffectParam*> (libraryDropDown.get()))
+    {
+        onLibraryDropDownEvent();
+    }
+    else if (content != nullptr && isDialog (content->getPreferences()))
+    {
+        onDialogResult (Dialog::preferences, content->getPreferences()->getResult());
+    }
+    else if (content != nullptr && isDialog (content->getBlockLibNameDialog()))
+    {
+        onDialogResult (Dialog::blockLibraryName, content->getBlockLibNameDialog()->result);
+    }
+    else if (content != nullptr && isDialog (content->getModifierDialog()))
+    {
+        onDialogResult (Dialog::modifier, content->getModifierDialog()->isVisible() ? 1 : 2);
+    }
+    else if (content != nullptr && isDialog (content->getTuner()))
+    {
+        onDialogResult (Dialog::tuner, content->getTuner()->isVisible() ? 1 : 2);
+    }
+    else if (content != nullptr && isDialog (content->getSequencer()))
+    {
+        onDialogResult (Dialog::sequencer, content->getSequencer()->result);
+    }
+    else if (auto* widget = dynamic_cast<QAVEffectParam*> (source))
+    {
+        handleWidgetEvent (*widget);
+    }
+}
+
+void EffectEditorContent::handleCompletionCode (int code)
+{
+    switch (reactionForCode (code))
+    {
+    case Reaction::nothing:
+        break;
+
+    case Reaction::disable:
+        setControlsEnabled (false);
+        break;
+
+    case Reaction::enable:
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::blockInitialized:
+    {
+        setControlsEnabled (true);
+        auto* grid = getGrid();
+        const auto selected = grid != nullptr ? grid->getSelectedEffectId() : (std::uint16_t) 0;
+        showEffect (selected, false);
+        if (services.blockLibrary != nullptr && services.blockLibrary->clearLinkFlag ((std::int16_t) selected))
+            updateLibraryColour();
+        break;
+    }
+
+    case Reaction::initialized:
+        checkBlockDefinitions();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::presetLoaded:
+        setControlsEnabled (true);
+        if (services.effects != nullptr)
+            services.effects->resetEffectStates();
+        routingPictureAllowed = true;
+        if (routingGraphic != nullptr)
+            routingGraphic->updateFromDevice (0, 0, {});
+        showEffect (0, false);
+        break;
+
+    case Reaction::resyncStarted:
+        setControlsEnabled (true);
+        if (typeDropDown != nullptr)
+            typeDropDown->closeChoiceWindow();
+        break;
+
+    case Reaction::resyncDone:
+        if (routingGraphic != nullptr)
+            routingGraphic->updateFromDevice (0, 0, {});
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::showCurrentAgain:
+        setControlsEnabled (true);
+        showEffect (currentBlock, false);
+        break;
+
+    case Reaction::presetChanged:
+        if (services.blockLibrary != nullptr)
+            services.blockLibrary->clearLinks();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::libraryQueried:
+        storeQueriedBlock();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::libraryQueriedAll:
+        saveAllBlocks();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::libraryLoaded:
+        reportLibraryErrors();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::definitionsRead:
+        defineLooperPosition();
+        setControlsEnabled (true);
+        if (services.effects != nullptr && services.settings != nullptr)
+            services.effects->writeDefinitionsCache (services.settings->effectDefsDir, unitModel);
+        break;
+
+    case Reaction::fullRefresh:
+        setControlsEnabled (true);
+        refreshEffect();
+        break;
+
+    case Reaction::dependentsRead:
+        refreshDependentParams();
+        break;
+
+    case Reaction::paramSet:
+        onSetParamDone();
+        break;
+
+    case Reaction::graphRead:
+        showGraphPoints();
+        break;
+
+    case Reaction::scenePasted:
+    {
+        setControlsEnabled (true);
+        if (services.effects != nullptr)
+            services.effects->resetEffectStates();
+        auto* grid = getGrid();
+        showEffect (grid != nullptr ? grid->getSelectedEffectId() : (std::uint16_t) 0, false);
+        break;
+    }
+
+    case Reaction::modifiersRead:
+        setControlsEnabled (true);
+        updateModifierFlags();
+        break;
+
+    case Reaction::modifierValuesRead:
+        setControlsEnabled (true);
+        updateModifierFlags();
+        if (modifierReturn.open)
+        {
+            modifierReturn.open = false;
+            openModifierDialog (modifierReturn.blockId, modifierReturn.paramId, modifierReturn.paramId);
+        }
+        break;
+
+    case Reaction::tempoSet:
+        onTempoSet();
+        setControlsEnabled (true);
+        break;
+
+    case Reaction::layoutChanged:
+        refreshPageValues();
+        break;
+    }
+}
+
+void EffectEditorContent::setControlsEnabled (bool enabled)
+{
+    const auto set = [enabled] (juce::Component* component)
+    {
+        if (component != nullptr && component->isEnabled() != enabled)
+            component->setEnabled (enabled);
+    };
+
+    set (xyToggle.get());
+    set (typeDropDown.get());
+    set (libraryDropDown.get());
+    for (auto& tab : tabs)
+        set (tab.button.get());
+    for (auto& widget : pageWidgets)
+        if (dynamic_cast<QAVLabelComponent*> (widget.get()) == nullptr)
+            set (componentOf (widget.get()));
+
+    if (auto* content = getContent())
+        if (auto* sequencer = content->getSequencer(); sequencer != nullptr && sequencer->isVisible())
+            sequencer->setControlsEnabled (enabled);
+}
+
+//==============================================================================
+void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
+{
+    auto* content = getContent();
+    auto* modifierDialog = content != nullptr ? content->getModifierDialog() : nullptr;
+    auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+    const bool modifierVisible = modifierDialog != nullptr && modifierDialog->isVisible();
+    const bool sequencerVisible = sequencer != nullptr && sequencer->isVisible();
+
+    if (blockId != currentBlock)
+    {
+        currentBlock = blockId;
+        focusAfterRefresh = -1;
+        hidePageTabs();
+        pageBackground = false;
+        pageIndex = 0;
+        updateHeader (0);
+        clearPage();
+        pendingValues.clear();
+    }
+
+    if (blockId != 0)
+    {
+        if (services.presets != nullptr)
+            services.presets->queryEffectAllParams (blockId, ! modifierVisible && isBlockIdAvailable (blockId));
+        queryGraphIndex();
+
+        const bool waiting = queryBlockModifiers (blockId);
+        if (bypassAfter)
+        {
+            if (waiting)
+                deferredBypass = true;
+            else
+                invokeCommand (bypassEngageCommand);
+        }
+
+        if (blockId == looperBlock)
+            setLooperView (true);
+        else if (looperView)
+            setLooperView (false);
+    }
+    else
+    {
+        if (modifierVisible)
+            modifierDialog->close();
+        if (sequencerVisible)
+        {
+            sequencer->setVisible (false);
+            sequencer->result = 2;
+        }
+        if (looperView)
+            setLooperView (false);
+    }
+
+    if (knobWatch)
+        requestPageValues (true);
+
+    refillLibraryDropDown();
+    setRoutingPictureVisible (blockId == 0);
+}
+
+void EffectEditorContent::refreshEffect()
+{
+    setupPages();
+    updateHeader (currentBlock);
+    updateTypeAndXY();
+    buildPage();
+    if (focusAfterRefresh >= 0)
+        if (auto* widget = findPageWidget ((std::uint16_t) std::exchange (focusAfterRefresh, -1)))
+            highlightWidget (widget);
+    refreshPageValues();
+    queryGraphIndex();
+    requestPageValues (false);
+    pageBackground = true;
+    repaint();
+}
+
+void EffectEditorContent::refreshPageValues()
+{
+    if (services.effects == nullptr)
+        return;
+
+    if (isBlockIdAvailable (currentBlock))
+    {
+        const int mixPairing = globalMixParamId (currentBlock);
+        const int mix = mixPairing >= 0 ? mixParamId (currentBlock) : -1;
+        const int side = blockSide (currentBlock);
+
+        if (const auto* state = services.effects->findEffectState (currentBlock))
+        {
+            ParamValueEntry globalMix;
+            const bool hasGlobalMix = mixPairing >= 0 && state->getParamValue (mixPairing, side, globalMix);
+
+            for (auto* widget : widgetsOfBlock (currentBlock))
+            {
+                ParamValueEntry value;
+                if (state->getParamValue (widget->paramId, side, value))
+                    applyValueToWidget (*widget, value);
+                if (hasGlobalMix && widget->paramId == mix)
+                    widget->setAuxState ((std::int16_t) globalMix.value);
+            }
+
+            if (graph != nullptr && services.presets != nullptr)
+                showGraphPoints();
+        }
+    }
+    else if (auto* config = dynamic_cast<Zr4EffectManager*> (services.effects))
+    {
+        for (auto& widget : pageWidgets)
+        {
+            std::uint16_t raw = 0;
+            if (! widget->hasLayoutId || ! config->getConfigValue (widget->layoutId, widget->paramId, raw))
+                continue;
+
+            ParamValueEntry value;
+            value.blockId = routingBlock;
+            value.paramId = widget->paramId;
+            value.value = raw;
+            applyValueToWidget (*widget, value);
+        }
+    }
+
+    highlightSceneControls();
+    updateRoutingLabels();
+}
+
+void EffectEditorContent::highlightSceneControls()
+{
+    if (services.presets == nullptr || services.controls == nullptr)
+        return;
+
+    std::int16_t preset = -1, scene = -1;
+    services.presets->getCurrentPresetAndScene (preset, scene);
+
+    const auto* page = getCurrentPage();
+    const auto pageName = page != nullptr ? page->name : juce::String();
+    const auto knobColour = services.controls->knobSpec.fieldFontColor;
+    const auto dropDownColour = services.controls->dropDownSpec.fieldFontColor;
+
+    if (currentBlock == routingBlock)
+    {
+        for (auto& widget : pageWidgets)
+            if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get());
+                dropDown != nullptr && widget->hasLayoutId)
+            {
+                dropDown->fieldColour = widget->layoutId == scene ? sceneHighlightColour : dropDownColour;
+                dropDown->repaint();
+            }
+        return;
+    }
+
+    if (scene < 0 || scene > 7)
+        return;
+
+    juce::Array<std::uint16_t> highlightedIds;
+    if (effectTypeForBlock (currentBlock) == 36 && (pageName == "Out [Pre]" || pageName == "Out [Post]"))
+        highlightedIds.add ((std::uint16_t) scene);
+    else if (currentBlock == controllersBlock && pageName == "Scene")
+        highlightedIds.addArray ({ (std::uint16_t) (74 + scene), (std::uint16_t) (82 + scene) });
+    else if (currentBlock == controllersBlock && pageName == "Ctrl Switch")
+        highlightedIds.addArray ({ (std::uint16_t) (92 + scene), (std::uint16_t) (100 + scene) });
+    else
+        return;
+
+    for (auto& widget : pageWidgets)
+    {
+        const bool lit = highlightedIds.contains (widget->paramId);
+        if (auto* knob = dynamic_cast<QAVRotaryKnob*> (widget.get()))
+        {
+            if (auto* readout = knob->getReadout())
+                readout->setTextColour (lit ? sceneHighlightColour : knobColour);
+            knob->repaint();
+        }
+        else if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get()))
+        {
+            dropDown->fieldColour = lit ? sceneHighlightColour : dropDownColour;
+            dropDown->repaint();
+        }
+    }
+}
+
+void EffectEditorContent::updateRoutingLabels()
+{
+    if (currentBlock != routingBlock)
+        return;
+
+    auto* config = dynamic_cast<Zr4EffectManager*> (services.effects);
+    const int c = config != nullptr ? config->routingConfiguration() : 1;
+
+    for (auto& widget : pageWidgets)
+        if (auto* toggle = dynamic_cast<QAVToggleButton*> (widget.get()))
+        {
+            // The first slot, and the first one after the loop, follow nothing they could run beside: no
+            // switch, and in the local model they run in series, so the routing picture never stacks them.
+            if (widget->paramId == 1 || widget->paramId == c)
+            {
+                toggle->imagesShown = false;
+                toggle->setLabelText ("NA");
+                if (config != nullptr)
+                    config->setConfigValue ({ 1, 0, widget->paramId, 0 });
+            }
+            else
+            {
+                toggle->imagesShown = true;
+                toggle->setLabelText ({});
+            }
+            toggle->repaint();
+        }
+}
+
+//==============================================================================
+void EffectEditorContent::showValueOnWidgets (std::uint16_t blockId, std::uint16_t paramId,
+                                              const ParamValueEntry& value)
+{
+    for (auto* widget : widgetsOfBlock (blockId))
+        if (widget->paramId == paramId)
+            applyValueToWidget (*widget, value);
+}
+
+void EffectEditorContent::onSetParamDone()
+{
+    if (services.presets == nullptr)
+        return;
+
+    const auto r = services.presets->getLastParamValue();
+    const bool same = pendingValues.contains (r.blockId, r.paramId);
+    const int mix = globalMixParamId (r.blockId) == (int) r.paramId ? mixParamId (r.blockId) : -1;
+
+    for (auto* widget : widgetsOfBlock (r.blockId))
+    {
+        if (widget->paramId == r.paramId)
+        {
+            // A control still moving keeps its place; only its text follows the unit.
+            const bool held = widget->holdPosition;
+            widget->holdPosition = held || same;
+            applyValueToWidget (*widget, r);
+            widget->holdPosition = held;
+        }
+        if (mix >= 0 && widget->paramId == mix)
+            widget->setAuxState ((std::int16_t) r.value);
+    }
+
+    if (! same)
+    {
+        juce::Array<std::uint16_t> dependents;
+        const bool gathered = collectDependentParams (r.blockId, r.paramId, r.value, dependents);
+
+        const int type = effectTypeForBlock (r.blockId);
+        int focusParam = -1;
+        bool rebuild = false, fullRead = false;
+        if (type == 8 && (r.paramId == 0 || r.paramId == 1))
+            rebuild = fullRead = true, focusParam = r.paramId;
+        else if (type == 19 && r.paramId == 10)
+            rebuild = true, focusParam = 10;
+        else if ((type == 41 || type == 42) && r.paramId == 2)
+            rebuild = true, focusParam = 2;
+        else if (type == 13 && r.paramId == 17)
+            rebuild = true, focusParam = 17;
+        else if (typeParamIdForBlock (r.blockId) == (int) r.paramId)
+            rebuild = fullRead = true;
+
+        if (rebuild)
+            rebuildAndFocus (focusParam);
+
+        if (fullRead)
+        {
+            // The values read again rebuild the page once more: the control just changed keeps the focus.
+            focusAfterRefresh = focusParam;
+            if (auto* state = services.effects != nullptr ? services.effects->findEffectState (r.blockId) : nullptr)
+                (blockSide (r.blockId) == 1 ? state->yStale : state->xStale) = true;
+            services.presets->queryEffectAllParams (r.blockId, false);
+        }
+        else if (gathered)
+        {
+            std::vector<ParamSetArgs> queries;
+            for (auto id : dependents)
+            {
+                pageRefreshList.addIfNotAlreadyThere (id);
+                queries.push_back ({ currentBlock, id, 0, 0 });
+            }
+            services.presets->queryEffectSubsetParams (queries);
+        }
+
+        if (services.blockLibrary != nullptr && services.blockLibrary->clearLinkFlag ((std::int16_t) r.blockId))
+            updateLibraryColour();
+    }
+
+    // Every end of "Set Param" sends one waiting value, whatever parameter it is for: oldest first.
+    flushPendingParam();
+
+    if (currentBlock != 0 && graph != nullptr)
+        queryGraphIndex();
+}
+
+void EffectEditorContent::rebuildAndFocus (int focusParam)
+{
+    setupPages();
+    buildPage();
+    refreshPageValues();
+    if (focusParam >= 0)
+        if (auto* widget = findPageWidget ((std::uint16_t) focusParam))
+            highlightWidget (widget);
+}
+
+bool EffectEditorContent::collectDependentParams (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t,
+                                                  juce::Array<std::uint16_t>& out) const
+{
+    // A parameter driven by a modifier moves all the time: its dependents are not read again on every move.
+    if (services.effects != nullptr)
+        if (const auto* slot = services.effects->findModifier (blockId, paramId);
+            slot != nullptr && slot->sourceController() != 0)
+            return false;
+
+    juce::Array<std::uint16_t> candidates;
+    const auto pageControlOf = [this] (const QAVEffectParam* widget) -> const EditorControl*
+    {
+        for (size_t i = 0; i < pageWidgets.size(); ++i)
+            if (pageWidgets[i].get() == widget)
+                return pageControls[i].control;
+        return nullptr;
+    };
+
+    for (auto* widget : widgetsOfBlock (blockId))
+    {
+        const auto* control = pageControlOf (widget);
+        const bool controlled = control != nullptr && control->controlled && control->controllingParamId == paramId;
+        if (controlled || widget->attachedIds.contains ((std::int16_t) paramId))
+            candidates.add (widget->paramId);
+    }
+
+    const int type = effectTypeForBlock (blockId);
+    if (type == 8 && paramId == 3)
+        candidates.addArray ({ 4, 6 });
+    else if (type == 8 && paramId == 4)
+        candidates.addArray ({ 3, 6 });
+    else if (type == 8 && paramId == 6)
+        candidates.addArray ({ 3, 4 });
+    else if (type == 17 && paramId == 83)
+        candidates.add (6);
+
+    const auto widgets = widgetsOfBlock (blockId);
+    for (auto id : candidates)
+        for (auto* widget : widgets)
+            if (widget->paramId == id)
+            {
+                out.addIfNotAlreadyThere (id);
+                break;
+            }
+
+    return ! out.isEmpty();
+}
+
+void EffectEditorContent::refreshDependentParams()
+{
+    if (services.effects != nullptr)
+    {
+        const int side = blockSide (currentBlock);
+        for (auto id : pageRefreshList)
+        {
+            ParamValueEntry value;
+            if (services.effects->getParamValue (currentBlock, id, side, value))
+                showValueOnWidgets (currentBlock, id, value);
+        }
+    }
+    pageRefreshList.clear();
+}
+
+void EffectEditorContent::updateModifierFlags()
+{
+    if (services.effects != nullptr)
+        for (auto& widget : pageWidgets)
+        {
+            const auto* slot = services.effects->findModifier (currentBlock, widget->modifierParamId);
+            const bool attached = slot != nullptr && slot->sourceController() != 0;
+            if (widget->modifierAttached != attached)
+            {
+                widget->modifierAttached = attached;
+                widget->modifierChanged();
+            }
+        }
+
+    auto* content = getContent();
+    if (content == nullptr || content->getModifierDialog() == nullptr || ! content->getModifierDialog()->isVisible())
+        requestPageValues (false);
+
+    if (deferredBypass)
+    {
+        deferredBypass = false;
+        invokeCommand (bypassEngageCommand);
+    }
+}
+
+void EffectEditorContent::showGraphPoints()
+{
+    if (graph == nullptr || services.presets == nullptr)
+        return;
+
+    float points[16][8] = {};
+    services.presets->getGraphPoints (points);
+    std::memcpy (graphPoints, points, sizeof (graphPoints));
+    graph->getDisplay().setPoints (graphPoints);
+}
+
+void EffectEditorContent::queryGraphIndex()
+{
+    if (currentBlock == 0 || graph == nullptr || services.presets == nullptr)
+        return;
+
+    const auto* page = getCurrentPage();
+    services.presets->queryEffectGraphIndex (currentBlock, page != nullptr ? page->graphIndex : (std::uint8_t) 0);
+}
+
+//==============================================================================
+void EffectEditorContent::checkBlockDefinitions()
+{
+    if (services.presets == nullptr)
+        return;
+
+    FirmwareVersionInfo version;
+    if (! services.presets->getFirmwareVersion (version))
+        return;
+
+    unitVersion = version;
+    unitModel = version.modelByte;
+
+    if (services.effects != nullptr && services.settings != nullptr)
+    {
+        auto& effects = *services.effects;
+        effects.readDefinitionsCache (services.settings->effectDefsDir, unitModel);
+        if (effects.firmwareMajor != version.major || effects.firmwareMinor != version.minor)
+        {
+            effects.firmwareMajor = version.major;
+            effects.firmwareMinor = version.minor;
+            effects.clearDefinitions();
+        }
+
+        if (effects.getDefinitions().isEmpty())
+        {
+            if (auto* content = getContent())
+                content->showBubbleMessage (
+                    "Reading Block Definitions.\n\nThis occurs only when saved definitions do not match those in "
+                    "the connected device.\n",
+                    10000);
+            services.presets->queryParamDefinitions();
+        }
+    }
+
+    if (auto* library = services.blockLibrary)
+        if (library->deviceModel != (std::uint16_t) unitModel ||
+            library->deviceFirmwareMajor != (std::uint8_t) version.major ||
+            library->deviceFirmwareMinor != (std::uint8_t) version.minor)
+        {
+            library->deviceModel = (std::uint16_t) unitModel;
+            library->deviceFirmwareMajor = (std::uint8_t) version.major;
+            library->deviceFirmwareMinor = (std::uint8_t) version.minor;
+            services.presets->loadBlockLibrary();
+        }
+}
+
+void EffectEditorContent::defineLooperPosition()
+{
+    if (services.effects == nullptr)
+        return;
+
+    ParamInfoRecord record;
+    record.blockId = looperBlock;
+    record.paramId = ownValueParam;
+    record.words[0] = 3;
+    record.words[1] = wordOf (0.0f);
+    record.words[2] = wordOf (127.0f);
+    record.words[3] = wordOf (1.0f);
+    record.words[4] = wordOf (1.0f);
+    services.effects->storeParamInfo (record);
+}
+
+void EffectEditorContent::onTempoSet()
+{
+    if (services.presets == nullptr)
+        return;
+
+    IdValueList blocks;
+    services.presets->collectBlockIds (blocks);
+
+    std::vector<ParamSetArgs> queries;
+    IdListIterator it (blocks);
+    for (std::uint16_t blockId = 0; it.next (blockId);)
+    {
+        juce::Array<std::uint16_t> paramIds;
+        if (blockId != 0 && refreshParamIdsForBlock (blockId, paramIds))
+            for (auto id : paramIds)
+                queries.push_back ({ blockId, id, 0, 0 });
+    }
+
+    if (! queries.empty())
+        services.presets->queryEffectSubsetParams (queries);
+}
+
+//==============================================================================
+void EffectEditorContent::onGridEvent (int event)
+{
+    auto* grid = getGrid();
+    const auto selected = grid != nullptr ? grid->getSelectedEffectId() : (std::uint16_t) 0;
+
+    switch (event)
+    {
+    case 1:
+        showEffect (selected, false);
+        if (grid != nullptr && ! isDialogVisible() && grid->isShowing())
+            grid->grabKeyboardFocus();
+        break;
+    case 2:
+        showEffect (selected, true);
+        break;
+    case 3:
+        showEffect (controllersBlock, false);
+        break;
+    case 4:
+        showEffect (routingBlock, false);
+        break;
+    case 5:
+        showEffect (footswitchBlock, false);
+        break;
+    case 6:
+        showEffect (noiseGateBlock, false);
+        break;
+    case 7:
+        showEffect (looperBlock, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void EffectEditorContent::onDialogResult (Dialog dialog, int result)
+{
+    switch (dialog)
+    {
+    case Dialog::preferences:
+        if (result == 1 && services.settings != nullptr)
+        {
+            for (auto& widget : pageWidgets)
+                if (auto* knob = dynamic_cast<QAVRotaryKnob*> (widget.get()))
+                    knob->dragMode = services.settings->knobTracking == 2 ? 1 : 0;
+        }
+        else if (result == 2 && services.settings != nullptr)
+        {
+            const bool reversed = services.settings->mouseScrolling == 2;
+            for (auto& widget : pageWidgets)
+                if (widget->reverseWheel != reversed)
+                {
+                    widget->reverseWheel = reversed;
+                    widget->reverseWheelChanged();
+                }
+        }
+        break;
+
+    case Dialog::blockLibraryName:
+        // Naming a library entry (applying or cancelling the name) is the block-library issue's.
+        commonRefresh();
+        break;
+
+    case Dialog::modifier:
+        if (result == 2)
+            returnFromDialogPage();
+        if (result == 1 || result == 2)
+            commonRefresh();
+        break;
+
+    case Dialog::tuner:
+        if (result == 1 || result == 2)
+            commonRefresh();
+        break;
+
+    case Dialog::sequencer:
+        if (result == 2)
+            showPage (previousPageIndex);
+        break;
+    }
+}
+
+void EffectEditorContent::commonRefresh()
+{
+    auto* content = getContent();
+    const bool sequencerVisible =
+        content != nullptr && content->getSequencer() != nullptr && content->getSequencer()->isVisible();
+
+    if (isDialogVisible() && ! sequencerVisible)
+    {
+        setControlsEnabled (false);
+        requestPageValues (true);
+        return;
+    }
+
+    setControlsEnabled (true);
+    if (! sequencerVisible && highlighted != nullptr)
+        takeKeyboardFocus();
+    requestPageValues (false);
+}
+
+void EffectEditorContent::returnFromDialogPage()
+{
+    auto* content = getContent();
+    auto* dialog = content != nullptr ? content->getModifierDialog() : nullptr;
+    if (dialog != nullptr && services.effects != nullptr)
+    {
+        const auto blockId = dialog->getTargetBlock();
+        const auto paramId = dialog->getTargetParam();
+        const auto* slot = services.effects->findModifier (blockId, dialog->getTargetModifierParam());
+        const bool attached = slot != nullptr && slot->sourceController() != 0;
+
+        for (auto* widget : widgetsOfBlock (blockId))
+            if (widget->paramId == paramId && widget->modifierAttached != attached)
+            {
+                widget->modifierAttached = attached;
+                widget->modifierChanged();
+            }
+    }
+
+    requestPageValues (false);
+    if (services.presets != nullptr)
+        services.presets->queryBlockStates();
+    queryGraphIndex();
+
+    if (sequencerWasOpen)
+    {
+        sequencerWasOpen = false;
+        if (const int tab = findPageTab ("Sequencer"); tab >= 0)
+            showPage (tab);
+    }
+    else if (modifierReturn.toModifiersPage)
+    {
+        modifierReturn.toModifiersPage = false;
+        if (const int tab = findPageTab ("Modifiers"); tab >= 0)
+            showPage (tab);
+    }
+}
+
+void EffectEditorContent::onXYToggleEvent (int event)
+{
+    if (event == 2)
+    {
+        if (currentBlock >= 100 && currentBlock <= 205)
+            invokeCommand (((int) currentBlock << 16) + toggleXYCommand);
+        queryGraphIndex();
+    }
+    else if (event == 3)
+    {
+        showClipboardLabel();
+    }
+}
+
+void EffectEditorContent::showClipboardLabel()
+{
+    auto* commands = services.commands;
+    if (commands == nullptr || xyToggle == nullptr)
+        return;
+
+    juce::PopupMenu menu;
+    for (int id : { 1800, 1801, 1802, 0, 1803, 1804, 0, 1805, 1806 })
+    {
+        if (id == 0)
+            menu.addSeparator();
+        else
+            menu.addCommandItem (commands, id);
+    }
+
+    juce::String clipboard;
+    if (services.presets != nullptr)
+        services.presets->formatBlockName (clipboard);
+    menu.addSeparator();
+    menu.addSectionHeader (clipboard.isNotEmpty() ? "[Clipboard: " + clipboard + "]" : "[Clipboard empty]");
+
+    // The menu's own command items run through the command manager when chosen.
+    PromptService::getInstance().showMenuAsync (menu, juce::PopupMenu::Options().withTargetComponent (xyToggle.get()),
+                                                [] (int) {});
+}
+
+void EffectEditorContent::onPauseToggled()
+{
+    if (window == nullptr || ! window->hasPauseToggled())
+        return;
+
+    setControlsEnabled (services.midi == nullptr || ! services.midi->isCommunicationPaused());
+}
+
+void EffectEditorContent::updateLibraryColour()
+{
+    if (libraryDropDown == nullptr || services.blockLibrary == nullptr)
+        return;
+
+    libraryDropDown->fieldColour = services.blockLibrary->isBlockLinked ((std::int16_t) currentBlock) != 0
+                                       ? libraryMatchColour
+                                       : libraryChangedColour;
+    libraryDropDown->repaint();
+}
+} // namespace zr4

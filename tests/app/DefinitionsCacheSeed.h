@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/ShellServices.h"
+#include "link/MillisecondClock.h"
+#include "link/PresetManager.h"
+#include "link/SysExRequest.h"
+#include "link/VirtualMidiDevice.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/DefinitionsCache.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "panels/EffectEditorContent.h"
+#include "platform/virtualunit/VirtualUnit.h"
+#include "support/WaitUntil.h"
+
+#include <memory>
+
+namespace zr4::test
+{
+//==============================================================================
+/**
+    The effect definitions of the virtual unit as the effect editor caches them when it has read them all (code 59):
+    made once per model by the first test process that needs them after a build, in a folder that the test
+    processes of that build share, and copied into a test's EFFECT_DEFS_DIR before its editor connects. So only
+    the tests about reading definitions walk them; every other connection reads the cache, as a second start of the
+    program does.
+
+    A cache older than the test program that asks for it is made again, so a changed unit never meets old
+    definitions. Processes running at once take turns through an inter-process lock.
+*/
+class DefinitionsCacheSeed
+{
+public:
+    /** Copies the model's cache into the folder (making it first when needed); false when it could not be made. */
+    static bool seed (const juce::File& folder, int model)
+    {
+        const auto source = sharedFile (model);
+        if (! source.existsAsFile())
+            return false;
+
+        folder.createDirectory();
+        return source.copyFileTo (folder.getChildFile (source.getFileName()));
+    }
+
+    /** The shared cache file of the model, made when it is missing or older than this program. */
+    static juce::File sharedFile (int model)
+    {
+        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        const auto key = juce::String::toHexString (program.getParentDirectory().getFullPathName().hashCode64());
+        const auto folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zr4-test-definitions-" + key);
+
+        juce::String name;
+        definitionsCacheFileName (model, name);
+        const auto file = folder.getChildFile (name);
+
+        juce::InterProcessLock lock ("zr4-test-definitions-" + key);
+        const juce::InterProcessLock::ScopedLockType held (lock);
+        if (file.existsAsFile() && file.getLastModificationTime() >= program.getLastModificationTime())
+            return file;
+
+        folder.createDirectory();
+        make (folder, model);
+        return file;
+    }
+
+private:
+    /** The start-up of the program against a virtual unit of its own, with an editor that reads the definitions
+        and writes their cache into the folder. */
+    static void make (const juce::File& folder, int model)
+    {
+        const auto previousModel = activeModelByte.load();
+        activeModelByte = (std::uint8_t) model;
+
+        VirtualUnit::Options options;
+        options.model = model;
+        options.latencyMs = 0;
+        options.tempoBeats = false;
+        options.deviceName = "ZR4 MIDI (definitions)";
+        auto unit = std::make_unique<VirtualUnit> (options);
+
+        auto midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
+        midi->refreshDeviceLists();
+        midi->getPortPair().openInputByName (options.deviceName);
+        midi->getPortPair().openOutputByName (options.deviceName);
+        midi->openPorts();
+
+        auto effects = std::make_unique<Zr4EffectManager>();
+        auto presets = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
+        static const DeviceVersionRecord accepted[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+        presets->addAcceptedDevices (accepted);
+
+        auto settings = std::make_unique<Zr4GlobalConfiguration>();
+        settings->effectDefsDir = folder.getFullPathName();
+
+        ShellServices services;
+        services.midi = midi.get();
+        services.presets = presets.get();
+        services.effects = effects.get();
+        services.settings = settings.get();
+        {
+            EffectEditorContent editor (nullptr, services);
+            presets->addChangeListener (&editor);
+
+            const auto runUntil = [&] (const std::function<bool()>& done)
+            {
+                for (int i = 0; i < 100000 && ! done(); ++i)
+                {
+                    presets->tick();
+                    if (auto* request = presets->getOutstandingRequest();
+                        request != nullptr && request->getState() == 0)
+                        if (! waitUntil ([request] { return request->getState() != 0; }))
+                            return;
+                }
+            };
+
+            auto& version = presets->getMachine (NamedRequest::queryDeviceVersion);
+            presets->queryDeviceVersion();
+            runUntil ([&] { return version.running == 0 && ! presets->isNotificationPending(); });
+
+            // What "Initialization" ends with: the editor finds no cache and reads the definitions.
+            editor.checkBlockDefinitions();
+            auto& definitions = presets->getMachine (NamedRequest::queryParamDefinitions);
+            runUntil ([&] { return definitions.running == 0 && ! presets->isNotificationPending(); });
+        }
+
+        midi.reset(); // lets go of every request it holds, so the engine can delete them
+        presets.reset();
+        effects.reset();
+        unit.reset();
+        activeModelByte = previousModel;
+    }
+};
+} // namespace zr4::test

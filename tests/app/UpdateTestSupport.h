@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/QAVAutoUpdate.h"
+#include "platform/update/UpdateFeedStandIn.h"
+#include "widgets/QAVLabelComponent.h"
+#include "widgets/ScriptedPromptService.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace zr4::test
+{
+/** Runs the message loop until the condition holds (what the fetch posts, a button's click), for at most
+    about five seconds. Time-outs never pass this way: the fetch's and download's run on the stand-in's holds. */
+inline bool pumpUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return condition();
+}
+
+/** Clicks the button as the mouse would (the click arrives as a message). */
+inline void press (juce::Button* button)
+{
+    ASSERT_NE (button, nullptr);
+    bool clicked = false;
+    button->onClick = [&clicked] { clicked = true; };
+    button->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&clicked] { return clicked; }));
+    button->onClick = nullptr;
+}
+
+/** A folder of its own under the temporary folder; ctest runs tests side by side, so the name is drawn. */
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    /** Every entry, hidden ones too. */
+    int countEntries() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("zr4-update-" + juce::String (::getpid()) + "-" +
+                                                 juce::String::toHexString (juce::Random().nextInt64()));
+};
+
+/** The last prompt of the kind, or null. */
+inline const ScriptedPromptService::Prompt* lastPrompt (const ScriptedPromptService& prompts,
+                                                        ScriptedPromptService::Kind kind)
+{
+    const auto& all = prompts.getPrompts();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->kind == kind)
+            return &*it;
+
+    return nullptr;
+}
+} // namespace zr4::test

@@ -1,0 +1,412 @@
+// The effect editor in the main window against the virtual unit: what a guitarist does and what the unit sees.
+
+#include "app/PreferencesDialogContent.h"
+#include "link/ProtocolTables.h"
+#include "model/DefinitionsCache.h"
+#include "model/LayoutNameTables.h"
+#include "panels/EffectEditorTestSupport.h"
+#include "panels/GridUnitContent.h"
+#include "panels/ModifierDlgContent.h"
+#include "widgets/DropDownLargeList.h"
+#include "widgets/QAVMeterComponent.h"
+#include "widgets/QAVRotaryKnob.h"
+#include "widgets/QAVToggleButton.h"
+#include "widgets/VyrFxReadout.h"
+#include "widgets/WidgetTestSupport.h"
+#include "widgets/XYToggleComponent.h"
+#include "widgets/Zr4BlockComponent.h"
+
+namespace zr4::test
+{
+namespace
+{
+class EditorEndToEnd : public EditorPanel
+{
+protected:
+    GridUnitContent& grid() { return *content->getGrid(); }
+
+    /** Ticks, delivering the grid's events as the message loop would, until the condition holds. Waits between
+        ticks, since some of what the condition needs comes from the unit on its own. */
+    bool tickWithGridUntil (const std::function<bool()>& condition)
+    {
+        return tickUntilArrived (
+            [&]
+            {
+                grid().dispatchPendingMessages();
+                return condition();
+            });
+    }
+
+    /** A click on the grid's cell of the block, then until the block's page is built. */
+    void selectInGrid (std::uint16_t blockId)
+    {
+        codes.clear();
+        ASSERT_TRUE (grid().selectEffect (blockId));
+        ASSERT_TRUE (tickWithGridUntil ([&] { return codes.contains (61) && settled(); }));
+    }
+
+    /** Makes the unit's preset current as a change at the unit does (auto-pause is off). */
+    void loadPresetAtUnit (int program)
+    {
+        codes.clear();
+        unit->changePresetAtUnit (program);
+        ASSERT_TRUE (tickWithGridUntil ([&] { return codes.contains (19) && settled(); }));
+    }
+
+    /** Reads the block's values from the unit again. */
+    void readAgain (std::uint16_t blockId)
+    {
+        if (auto* state = effects->findEffectState (blockId))
+            state->xStale = state->yStale = true;
+        ASSERT_TRUE (presets->queryEffectAllParams (blockId, false));
+        settle();
+    }
+};
+
+//==============================================================================
+TEST_F (EditorEndToEnd, AFirstStartReadsTheDefinitionsAndTheNextReadsItsCache)
+{
+    seedDefinitions = false;
+    build (5);
+    settings->checkAutoPauseOnResync = false;
+    juce::String name;
+    definitionsCacheFileName (5, name);
+    juce::File (settings->effectDefsDir).getChildFile (name).deleteFile(); // the copy the fixture's first build made
+    connect();
+    EXPECT_TRUE (content->getBubble().isVisible()) << "the notice that the definitions are being read";
+    ASSERT_TRUE (tickUntil ([this] { return codes.contains (59) && settled(); }, 20000));
+    EXPECT_GT (receivedCount (SYSEX_GET_PARAM_INFO), 500);
+
+    EXPECT_TRUE (juce::File (settings->effectDefsDir).getChildFile (name).existsAsFile());
+    const auto* position = effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000);
+    ASSERT_NE (position, nullptr) << "the Looper's position is defined by the editor";
+    EXPECT_EQ (position->maximum, 127.0f);
+
+    // The next start of the program, with its settings where the first left them.
+    build (5);
+    settings->checkAutoPauseOnResync = false;
+    connect();
+    ASSERT_TRUE (tickUntil ([this] { return settled(); }));
+    EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0);
+    EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_STRINGS), 0);
+    EXPECT_NE (effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000), nullptr) << "cached too";
+}
+
+TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+
+    auto& e = editor();
+    EXPECT_EQ (e.getCurrentBlock(), delay);
+    EXPECT_EQ (e.getTab (0)->getLabel (0).text, "Delay");
+    EXPECT_TRUE (e.getTypeDropDown()->isVisible());
+    EXPECT_EQ (e.getTypeDropDown()->getDeviceValue(), modelValue (delay, 0).value);
+
+    auto* time = pageWidget<QAVRotaryKnob> (2);
+    ASSERT_NE (time, nullptr);
+    EXPECT_EQ (time->getReadout()->getText().upToFirstOccurrenceOf (" ", false, false),
+               modelValue (delay, 2).text.upToFirstOccurrenceOf (" ", false, false));
+
+    // The grid's other tabs choose the blocks of their own pages.
+    codes.clear();
+    grid().showLooperPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+    EXPECT_EQ (e.getCurrentBlock(), EffectEditorContent::looperBlock);
+    EXPECT_TRUE (e.isLooperViewOn());
+}
+
+TEST_F (EditorEndToEnd, ThePreferencesKnobAndWheelChoicesReachTheShownPage)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    auto* preferences = content->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+
+    const auto knobs = [this]
+    {
+        std::vector<QAVRotaryKnob*> out;
+        for (auto& widget : editor().getPageWidgets())
+            if (auto* knob = dynamic_cast<QAVRotaryKnob*> (widget.get()))
+                out.push_back (knob);
+        return out;
+    };
+    ASSERT_FALSE (knobs().empty());
+
+    settings->knobTracking = 2; // circular
+    preferences->setResult (1);
+    preferences->dispatchPendingMessages();
+    for (auto* knob : knobs())
+        EXPECT_EQ (knob->dragMode, 1) << knob->paramId;
+
+    settings->mouseScrolling = 2; // reversed
+    preferences->setResult (2);
+    preferences->dispatchPendingMessages();
+    for (auto& widget : editor().getPageWidgets())
+        EXPECT_TRUE (widget->reverseWheel) << widget->paramId;
+}
+
+TEST_F (EditorEndToEnd, ADraggedKnobSetsTheUnitsValue)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    auto* time = pageWidget<QAVRotaryKnob> (2);
+    ASSERT_NE (time, nullptr);
+    const auto before = modelValue (delay, 2).value;
+
+    unit->clearLog();
+    time->mouseDown (testing::mouseAt (*time, { 50, 40 }));
+    for (float x : { 60.0f, 75.0f, 90.0f })
+        time->mouseDrag (testing::mouseAt (*time, { x, 40 }));
+    time->mouseUp (testing::mouseAt (*time, { 90, 40 }));
+    const int dragged = time->getDeviceValue();
+    time->dispatchPendingMessages();
+    settle();
+
+    const auto sets = receivedFields (SYSEX_PARAM_SET);
+    ASSERT_FALSE (sets.empty());
+    EXPECT_EQ (sets[0], (std::vector<std::int64_t>{ delay, 2, dragged, 1 }));
+
+    readAgain (delay);
+    EXPECT_EQ ((int) modelValue (delay, 2).value, dragged);
+    EXPECT_NE (modelValue (delay, 2).value, before);
+}
+
+TEST_F (EditorEndToEnd, WithAutoPauseOffAnEditAtTheUnitReachesTheKnob)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    auto* time = pageWidget<QAVRotaryKnob> (2);
+    ASSERT_NE (time, nullptr);
+    const auto text = time->getReadout()->getText();
+
+    codes.clear();
+    unit->editAtUnit (delay, 2, 60000);
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (21) && codes.contains (61) && settled(); }));
+
+    time = pageWidget<QAVRotaryKnob> (2);
+    ASSERT_NE (time, nullptr);
+    EXPECT_EQ (modelValue (delay, 2).value, 60000);
+    EXPECT_NE (time->getReadout()->getText(), text);
+    EXPECT_EQ (time->getReadout()->getText().upToFirstOccurrenceOf (" ", false, false),
+               modelValue (delay, 2).text.upToFirstOccurrenceOf (" ", false, false));
+    EXPECT_EQ (editor().getCurrentBlock(), delay) << "the grid's selection came back";
+}
+
+TEST_F (EditorEndToEnd, AKnobWithAModifierFollowsTheUnitsKnob)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+
+    // A modifier with a source on Time, as the modifier dialog would attach it.
+    ASSERT_TRUE (presets->setModifier (delay, 2, 0, 5));
+    settle();
+    selectInGrid (delay);
+    auto* time = pageWidget<QAVRotaryKnob> (2);
+    ASSERT_NE (time, nullptr);
+    ASSERT_TRUE (time->modifierAttached);
+    EXPECT_TRUE (editor().isWatchingKnobs());
+    settleDirectMessages();
+    const auto watches = receivedFields (SYSEX_BROADCAST_KNOB);
+    ASSERT_FALSE (watches.empty());
+    EXPECT_EQ (watches.back(), (std::vector<std::int64_t>{ 1, 2 }));
+
+    const auto angle = time->getAngle();
+    unit->turnKnobAtUnit (2, 65534);
+    ASSERT_TRUE (tickUntilArrived ([&] { return modelValue (delay, 2).field3 == 127; }));
+    EXPECT_NE (time->getAngle(), angle);
+
+    // Leaving the block stops the broadcasts.
+    unit->clearLog();
+    selectInGrid (110);
+    settleDirectMessages();
+    EXPECT_FALSE (editor().isWatchingKnobs());
+    ASSERT_FALSE (receivedFields (SYSEX_BROADCAST_KNOB).empty());
+    EXPECT_EQ (receivedFields (SYSEX_BROADCAST_KNOB).front(), (std::vector<std::int64_t>{ 0 }));
+}
+
+TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
+{
+    connectAndSettle();
+    unit->clearLog();
+    show (EffectEditorContent::looperBlock);
+    settleDirectMessages();
+    EXPECT_EQ (receivedFields (SYSEX_LOOPER_STATE), (std::vector<std::vector<std::int64_t>>{ { 1 } }));
+
+    auto* position = pageWidget<QAVMeterComponent> (EffectEditorContent::ownValueParam);
+    ASSERT_NE (position, nullptr);
+    const auto level = position->getLevel();
+    unit->setLooperState (0x01, 96);
+    ASSERT_TRUE (tickUntilArrived (
+        [this]
+        { return modelValue (EffectEditorContent::looperBlock, EffectEditorContent::ownValueParam).value == 96; }));
+    EXPECT_NE (position->getLevel(), level) << "the position meter moved";
+    EXPECT_EQ (modelValue (EffectEditorContent::looperBlock, 16).value, 1) << "recording";
+
+    // Record: its controller, on the unit's channel.
+    auto* record = pageWidget<QAVToggleButton> (16);
+    ASSERT_NE (record, nullptr);
+    ASSERT_TRUE (record->sendsControlChange);
+    unit->clearLog();
+    record->setToggleState (true);
+    act (*record, 2);
+    settleDirectMessages();
+    EXPECT_EQ (received(), juce::StringArray ("CC " + juce::String (settings->midiChannel) + " " +
+                                              juce::String (record->controlChangeNumber) + " 127"));
+    EXPECT_EQ (receivedCount (SYSEX_PARAM_SET), 0);
+
+    unit->clearLog();
+    show (delay);
+    settleDirectMessages();
+    EXPECT_EQ (receivedFields (SYSEX_LOOPER_STATE), (std::vector<std::vector<std::int64_t>>{ { 0 } }));
+    EXPECT_FALSE (editor().isLooperViewOn());
+}
+
+TEST_F (EditorEndToEnd, ThePitchTonicRotatesTheNoteNamesAndSendsNothing)
+{
+    connectAndSettle();
+    loadPresetAtUnit (4); // "OCTAVE FUZZ": a Pitch block in the grid
+    constexpr std::uint16_t pitch = 130;
+    selectInGrid (pitch);
+
+    // The page with the key and the notes.
+    for (int tab = 0; tab < editor().countVisibleTabs() && editor().findPageWidget (0xf000) == nullptr; ++tab)
+    {
+        ASSERT_TRUE (editor().showPage (tab));
+        settle();
+    }
+    auto* tonic = pageWidget<DropDownLargeList> (0xf000);
+    auto* note = pageWidget<DropDownLargeList> (46);
+    ASSERT_NE (tonic, nullptr);
+    ASSERT_NE (note, nullptr);
+    ASSERT_EQ ((int) tonic->getItems().size(), 12);
+    const auto firstNote = note->getItems().empty() ? juce::String() : note->getItems().front().name;
+
+    unit->clearLog();
+    tonic->selectNext(); // C to C#
+    tonic->dispatchPendingMessages();
+    settle();
+    EXPECT_EQ (modelValue (pitch, 0xf000).value, 1);
+    ASSERT_FALSE (note->getItems().empty());
+    EXPECT_NE (note->getItems().front().name, firstNote) << "the note names follow the key";
+    EXPECT_TRUE (received().isEmpty()) << received().joinIntoString ("\n");
+}
+
+TEST_F (EditorEndToEnd, TheRoutingSwitchesReachTheUnitsLayout)
+{
+    connectAndSettle();
+    codes.clear();
+    grid().showConfigPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+    ASSERT_EQ (editor().getCurrentBlock(), EffectEditorContent::routingBlock);
+
+    auto* second = pageWidget<QAVToggleButton> (2);
+    ASSERT_NE (second, nullptr);
+    const bool parallel = ! second->getToggleState();
+    unit->clearLog();
+    second->setToggleState (parallel);
+    act (*second, 2);
+    settle();
+    EXPECT_EQ (receivedFields (SYSEX_LAYOUT_SET).front(), (std::vector<std::int64_t>{ 1, 0, 2, parallel ? 1 : 0 }));
+
+    // Read back from the unit.
+    ASSERT_TRUE (presets->getLayout (0, 2));
+    settle();
+    std::uint16_t value = 99;
+    ASSERT_TRUE (effects->getConfigValue (0, 2, value));
+    EXPECT_EQ (value, parallel ? 1 : 0);
+    EXPECT_EQ (second->getToggleState(), parallel) << "code 119 showed the unit's value";
+}
+
+// A failed request leaves the editor as its start code left it, until another request ends or the pause switch.
+TEST_F (EditorEndToEnd, AReportedFailureLeavesTheEditorDisabledUntilThePauseSwitch)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    unit->clearLog();
+    unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_PARAM_DUMP, 3));
+    if (auto* state = effects->findEffectState (delay))
+        state->xStale = state->yStale = true;
+    codes.clear();
+    editor().showEffect (delay, false);
+
+    ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_PARAM_DUMP));
+    ASSERT_TRUE (codes.contains (60));
+    EXPECT_FALSE (codes.contains (61));
+    EXPECT_FALSE (editor().getXYToggle()->isEnabled() || editor().getTab (0)->isEnabled());
+
+    window->requestPauseToggle();
+    tick();
+    ASSERT_TRUE (midi->isCommunicationPaused());
+    window->dispatchPendingMessages();
+    EXPECT_FALSE (editor().getTab (0)->isEnabled());
+
+    window->requestPauseToggle();
+    tick();
+    window->dispatchPendingMessages();
+    EXPECT_TRUE (editor().getTab (0)->isEnabled()) << "the resume enables the editor";
+}
+
+TEST_F (EditorEndToEnd, TheSceneHighlightMarksTheControlsOfTheCurrentScene)
+{
+    connectAndSettle();
+    codes.clear();
+    grid().showControllersPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+    const int scenePage = editor().findPageTab ("Scene");
+    ASSERT_GE (scenePage, 0);
+    ASSERT_TRUE (editor().showPage (scenePage));
+    settle();
+
+    codes.clear();
+    ASSERT_TRUE (presets->changeScene (2)); // the third scene: parameters 74 + 2 and 82 + 2
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (23) && settled(); }));
+
+    int lit = 0;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* knob = dynamic_cast<QAVRotaryKnob*> (widget.get()))
+        {
+            const bool highlighted = knob->getReadout()->getTextColour() == juce::Colour (0xffffcc00);
+            EXPECT_EQ (highlighted, widget->paramId == 76 || widget->paramId == 84) << widget->paramId;
+            lit += highlighted ? 1 : 0;
+        }
+    EXPECT_GE (lit, 1);
+    EXPECT_TRUE (testing::saveShowcase (testing::snapshot (*window), "-editor-scene"));
+}
+
+TEST_F (EditorEndToEnd, AModifierLabelOpensItsModifierAndTheDialogReturnsToTheList)
+{
+    connectAndSettle();
+    selectInGrid (delay);
+    ASSERT_TRUE (presets->setModifier (delay, 2, 0, 5));
+    settle();
+
+    codes.clear();
+    grid().showControllersPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+    const int modifiers = editor().findPageTab ("Modifiers");
+    ASSERT_GE (modifiers, 0);
+    ASSERT_TRUE (editor().showPage (modifiers));
+    settle();
+    ASSERT_EQ (editor().getPageWidgets().size(), 16u);
+
+    QAVEffectParam* inUse = nullptr;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* slot = effects->findModifierById (widget->paramId); slot != nullptr && slot->blockId == delay)
+            inUse = widget.get();
+    ASSERT_NE (inUse, nullptr);
+
+    codes.clear();
+    act (*inUse, 1);
+    ASSERT_TRUE (tickUntil ([this] { return codes.contains (85) && settled(); }));
+    auto* dialog = content->getModifierDialog();
+    EXPECT_EQ (dialog->getTargetBlock(), delay);
+    EXPECT_EQ (dialog->getTargetParam(), 2);
+    EXPECT_TRUE (dialog->getTitle().startsWith ("Edit Modifier: Delay 1 - ")) << dialog->getTitle();
+
+    editor().onDialogResult (EffectEditorContent::Dialog::modifier, 2);
+    settle();
+    EXPECT_EQ (editor().getCurrentPageIndex(), modifiers) << "back on the modifier list";
+}
+} // namespace
+} // namespace zr4::test
