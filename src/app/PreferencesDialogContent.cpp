@@ -289,11 +289,12 @@ bool PreferencesDialogContent::keyPressed (const juce::KeyPress& key)
 void PreferencesDialogContent::visibilityChanged()
 {
     // Every way of hiding ends here (the content closes overlays by hiding them too), so the file on disk holds
-    // what was chosen even when the program does not reach its own shutdown.
+    // what was chosen even when the program does not reach its own shutdown. The window is still up, so a save
+    // that fails can tell the user.
     if (isVisible())
         wasShown = true;
     else if (wasShown && services.settings != nullptr)
-        services.settings->saveSettings();
+        services.settings->saveSettingsOrWarn();
 }
 
 void PreferencesDialogContent::applyScale (bool apply)

@@ -1,6 +1,7 @@
 #include "app/UpdateFeed.h"
 
 #include "app/WebRequest.h"
+#include "model/XmlTextGuard.h"
 
 #include <cstring>
 #include <iterator>
@@ -39,29 +40,6 @@ const juce::XmlElement* findChild (const juce::XmlElement& root, const char* tag
     return nullptr;
 }
 
-/**
-    The feed's gate to JUCE's XML parser, until the program's shared XML guard takes its place: JUCE 7.0.5's
-    juce::XmlDocument reads past its buffer on text that ends inside a UTF-8 sequence and expands entities
-    without a depth limit (one self-referencing entity crashes it). So a text that is empty, holds a zero byte,
-    is not UTF-8, declares a DOCTYPE (a feed needs none) or does not start with markup is not parsed at all.
-*/
-std::unique_ptr<juce::XmlElement> parseFeedXmlGuarded (const juce::MemoryBlock& text)
-{
-    const auto* data = static_cast<const char*> (text.getData());
-    const auto size = text.getSize();
-
-    if (size == 0 || std::memchr (data, 0, size) != nullptr ||
-        ! juce::CharPointer_UTF8::isValidString (data, (int) size))
-        return {};
-
-    const auto document = juce::String::fromUTF8 (data, (int) size);
-
-    if (document.containsIgnoreCase ("<!DOCTYPE") || ! document.trimStart().startsWithChar ('<'))
-        return {};
-
-    return juce::XmlDocument::parse (document);
-}
-
 /** The attribute as an address to follow; empty for a missing or unfollowable one. */
 juce::String followableAttribute (const juce::XmlElement* element, const char* name)
 {
@@ -92,11 +70,10 @@ bool UpdateFeed::parse (const juce::MemoryBlock& text, UpdateFeed& feed)
 {
     feed = {};
 
-    // An entity that expands into itself crashes JUCE's parser: the guard refuses any DOCTYPE first.
     if ((std::int64_t) text.getSize() > maxFeedBytes)
         return false;
 
-    const auto root = parseFeedXmlGuarded (text);
+    const auto root = parseXmlText (text);
 
     if (root == nullptr)
         return false;

@@ -43,7 +43,7 @@ struct UpdateFeed
     juce::String releaseNotesAddress, eolNotesAddress;
 
     /** Reads a feed document; false ("not XML": no update to offer) for a text over maxFeedBytes, one the XML
-        guard refuses (not UTF-8, a DOCTYPE and so entities) or one that does not parse. */
+        guard refuses (parseXmlText) or one that does not parse. */
     static bool parse (const juce::MemoryBlock& text, UpdateFeed& feed);
 };
 

@@ -12,6 +12,7 @@
 #include "model/LayoutNameTables.h"
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
+#include "model/XmlTextGuard.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
@@ -46,23 +47,6 @@ juce::MemoryBlock readMember (juce::ZipFile& archive, const char* name)
             stream->readIntoMemoryBlock (data);
 
     return data;
-}
-
-// JUCE's parser reads past its buffer on text that ends inside a UTF-8 sequence and recurses without end on a
-// self-referencing entity; our layout needs neither, so such text is refused before parsing, and so is text the
-// parser reports an error for.
-std::unique_ptr<juce::XmlElement> parseLayout (const juce::MemoryBlock& data)
-{
-    if (data.isEmpty() || ! juce::CharPointer_UTF8::isValidString ((const char*) data.getData(), (int) data.getSize()))
-        return nullptr;
-
-    const auto text = data.toString();
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
-    return document.getLastParseError().isEmpty() ? std::move (root) : nullptr;
 }
 } // namespace
 
@@ -289,7 +273,7 @@ juce::String Zr4EditApplication::checkBlockLayout (const juce::XmlElement* root)
 
 bool Zr4EditApplication::loadBlockLayout (juce::ZipFile& archive)
 {
-    blockLayout = parseLayout (readMember (archive, "__block_layout.xml"));
+    blockLayout = parseXmlText (readMember (archive, "__block_layout.xml"));
 
     const auto reason = checkBlockLayout (blockLayout.get());
     if (reason.isEmpty())

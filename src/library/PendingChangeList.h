@@ -25,6 +25,24 @@ struct PendingChange
         writeName = 4,  // the slot is renamed to the entry's name
     };
 
+    PendingChange() = default;
+    PendingChange (const PendingChange&) = default;
+    PendingChange (PendingChange&&) = default;
+    PendingChange& operator= (PendingChange&&) = default;
+
+    /** Copies field by field: JUCE's MemoryBlock assignment hands memcpy a null when the source is empty. */
+    PendingChange& operator= (const PendingChange& other)
+    {
+        if (this != &other)
+        {
+            flags = other.flags;
+            name = other.name;
+            data.replaceAll (other.data.getData(), other.data.getSize());
+        }
+
+        return *this;
+    }
+
     /** Flags 0, empty name, no data. */
     void reset();
 

@@ -33,7 +33,7 @@ void MidiProcessing::stopTransportThread()
 }
 
 // With the thread gone nothing will ever settle what it still holds; releasing the requests as "not sent"
-// lets their issuers delete them instead of waiting on a queued flag forever.
+// (or with the replies that had arrived) lets their issuers end them instead of waiting on a queued flag.
 void MidiProcessing::retireHeldRequests()
 {
     std::deque<SysExRequest*> held;
@@ -107,6 +107,15 @@ bool MidiProcessing::enqueueRequest (SysExRequest* request)
         if (request->isQueued())
             return false;
 
+        // With the output closed the thread may be stopped, and then nothing would ever settle the request.
+        // Checked under the queue's lock, so stopTransport's sweep, which follows the clearing of the flag,
+        // finds every request queued before it.
+        if (! isOutputOpen())
+        {
+            request->setState (2);
+            return true;
+        }
+
         try
         {
             pending.push_back (request);
@@ -172,12 +181,20 @@ bool MidiProcessing::openPorts()
     return true;
 }
 
-bool MidiProcessing::closePorts()
+void MidiProcessing::stopTransport()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     stopTransportThread();
     clearOpenFlags();
+    retireHeldRequests();
+}
+
+bool MidiProcessing::closePorts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    stopTransport();
 
     const bool inputWasOpen = portPair.closeInput();
     const bool outputWasOpen = portPair.closeOutput();
@@ -258,6 +275,8 @@ void MidiProcessing::processIo()
             letGo (next);
         }
     }
+
+    ++numPasses;
 }
 
 void MidiProcessing::checkPorts()

@@ -29,11 +29,16 @@ namespace zr4
     it where a message manager exists (the timer needs one); without a running message loop the timer
     never fires and the owner calls refreshDeviceLists() itself.
 
+    Only the thread settles a request, so whatever stops the thread (closePorts, stopTransport, the
+    destructor) settles what it still holds, and a request enqueued while the output is closed is settled
+    at once: no request is ever left queued with nobody to settle it.
+
     Threads: enqueueRequest from any thread; open/close and the timer on the message thread; the passes on
     the MIDI thread, or on a test's thread with the MIDI thread not running. Locks: the pending-queue lock
-    is taken alone on the MIDI thread; enqueueRequest nests a request's queued lock inside it. The
-    port-flag lock guards the open flags and the remembered port names. The adopted-request lock makes letting
-    go of a request and adopting it one step each, so an adopted request is freed exactly once.
+    is taken alone on the MIDI thread; enqueueRequest nests the port-flag lock and a request's queued lock
+    inside it, one after the other. The port-flag lock guards the open flags and the remembered port
+    names. The adopted-request lock makes letting go of a request and adopting it one step each, so an
+    adopted request is freed exactly once.
 */
 class MidiProcessing : public juce::Thread, public juce::Timer
 {
@@ -47,7 +52,9 @@ public:
 
     //==============================================================================
     /** Marks the request queued and appends it to the pending queue; false for null, for a request that
-        is already queued, or when the queue cannot grow (the request is then left unqueued). */
+        is already queued, or when the queue cannot grow (the request is then left unqueued). While the
+        output is not open the request is settled at once instead, as one that met a closed output: state 2,
+        never sent, not queued (still true: its owner sees state 2 and treats it as a time-out). */
     bool enqueueRequest (SysExRequest* request);
 
     /** Takes over a request whose issuer is going away before the transport has let go of it (the effect
@@ -63,9 +70,16 @@ public:
         the thread. False, changing nothing, when neither port is open. Message thread. */
     bool openPorts();
 
-    /** Stops the thread (up to 5000 ms), clears the open flags and closes both ports; true when either
-        port had been open. Message thread. */
+    /** Stops the transport (stopTransport), then closes both ports; true when either port had been open.
+        Message thread. */
     bool closePorts();
+
+    /** Stops the thread (up to 5000 ms), clears both open flags and settles every request the transport
+        still holds, in flight or queued: state 2 (with whatever replies had arrived; complete ones stay
+        complete), no longer queued, so their owners see them end instead of waiting for ever. The ports
+        stay as they are. closePorts calls it; so does the main window when the user selects no port.
+        Message thread. */
+    void stopTransport();
 
     /** The flag half of openPorts, without starting the thread: for a caller that runs the passes itself. */
     bool recordOpenPorts();
@@ -97,6 +111,10 @@ public:
 
     /** Copies the system's device-name lists into the port pair. Message thread. */
     void refreshDeviceLists();
+
+    /** Passes run so far. A caller that has handed the transport something (a reply on the input) knows
+        it has been looked at once the count has moved on by two. */
+    std::uint32_t getNumPasses() const noexcept { return numPasses.load(); }
 
     /** Takes the oldest pending request; false while paused or when none waits. */
     bool takeNextRequest (SysExRequest*& out);
@@ -147,6 +165,7 @@ private:
     std::uint32_t lastPortCheck = 0;   // MIDI thread only
     std::uint32_t lastListRefresh = 0; // message thread only
     std::atomic<std::uint8_t> communicationPaused{ 0 };
+    std::atomic<std::uint32_t> numPasses{ 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiProcessing)
 };

@@ -49,6 +49,25 @@ void setBusyCursor (bool busy)
     if (auto* lookAndFeel = QavLookAndFeel::getDefault())
         lookAndFeel->busy = busy;
 }
+
+// A preset the unit refused to save is not stored: ending the request with its done code would tell the
+// user it is safe, so it fails as a refused upload does.
+bool isRefusedSave (const SysExRequest& request)
+{
+    const auto code = request.getFunctionCode();
+    if (code != SYSEX_SAVE_PATCH)
+        return false;
+
+    juce::MidiMessage reply;
+    for (unsigned int i = 0; request.getReply (i, reply); ++i)
+    {
+        StatusReply status;
+        if (parseStatus (reply, status) && status.functionCode == code && status.result != 0)
+            return true;
+    }
+
+    return false;
+}
 } // namespace
 
 JUCE_IMPLEMENT_SINGLETON (PresetManager)
@@ -275,11 +294,18 @@ void PresetManager::settleOutstanding()
     outstanding = {};
 
     const bool complete = transaction.request->getState() == 1;
+    const bool refused = complete && isRefusedSave (*transaction.request);
     delete transaction.request;
 
     auto& owner = *transaction.owner;
     if (owner.running == 0 || owner.runNumber != transaction.run)
         return; // the run that asked has ended or started over: the answer is nobody's
+
+    if (refused)
+    {
+        failTimedOut (owner);
+        return;
+    }
 
     if (complete)
     {

@@ -92,6 +92,12 @@ std::uint32_t SysExMultiMsgTimer::getSentCount() const
     return sentCount;
 }
 
+const SysExRequest* SysExMultiMsgTimer::getRequestInFlight() const
+{
+    const juce::ScopedLock tl (tickLock);
+    return inFlight;
+}
+
 int SysExMultiMsgTimer::getDeviceError() const
 {
     const juce::ScopedLock tl (tickLock);
@@ -157,7 +163,12 @@ void SysExMultiMsgTimer::timerCallback()
 
         if (requestState == 2)
         {
-            timedOut = true;
+            // A message that went unanswered because the output had closed meets a link that is down, not a
+            // silent unit: the owner ends its request without a time-out alert.
+            if (transport->isOutputOpen())
+                timedOut = true;
+            else
+                portClosed = true;
         }
         else if (requestState == 1)
         {

@@ -22,9 +22,11 @@ class MidiProcessing;
     last message cut short before its F7, are not sent and end the blob.
 
     States: 0 idle, 1 running, 2 paused (only for an instant while the tick interval changes), 3 stopped
-    (destroyed while running), 4 done, 5 the unit rejected a message, 6 output port closed, 7 time-out
-    (or the transport found the output closed when the message's turn came). 4 to 7 stay until the next
-    start; the owner reads 1 and 2 as busy. Nothing already sent is undone.
+    (destroyed while running), 4 done, 5 the unit rejected a message, 6 output port closed (seen between
+    two messages, or the message in flight ended unanswered while the output is closed: the transport
+    found it closed, or was stopped with the message in its hands), 7 time-out (no acknowledgement while
+    the output is open). 4 to 7 stay until the next start; the owner reads 1 and 2 as busy. Nothing
+    already sent is undone.
 
     Thread: message thread (its timer, the owner's set-up, start and state reads); its requests are shared
     with the MIDI thread through their own locks. Locks: the tick lock before the state, progress and
@@ -51,6 +53,10 @@ public:
     int getState() const;
     std::uint32_t getSentCount() const;
     std::uint32_t getTotal() const noexcept { return total; }
+
+    /** The request of the message sent last, until it is settled and the next one goes; null when none.
+        Owned by the sender: read its state, never delete it. */
+    const SysExRequest* getRequestInFlight() const;
 
     /** The non-zero result with which the unit rejected a message; 0 when none. */
     int getDeviceError() const;

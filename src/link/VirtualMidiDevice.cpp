@@ -22,6 +22,7 @@ struct VirtualMidiDevice::Shared
     int generation = 0; // bumped on every unplug: ports opened before it stay dead
     std::vector<std::pair<const MidiDeviceLayer::Input*, juce::MidiInputCallback*>> startedInputs;
     std::deque<juce::MidiMessage> toDevice;
+    bool handling = false; // a batch taken from toDevice is with the handler
     juce::WaitableEvent messageWaiting;
 
     bool isLive (int openedGeneration) const { return present && generation == openedGeneration; }
@@ -197,6 +198,7 @@ public:
             {
                 const juce::ScopedLock sl (shared->lock);
                 batch.swap (shared->toDevice);
+                shared->handling = ! batch.empty();
             }
 
             if (batch.empty())
@@ -213,6 +215,9 @@ public:
                 if (handler)
                     handler (message);
             }
+
+            const juce::ScopedLock sl (shared->lock);
+            shared->handling = false;
         }
     }
 
@@ -274,6 +279,12 @@ bool VirtualMidiDevice::isPresent() const
 {
     const juce::ScopedLock sl (shared->lock);
     return shared->present;
+}
+
+bool VirtualMidiDevice::isIdle() const
+{
+    const juce::ScopedLock sl (shared->lock);
+    return shared->toDevice.empty() && ! shared->handling;
 }
 
 MidiDeviceLayer& VirtualMidiDevice::getDeviceLayer()

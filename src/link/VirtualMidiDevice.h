@@ -31,8 +31,8 @@ namespace zr4
       sent either way) and stay dead after setPresent (true), so the program must re-open it by name.
       Destroying the device unplugs it too.
 
-    Thread: construct, destroy and setPresent on one thread of the owner; sendToProgram from the owner's
-    threads as above.
+    Thread: construct and destroy on one thread of the owner; setPresent from any of the owner's threads;
+    sendToProgram from the owner's threads as above.
 */
 class VirtualMidiDevice final
 {
@@ -50,6 +50,9 @@ public:
     /** Plugs the device in (true, the state after construction) or out (false). */
     void setPresent (bool shouldBePresent);
     bool isPresent() const;
+
+    /** True when every message the program sent has been through the handler. */
+    bool isIdle() const;
 
     /** Lists and opens the virtual devices that are present. */
     static MidiDeviceLayer& getDeviceLayer();

@@ -43,7 +43,8 @@ juce::Result writeFileAtomically (const juce::File& target,
 
 juce::Result writeFileAtomically (const juce::File& target, const juce::MemoryBlock& data)
 {
+    // An empty block has no data pointer, and JUCE's stream would hand that null to memcpy.
     return writeFileAtomically (target, [&data] (juce::OutputStream& out)
-                                { return out.write (data.getData(), data.getSize()); });
+                                { return data.isEmpty() || out.write (data.getData(), data.getSize()); });
 }
 } // namespace zr4

@@ -139,8 +139,9 @@ public:
     bool writeDefinitionsCache (const juce::String& folder, int modelCode) const;
 
     /** Writes the current preset's parameters as a CSV file: a header, then one line per labelled
-        parameter of each current block. Nothing is written when the file cannot be. */
-    void exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const;
+        parameter of each current block. Nothing is written when the file cannot be; the result then says
+        why (the writer's message). */
+    juce::Result exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const;
 
     //==============================================================================
     const juce::OwnedArray<EffectDefinition>& getDefinitions() const noexcept { return definitions; }

@@ -2,7 +2,9 @@
 
 #include "app/ProductInfo.h"
 #include "link/FileNames.h"
+#include "model/AtomicFileWrite.h"
 #include "model/StorageFolders.h"
+#include "model/XmlTextGuard.h"
 #include "widgets/PromptService.h"
 
 #include <algorithm>
@@ -19,6 +21,11 @@ juce::String documentsPath (std::initializer_list<const char*> parts)
         folder = folder.getChildFile (part);
 
     return folder.getFullPathName();
+}
+
+juce::Result saveFailure (const juce::File& file, const juce::String& reason)
+{
+    return juce::Result::fail ("Unable to save " + file.getFullPathName() + "\n" + reason);
 }
 } // namespace
 
@@ -99,8 +106,27 @@ void GlobalConfiguration::KeyExchange::real (const char* key, double& value, dou
 //==============================================================================
 juce::PropertiesFile* GlobalConfiguration::openFileForLoading()
 {
-    auto* file = getUserSettings();
+    auto* file = settingsFile();
     return file != nullptr && file->isValidFile() ? file : nullptr;
+}
+
+juce::PropertiesFile* GlobalConfiguration::settingsFile()
+{
+    if (! settingsFileChecked)
+    {
+        settingsFileChecked = true;
+        const auto file = getStorageParameters().getDefaultFile();
+
+        // Kept beside for whoever wants to look at it; the settings keep the values they have.
+        if (checkXmlFile (file).failed())
+        {
+            const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
+            aside.deleteFile();
+            settingsFileRefused = ! file.moveFileTo (aside);
+        }
+    }
+
+    return settingsFileRefused ? nullptr : getUserSettings();
 }
 
 void GlobalConfiguration::loadSettings()
@@ -113,19 +139,61 @@ void GlobalConfiguration::loadSettings()
     }
 }
 
-void GlobalConfiguration::saveSettings()
+juce::Result GlobalConfiguration::saveSettings()
 {
-    if (auto* file = getUserSettings())
+    juce::StringArray failures;
+
+    if (auto* file = settingsFile())
     {
         KeyExchange keys (*file, false);
         exchangeKeys (keys);
 
         // The properties file would write itself seconds later or when closed; the settings are
         // saved at shutdown, so they go to disk now rather than depend on an orderly exit.
-        file->saveIfNeeded();
+        if (const auto written = writeSettingsFile (*file); written.failed())
+            failures.add (written.getErrorMessage());
+    }
+    else
+    {
+        failures.add (saveFailure (getStorageParameters().getDefaultFile(),
+                                   "A damaged settings file is in the way and cannot be moved.")
+                          .getErrorMessage());
     }
 
-    saveColorAssignments();
+    if (const auto colours = saveColorAssignments(); colours.failed())
+        failures.add (colours.getErrorMessage());
+
+    return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n\n"));
+}
+
+juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
+{
+    if (file.save())
+        return juce::Result::ok();
+
+    // JUCE only says that it failed. Writing the same values ourselves, in the form it reads back, gives
+    // the file system's reason (and the file, should this attempt succeed after all).
+    const auto xml = file.createXml ("PROPERTIES");
+    const auto written = writeFileAtomically (file.getFile(),
+                                              [&xml] (juce::OutputStream& out)
+                                              {
+                                                  xml->writeTo (out);
+                                                  return true;
+                                              });
+
+    return written.wasOk() ? written : saveFailure (file.getFile(), written.getErrorMessage());
+}
+
+juce::Result GlobalConfiguration::saveSettingsOrWarn()
+{
+    const auto result = saveSettings();
+
+    if (result.failed() && result.getErrorMessage() != lastReportedSaveFailure)
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                                       result.getErrorMessage());
+
+    lastReportedSaveFailure = result.failed() ? result.getErrorMessage() : juce::String();
+    return result;
 }
 
 void GlobalConfiguration::exchangeKeys (KeyExchange& keys)
@@ -185,8 +253,7 @@ void GlobalConfiguration::exchangeMidiName (KeyExchange& keys, const char* key, 
 //==============================================================================
 juce::File GlobalConfiguration::colorAssignmentsFile()
 {
-    auto* file = getUserSettings();
-    return file != nullptr ? file->getFile().getSiblingFile ("color-assignments.dat") : juce::File();
+    return getStorageParameters().getDefaultFile().getSiblingFile ("color-assignments.dat");
 }
 
 void GlobalConfiguration::loadColorAssignments()
@@ -202,12 +269,13 @@ void GlobalConfiguration::loadColorAssignments()
         colorAssignments.deserialise (data);
 }
 
-void GlobalConfiguration::saveColorAssignments()
+juce::Result GlobalConfiguration::saveColorAssignments()
 {
     juce::MemoryBlock data;
     colorAssignments.serialise (data);
     juce::String status;
     writeBlockToFile (status, colorAssignmentsFile().getFullPathName(), data);
+    return status.isEmpty() ? juce::Result::ok() : saveFailure (colorAssignmentsFile(), status);
 }
 
 //==============================================================================

@@ -17,7 +17,11 @@ namespace zr4
     under the configuration root, and the colour assignments with "color-assignments.dat" beside it.
 
     A value out of range loads as its default; a missing or unreadable file leaves every member
-    as it was. Nothing here fails loudly except a templates folder that cannot be created.
+    as it was. A settings file that the XML guard refuses (checkXmlFile: damaged text JUCE's parser
+    cannot be trusted with) is never handed to juce::PropertiesFile: it is moved aside as
+    "<name>.damaged" and the members keep their values. A save reports whether both files
+    reached the disk (saveSettings); saveSettingsOrWarn also tells the user. The only other warning is
+    a templates folder that cannot be created.
 
     Thread: message thread.
 */
@@ -30,11 +34,21 @@ public:
     /** Reads every key with its checks, then the colour assignments; nothing when no file can be read. */
     virtual void loadSettings();
 
-    /** Writes every key and the colour assignments, and puts the settings file on disk. */
-    virtual void saveSettings();
+    /** Writes every key and the colour assignments, and puts the settings file on disk. Fails when either
+        file could not be written (both are tried); the message names each such file and why, one
+        paragraph per file: "Unable to save <path>\n<reason>". */
+    virtual juce::Result saveSettings();
+
+    /** saveSettings(), and when it fails one warning through the prompt service's async call, titled
+        "ZR4-Edit", with the failure's message. The same failure again is not shown again until a save has
+        succeeded, so a full disk or a read-only folder warns once however often the settings are saved.
+        The application calls this wherever it saves the settings. */
+    juce::Result saveSettingsOrWarn();
 
     void loadColorAssignments();
-    void saveColorAssignments();
+
+    /** Writes "color-assignments.dat"; fails with "Unable to save <path>\n<reason>". */
+    juce::Result saveColorAssignments();
 
     /** The folders below, each first replaced by the documents folder when it names nothing on disk. */
     void getMruDirectory (juce::String& folder);
@@ -102,11 +116,20 @@ protected:
     /** The properties file to read, or nullptr when none can be read. */
     juce::PropertiesFile* openFileForLoading();
 
+    /** The user's properties file, opened on first use once the XML guard has passed its text (a refused
+        file is moved aside first); nullptr only when a refused file could not be moved. Use this, never
+        getUserSettings(), which would let JUCE parse the file unchecked. */
+    juce::PropertiesFile* settingsFile();
+
 private:
+    juce::Result writeSettingsFile (juce::PropertiesFile& file);
+
     void exchangeKeys (KeyExchange& keys);
     void exchangeMidiName (KeyExchange& keys, const char* key, juce::String& value, const juce::String& fallback);
 
     juce::String defaultMidiIn, defaultMidiOut;
+    bool settingsFileChecked = false, settingsFileRefused = false;
+    juce::String lastReportedSaveFailure;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalConfiguration)
 };

@@ -3,6 +3,7 @@
 #include "app/ProductInfo.h"
 #include "model/LanguageTexts.h"
 #include "model/StorageFolders.h"
+#include "model/XmlTextGuard.h"
 
 namespace zr4
 {
@@ -60,7 +61,10 @@ void LanguageStore::openLanguageFile()
     if (! juce::File (folder).isDirectory())
         juce::File (folder).createDirectory();
 
-    languageFile = std::make_unique<juce::PropertiesFile> (juce::File (folder + fileName), options);
+    // A file the XML guard refuses is never handed to JUCE's parser: it reads as no file, so every text
+    // comes out in English.
+    const juce::File file (folder + fileName);
+    languageFile = std::make_unique<juce::PropertiesFile> (checkXmlFile (file).wasOk() ? file : juce::File(), options);
 }
 
 bool LanguageStore::getText (int textId, juce::String& text) const

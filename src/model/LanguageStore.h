@@ -10,7 +10,8 @@ namespace zr4
 /**
     Gives every user-interface text by its id, in the selected language: a language file (a
     properties file of text keys and translations) overrides the English text key by key, and a
-    key the file lacks or leaves empty comes out in English.
+    key the file lacks or leaves empty comes out in English. A file the XML guard refuses (checkXmlFile)
+    is not read at all: every text comes out in English.
 
     The application sets the two tables (textKeys, defaultTexts) once after creating the store;
     until then no text is found. Language files live in the program's folder under the

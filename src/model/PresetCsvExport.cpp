@@ -32,11 +32,11 @@ juce::String valueText (const EffectState& state, int paramId, int side)
 }
 } // namespace
 
-void EffectManager::exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const
+juce::Result EffectManager::exportPresetCsv (const EffectLayoutManager& layouts, const juce::String& path) const
 {
     const auto file = fileAtPath (path);
 
-    writeFileAtomically (
+    return writeFileAtomically (
         file,
         [&] (juce::OutputStream& out)
         {

@@ -32,15 +32,15 @@ void Zr4GlobalConfiguration::loadSettings()
     GlobalConfiguration::loadSettings();
 }
 
-void Zr4GlobalConfiguration::saveSettings()
+juce::Result Zr4GlobalConfiguration::saveSettings()
 {
-    if (auto* file = getUserSettings())
+    if (auto* file = settingsFile())
     {
         KeyExchange keys (*file, false);
         exchangeProductKeys (keys);
     }
 
-    GlobalConfiguration::saveSettings();
+    return GlobalConfiguration::saveSettings();
 }
 
 void Zr4GlobalConfiguration::exchangeProductKeys (KeyExchange& keys)

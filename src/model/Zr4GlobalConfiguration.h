@@ -20,7 +20,7 @@ public:
     ~Zr4GlobalConfiguration() override;
 
     void loadSettings() override;
-    void saveSettings() override;
+    juce::Result saveSettings() override;
 
     /** Milliseconds in which a resync request is taken as part of one change; 0 disables it. */
     int resyncTimeoutWindow = 1000;

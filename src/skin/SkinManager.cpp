@@ -1,5 +1,8 @@
 #include "skin/SkinManager.h"
 
+#include "model/AtomicFileWrite.h"
+#include "model/XmlTextGuard.h"
+
 #include <vector>
 
 namespace zr4
@@ -118,7 +121,7 @@ juce::Result SkinManager::loadFromXmlText (const juce::MemoryBlock& xmlBytes, do
 {
     skinRoot.reset();
     expectedEngineVersion = expectedVersion;
-    skinRoot = juce::XmlDocument (xmlBytes.toString()).getDocumentElement();
+    skinRoot = parseXmlText (xmlBytes);
 
     const auto result = checkRoot();
     skinLoaded = result.wasOk();
@@ -166,8 +169,13 @@ juce::Result SkinManager::loadArchive (juce::ZipFile& archive)
 
 // A skin author's aid: writes the ".stf" twin of a ".ttf" member from the installed font of that name, into
 // the working folder, where it can be packed into the next archive. The member's own bytes are not used.
+// A member name comes from the archive, so one that would lead out of the working folder is passed over,
+// and the twin is written whole or not at all: a file left half-written would never be written again.
 void SkinManager::convertTrueTypeMember (const juce::String& memberName)
 {
+    if (juce::File::isAbsolutePath (memberName) || memberName.contains (".."))
+        return;
+
     const auto target =
         juce::File::getCurrentWorkingDirectory().getChildFile (memberName.replace (".ttf", ".stf", true));
     if (target.exists())
@@ -181,9 +189,7 @@ void SkinManager::convertTrueTypeMember (const juce::String& memberName)
     juce::CustomTypeface converted;
     converted.addGlyphsFromOtherTypeface (*source, 0, 256);
 
-    juce::FileOutputStream out (target);
-    if (out.openedOk())
-        converted.writeToStream (out);
+    writeFileAtomically (target, [&converted] (juce::OutputStream& out) { return converted.writeToStream (out); });
 }
 
 juce::CustomTypeface* SkinManager::getTypeface (const juce::String& memberName) const
@@ -217,7 +223,7 @@ juce::String SkinManager::getDocumentTitle()
 
 juce::Result SkinManager::loadDocument (const juce::File& file)
 {
-    skinRoot = juce::XmlDocument (file).getDocumentElement();
+    skinRoot = parseXmlFile (file);
 
     const auto result = checkRoot();
     if (result.failed())

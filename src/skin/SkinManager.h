@@ -15,7 +15,8 @@ namespace zr4
     One store exists; the application creates it and loads the built-in archive once at start-up (see
     BuiltInSkin). Loads only append: a second archive adds behind the first.
 
-    Failure: loads return a failed juce::Result with the text the user may be shown; a missing image answers
+    Failure: loads return a failed juce::Result with the text the user may be shown; a description the XML
+    guard refuses (parseXmlText, parseXmlFile) fails as one that does not parse. A missing image answers
     with the "missing_image_release.png" member, a missing typeface with null.
 
     Thread: message thread only.

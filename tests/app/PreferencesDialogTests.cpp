@@ -1,5 +1,7 @@
 #include "app/PreferencesTestSupport.h"
 
+#include <algorithm>
+
 namespace zr4::test
 {
 namespace
@@ -245,6 +247,26 @@ TEST_F (PreferencesTest, HidingWritesTheSettingsFile)
     EXPECT_EQ (fresh.midiOut, "USB Keys");
     EXPECT_FALSE (fresh.checkForUpdate);
     EXPECT_EQ (fresh.snapshotsDir, folder.getFullPathName());
+}
+
+TEST_F (PreferencesTest, ASettingsFileThatCannotBeWrittenIsToldOnHiding)
+{
+    // A folder standing where the file belongs fails even for root.
+    const auto blocked = storage.applicationFolder().getChildFile ("ZR4-Edit.settings");
+    ASSERT_TRUE (blocked.getChildFile ("keep.txt").create().wasOk());
+
+    make();
+    dialog->loadAllValues();
+    dialog->setVisible (true);
+    dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const auto& all = prompts.getPrompts();
+    const auto warning = std::find_if (all.begin(), all.end(),
+                                       [] (const auto& p) { return p.kind == ScriptedPromptService::Kind::message; });
+    ASSERT_NE (warning, all.end()) << "a lost save is never silent";
+    EXPECT_EQ (warning->title, "ZR4-Edit");
+    EXPECT_TRUE (warning->message.startsWith ("Unable to save " + blocked.getFullPathName())) << warning->message;
+    EXPECT_TRUE (blocked.getChildFile ("keep.txt").existsAsFile());
 }
 
 TEST_F (PreferencesTest, TheDialogScalesByItsTransformAndItsChildrenKeepTheirDesignRectangles)

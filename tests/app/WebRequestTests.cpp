@@ -181,7 +181,8 @@ TEST_F (WebRequestTest, AWholeAnswerOrNothing)
         EXPECT_EQ (result.statusCode, c.status);
         EXPECT_EQ (result.body.getSize(), c.size);
 
-        if (c.outcome == Outcome::ok)
+        // JUCE's comparison hands memcmp a null for an empty block; the sizes are compared above.
+        if (c.outcome == Outcome::ok && c.size > 0)
         {
             EXPECT_EQ (result.body, reply.body);
         }

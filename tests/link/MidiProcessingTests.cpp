@@ -182,6 +182,7 @@ TEST_F (TransportPasses, RequestMeetingAClosedOutputEndsUnsent)
 {
     midi.clearOpenFlags();
     auto request = enqueue (queryVersion);
+    EXPECT_EQ (request->getState(), 2) << "settled at once: a stopped transport would never take it";
     midi.processIo();
 
     EXPECT_EQ (request->getState(), 2);
@@ -418,6 +419,55 @@ TEST_F (TransportThread, SilentDeviceTimesOutOnTheProgramClock)
     clock.advance (3001);
     ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0; }));
     EXPECT_EQ (request.getState(), 2);
+}
+
+TEST_F (TransportThread, StoppingTheTransportSettlesEveryRequestItHolds)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Z5MidiProcessing&)> stop;
+    };
+
+    const Case cases[] = {
+        { "the ports are closed", [] (Z5MidiProcessing& midi) { EXPECT_TRUE (midi.closePorts()); } },
+        { "the thread is stopped because no port is selected", [] (Z5MidiProcessing& midi) { midi.stopTransport(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedResponder responder; // answers the version query only
+        SysExRequest inFlight (messageOf (queryChannel)), queued (messageOf (queryChannel)),
+            afterwards (messageOf (queryChannel)), again (messageOf (queryVersion));
+        Z5MidiProcessing midi (VirtualMidiDevice::getDeviceLayer());
+        open (midi);
+
+        ASSERT_TRUE (midi.enqueueRequest (&inFlight));
+        ASSERT_TRUE (midi.enqueueRequest (&queued));
+        ASSERT_TRUE (waitUntil ([&] { return responder.received.load() == 1; }));
+
+        c.stop (midi);
+        EXPECT_FALSE (midi.isThreadRunning());
+        EXPECT_FALSE (midi.arePortsOpen());
+
+        EXPECT_TRUE (midi.enqueueRequest (&afterwards)) << "taken, and settled at once";
+        for (auto* request : { &inFlight, &queued, &afterwards })
+        {
+            EXPECT_EQ (request->getState(), 2);
+            EXPECT_FALSE (request->isQueued()) << "its owner may delete it";
+        }
+
+        EXPECT_NE (inFlight.getSentTime(), 0u);
+        EXPECT_EQ (queued.getSentTime(), 0u) << "never sent";
+
+        midi.getPortPair().closeInput();
+        midi.getPortPair().closeOutput();
+        open (midi);
+        ASSERT_TRUE (midi.enqueueRequest (&again));
+        ASSERT_TRUE (waitUntil ([&] { return again.getState() != 0; }));
+        EXPECT_EQ (again.getState(), 1) << "the transport works again once the ports are back";
+    }
 }
 
 TEST_F (TransportThread, UnsolicitedMessageFromTheDeviceThreadReachesItsMailbox)

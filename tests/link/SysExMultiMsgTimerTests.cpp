@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace zr4
@@ -121,17 +122,49 @@ TEST_F (MultiMessageSend, SendsMessageByMessageAndStopsAtTheFirstFailure)
     }
 }
 
-TEST_F (MultiMessageSend, TransportFindingTheOutputClosedEndsItAsATimeOut)
+// A closed output is a link that is down, not a unit that stays silent: the owner ends its request as
+// link-down (state 6) rather than with a time-out alert (state 7).
+TEST_F (MultiMessageSend, MessageEndedUnansweredByAClosedOutputEndsTheSendAsClosedOutput)
 {
-    load (dump);
-    ASSERT_TRUE (sender.start());
-    sender.timerCallback(); // queued while the output still reads open
-    midi.clearOpenFlags();
-    midi.processIo(); // its turn comes with the output closed
-    sender.timerCallback();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> close;
+    };
 
-    EXPECT_EQ (sender.getState(), 7);
-    EXPECT_TRUE (devices.sent.empty());
+    const Case cases[] = {
+        { "the transport finds the output closed when the message's turn comes",
+          [this]
+          {
+              midi.clearOpenFlags();
+              midi.processIo();
+          } },
+        { "the ports are closed with the message queued", [this] { midi.closePorts(); } },
+        { "the ports are closed with the message in flight",
+          [this]
+          {
+              midi.processIo();
+              midi.closePorts();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        devices.sent.clear();
+        midi.getPortPair().openInputByName ("ZR4 MIDI");
+        midi.getPortPair().openOutputByName ("ZR4 MIDI");
+        midi.recordOpenPorts();
+
+        load (dump);
+        ASSERT_TRUE (sender.start());
+        sender.timerCallback(); // queued while the output still reads open
+        c.close();
+        sender.timerCallback();
+
+        EXPECT_EQ (sender.getState(), 6);
+        EXPECT_LE (devices.sent.size(), 1u) << "nothing after the message the output closed on";
+    }
 }
 
 TEST_F (MultiMessageSend, StartIsRefusedWhileBusyAndStartsOverAfterAnOutcome)

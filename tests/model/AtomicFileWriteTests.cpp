@@ -29,6 +29,17 @@ TEST (AtomicFileWrite, CreatesTheFolderAndReplacesAnOldFile)
         << "no temporary file is left behind";
 }
 
+TEST (AtomicFileWrite, NoBytesReplaceAFileWithAnEmptyOne)
+{
+    TemporaryStorage storage;
+    const auto target = storage.documents().getChildFile ("empty.dat");
+    ASSERT_TRUE (writeFileAtomically (target, bytesOf ("old")).wasOk());
+
+    ASSERT_TRUE (writeFileAtomically (target, juce::MemoryBlock()).wasOk());
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (target.getSize(), 0);
+}
+
 TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
 {
     TemporaryStorage storage;

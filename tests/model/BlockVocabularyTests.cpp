@@ -27,7 +27,7 @@ TEST (BlockVocabulary, EveryBlockIdHasOneRowAndEveryNamedBlockHasAType)
 
 TEST (BlockVocabulary, SortedBlockNamesAreNaturalAndAppended)
 {
-    juce::StringArray names { "kept" };
+    juce::StringArray names{ "kept" };
     sortedBlockNames (names);
 
     EXPECT_EQ (names[0], "kept");

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace zr4
 {
@@ -248,6 +249,92 @@ TEST (GlobalConfiguration, AnUnreadableFileLeavesEverythingAsItWas)
     EXPECT_EQ (settings.knobTracking, 2);
     EXPECT_EQ (settings.mostRecentDevice, 10);
     EXPECT_EQ (settings.colorAssignments.findGroup (1)->colourIdOf ("Lead"), 3u);
+}
+
+TEST (GlobalConfiguration, DamagedFileIsNeverParsedAndIsKeptAside)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> tail;
+    };
+
+    // Both end a file that is otherwise a good one holding KNOB_TRACKING 2.
+    const Case cases[] = {
+        { "a text ending inside a multi-byte sequence", { 0xfc } },
+        { "a declared entity", { '<', '!', 'D', 'O', 'C', 'T', 'Y', 'P', 'E', ' ', 'a', '>' } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryStorage storage;
+        RecordingPrompts prompts;
+        writeSettings (storage, { { "KNOB_TRACKING", "2" } });
+        const auto file = settingsFile (storage);
+        juce::MemoryBlock damaged;
+        ASSERT_TRUE (file.loadFileAsData (damaged));
+        damaged.append (c.tail.data(), c.tail.size());
+        ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        EXPECT_EQ (settings.knobTracking, 1) << "the defaults stay";
+
+        const auto aside = file.getSiblingFile ("ZR4-Edit.settings.damaged");
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside.loadFileAsData (kept));
+        EXPECT_EQ (kept, damaged);
+
+        settings.knobTracking = 2;
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+        EXPECT_EQ (readSettings (storage)["KNOB_TRACKING"], "2") << "a fresh file replaces it";
+        EXPECT_TRUE (prompts.getPrompts().empty());
+    }
+}
+
+TEST (GlobalConfiguration, FailedSaveNamesTheFileAndWhyAndWarnsOnce)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    Zr4GlobalConfiguration settings;
+
+    // Tests run as root, which may write anywhere: a folder standing where a file belongs fails for anyone.
+    struct Case
+    {
+        const char* what;
+        juce::File blocked;
+    };
+
+    const Case cases[] = {
+        { "the settings file", settingsFile (storage) },
+        { "the colour assignments", storage.applicationFolder().getChildFile ("color-assignments.dat") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto promptsBefore = prompts.getPrompts().size();
+        ASSERT_TRUE (c.blocked.deleteFile() && c.blocked.createDirectory().wasOk());
+
+        const auto failed = settings.saveSettingsOrWarn();
+        ASSERT_TRUE (failed.failed());
+        EXPECT_TRUE (failed.getErrorMessage().startsWith ("Unable to save " + c.blocked.getFullPathName() + "\n"));
+        EXPECT_TRUE (failed.getErrorMessage().contains ("A folder of that name exists"));
+
+        ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+        const auto& warning = prompts.getPrompts().back();
+        EXPECT_TRUE (warning.async);
+        EXPECT_EQ (warning.title, "ZR4-Edit");
+        EXPECT_EQ (warning.message, failed.getErrorMessage());
+
+        EXPECT_TRUE (settings.saveSettingsOrWarn().failed());
+        EXPECT_EQ (prompts.getPrompts().size(), promptsBefore + 1) << "the same failure is told once";
+
+        ASSERT_TRUE (c.blocked.deleteRecursively());
+        EXPECT_TRUE (settings.saveSettingsOrWarn().wasOk());
+        EXPECT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+    }
 }
 
 TEST (GlobalConfiguration, ColourAssignmentsLiveBesideTheSettingsFile)

@@ -73,6 +73,23 @@ TEST_F (LanguageStoreTest, ALanguageFileReplacesTextsKeyByKey)
     }
 }
 
+TEST_F (LanguageStoreTest, DamagedLanguageFileIsNotReadAndEveryTextIsEnglish)
+{
+    juce::StringPairArray translated;
+    translated.set ("PROMPT_YES", "Ja");
+    writeLanguageFile (storage, "english.laxml", translated);
+    const auto file = storage.applicationFolder().getChildFile ("english.laxml");
+    ASSERT_TRUE (file.appendData ("\xfc", 1)); // JUCE's parser would read past the end of the text
+
+    store = std::make_unique<LanguageStore>();
+    useTables();
+
+    juce::String text;
+    EXPECT_TRUE (store->getText (PROMPT_YES, text));
+    EXPECT_EQ (text, "Yes");
+    EXPECT_TRUE (file.existsAsFile()) << "the translator's file is left where it is";
+}
+
 TEST_F (LanguageStoreTest, UnknownIdsAndMissingTablesLeaveTheTextAlone)
 {
     store = std::make_unique<LanguageStore>();

@@ -45,7 +45,7 @@ struct PresetCsvExportTest : public ::testing::Test
     juce::String exported()
     {
         const auto file = storage.documents().getChildFile ("exports/preset.csv");
-        effects.exportPresetCsv (layouts, file.getFullPathName());
+        EXPECT_TRUE (effects.exportPresetCsv (layouts, file.getFullPathName()).wasOk());
         return file.loadFileAsString();
     }
 
@@ -116,7 +116,9 @@ TEST_F (PresetCsvExportTest, AFileThatCannotBeWrittenIsLeftAlone)
     const auto folder = storage.documents().getChildFile ("preset.csv");
     ASSERT_TRUE (folder.getChildFile ("keep.txt").create().wasOk());
 
-    effects.exportPresetCsv (layouts, folder.getFullPathName());
+    const auto result = effects.exportPresetCsv (layouts, folder.getFullPathName());
+    EXPECT_TRUE (result.failed()) << "the caller learns that nothing was written";
+    EXPECT_TRUE (result.getErrorMessage().contains (folder.getFullPathName()));
     EXPECT_TRUE (folder.getChildFile ("keep.txt").existsAsFile());
 }
 } // namespace

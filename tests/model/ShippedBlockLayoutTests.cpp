@@ -1,6 +1,7 @@
 #include "model/BlockVocabulary.h"
 #include "model/LayoutNameTables.h"
 #include "model/ParameterNameTables.h"
+#include "model/XmlTextGuard.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 
@@ -19,7 +20,7 @@ class ShippedBlockLayout : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        document = juce::parseXML (juce::File (ZR4_BLOCK_LAYOUT_FILE));
+        document = parseXmlFile (juce::File (ZR4_BLOCK_LAYOUT_FILE)); // through the guard, as the program reads it
         ASSERT_NE (document, nullptr) << ZR4_BLOCK_LAYOUT_FILE;
 
         layouts = std::make_unique<Zr4EffectLayoutManager>();

@@ -626,6 +626,25 @@ TEST_F (ControlUnitExports, TheCsvExportAppendsItsExtensionAndLeavesTheRecentFol
     EXPECT_EQ (settings->mruDirectory, mruBefore);
 }
 
+TEST_F (ControlUnitExports, AFailedCsvExportSaysWhatFailed)
+{
+    // A folder where the sheet should go: the write cannot replace it.
+    const auto blocked = documents().getChildFile ("sheet.csv");
+    ASSERT_TRUE (blocked.getChildFile ("keep.txt").create().wasOk());
+    prompts.answerFile (blocked);
+
+    ASSERT_TRUE (presets->exportPresetCsv());
+    tickUntilCode (103);
+
+    const auto* alert = lastPrompt (ScriptedPromptService::Kind::message);
+    ASSERT_NE (alert, nullptr) << "a failed export is never silent";
+    EXPECT_EQ (alert->title, "ZR4-Edit");
+    EXPECT_EQ (alert->icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (alert->message.contains (blocked.getFullPathName())) << alert->message;
+    EXPECT_TRUE (blocked.isDirectory());
+    EXPECT_TRUE (blocked.getChildFile ("keep.txt").existsAsFile());
+}
+
 TEST_F (ControlUnitExports, TheSavedBubbleComesWithSavePreset)
 {
     ASSERT_TRUE (presets->savePreset (0, 0));

@@ -321,16 +321,8 @@ TEST_F (VirtualUnitLink, VanishedPortsAreReopenedByTheTransportWhenTheUnitReturn
     ASSERT_TRUE (waitUntil ([&] { return ! midi->arePortsOpen(); }));
 
     // A check re-opens what has come back and the next one sees it open. The check still running from the
-    // unplugging may re-open one port but not the other, which leaves the other for a later check, so
-    // the clock moves on until the transport reports both open.
-    unit->setPresent (true);
-    midi->refreshDeviceLists();
-    ASSERT_TRUE (waitUntil (
-        [&]
-        {
-            clock.advance (MidiProcessing::portCheckIntervalMs + 1);
-            return midi->arePortsOpen();
-        }));
+    // unplugging may re-open one port but not the other, which leaves the other for a later check.
+    ASSERT_TRUE (plugBackIn (*unit, *midi, clock));
 
     auto& request = ask (emptyRequest (SYSEX_PATCHNUM));
     EXPECT_EQ (request.getState(), 1);

@@ -153,5 +153,134 @@ TEST_F (VirtualUnitLink, FaultForTheNthMessageSpoilsThatOneOnly)
     std::uint8_t load = 0;
     EXPECT_TRUE (parseCpuLoadReply (replyOf (third, 0), load));
 }
+
+/** A parameter dump of the amp block: MULTIMSG_START, one message per parameter, MULTIMSG_END. */
+SysExRequest& enqueueParamDump (std::vector<std::unique_ptr<SysExRequest>>& requests, Z5MidiProcessing& midi)
+{
+    auto& dump = *requests.emplace_back (std::make_unique<SysExRequest>());
+    buildParamDumpRequest (dump, 100);
+    EXPECT_TRUE (midi.enqueueRequest (&dump));
+    return dump;
+}
+
+TEST_F (VirtualUnitLink, FaultWaitsForAnAnswerItCanSpoil)
+{
+    struct Case
+    {
+        const char* what;
+        VirtualUnitFault fault;
+        std::function<void()> sendUnspoiled; // the fault cannot take effect on its answer
+        int spoiledCode;
+    };
+
+    auto sysInfo = emptyRequest (SYSEX_GET_SYSINFO);
+    const Case cases[] = {
+        { "no reply, over a message the unit does not answer", VirtualUnitFault::forCode (Kind::noReply, -1),
+          [&]
+          {
+              auto& unanswered = enqueue (sysInfo, 0);
+              ASSERT_TRUE (waitUntil ([&] { return unanswered.getState() != 0 && unit->getNumReceived() == 1; }));
+          },
+          SYSEX_CPU_LOAD },
+        { "in pieces, over an answer of one message", VirtualUnitFault::forCode (Kind::inPieces, -1),
+          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), 1); }, SYSEX_PARAM_DUMP },
+        { "a partial reply, over an answer of one message", VirtualUnitFault::forCode (Kind::partialReply, -1),
+          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), 1); }, SYSEX_PARAM_DUMP },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        start (quickOptions());
+        unit->addFault (c.fault);
+        c.sendUnspoiled();
+
+        auto& spoiled = c.spoiledCode == SYSEX_PARAM_DUMP ? enqueueParamDump (requests, *midi)
+                                                          : enqueue (emptyRequest (c.spoiledCode));
+        ASSERT_TRUE (waitUntil ([&] { return unit->getNumReceived() == 2; }));
+        waitForQuiet();
+        EXPECT_EQ (spoiled.getState(), 0) << "the fault was kept for this answer";
+        clock.advance (SysExRequest::defaultTimeoutMs + 1);
+        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != 0; }));
+    }
+}
+
+TEST_F (VirtualUnitLink, PartialAnswerLosesOneMessageOrEverythingFromIt)
+{
+    struct Case
+    {
+        const char* what;
+        int piece;
+        bool cut;
+        int repliesArriving;
+    };
+
+    // The amp block's dump: MULTIMSG_START, twenty parameters, MULTIMSG_END.
+    const Case cases[] = {
+        { "the middle message lost", -1, false, 21 },
+        { "cut after five messages", 5, true, 5 },
+        { "the end lost", 21, false, 21 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        start (quickOptions());
+        auto fault = VirtualUnitFault::forCode (Kind::partialReply, SYSEX_PARAM_DUMP);
+        fault.piece = c.piece;
+        fault.cut = c.cut;
+        unit->addFault (fault);
+
+        auto& partial = enqueueParamDump (requests, *midi);
+        ASSERT_TRUE (waitUntil ([&] { return unit->getNumReceived() == 1; }));
+        waitForQuiet();
+        EXPECT_EQ (partial.getNumReplies(), c.repliesArriving);
+        clock.advance (SysExRequest::defaultTimeoutMs + 1);
+        ASSERT_TRUE (waitUntil ([&] { return partial.getState() != 0; }));
+        EXPECT_EQ (partial.getState(), 2) << "left to its time-out";
+        EXPECT_EQ (partial.getNumReplies(), c.repliesArriving);
+
+        auto& whole = enqueueParamDump (requests, *midi);
+        ASSERT_TRUE (waitUntil ([&] { return whole.getState() != 0; }));
+        EXPECT_EQ (whole.getState(), 1) << "the fault was used up";
+        EXPECT_EQ (whole.getNumReplies(), 22);
+    }
+}
+
+TEST_F (VirtualUnitLink, BadChecksumSpoilsAMessageThatCarriesOne)
+{
+    // The block states carry no checksum; the scene that follows them does, and the transport drops it.
+    unit->addFault (VirtualUnitFault::forCode (Kind::badChecksum, SYSEX_QUERY_STATES));
+    auto& states = *requests.emplace_back (std::make_unique<SysExRequest>());
+    ASSERT_TRUE (buildQueryStatesRequest (states));
+    ASSERT_TRUE (midi->enqueueRequest (&states));
+
+    ASSERT_TRUE (waitUntil ([&] { return unit->getNumReceived() == 1; }));
+    waitForQuiet();
+    EXPECT_EQ (states.getNumReplies(), 1);
+    clock.advance (SysExRequest::defaultTimeoutMs + 1);
+    ASSERT_TRUE (waitUntil ([&] { return states.getState() != 0; }));
+    EXPECT_EQ (states.getState(), 2);
+    EXPECT_EQ (replyOf (states, 0).getRawData()[5], SYSEX_QUERY_STATES);
+}
+
+TEST_F (VirtualUnitLink, PortsVanishAfterHalfTheAnswer)
+{
+    unit->addFault (VirtualUnitFault::forCode (Kind::portVanishes, SYSEX_PARAM_DUMP));
+    auto& cutOff = enqueueParamDump (requests, *midi);
+
+    ASSERT_TRUE (waitUntil ([&] { return ! unit->isPresent(); }));
+    waitForQuiet();
+    EXPECT_EQ (cutOff.getNumReplies(), 11);
+
+    midi->refreshDeviceLists();
+    clock.advance (MidiProcessing::portCheckIntervalMs + 1);
+    ASSERT_TRUE (waitUntil ([&] { return ! midi->arePortsOpen(); })) << "the transport sees the ports go";
+
+    clock.advance (SysExRequest::defaultTimeoutMs);
+    ASSERT_TRUE (waitUntil ([&] { return cutOff.getState() != 0; }));
+    EXPECT_EQ (cutOff.getState(), 2);
+    EXPECT_EQ (cutOff.getNumReplies(), 11);
+}
 } // namespace
 } // namespace zr4

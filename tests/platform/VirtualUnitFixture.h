@@ -7,6 +7,7 @@
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "platform/virtualunit/VirtualUnit.h"
+#include "support/LinkWaits.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,10 @@ protected:
                 return true;
             });
     }
+
+    /** Returns once the unit has answered everything it received and the transport has looked at what it
+        sent: what happens next waits for the clock. */
+    void waitForQuiet() { ASSERT_TRUE (waitForQuietLink (*unit, *midi)); }
 
     /** Returns once the transport has taken in everything the unit sent so far: the unit sends in order,
         so its editor-disconnect message comes last. */

@@ -28,6 +28,8 @@ const DescriptionCase descriptionCases[] = {
     { "version before archive name", "<SKIN skinEngineVersion=\"1.5\"/>", "Wrong Skin Engine Version; 1.5 != 2" },
     { "empty archive name", "<SKIN skinEngineVersion=\"2.0\" skin=\"\"/>", "Not a valid Skin file" },
     { "missing archive name", "<SKIN skinEngineVersion=\"2.0\"/>", "Not a valid Skin file" },
+    { "a self-referencing entity",
+      "<!DOCTYPE SKIN [<!ENTITY a \"x&a;\">]><SKIN skinEngineVersion=\"2.0\" skin=\"&a;\"/>", "Not a valid Skin file" },
 };
 
 TEST (SkinManager, ChecksTheDescription)
@@ -44,6 +46,21 @@ TEST (SkinManager, ChecksTheDescription)
         EXPECT_EQ (skin.isSkinLoaded(), accepted);
         EXPECT_EQ (skin.getSkinRoot() != nullptr, accepted);
     }
+}
+
+TEST (SkinManager, DescriptionThatIsNotValidUtf8IsRefusedBeforeParsing)
+{
+    // JUCE's parser would read past the end of this text.
+    const std::uint8_t damaged[] = { '<', 'L', 0xfc };
+    const juce::MemoryBlock text (damaged, sizeof (damaged));
+
+    SkinManager skin;
+    EXPECT_EQ (skin.loadFromXmlText (text, 2.0).getErrorMessage(), "Not a valid Skin file");
+    EXPECT_EQ (skin.getSkinRoot(), nullptr);
+
+    juce::TemporaryFile file (".xml");
+    ASSERT_TRUE (file.getFile().replaceWithData (damaged, sizeof (damaged)));
+    EXPECT_EQ (skin.loadDocument (file.getFile()).getErrorMessage(), "Not a valid Skin file");
 }
 
 TEST (SkinManager, FailedLoadDropsTheEarlierDescription)
@@ -139,6 +156,28 @@ TEST (SkinManager, TrueTypeMemberLeavesAnExistingTwinAlone)
     EXPECT_EQ (twin.loadFileAsString(), "keep");
     EXPECT_EQ (skin.getTypeface ("face.stf"), nullptr) << "a conversion is only picked up from a later archive";
     folder.getFile().deleteRecursively();
+}
+
+TEST (SkinManager, TrueTypeMemberNamedOutsideTheWorkingFolderIsPassedOver)
+{
+    juce::TemporaryFile root;
+    const auto working = root.getFile().getChildFile ("work");
+    ASSERT_TRUE (working.createDirectory());
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    working.setAsCurrentWorkingDirectory();
+
+    const auto absolute = root.getFile().getChildFile ("absolute.ttf").getFullPathName();
+    SkinManager skin;
+    loadArchiveInto (skin, { { "../escape.ttf", textOf ("not read") },
+                             { "fonts/../../climb.ttf", textOf ("not read") },
+                             { absolute, textOf ("not read") } });
+    previous.setAsCurrentWorkingDirectory();
+
+    EXPECT_FALSE (root.getFile().getChildFile ("escape.stf").exists());
+    EXPECT_FALSE (root.getFile().getChildFile ("climb.stf").exists());
+    EXPECT_FALSE (root.getFile().getChildFile ("absolute.stf").exists());
+    EXPECT_EQ (root.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "only the folder";
+    root.getFile().deleteRecursively();
 }
 
 TEST (SkinManager, ExternalDescriptionLoadsTheArchiveBesideIt)

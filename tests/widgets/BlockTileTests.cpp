@@ -273,8 +273,10 @@ TEST_F (BlockTileGrid, DragOverATileNamesItsBlockUntilItLeaves)
 TEST_F (BlockTileGrid, CursorShowsSwapOverABlockAndMoveWithCtrl)
 {
     testing::TestImageDepot depot;
-    depot.moveCursor = std::make_unique<juce::MouseCursor> (juce::MouseCursor::DraggingHandCursor);
-    depot.swapCursor = std::make_unique<juce::MouseCursor> (juce::MouseCursor::CopyingCursor);
+    // Not the dragging hand or the copying cursor: JUCE builds those on X11 from GIF data its decoder reads
+    // out of bounds.
+    depot.moveCursor = std::make_unique<juce::MouseCursor> (juce::MouseCursor::CrosshairCursor);
+    depot.swapCursor = std::make_unique<juce::MouseCursor> (juce::MouseCursor::PointingHandCursor);
     GridUnitContent withCursors (nullptr, { nullptr, nullptr, nullptr, &depot });
     auto& source = *withCursors.getCell (0);
     auto& target = *withCursors.getCell (1);

@@ -22,7 +22,7 @@ HttpReply HttpReply::bytes (const juce::MemoryBlock& body, const juce::String& c
 {
     HttpReply reply;
     reply.contentType = contentType;
-    reply.body = body;
+    reply.body.replaceAll (body.getData(), body.getSize()); // JUCE's assignment hands memcpy a null when empty
     return reply;
 }
 

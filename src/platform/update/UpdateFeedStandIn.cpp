@@ -73,7 +73,10 @@ juce::String UpdateFeedStandIn::feedFor (const juce::String& version, bool compa
 void UpdateFeedStandIn::setReply (const juce::String& path, const HttpReply& reply)
 {
     const juce::ScopedLock sl (lock);
-    replies[path] = reply;
+
+    // Constructed, not assigned: JUCE's MemoryBlock assignment hands memcpy a null for an empty body.
+    replies.erase (path);
+    replies.emplace (path, reply);
 }
 
 HttpReply UpdateFeedStandIn::getReply (const juce::String& path) const

@@ -112,6 +112,25 @@ int VirtualUnit::getNumReceived() const
     return numReceived;
 }
 
+bool VirtualUnit::isQuiet() const
+{
+    // The device first: once it is idle, whatever it handed over is already in the queue below.
+    if (! device->isIdle())
+        return false;
+
+    const juce::ScopedLock sl (lock);
+    return ! delivering && (outgoing.empty() || (std::int32_t) (MillisecondClock::now() - outgoing.front().due) < 0);
+}
+
+int VirtualUnit::msUntilNextSend() const
+{
+    const juce::ScopedLock sl (lock);
+    if (outgoing.empty())
+        return -1;
+
+    return juce::jmax (0, (int) (std::int32_t) (outgoing.front().due - MillisecondClock::now()));
+}
+
 //==============================================================================
 void VirtualUnit::receive (const juce::MidiMessage& message)
 {
@@ -123,54 +142,54 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
 
         log.push_back (VirtualUnitLogEntry::decode (message));
         const int code = log.back().functionCode;
-
         const auto now = MillisecondClock::now();
-        const auto fault = faults.take (code, ++numReceived);
-        using Kind = VirtualUnitFault::Kind;
 
-        if (fault && fault->kind == Kind::errorStatus)
+        VirtualUnitResponse response;
+        bool handled = false;
+        Delivery delivery;
+        delivery.received = now;
+        delivery.due = now + latencyMs.load();
+
+        // The first fault that takes effect on this answer spoils it; one that cannot (an answer without
+        // messages, a refusal after the message was carried out) waits for a later message.
+        faults.apply (code, ++numReceived,
+                      [&] (const VirtualUnitFault& fault)
+                      {
+                          if (fault.kind == VirtualUnitFault::Kind::errorStatus)
+                          {
+                              if (handled || code < 0)
+                                  return false;
+
+                              // A refused message is not carried out, and ends a dump under way.
+                              engine.dropIncomingDumps();
+                              response.replies.push_back (messages.status (code, fault.status));
+                              handled = true;
+                              return true;
+                          }
+
+                          if (! handled)
+                          {
+                              response = engine.handle (message, now);
+                              handled = true;
+                          }
+
+                          return spoil (fault, code, response, delivery);
+                      });
+
+        if (! handled)
+            response = engine.handle (message, now);
+
+        auto& replies = response.replies;
+        enqueue (replies, delivery.due, delivery.gap);
+        const auto last = delivery.due + delivery.gap * (std::uint32_t) replies.size();
+
+        if (delivery.unplug)
         {
-            // A refused message is not carried out.
-            enqueue ({ messages.status (code, fault->status) }, now + latencyMs.load(), 0);
+            outgoing.push_back ({ last, {}, true }); // nothing the unit would say after it reaches the program
         }
         else
         {
-            auto response = engine.handle (message, now);
-            auto& replies = response.replies;
-            auto due = now + latencyMs.load();
-            std::uint32_t gap = 0;
-            std::vector<juce::MidiMessage> stray;
-
-            if (fault && ! replies.empty())
-            {
-                switch (fault->kind)
-                {
-                case Kind::noReply:
-                    replies.clear();
-                    break;
-                case Kind::lateReply:
-                    due = now + fault->delayMs;
-                    break;
-                case Kind::inPieces:
-                    gap = fault->delayMs;
-                    break;
-                case Kind::badChecksum:
-                {
-                    const auto corrupted = withBadChecksum (replies.front());
-                    replies.front() = corrupted; // a copy: moving into a message leaks its old buffer
-                    break;
-                }
-                case Kind::strayReply:
-                    stray.push_back (replies.back());
-                    break;
-                case Kind::errorStatus:
-                    break;
-                }
-            }
-
-            enqueue (replies, due, gap);
-            const auto last = due + gap * (std::uint32_t) replies.size();
-            enqueue (stray, last + (stray.empty() ? 0 : fault->delayMs), 0);
+            enqueue (delivery.stray, last + delivery.strayDelay, 0);
             enqueue (response.followUps, last, 0);
         }
 
@@ -179,6 +198,88 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
     }
 
     wake.signal();
+}
+
+bool VirtualUnit::spoil (const VirtualUnitFault& fault, int code, VirtualUnitResponse& response,
+                         Delivery& delivery) const
+{
+    using Kind = VirtualUnitFault::Kind;
+    auto& replies = response.replies;
+    const int count = (int) replies.size();
+    const int piece = fault.piece >= 0 ? fault.piece : count / 2;
+
+    switch (fault.kind)
+    {
+    case Kind::noReply:
+        if (count == 0)
+            return false;
+
+        replies.clear();
+        return true;
+
+    case Kind::lateReply:
+        if (count == 0)
+            return false;
+
+        delivery.due = delivery.received + fault.delayMs;
+        return true;
+
+    case Kind::inPieces:
+        if (count < 2)
+            return false;
+
+        delivery.gap = fault.delayMs;
+        return true;
+
+    case Kind::badChecksum:
+        for (auto& reply : replies)
+        {
+            if (! VirtualUnitMessages::carriesChecksum (reply))
+                continue;
+
+            const auto corrupted = withBadChecksum (reply);
+            reply = corrupted; // a copy: moving into a message leaks its old buffer
+            return true;
+        }
+
+        return false;
+
+    case Kind::strayReply:
+        if (count == 0)
+            return false;
+
+        delivery.stray.push_back (replies.back());
+        delivery.strayDelay = fault.delayMs;
+        return true;
+
+    case Kind::partialReply:
+    {
+        if (count < 2 || piece >= count)
+            return false;
+
+        // Copied rather than erased: moving one JUCE 7.0.5 message onto another leaks the target's buffer.
+        std::vector<juce::MidiMessage> kept;
+        for (int i = 0; i < count; ++i)
+            if (i < piece || (! fault.cut && i > piece))
+                kept.push_back (replies[(size_t) i]);
+
+        replies.swap (kept);
+        return true;
+    }
+
+    case Kind::portVanishes:
+        if (code < 0)
+            return false;
+
+        replies.resize ((size_t) juce::jlimit (0, count, piece));
+        delivery.unplug = true;
+        return true;
+
+    case Kind::errorStatus:
+        break;
+    }
+
+    return false;
 }
 
 void VirtualUnit::loadMemory()
@@ -218,7 +319,7 @@ void VirtualUnit::enqueue (const std::vector<juce::MidiMessage>& toSend, std::ui
 {
     for (const auto& message : toSend)
     {
-        outgoing.push_back ({ due, message });
+        outgoing.push_back ({ due, message, false });
         due += gap;
     }
 }
@@ -234,6 +335,7 @@ void VirtualUnit::run()
     while (! threadShouldExit())
     {
         std::vector<juce::MidiMessage> due;
+        bool unplug = false;
         int waitMs = idleWaitMs;
 
         {
@@ -244,9 +346,18 @@ void VirtualUnit::run()
             // In order, like a serial line: a message held back holds back what follows it.
             while (! outgoing.empty() && (std::int32_t) (now - outgoing.front().due) >= 0)
             {
+                if (outgoing.front().unplug)
+                {
+                    unplug = true;
+                    outgoing.clear(); // whatever was on its way is lost with the cable
+                    break;
+                }
+
                 due.push_back (outgoing.front().message);
                 outgoing.pop_front();
             }
+
+            delivering = ! due.empty() || unplug;
 
             const int nextTick = engine.msUntilNextTick (now);
             if (! outgoing.empty())
@@ -257,6 +368,15 @@ void VirtualUnit::run()
 
         for (const auto& message : due)
             device->sendToProgram (message);
+
+        if (unplug)
+            device->setPresent (false);
+
+        if (delivering)
+        {
+            const juce::ScopedLock sl (lock);
+            delivering = false;
+        }
 
         wake.wait (waitMs);
     }

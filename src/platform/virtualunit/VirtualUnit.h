@@ -53,7 +53,7 @@ struct VirtualUnitOptions
     footswitches, the MIDI channel and the last preset), and writes the file atomically after every store. A
     missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged".
 
-    Thread: construct, destroy and setPresent on one thread; everything else from any thread. One lock
+    Thread: construct and destroy on one thread; everything else from any thread. One lock
     guards the engine, the faults, the log and the outgoing queue; messages are handed to the program
     outside it.
 */
@@ -93,6 +93,15 @@ public:
         is this + 1. */
     int getNumReceived() const;
 
+    /** For tests that move the program's clock: true once the unit has taken in everything the program
+        sent it and has handed over everything due by now; an answer held back for a later time on the
+        clock does not count. */
+    bool isQuiet() const;
+
+    /** Milliseconds on the program's clock until the next held-back message is due; -1 when none waits
+        (tempo beats and tuner readings are not counted). */
+    int msUntilNextSend() const;
+
     //==============================================================================
     // Things done at the unit itself.
     void changePresetAtUnit (int program);
@@ -110,7 +119,8 @@ public:
     void renamePresetAtUnit (int program, const juce::String& name);
     void setMidiChannelAtUnit (int channel);
 
-    /** Unplugs (false) or plugs back (true) the unit's ports; the program must open them again. */
+    /** Unplugs (false) or plugs back (true) the unit's ports; the program must open them again. A
+        portVanishes fault unplugs them from the unit's own thread. */
     void setPresent (bool shouldBePresent);
     bool isPresent() const { return device->isPresent(); }
 
@@ -128,9 +138,23 @@ private:
     {
         std::uint32_t due;
         juce::MidiMessage message;
+        bool unplug; // not a message: the ports vanish here
+    };
+
+    /** How one answer leaves the unit. */
+    struct Delivery
+    {
+        std::uint32_t received = 0, due = 0;
+        std::uint32_t gap = 0;
+        std::vector<juce::MidiMessage> stray;
+        std::uint32_t strayDelay = 0;
+        bool unplug = false;
     };
 
     void receive (const juce::MidiMessage& message);
+
+    /** Applies a fault other than errorStatus to the answer; false when it cannot take effect on it. */
+    bool spoil (const VirtualUnitFault& fault, int code, VirtualUnitResponse& response, Delivery& delivery) const;
     void send (const std::vector<juce::MidiMessage>& messages); // unit-side: at once, under the lock
     void enqueue (const std::vector<juce::MidiMessage>& messages, std::uint32_t due, std::uint32_t gap);
     void run() override;
@@ -148,6 +172,7 @@ private:
     std::deque<VirtualUnitLogEntry> log;
     int numReceived = 0;
     std::deque<Outgoing> outgoing;
+    bool delivering = false; // a batch taken from outgoing is being handed to the program
 
     juce::WaitableEvent wake;
     std::unique_ptr<VirtualMidiDevice> device; // last, so its handler never outlives what it calls

@@ -22,7 +22,7 @@ struct VirtualUnitResponse
     std::vector<juce::MidiMessage> followUps;
 };
 
-//==============================================================================
+//=======================================================================
 /**
     The simulated unit itself: its whole memory and how it answers every message the editor can send,
     without threads or ports (the VirtualUnit around it delivers the messages and sends the answers).
@@ -70,7 +70,7 @@ public:
     /** Milliseconds until tick has something to send; -1 when nothing is due. */
     int msUntilNextTick (std::uint32_t now) const;
 
-    //==============================================================================
+    //=======================================================================
     // Things done at the unit itself; each returns what the unit sends about it.
 
     /** Loads preset 0-127 into the edit buffer, scene 0: a preset number message. */
@@ -109,6 +109,9 @@ public:
     /** The unit ends the editor session. */
     std::vector<juce::MidiMessage> disconnectEditor();
 
+    /** Forgets a preset or block dump being received: a message of it was refused before it got here. */
+    void dropIncomingDumps() { dumps.reset(); }
+
     /** Renames stored preset 0-127 (and the edit buffer when that preset is loaded): the unit says nothing about
         it, so the editor learns the name only when it reads the names again. */
     std::vector<juce::MidiMessage> renamePreset (int program, const juce::String& name);
@@ -123,7 +126,7 @@ public:
         lastBeat = now;
     }
 
-    //==============================================================================
+    //=======================================================================
     /** What a real unit keeps while switched off: the 128 presets (with their scenes), the global values and
         tempo, the global footswitches, the MIDI channel and the preset last loaded. */
     juce::MemoryBlock saveMemory() const;
@@ -135,7 +138,7 @@ public:
     /** True once after each change of the kept memory (a stored preset, the footswitches, a global value). */
     bool takeMemoryChanged() noexcept;
 
-    //==============================================================================
+    //=======================================================================
     // What tests read.
     VirtualPreset::Words getStoredPreset (int program) const;
 

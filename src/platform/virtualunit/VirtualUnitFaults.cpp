@@ -31,12 +31,16 @@ void VirtualUnitFaults::clear()
     pending.clear();
 }
 
-std::optional<VirtualUnitFault> VirtualUnitFaults::take (int functionCode, int messageNumber)
+std::optional<VirtualUnitFault> VirtualUnitFaults::apply (int functionCode, int messageNumber,
+                                                          const std::function<bool (const VirtualUnitFault&)>& tryFault)
 {
     for (auto fault = pending.begin(); fault != pending.end(); ++fault)
     {
         if ((fault->functionCode >= 0 && fault->functionCode != functionCode) ||
             (fault->messageNumber > 0 && fault->messageNumber != messageNumber))
+            continue;
+
+        if (! tryFault (*fault))
             continue;
 
         const auto taken = *fault;

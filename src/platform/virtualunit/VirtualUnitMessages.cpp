@@ -68,4 +68,9 @@ juce::MidiMessage VirtualUnitMessages::adopt (const juce::MidiMessage& built) co
     bytes[(size_t) size - 2] = (std::uint8_t) sysExChecksum (bytes.data(), (size_t) size - 2);
     return juce::MidiMessage (bytes.data(), size);
 }
+
+bool VirtualUnitMessages::carriesChecksum (const juce::MidiMessage& message)
+{
+    return ! (message.isSysEx() && message.getRawDataSize() > 5 && message.getRawData()[5] == SYSEX_QUERY_STATES);
+}
 } // namespace zr4

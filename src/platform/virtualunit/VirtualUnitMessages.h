@@ -69,6 +69,10 @@ public:
     /** A message built by one of the codec's builders, moved to the unit's model byte (checksum renewed). */
     juce::MidiMessage adopt (const juce::MidiMessage& built) const;
 
+    /** False for the one message the unit sends without a checksum: its block states (QUERY_STATES), whose
+        last septet stands where the checksum would. */
+    static bool carriesChecksum (const juce::MidiMessage& message);
+
 private:
     std::uint8_t model;
 };

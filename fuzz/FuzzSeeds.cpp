@@ -1,0 +1,299 @@
+// Writes the seed inputs of every fuzz target, each made by the program's own code: the virtual unit's
+// answers, our dump and file writers, the shipped layouts and skin description.
+//
+//     zr4_fuzz_seeds <folder>     writes <folder>/<target>/<n> for every target
+
+#include "link/CabIrDump.h"
+#include "link/MessageBuilders.h"
+#include "link/ProtocolTables.h"
+#include "link/SysExRequest.h"
+#include "model/BlockLibraryEntry.h"
+#include "model/BlockVocabulary.h"
+#include "model/ColorAssignmentTable.h"
+#include "model/EffectManager.h"
+#include "model/StorageFolders.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "platform/update/UpdateFeedStandIn.h"
+#include "platform/virtualunit/VirtualUnitEngine.h"
+#include "skin/BuiltInSkin.h"
+#include "widgets/ScriptedPromptService.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <map>
+#include <vector>
+
+namespace zr4
+{
+namespace
+{
+using Messages = std::vector<juce::MidiMessage>;
+
+class SeedWriter
+{
+public:
+    explicit SeedWriter (const juce::File& rootFolder)
+        : root (rootFolder)
+    {
+    }
+
+    void add (const char* target, const void* data, size_t size)
+    {
+        const auto folder = root.getChildFile (target);
+        folder.createDirectory();
+        folder.getChildFile (juce::String (counts[target]++)).replaceWithData (data, size);
+    }
+
+    void add (const char* target, const juce::MemoryBlock& block) { add (target, block.getData(), block.getSize()); }
+
+    void addFile (const char* target, const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        if (file.loadFileAsData (bytes))
+            add (target, bytes);
+    }
+
+private:
+    juce::File root;
+    std::map<juce::String, int> counts;
+};
+
+juce::MemoryBlock joined (const Messages& messages)
+{
+    juce::MemoryBlock out;
+    for (const auto& m : messages)
+        out.append (m.getRawData(), (size_t) m.getRawDataSize());
+
+    return out;
+}
+
+juce::MidiMessage emptyMessage (int code)
+{
+    juce::MidiMessage m;
+    buildEmptyMessage (m, code);
+    return m;
+}
+
+juce::MidiMessage requestOf (const std::function<bool (SysExRequest&)>& build)
+{
+    SysExRequest request;
+    build (request);
+    return request.requestMessage;
+}
+
+/** Requests the unit answers, with the answers of one message and of many. */
+void writeReplies (SeedWriter& seeds)
+{
+    VirtualUnitEngine unit (5);
+    ScopedActiveModelByte model (5);
+
+    juce::MidiMessage message;
+    Messages requests;
+    for (int code : { SYSEX_QUERY_VERSION, SYSEX_PATCHNUM, SYSEX_QUERY_NAME, SYSEX_GET_FLAGS, SYSEX_GET_GRID,
+                      SYSEX_GET_GRAPH, SYSEX_CPU_LOAD, SYSEX_GET_MIDI_CHANNEL, SYSEX_GET_POSITION, SYSEX_BPM })
+        requests.push_back (emptyMessage (code));
+
+    buildWhoAmIMessage (message);
+    requests.push_back (message);
+    buildSetSceneMessage (message, 127);
+    requests.push_back (message);
+    buildXyMessage (message, 112, 1, 0);
+    requests.push_back (message);
+    buildParamSetMessage (message, 112, 2, 1000, 1);
+    requests.push_back (message);
+    buildGetParamInfoMessage (message, 112, 2);
+    requests.push_back (message);
+    buildGetParamStringsMessage (message, 116, 1);
+    requests.push_back (message);
+    buildModifierSetMessage (message, 112, 2, 1, 3, 1);
+    requests.push_back (message);
+    buildGetModifierInfoMessage (message, 100);
+    requests.push_back (message);
+    buildGetConfigMessage (message, 766);
+    requests.push_back (message);
+    buildLooperStateMessage (message, 1);
+    requests.push_back (message);
+    buildFootswitchGridMessage (message, 0, {});
+    requests.push_back (message);
+    buildPlaceEffectMessage (message, 117, 40); // refused: a STATUS_MSG
+    requests.push_back (message);
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildQueryStatesRequest (r); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildParamDumpRequest (r, 112); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildModifierDumpRequest (r, 112); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildGetAllParamsRequest (r, 116); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildPatchDumpRequest (r, 0, 3); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 127, 127, 128); }));
+    requests.push_back (requestOf ([] (SysExRequest& r) { return buildLayoutSetRequest (r, 0, 0, 127, 0); }));
+
+    for (const auto& request : requests)
+    {
+        const auto code = request.getRawData()[5];
+        const auto replies = unit.handle (request, 0).replies;
+
+        // The parsers' input: the request's code, then a message without its F0 and F7.
+        for (const auto& reply : replies)
+        {
+            juce::MemoryBlock seed (&code, 1);
+            seed.append (reply.getRawData() + 1, (size_t) reply.getRawDataSize() - 2);
+            seeds.add ("message_parsers", seed);
+        }
+
+        if (replies.size() > 1)
+            seeds.add ("multi_reply_parsers", joined (replies));
+    }
+}
+
+/** Preset dumps of both models, a bank of them and a cabinet dump: what .syx files and the clipboard hold. */
+void writeDumps (SeedWriter& seeds)
+{
+    juce::MemoryBlock bank;
+
+    for (int model : { 5, 10 })
+    {
+        VirtualUnitEngine unit (model);
+        ScopedActiveModelByte active ((std::uint8_t) model);
+
+        for (int program : { 0, 3 })
+        {
+            const auto request =
+                requestOf ([program] (SysExRequest& r) { return buildPatchDumpRequest (r, 0, program); });
+            const auto dump = joined (unit.handle (request, 0).replies);
+            seeds.add ("preset_dump", dump);
+            seeds.add ("syx_file_kind", dump);
+
+            if (model == 5)
+                bank.append (dump.getData(), dump.getSize());
+        }
+    }
+
+    seeds.add ("syx_file_kind", bank);
+
+    CabIrWords words{};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (std::uint32_t) (i * 2654435761u) & 0xffffff;
+
+    FirmwareVersionInfo target;
+    target.modelByte = 5;
+    target.major = 5;
+    target.minor = 2;
+    juce::MemoryBlock cab;
+    if (buildCabIrDump (words, 1, target, nullptr, cab))
+    {
+        seeds.add ("preset_dump", cab);
+        seeds.add ("syx_file_kind", cab);
+    }
+}
+
+void writeStoredData (SeedWriter& seeds, const juce::File& scratch)
+{
+    BlockLibraryEntry entry ((std::uint32_t) effectTypeForBlock (116));
+    entry.model = 5;
+    entry.firmwareMajor = 5;
+    entry.firmwareMinor = 2;
+    entry.name = "Seed Delay";
+    entry.comment = "made by the seed writer";
+    const std::uint8_t effectData[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    entry.data.append (effectData, sizeof (effectData));
+    entry.records.push_back ({});
+    seeds.add ("block_file", entry.toFileImage());
+
+    ColorAssignmentTable colours;
+    colours.assign (1, "Lead", 3);
+    colours.assign (1, "Clean", 2);
+    colours.assign (4, juce::String::fromUTF8 ("B\xc3\xbchne"), 7);
+    juce::MemoryBlock colourBytes;
+    colours.serialise (colourBytes);
+    seeds.add ("color_table", colourBytes);
+
+    EffectManager effects;
+    effects.firmwareMajor = 5;
+    effects.firmwareMinor = 2;
+    effects.storeParamInfo ({ 112, 2, { 1, 0, 0x3f800000, 0x3f800000, 0 } });
+    effects.storeParamStrings (116, 1, { "Digital", "Analog", "Tape" });
+    if (effects.writeDefinitionsCache (scratch.getFullPathName(), 5))
+        for (const auto& file : scratch.findChildFiles (juce::File::findFiles, false, "*.cache"))
+            seeds.addFile ("definitions_cache", file);
+}
+
+void writeXml (SeedWriter& seeds, const juce::File& scratch)
+{
+    seeds.addFile ("layout_xml", juce::File (ZR4_BLOCK_LAYOUT_FILE));
+    const char* const small = "<EffectLayouts><EffectLayout type=\"EFFECT_DELAY\"><Page name=\"Main\">"
+                              "<Row><EditorControl type=\"knob\" name=\"Time\" parameterName=\"DELAY_TIME\"/></Row>"
+                              "</Page></EffectLayout></EffectLayouts>";
+    seeds.add ("layout_xml", small, std::strlen (small));
+
+    if (auto archive = BuiltInSkin::openArchive())
+    {
+        if (auto* entry = archive->getEntry ("__components.xml"))
+        {
+            std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (*entry));
+            juce::MemoryBlock description;
+            if (in != nullptr)
+                in->readIntoMemoryBlock (description);
+
+            seeds.add ("skin_description", description);
+        }
+    }
+
+    StorageFolders::redirect (
+        { scratch.getChildFile ("config"), scratch.getChildFile ("Documents"), scratch.getChildFile ("data") });
+    {
+        ScriptedPromptService prompts;
+        PromptService::ScopedOverride usePrompts (prompts);
+        Zr4GlobalConfiguration settings;
+        settings.knobTracking = 2;
+        settings.mainWindowState = "fs 0 0 1024 647";
+        settings.colorAssignments.assign (1, "Lead", 3);
+        settings.saveSettings();
+        seeds.addFile ("settings", StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings"));
+    }
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    const auto language = scratch.getChildFile ("english.laxml");
+    {
+        juce::PropertiesFile file (language, options);
+        file.setValue ("PROMPT_YES", "Ja");
+        file.setValue ("PROMPT_OK", "");
+        file.setValue ("PROMT_BYPASS_MODE_TITLE", juce::String::fromUTF8 ("Umgehen/\xc3\x9c"
+                                                                          "berbr\xc3\xbc"
+                                                                          "cken"));
+        file.save();
+    }
+    seeds.addFile ("language_texts", language);
+    StorageFolders::restore();
+
+    for (const auto& feed :
+         { UpdateFeedStandIn::makeFeed ("1.2.3", true, false, "https://example.invalid/setup.exe",
+                                        "https://example.invalid/notes.html", {}),
+           UpdateFeedStandIn::makeFeed ("0.9.0", false, true, {}, {}, "https://example.invalid/eol.html") })
+        seeds.add ("update_feed", feed.toRawUTF8(), feed.getNumBytesAsUTF8());
+}
+} // namespace
+} // namespace zr4
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: zr4_fuzz_seeds <folder>\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File root (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    juce::TemporaryFile scratch;
+    scratch.getFile().createDirectory();
+
+    zr4::SeedWriter seeds (root);
+    zr4::writeReplies (seeds);
+    zr4::writeDumps (seeds);
+    zr4::writeStoredData (seeds, scratch.getFile());
+    zr4::writeXml (seeds, scratch.getFile());
+
+    scratch.getFile().deleteRecursively();
+    std::cout << "seeds written to " << root.getFullPathName() << "\n";
+    return 0;
+}

@@ -1,0 +1,37 @@
+// The settings file, read as the program reads it at start-up: through the XML guard, then
+// juce::PropertiesFile and every key's check.
+
+#include "FuzzSupport.h"
+#include "model/StorageFolders.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "widgets/ScriptedPromptService.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is told here, not shown
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
+    static zr4::PromptService::ScopedOverride usePrompts (prompts);
+    zr4::fuzz::redirectStorageToScratch();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    using namespace zr4;
+
+    const auto folder = StorageFolders::current().applicationFolder();
+    folder.getChildFile ("ZR4-Edit.settings").replaceWithData (data, size);
+    folder.getChildFile ("ZR4-Edit.settings.damaged").deleteFile();
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "model/XmlTextGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zr4
+{
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf (const char* text)
+{
+    return Bytes (text, text + std::strlen (text));
+}
+
+Bytes operator+ (Bytes bytes, const Bytes& more)
+{
+    bytes.insert (bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+juce::MemoryBlock blockOf (const Bytes& bytes)
+{
+    return juce::MemoryBlock (bytes.data(), bytes.size());
+}
+
+struct Case
+{
+    const char* what;
+    Bytes text;
+    bool accepted;
+};
+
+const Case cases[] = {
+    { "a plain element", bytesOf ("<a/>"), true },
+    { "a byte-order mark, white space and a declaration",
+      Bytes{ 0xef, 0xbb, 0xbf } + bytesOf ("\n <?xml version=\"1.0\"?><a/>"), true },
+    { "multi-byte characters", bytesOf ("<a b=\"\xc3\xbc\">\xe2\x82\xac</a>"), true },
+    // JUCE 7.0.5's parser reads past the end of this one.
+    { "a text ending inside a multi-byte sequence", Bytes{ '<', 'L', 0xfc }, false },
+    { "a three-byte sequence cut short", bytesOf ("<a>") + Bytes{ 0xe2, 0x82 }, false },
+    { "a lead byte without its continuation", bytesOf ("<a>") + Bytes{ 0xc3, 'x' } + bytesOf ("</a>"), false },
+    { "a zero byte hiding what follows", bytesOf ("<a/>") + Bytes{ 0x00, 0xfc }, false },
+    // JUCE expands this entity without a depth limit.
+    { "a self-referencing entity", bytesOf ("<!DOCTYPE a [<!ENTITY a \"x&a;\">]><a>&a;</a>"), false },
+    { "a DOCTYPE in another spelling", bytesOf ("<?xml version=\"1.0\"?><!doctype a><a/>"), false },
+    // JUCE loops for ever on this one.
+    { "a processing instruction that text follows", bytesOf ("<?xml version=\"1.0\"?><a><?x?>b</a>"), false },
+    { "a second declaration", bytesOf ("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>"), false },
+    { "XML's own references", bytesOf ("<a b=\"&#10;&#x2f;&quot;\">&#xE9;&amp;&lt;&gt;&apos;</a>"), true },
+    // JUCE parses the name of an entity it does not know again as markup, and reads past the end of it.
+    { "an entity whose name is markup", bytesOf ("<I>&<e>&#xC;"), false },
+    { "an entity of no DTD", bytesOf ("<a>&nbsp;</a>"), false },
+    // JUCE steps past the end of this one.
+    { "a hexadecimal reference running into the end", bytesOf ("<a>&&#xce"), false },
+    { "a reference without its semicolon", bytesOf ("<a>&#65</a>"), false },
+    { "an empty text", {}, false },
+    // juce::PropertiesFile would read this as its binary format and trust the count after the mark.
+    { "no markup at the start", bytesOf ("PROP\x7f\x7f\x7f\x7f"), false },
+};
+
+TEST (XmlTextGuard, RefusesWhatJucesParserCannotBeTrustedWith)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (checkXmlText (c.text.data(), c.text.size()).wasOk(), c.accepted);
+
+        juce::String error;
+        const auto root = parseXmlText (blockOf (c.text), &error);
+        EXPECT_EQ (root != nullptr, c.accepted);
+        EXPECT_EQ (error.isEmpty(), c.accepted);
+    }
+}
+
+TEST (XmlTextGuard, FilesPassTheSameGuard)
+{
+    juce::TemporaryFile temporary (".xml");
+    const auto file = temporary.getFile();
+
+    EXPECT_TRUE (checkXmlFile (file).wasOk()) << "no file, nothing to read";
+    EXPECT_EQ (parseXmlFile (file), nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // replaceWithData deletes the file for no bytes; an empty file is made here instead.
+        ASSERT_TRUE (c.text.empty() ? file.deleteFile() && file.create().wasOk()
+                                    : file.replaceWithData (c.text.data(), c.text.size()));
+        EXPECT_EQ (checkXmlFile (file).wasOk(), c.accepted);
+        EXPECT_EQ (parseXmlFile (file) != nullptr, c.accepted);
+    }
+}
+
+TEST (XmlTextGuard, AcceptedTextThatDoesNotParseGivesTheParsersReason)
+{
+    juce::String error;
+    EXPECT_EQ (parseXmlText (blockOf (bytesOf ("<a><b></a>")), &error), nullptr);
+    EXPECT_TRUE (error.isNotEmpty());
+}
+} // namespace
+} // namespace zr4
