@@ -232,6 +232,9 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
             libraryDropDown->reselectReported = true;
             libraryDropDown->menuTable = copyMenuTable();
             libraryDropDown->menuTarget = services.commands;
+            // The drop-down leaves its Plus button disabled for its owner to enable; left so, the library's menu
+            // would be out of reach.
+            libraryDropDown->setChildEnabled (&libraryDropDown->getButton (QAVDropDownEx::plusButton), true);
         }
     }
     else if (name == "modifierLabel")

@@ -468,5 +468,22 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
             EXPECT_EQ (this->grid().getCell (i)->getIndex(), grid[(size_t) i]);
     }
 }
+
+TEST_F (EditorLibrary, ThePlusButtonOpensTheLibraryMenu)
+{
+    connectAndSettle();
+    show (delay);
+    auto& plus = dropDown().getButton (QAVDropDownEx::plusButton);
+    ASSERT_TRUE (plus.isShowing());
+    ASSERT_TRUE (plus.isEnabled()) << "a disabled Plus never shows its menu";
+
+    plus.triggerClick(); // a click arrives as a message
+    for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_FALSE (prompts.getPrompts().empty());
+    EXPECT_EQ (prompts.getPrompts().back().kind, ScriptedPromptService::Kind::menu);
+    EXPECT_TRUE (prompts.getPrompts().back().choices.contains ("Save As..."))
+        << prompts.getPrompts().back().choices.joinIntoString (" | ");
+}
 } // namespace
 } // namespace zr4::test
