@@ -6,7 +6,7 @@
 
 namespace zr4
 {
-/*  The specification records of the generic parameter widgets: one record per widget kind of the skin section
+/*  The skin records of the generic parameter widgets: one record per widget kind of the skin section
     "GenericControls", read once by ControlManager::load (see ControlManager.h) and handed to the factories that
     build any number of widgets from it.
 

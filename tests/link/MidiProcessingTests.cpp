@@ -202,7 +202,6 @@ TEST_F (TransportPasses, EnqueueRefusesNullAndAQueuedRequest)
     EXPECT_EQ (devices.sent.size(), 1u);
 }
 
-
 // An issuer that goes away while the transport still holds its request hands it over; whichever way the
 // transport lets go of it, it is freed then, and one no longer held is freed at once. Under the sanitizers a
 // request freed early or twice, or never, fails here.
@@ -217,9 +216,9 @@ TEST_F (TransportPasses, AdoptedRequestIsFreedWhenTheTransportLetsGoOfIt)
         return request;
     };
 
-    adopt (queryVersion, 1);                  // answered
-    adopt (frame (35, { 1 }), 1);             // never answered: times out
-    adopt (queryChannel, 1);                  // met by a closed output
+    adopt (queryVersion, 1);      // answered
+    adopt (frame (35, { 1 }), 1); // never answered: times out
+    adopt (queryChannel, 1);      // met by a closed output
     EXPECT_EQ (midi.getNumAdoptedRequests(), 3);
 
     midi.processIo(); // sends the first

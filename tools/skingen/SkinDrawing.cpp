@@ -274,4 +274,35 @@ juce::Image graphFrame()
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 4.0f, 1.0f);
     return img;
 }
+
+void well (juce::Graphics& g, juce::Rectangle<int> r)
+{
+    g.setColour (base);
+    g.fillRoundedRectangle (r.toFloat(), 4.0f);
+    g.setColour (line);
+    g.drawRoundedRectangle (r.toFloat().reduced (0.5f), 4.0f, 1.0f);
+}
+
+juce::Image dimmedDialogBackground (juce::Rectangle<int> dialog, int titleHeight)
+{
+    auto img = blank (1024, 647);
+    juce::Graphics g (img);
+    g.fillAll (base.withAlpha (0.72f));
+
+    const auto box = dialog.toFloat();
+    g.setColour (juce::Colours::black.withAlpha (0.4f));
+    g.fillRoundedRectangle (box.translated (3.0f, 4.0f), 8.0f);
+    g.setGradientFill (
+        juce::ColourGradient (raised, box.getX(), box.getY(), panel, box.getX(), box.getBottom(), false));
+    g.fillRoundedRectangle (box, 8.0f);
+
+    const auto titleBar = dialog.withHeight (titleHeight);
+    g.setColour (face);
+    g.fillRoundedRectangle (titleBar.toFloat(), 8.0f);
+    g.fillRect (titleBar.withTrimmedTop (titleBar.getHeight() / 2));
+    g.setColour (line);
+    g.drawRoundedRectangle (box.reduced (0.5f), 8.0f, 1.0f);
+    g.drawHorizontalLine (titleBar.getBottom(), box.getX(), box.getRight());
+    return img;
+}
 } // namespace zr4::skingen

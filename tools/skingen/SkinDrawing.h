@@ -51,4 +51,10 @@ juce::Image meter (bool lit, bool verticalBar);
 juce::Image field (int w, int h);
 
 juce::Image graphFrame();
+
+/** A recessed well behind a group of controls or readings. */
+void well (juce::Graphics& g, juce::Rectangle<int> r);
+
+/** The whole 1024 x 647 content dimmed, with a dialog box and a title bar of the given height at its top. */
+juce::Image dimmedDialogBackground (juce::Rectangle<int> dialog, int titleHeight);
 } // namespace zr4::skingen

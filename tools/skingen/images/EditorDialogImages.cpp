@@ -11,39 +11,12 @@ namespace
 {
 using namespace palette;
 
-constexpr int contentWidth = 1024, contentHeight = 647;
 constexpr int titleHeight = 34;
-
-void well (juce::Graphics& g, juce::Rectangle<int> r)
-{
-    g.setColour (base);
-    g.fillRoundedRectangle (r.toFloat(), 4.0f);
-    g.setColour (line);
-    g.drawRoundedRectangle (r.toFloat().reduced (0.5f), 4.0f, 1.0f);
-}
 
 /** The dimmed content with a dialog box and its title bar. */
 juce::Image dialogBackground (juce::Rectangle<int> dialog)
 {
-    auto img = blank (contentWidth, contentHeight);
-    juce::Graphics g (img);
-    g.fillAll (base.withAlpha (0.72f));
-
-    const auto box = dialog.toFloat();
-    g.setColour (juce::Colours::black.withAlpha (0.4f));
-    g.fillRoundedRectangle (box.translated (3.0f, 4.0f), 8.0f);
-    g.setGradientFill (
-        juce::ColourGradient (raised, box.getX(), box.getY(), panel, box.getX(), box.getBottom(), false));
-    g.fillRoundedRectangle (box, 8.0f);
-
-    const auto titleBar = dialog.withHeight (titleHeight);
-    g.setColour (face);
-    g.fillRoundedRectangle (titleBar.toFloat(), 8.0f);
-    g.fillRect (titleBar.withTrimmedTop (titleBar.getHeight() / 2));
-    g.setColour (line);
-    g.drawRoundedRectangle (box.reduced (0.5f), 8.0f, 1.0f);
-    g.drawHorizontalLine (titleBar.getBottom(), box.getX(), box.getRight());
-    return img;
+    return dimmedDialogBackground (dialog, titleHeight);
 }
 
 juce::Image nameDialog()

@@ -11,7 +11,6 @@ namespace
 {
 using namespace palette;
 
-constexpr int contentWidth = 1024, contentHeight = 647;
 const juce::Rectangle<int> dialog (272, 150, 480, 330);
 const juce::Rectangle<int> titleBar (272, 150, 480, 34);
 const juce::Rectangle<int> noteWell (312, 204, 200, 120);
@@ -22,33 +21,10 @@ const juce::Rectangle<int> scaleWell (296, 340, 432, 60);
 constexpr int centreX = 506, centreWidth = 12, barStep = 4, stepsPerSide = 50;
 constexpr int barTop = 352, barHeight = 36;
 
-void well (juce::Graphics& g, juce::Rectangle<int> r)
-{
-    g.setColour (base);
-    g.fillRoundedRectangle (r.toFloat(), 4.0f);
-    g.setColour (line);
-    g.drawRoundedRectangle (r.toFloat().reduced (0.5f), 4.0f, 1.0f);
-}
-
 juce::Image background (const Typefaces& faces)
 {
-    auto img = blank (contentWidth, contentHeight);
+    auto img = dimmedDialogBackground (dialog, titleBar.getHeight());
     juce::Graphics g (img);
-    g.fillAll (base.withAlpha (0.72f));
-
-    const auto box = dialog.toFloat();
-    g.setColour (juce::Colours::black.withAlpha (0.4f));
-    g.fillRoundedRectangle (box.translated (3.0f, 4.0f), 8.0f);
-    g.setGradientFill (
-        juce::ColourGradient (raised, box.getX(), box.getY(), panel, box.getX(), box.getBottom(), false));
-    g.fillRoundedRectangle (box, 8.0f);
-
-    g.setColour (face);
-    g.fillRoundedRectangle (titleBar.toFloat(), 8.0f);
-    g.fillRect (titleBar.withTrimmedTop (titleBar.getHeight() / 2));
-    g.setColour (line);
-    g.drawRoundedRectangle (box.reduced (0.5f), 8.0f, 1.0f);
-    g.drawHorizontalLine (titleBar.getBottom(), box.getX(), box.getRight());
 
     well (g, noteWell);
     well (g, stringWell);
