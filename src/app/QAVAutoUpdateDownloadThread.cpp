@@ -58,6 +58,7 @@ void QAVAutoUpdateDownloadThread::run()
         }
 
         request = std::make_unique<WebRequest> (installerAddress, timeoutMs);
+        request->setDeadline (deadlineMs);
         activeRequest = request.get();
     }
 

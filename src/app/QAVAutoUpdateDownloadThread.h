@@ -18,8 +18,8 @@ namespace zr4
 
     Results: 1 every byte arrived and the file was written; 2 cancelled; 3 the download is not complete or
     not to be trusted (no answer, a status other than 200, no length announced, more than 512 MiB
-    announced, fewer bytes than announced, a stall longer than the time-out); 0 every byte arrived but the
-    file could not be written (getWriteError says why).
+    announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in all); 0
+    every byte arrived but the file could not be written (getWriteError says why).
 
     Nothing is written unless the download is complete, and then through a temporary file that replaces
     the old one only once it is whole. The file is never run or made executable.
@@ -32,6 +32,10 @@ class QAVAutoUpdateDownloadThread final : public juce::Thread
 public:
     static constexpr std::int64_t maxInstallerBytes = 512LL * 1024 * 1024;
     static constexpr int readSize = 1024;
+
+    /** The whole download must end within this: long enough for the largest installer on a slow line, and
+        nobody waits on it but the progress view, which can cancel it. */
+    static constexpr int deadlineMs = 30 * 60 * 1000;
 
     QAVAutoUpdateDownloadThread (const juce::String& installerAddress, const juce::String& filePath,
                                  std::atomic<double>& progress, int timeoutMs = WebRequest::defaultTimeoutMs);
