@@ -21,8 +21,10 @@ namespace zr4
     announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in all); 0
     every byte arrived but the file could not be written (getWriteError says why).
 
-    Nothing is written unless the download is complete, and then through a temporary file that replaces
-    the old one only once it is whole. The file is never run or made executable.
+    Nothing is written unless the download is complete, and then through a temporary file that takes its
+    name only once it is whole. No file is ever replaced: when one stands at the path, the installer gets
+    the first free name with a number added ("setup (2).bin"); getWrittenPath names the file written. The
+    file is never run or made executable.
 
     Thread: construct, start, cancel and delete on the message thread; run() on its own thread. The progress
     and the cancel flag cross without a lock; the result is read after the thread has ended.
@@ -58,6 +60,9 @@ public:
     /** Why the file could not be written (result 0). */
     juce::String getWriteError() const;
 
+    /** The file the installer was written to (result 1): the path, or the same with a number added. */
+    juce::String getWrittenPath() const;
+
     void run() override;
 
 private:
@@ -70,9 +75,9 @@ private:
     const int timeoutMs;
     std::atomic<int> result{ 0 };
 
-    juce::CriticalSection lock; // guards the request under way and the write error
+    juce::CriticalSection lock; // guards the request under way, the write error and the path written
     WebRequest* activeRequest = nullptr;
-    juce::String writeError;
+    juce::String writeError, writtenPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVAutoUpdateDownloadThread)
 };
