@@ -695,11 +695,13 @@ void VyrChangeDlg::nextItem()
 //==============================================================================
 void VyrChangeDlg::openEditor (juce::TextEditor& editor)
 {
-    const bool search = &editor == searchEditor;
+    // Arrays that live as long as the program: a braced list chosen by ?: would die before the loop reads it.
+    static constexpr const char* searchLabels[] = { "labelSearchText", "labelClearSearchText" };
+    static constexpr const char* filterLabels[] = { "labelFilterText", "labelClearFilterText" };
+
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                             : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+    for (auto* name : &editor == searchEditor ? searchLabels : filterLabels)
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
