@@ -208,7 +208,7 @@ WebRequest::WebRequest (const juce::String& address, const juce::String& formBod
 
 WebRequest::WebRequest (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs)
     : followable (WebAddress::isFollowable (address))
-    , deadlineMs (timeoutMs)
+    , deadlineMs (std::max (1, timeoutMs))
 {
     if (! followable)
         return;

@@ -16,6 +16,8 @@
 #include "widgets/QAVWindowSplitter.h"
 #include "widgets/SkinWidgetFactories.h"
 
+#include <array>
+
 namespace zr4
 {
 namespace
@@ -82,6 +84,15 @@ const char* const helpText =
 int tableIndex (int side)
 {
     return side == exchangeCabsSide ? 1 : 0;
+}
+
+/** The label that shows an editor's text and the label that clears it: hidden while the editor is open. Arrays
+    that live as long as the program: a braced list chosen by ?: dies before a loop over it begins. */
+const std::array<const char*, 2>& labelsOfEditor (bool search)
+{
+    static constexpr std::array<const char*, 2> searchLabels{ "labelSearchText", "labelClearSearchText" };
+    static constexpr std::array<const char*, 2> filterLabels{ "labelFilterText", "labelClearFilterText" };
+    return search ? searchLabels : filterLabels;
 }
 } // namespace
 
@@ -695,13 +706,9 @@ void VyrChangeDlg::nextItem()
 //==============================================================================
 void VyrChangeDlg::openEditor (juce::TextEditor& editor)
 {
-    // Arrays that live as long as the program: a braced list chosen by ?: would die before the loop reads it.
-    static constexpr const char* searchLabels[] = { "labelSearchText", "labelClearSearchText" };
-    static constexpr const char* filterLabels[] = { "labelFilterText", "labelClearFilterText" };
-
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : &editor == searchEditor ? searchLabels : filterLabels)
+    for (auto* name : labelsOfEditor (&editor == searchEditor))
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
@@ -732,8 +739,7 @@ void VyrChangeDlg::endEdit (juce::TextEditor& editor, bool returnPressed)
             label->setColour (juce::Label::textColourId, searchTextColour);
         }
 
-        for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                                 : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+        for (auto* name : labelsOfEditor (search))
             if (auto* c = findWidget (name))
                 c->setVisible (true);
         editor.setVisible (false);
