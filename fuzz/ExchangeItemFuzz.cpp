@@ -2,7 +2,6 @@
 // the row through the depth-bounded JSON reader, then every key the item takes.
 
 #include "FuzzSupport.h"
-#include "app/WebRequest.h"
 #include "library/BoundedJsonReader.h"
 #include "library/ExchangeItem.h"
 #include "library/ExchangeSession.h"
@@ -11,12 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace zr4;
 
-    WebFetchResult reply;
-    reply.outcome = WebFetchResult::Outcome::ok;
-    reply.body = fuzz::blockOf (data, size);
-
     juce::String text;
-    if (! reply.getText (text))
+    if (! fuzz::webTextOf (data, size, text))
         return 0;
 
     // A row sits two levels down in a reply.

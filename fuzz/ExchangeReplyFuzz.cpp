@@ -3,19 +3,14 @@
 // page of 15 rows, the other "All".
 
 #include "FuzzSupport.h"
-#include "app/WebRequest.h"
 #include "library/ExchangeSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace zr4;
 
-    WebFetchResult reply;
-    reply.outcome = WebFetchResult::Outcome::ok;
-    reply.body = fuzz::blockOf (data, size);
-
     juce::String text;
-    if (! reply.getText (text))
+    if (! fuzz::webTextOf (data, size, text))
         return 0;
 
     ExchangeSession session;

@@ -19,13 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace zr4;
 
-    WebFetchResult reply;
-    reply.outcome = WebFetchResult::Outcome::ok;
-    reply.body = fuzz::blockOf (data, size);
-
     UpdateFetchResult fetched;
     fetched.feedRead = true;
-    fetched.notesLoaded = reply.getText (fetched.notes);
+    fetched.notesLoaded = fuzz::webTextOf (data, size, fetched.notes);
     fetched.feed.hasReleaseNotes = fetched.feed.hasEolNotes = true;
 
     static juce::TextEditor notes;
