@@ -4,6 +4,7 @@
 #include "link/ProtocolTables.h"
 #include "model/DefinitionsCache.h"
 #include "model/LayoutNameTables.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
@@ -54,6 +55,22 @@ protected:
         ASSERT_TRUE (tickWithGridUntil ([&] { return codes.contains (19) && settled(); }));
     }
 
+    /** A first start: no definitions cache, so "Initialization" leads to the definition walk. */
+    void startWithoutDefinitions()
+    {
+        seedDefinitions = false;
+        build (5);
+        settings->checkAutoPauseOnResync = false;
+        definitionsCache().deleteFile(); // the copy the fixture's first build made
+    }
+
+    juce::File definitionsCache() const
+    {
+        juce::String name;
+        definitionsCacheFileName (5, name);
+        return juce::File (settings->effectDefsDir).getChildFile (name);
+    }
+
     /** Reads the block's values from the unit again. */
     void readAgain (std::uint16_t blockId)
     {
@@ -65,20 +82,27 @@ protected:
 };
 
 //==============================================================================
-TEST_F (EditorEndToEnd, AFirstStartReadsTheDefinitionsAndTheNextReadsItsCache)
+TEST_F (EditorEndToEnd, AFirstStartShowsTheUnitsPresetBeforeReadingTheDefinitions)
 {
-    seedDefinitions = false;
-    build (5);
-    settings->checkAutoPauseOnResync = false;
-    juce::String name;
-    definitionsCacheFileName (5, name);
-    juce::File (settings->effectDefsDir).getChildFile (name).deleteFile(); // the copy the fixture's first build made
+    startWithoutDefinitions();
     connect();
+    EXPECT_TRUE (editor().isDefinitionsReadHeld()) << "\"Load Preset\" runs: the walk waits for it";
+
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (19); }));
+    EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0) << "the preset is on screen before the walk asks anything";
+    EXPECT_EQ (grid().getEffectIdAt (0, 2), delay);
+    auto* name = dynamic_cast<VyrFxReadout*> (content->getControlUnit()->getWidget ("presetName"));
+    ASSERT_NE (name, nullptr);
+    juce::String unitsName;
+    presets->getCurrentPresetName (unitsName);
+    EXPECT_TRUE (unitsName.isNotEmpty());
+    EXPECT_EQ (name->getText(), unitsName);
+    EXPECT_TRUE (presets->getMachine (NamedRequest::queryParamDefinitions).running != 0) << "code 19 started it";
     EXPECT_TRUE (content->getBubble().isVisible()) << "the notice that the definitions are being read";
+
     ASSERT_TRUE (tickUntil ([this] { return codes.contains (59) && settled(); }, 20000));
     EXPECT_GT (receivedCount (SYSEX_GET_PARAM_INFO), 500);
-
-    EXPECT_TRUE (juce::File (settings->effectDefsDir).getChildFile (name).existsAsFile());
+    EXPECT_TRUE (definitionsCache().existsAsFile());
     const auto* position = effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000);
     ASSERT_NE (position, nullptr) << "the Looper's position is defined by the editor";
     EXPECT_EQ (position->maximum, 127.0f);
@@ -91,6 +115,21 @@ TEST_F (EditorEndToEnd, AFirstStartReadsTheDefinitionsAndTheNextReadsItsCache)
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0);
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_STRINGS), 0);
     EXPECT_NE (effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000), nullptr) << "cached too";
+}
+
+TEST_F (EditorEndToEnd, APresetLoadThatTimesOutStillLeadsToTheDefinitions)
+{
+    startWithoutDefinitions();
+    // The unit never answers the preset load's block-state query: three tries, then the reported time-out.
+    unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_QUERY_STATES, 3));
+    openPorts();
+    ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
+    ASSERT_TRUE (editor().isDefinitionsReadHeld());
+
+    ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_QUERY_STATES));
+    EXPECT_FALSE (codes.contains (19));
+    EXPECT_FALSE (editor().isDefinitionsReadHeld());
+    ASSERT_TRUE (tickUntil ([this] { return receivedCount (SYSEX_GET_PARAM_INFO) > 0; }));
 }
 
 TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
