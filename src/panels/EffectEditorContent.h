@@ -251,6 +251,9 @@ public:
     void onTempoSet();
     void highlightSceneControls();
     void updateRoutingLabels();
+
+    /** The routing pictures (the page's and the one shown with no block) drawn afresh from the routing values. */
+    void redrawRoutingPictures();
     void queryGraphIndex();
     void showGraphPoints();
     void returnFromDialogPage();

@@ -194,8 +194,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         if (services.effects != nullptr)
             services.effects->resetEffectStates();
         routingPictureAllowed = true;
-        if (routingGraphic != nullptr)
-            routingGraphic->updateFromDevice (0, 0, {});
+        redrawRoutingPictures();
         showEffect (0, false);
         startHeldReads();
         break;
@@ -207,8 +206,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         break;
 
     case Reaction::resyncDone:
-        if (routingGraphic != nullptr)
-            routingGraphic->updateFromDevice (0, 0, {});
+        redrawRoutingPictures();
         setControlsEnabled (true);
         break;
 
@@ -295,6 +293,7 @@ void EffectEditorContent::handleCompletionCode (int code)
 
     case Reaction::layoutChanged:
         refreshPageValues();
+        redrawRoutingPictures();
         break;
     }
 }
@@ -442,6 +441,18 @@ void EffectEditorContent::refreshPageValues()
 
     highlightSceneControls();
     updateRoutingLabels();
+}
+
+void EffectEditorContent::redrawRoutingPictures()
+{
+    // The pictures read the routing values as they draw and are bound to no value of their own, so nothing
+    // else tells them that the unit's routing changed.
+    if (routingGraphic != nullptr)
+        routingGraphic->updateFromDevice (0, 0, {});
+
+    for (auto& widget : pageWidgets)
+        if (auto* picture = dynamic_cast<FxConfigGraphic*> (widget.get()))
+            picture->updateFromDevice (0, 0, {});
 }
 
 void EffectEditorContent::highlightSceneControls()

@@ -10,6 +10,7 @@
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "widgets/DropDownLargeList.h"
+#include "widgets/FxConfigGraphic.h"
 #include "widgets/QAVMeterComponent.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVToggleButton.h"
@@ -422,6 +423,55 @@ TEST_F (EditorEndToEnd, TheRoutingSwitchesReachTheUnitsLayout)
     ASSERT_TRUE (effects->getConfigValue (0, 2, value));
     EXPECT_EQ (value, parallel ? 1 : 0);
     EXPECT_EQ (second->getToggleState(), parallel) << "code 119 showed the unit's value";
+}
+
+TEST_F (EditorEndToEnd, TheRoutingPicturesFollowEverySwitchAtOnce)
+{
+    connectAndSettle();
+    codes.clear();
+    grid().showConfigPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+
+    FxConfigGraphic* picture = nullptr;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* candidate = dynamic_cast<FxConfigGraphic*> (widget.get()))
+            picture = candidate;
+    ASSERT_NE (picture, nullptr);
+    auto* chain = editor().getRoutingGraphic();
+
+    // The lines of the routing the unit holds, laid out by a picture of the test's own.
+    const auto unitsLines = [this] (const FxConfigGraphic& shown)
+    {
+        const auto layout = unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0]; });
+        Zr4EffectManager routing;
+        for (int item = 0; item <= 8; ++item)
+            routing.setConfigValue ({ 0, 0, (std::uint16_t) item, layout[(size_t) item] });
+        FxConfigGraphic reference (&skin, 0, 0, &routing);
+        reference.setBounds (shown.getBounds());
+        reference.layoutSlots();
+        return reference.connectorLines();
+    };
+
+    int toggled = 0;
+    for (std::uint16_t slot = 2; slot <= 8; ++slot)
+    {
+        SCOPED_TRACE (slot);
+        auto* toggle = pageWidget<QAVToggleButton> (slot);
+        ASSERT_NE (toggle, nullptr);
+        if (! toggle->imagesShown)
+            continue; // the slot after the loop: "NA"
+
+        const auto before = picture->connectorLines();
+        toggle->setToggleState (! toggle->getToggleState());
+        act (*toggle, 2);
+        settle();
+
+        EXPECT_NE (picture->connectorLines(), before);
+        EXPECT_EQ (picture->connectorLines(), unitsLines (*picture));
+        EXPECT_EQ (chain->connectorLines(), unitsLines (*chain)) << "the chain shown with no block too";
+        ++toggled;
+    }
+    EXPECT_GE (toggled, 6);
 }
 
 // A failed request leaves the editor as its start code left it, until another request ends or the pause switch.
