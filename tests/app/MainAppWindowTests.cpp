@@ -303,6 +303,7 @@ TEST_F (MainWindowLink, RestoresTheWindowStateItSaved)
     ShellServices services;
     services.midi = midi.get();
     services.presets = presets.get();
+    services.effects = effects.get(); // else the routing picture makes the program's own effect model
     services.settings = settings.get();
     services.skin = &skin;
     services.lookAndFeel = &lookAndFeel;
@@ -310,6 +311,32 @@ TEST_F (MainWindowLink, RestoresTheWindowStateItSaved)
     window->stopTimer();
     EXPECT_EQ (window->getWindowStateAsString(), saved);
 }
+TEST_F (MainWindowLink, AStateSavedOnALargerScreenComesBackInsideThisOne)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    settings->mainWindowState =
+        juce::Rectangle<int> (area.getX() + 300, area.getY() + 200, area.getWidth() + 700, area.getHeight() + 400)
+            .toString();
+
+    window.reset();
+    ShellServices services;
+    services.midi = midi.get();
+    services.presets = presets.get();
+    services.effects = effects.get(); // else the routing picture makes the program's own effect model
+    services.settings = settings.get();
+    services.skin = &skin;
+    services.lookAndFeel = &lookAndFeel;
+    window = std::make_unique<MainAppWindow> (services);
+    window->stopTimer();
+
+    EXPECT_TRUE (area.contains (window->getBounds())) << window->getBounds().toString() << " in " << area.toString();
+    const auto border = window->getBorderThickness();
+    const double inner = window->getHeight() - window->getTitleBarHeight() - border.getTopAndBottom();
+    EXPECT_NEAR ((window->getWidth() - border.getLeftAndRight()) / inner, 1024.0 / 647.0, 0.01);
+}
+
 //==============================================================================
 TEST_F (MainWindowLink, MaximiseFillsTheScreenAtTheDesignAspectAndNormalSizeGoesBack)
 {
