@@ -11,6 +11,7 @@
 #include "panels/ModifierDlgContent.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
+#include "widgets/FxLoopGraphic.h"
 #include "widgets/QAVMeterComponent.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVToggleButton.h"
@@ -439,10 +440,14 @@ TEST_F (EditorEndToEnd, TheRoutingPicturesFollowEverySwitchAtOnce)
     ASSERT_NE (picture, nullptr);
     auto* chain = editor().getRoutingGraphic();
 
-    // The lines of the routing the unit holds, laid out by a picture of the test's own.
+    // The lines of the routing the unit holds, laid out by a picture of the test's own. A slot with nothing to run
+    // beside, the first and the first after the loop ("NA"), runs in series whatever its item holds.
     const auto unitsLines = [this] (const FxConfigGraphic& shown)
     {
-        const auto layout = unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0]; });
+        auto layout = unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0]; });
+        layout[1] = 0;
+        if (layout[0] >= 1 && layout[0] <= 7)
+            layout[(size_t) layout[0] + 1] = 0;
         Zr4EffectManager routing;
         for (int item = 0; item <= 8; ++item)
             routing.setConfigValue ({ 0, 0, (std::uint16_t) item, layout[(size_t) item] });
@@ -472,6 +477,24 @@ TEST_F (EditorEndToEnd, TheRoutingPicturesFollowEverySwitchAtOnce)
         ++toggled;
     }
     EXPECT_GE (toggled, 6);
+
+    // The loop moves: the chain and the loop's arrow on the page follow the Pre/Post value the unit now holds.
+    FxLoopGraphic* loop = nullptr;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* candidate = dynamic_cast<FxLoopGraphic*> (widget.get()))
+            loop = candidate;
+    ASSERT_NE (loop, nullptr);
+    auto* split = pageWidget<QAVDropDownEx> (0);
+    ASSERT_NE (split, nullptr);
+    for (int step = 0; step < 3; ++step)
+    {
+        split->selectNext();
+        editor().changeListenerCallback (split);
+        settle();
+    }
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0][0]; }), 3);
+    EXPECT_EQ (loop->getPositionIndex(), 3);
+    EXPECT_EQ (picture->connectorLines(), unitsLines (*picture));
 }
 
 // A failed request leaves the editor as its start code left it, until another request ends or the pause switch.
