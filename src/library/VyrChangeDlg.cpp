@@ -235,6 +235,14 @@ void VyrChangeDlg::buildWidget (const juce::XmlElement& e, const juce::String& n
         tables[name == "tableListBoxCabs" ? 1 : 0] = table.get();
         add (std::move (table));
     }
+    else if (name == "saveBubble")
+    {
+        saveBubbleStyle.fontSize = (float) skin::real (e, "fontSize");
+        saveBubbleStyle.font = skin::font (services.skin, e.getStringAttribute ("font"), saveBubbleStyle.fontSize);
+        saveBubbleStyle.textColour = skin::colour (e, "fontColor");
+        saveBubbleStyle.backgroundColour = skin::colour (e, "backgroundColor");
+        saveBubbleStyle.popTimeMs = skin::integer (e, "bubblePopTime");
+    }
     else if (name == "scrollbarBackground")
     {
         scrollbarBackgroundRect = skin::rectangle (e, "bounds");

@@ -650,7 +650,8 @@ void QavLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component,
 {
     // A box a player can read from a distance: an empty dark well with a light rim when off, filled in the
     // box's button colour with a heavy tick when on.
-    const juce::Rectangle<float> box (x + 0.5f, y + 0.5f, juce::jmax (1.0f, w - 1.0f), juce::jmax (1.0f, h - 1.0f));
+    // Drawn a little inside its square, so the text that follows the square does not touch the box.
+    const auto box = juce::Rectangle<float> (x, y, w, h).reduced (juce::jmax (1.0f, w * 0.1f));
     const float corner = juce::jmin (3.0f, box.getWidth() * 0.2f);
     const auto fill = component.findColour (juce::TextButton::buttonColourId);
     const auto rim = component.findColour (juce::ToggleButton::textColourId);

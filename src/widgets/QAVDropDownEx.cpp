@@ -10,6 +10,9 @@ namespace zr4
 {
 namespace
 {
+// Room between the field picture's edge and the chosen name.
+constexpr int fieldTextPadding = 6;
+
 std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
 {
     auto drawable = std::make_unique<juce::DrawableImage>();
@@ -446,7 +449,8 @@ void QAVDropDownEx::paint (juce::Graphics& g)
         const auto& item = items[(size_t) currentIndex];
         g.setFont (fontFor (item).withHeight (fieldFontHeight));
         g.setColour (fieldColour);
-        g.drawFittedText (item.name, fieldRect, fieldJustification, 2, 0.7f);
+        // The field picture has a rounded rim: the name keeps clear of it on both sides.
+        g.drawFittedText (item.name, fieldRect.reduced (fieldTextPadding, 0), fieldJustification, 2, 0.7f);
     }
 }
 

@@ -329,6 +329,7 @@ std::vector<Reads> exchangeReads()
             "logoHeight" } },
         { panel, "labelSearchText", { "defaultTextColor", "fontColor", "defaultText" } },
         { panel, "searchHeader", { "image", "positionX", "positionY", "width", "height" } },
+        { panel, "saveBubble", { "font", "fontSize", "fontColor", "backgroundColor", "bubblePopTime" } },
         { panel, "scrollbarBackground", { "bounds", "color" } },
         { panel, "detailsComponent", { "bounds" } },
         { panel,

@@ -257,7 +257,7 @@ TEST (QavLookAndFeel, TickedAndUntickedBoxesDifferPlainly)
     EXPECT_GT (countOf (ticked, juce::Colours::orange), 60) << "a filled box in the box's colour";
     EXPECT_EQ (countOf (unticked, juce::Colours::orange), 0) << "an empty well with a light rim";
     EXPECT_NE (ticked.getPixelAt (7, 11), ticked.getPixelAt (3, 3)) << "the tick stands out of the fill";
-    EXPECT_GT (unticked.getPixelAt (1, 8).getAlpha(), 0) << "the rim is drawn";
+    EXPECT_GT (unticked.getPixelAt (2, 8).getAlpha(), 100) << "the rim is drawn";
 }
 
 TEST (QavBoundsConstrainer, KeepsTheInnerAreaAtTheDesignAspect)
