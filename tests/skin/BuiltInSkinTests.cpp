@@ -247,6 +247,22 @@ std::vector<Reads> xyToggleAndPaginationReads()
     return reads;
 }
 
+// What every reader of a cell list (preset manager, chooser, browser pane) asks for its cells.
+std::vector<const char*> cellListSet()
+{
+    return { "numbersFontSize", "namesFontSize",  "fontNumber",     "fontPresetName",   "fontBold",
+             "fontItalic",      "fontItalicBold", "cellHeight",     "cellWidth",        "columnWidthSpacer",
+             "viewportRect",    "mouseOverColor", "selectionColor", "overlappingColor", "numbersColor" };
+}
+
+std::vector<const char*> joined (std::vector<const char*> a, const std::vector<const char*>& b,
+                                 const std::vector<const char*>& c)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    a.insert (a.end(), c.begin(), c.end());
+    return a;
+}
+
 std::vector<const char*> drawableButtonSet()
 {
     return { "upImage",         "overImage", "downImage", "disabledImage", "upImageOn", "overImageOn", "downImageOn",
@@ -257,43 +273,12 @@ std::vector<Reads> presetManagerReads()
 {
     const char* const section = "BankManagerList";
     std::vector<Reads> reads{
-        { section,
-          "",
-          { "positionX",
-            "positionY",
-            "dlgBounds",
-            "backgroundCabs",
-            "backgroundPresets",
-            "imageRedDot",
-            "numbersFontSize",
-            "namesFontSize",
-            "fontNumber",
-            "fontPresetName",
-            "fontBold",
-            "fontItalic",
-            "fontItalicBold",
-            "cellHeight",
-            "cellWidth",
-            "columnWidthSpacer",
-            "viewportRect",
-            "mouseOverColor",
-            "selectionColor",
-            "overlappingColor",
-            "numbersColor",
-            "nameSearchMatchColor",
-            "namesColor",
-            "numbersChangedColor",
-            "numbersWrittenColor",
-            "titleBarBounds",
-            "titleFont",
-            "titleFontSize",
-            "titleFontColor",
-            "statusBarBounds",
-            "statusFont",
-            "statusFontSize",
-            "statusFontColor",
-            "browserXOffset",
-            "browserYOffset" } },
+        { section, "",
+          joined ({ "positionX", "positionY", "dlgBounds", "backgroundCabs", "backgroundPresets", "imageRedDot" },
+                  cellListSet(),
+                  { "nameSearchMatchColor", "namesColor", "numbersChangedColor", "numbersWrittenColor",
+                    "titleBarBounds", "titleFont", "titleFontSize", "titleFontColor", "statusBarBounds", "statusFont",
+                    "statusFontSize", "statusFontColor", "browserXOffset", "browserYOffset" }) },
         { section,
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
@@ -419,35 +404,10 @@ std::vector<Reads> presetListReads()
 {
     const char* const section = "PresetList";
     std::vector<Reads> reads{
-        { section,
-          "",
-          { "positionX",
-            "positionY",
-            "changeToBackground",
-            "changeToDlgBounds",
-            "saveToBackground",
-            "saveToDlgBounds",
-            "saveToStatusBarBounds",
-            "numbersFontSize",
-            "namesFontSize",
-            "fontNumber",
-            "fontPresetName",
-            "fontBold",
-            "fontItalic",
-            "fontItalicBold",
-            "cellHeight",
-            "cellWidth",
-            "columnWidthSpacer",
-            "viewportRect",
-            "mouseOverColor",
-            "selectionColor",
-            "overlappingColor",
-            "numbersColor",
-            "namesColor",
-            "titleBarBounds",
-            "titleFont",
-            "titleFontSize",
-            "titleFontColor" } },
+        { section, "",
+          joined ({ "positionX", "positionY", "changeToBackground", "changeToDlgBounds", "saveToBackground",
+                    "saveToDlgBounds", "saveToStatusBarBounds" },
+                  cellListSet(), { "namesColor", "titleBarBounds", "titleFont", "titleFontSize", "titleFontColor" }) },
         { section,
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
@@ -510,11 +470,7 @@ std::vector<Reads> browserReads()
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
             "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
-        { "BrowserList",
-          "list",
-          { "numbersFontSize", "namesFontSize", "fontNumber", "fontPresetName", "fontBold", "fontItalic",
-            "fontItalicBold", "cellHeight", "cellWidth", "columnWidthSpacer", "viewportRect", "mouseOverColor",
-            "selectionColor", "overlappingColor", "numbersColor", "nameSearchMatchColor", "namesColor", "imageLike" } },
+        { "BrowserList", "list", joined ({}, cellListSet(), { "nameSearchMatchColor", "namesColor", "imageLike" }) },
         { "BrowserDialog", "", { "backgroudBounds", "dlgBounds", "backgroundColor", "dlgColor" } },
         { "BrowserDialog",
           "progressBar",
