@@ -83,6 +83,15 @@ int tableIndex (int side)
 {
     return side == exchangeCabsSide ? 1 : 0;
 }
+
+// The label and the clear label an editor stands in for while it is open. An array, not a conditional between
+// two braced lists: the lists' elements would not outlive the condition.
+std::array<const char*, 2> editorLabels (bool search)
+{
+    if (search)
+        return { "labelSearchText", "labelClearSearchText" };
+    return { "labelFilterText", "labelClearFilterText" };
+}
 } // namespace
 
 //==============================================================================
@@ -706,8 +715,7 @@ void VyrChangeDlg::openEditor (juce::TextEditor& editor)
     const bool search = &editor == searchEditor;
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                             : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+    for (auto* name : editorLabels (search))
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
@@ -738,8 +746,7 @@ void VyrChangeDlg::endEdit (juce::TextEditor& editor, bool returnPressed)
             label->setColour (juce::Label::textColourId, searchTextColour);
         }
 
-        for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                                 : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+        for (auto* name : editorLabels (search))
             if (auto* c = findWidget (name))
                 c->setVisible (true);
         editor.setVisible (false);
