@@ -4,6 +4,7 @@
 #include "app/PreferencesDialogContent.h"
 #include "app/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
+#include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
 #include "library/PresetListContent.h"
@@ -96,8 +97,10 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
     if (laf != nullptr)
         laf->setConnectionState (this, false);
 
+    // Saved on another screen, the window could come back larger than this one or off it.
     if (services.settings != nullptr && services.settings->mainWindowState.isNotEmpty())
-        restoreWindowStateFromString (services.settings->mainWindowState);
+        restoreWindowStateFromString (WindowStateFit::fitToDisplays (services.settings->mainWindowState,
+                                                                     WindowStateFit::desktopUserAreas(), constrainer));
 
     setVisible (true);
     startTimer (tickIntervalMs);

@@ -10,9 +10,6 @@ namespace zr4
 {
 namespace
 {
-// Room between the field picture's edge and the chosen name.
-constexpr int fieldTextPadding = 6;
-
 std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
 {
     auto drawable = std::make_unique<juce::DrawableImage>();
@@ -427,6 +424,12 @@ const juce::Font& QAVDropDownEx::fontFor (const DropDownItem& item) const
     return item.italic ? italicFieldFont : fieldFont;
 }
 
+juce::Rectangle<int> QAVDropDownEx::getFieldTextArea() const
+{
+    // The field's picture has a frame: a name fitted to the whole field would touch it.
+    return fieldRect.reduced (fieldTextPadding, 0);
+}
+
 void QAVDropDownEx::paint (juce::Graphics& g)
 {
     if (juce::isPositiveAndBelow (fieldSize, (int) fieldBackgrounds.size()))
@@ -449,8 +452,7 @@ void QAVDropDownEx::paint (juce::Graphics& g)
         const auto& item = items[(size_t) currentIndex];
         g.setFont (fontFor (item).withHeight (fieldFontHeight));
         g.setColour (fieldColour);
-        // The field picture has a rounded rim: the name keeps clear of it on both sides.
-        g.drawFittedText (item.name, fieldRect.reduced (fieldTextPadding, 0), fieldJustification, 2, 0.7f);
+        g.drawFittedText (item.name, getFieldTextArea(), fieldJustification, 2, 0.7f);
     }
 }
 
