@@ -16,8 +16,6 @@
 #include "widgets/QAVWindowSplitter.h"
 #include "widgets/SkinWidgetFactories.h"
 
-#include <array>
-
 namespace zr4
 {
 namespace
@@ -86,13 +84,13 @@ int tableIndex (int side)
     return side == exchangeCabsSide ? 1 : 0;
 }
 
-/** The label that shows an editor's text and the label that clears it: hidden while the editor is open. Arrays
-    that live as long as the program: a braced list chosen by ?: dies before a loop over it begins. */
-const std::array<const char*, 2>& labelsOfEditor (bool search)
+// The label and the clear label an editor stands in for while it is open. An array, not a conditional between
+// two braced lists: the lists' elements would not outlive the condition.
+std::array<const char*, 2> editorLabels (bool search)
 {
-    static constexpr std::array<const char*, 2> searchLabels{ "labelSearchText", "labelClearSearchText" };
-    static constexpr std::array<const char*, 2> filterLabels{ "labelFilterText", "labelClearFilterText" };
-    return search ? searchLabels : filterLabels;
+    if (search)
+        return { "labelSearchText", "labelClearSearchText" };
+    return { "labelFilterText", "labelClearFilterText" };
 }
 } // namespace
 
@@ -245,6 +243,14 @@ void VyrChangeDlg::buildWidget (const juce::XmlElement& e, const juce::String& n
         table->addChangeListener (this);
         tables[name == "tableListBoxCabs" ? 1 : 0] = table.get();
         add (std::move (table));
+    }
+    else if (name == "saveBubble")
+    {
+        saveBubbleStyle.fontSize = (float) skin::real (e, "fontSize");
+        saveBubbleStyle.font = skin::font (services.skin, e.getStringAttribute ("font"), saveBubbleStyle.fontSize);
+        saveBubbleStyle.textColour = skin::colour (e, "fontColor");
+        saveBubbleStyle.backgroundColour = skin::colour (e, "backgroundColor");
+        saveBubbleStyle.popTimeMs = skin::integer (e, "bubblePopTime");
     }
     else if (name == "scrollbarBackground")
     {
@@ -706,9 +712,10 @@ void VyrChangeDlg::nextItem()
 //==============================================================================
 void VyrChangeDlg::openEditor (juce::TextEditor& editor)
 {
+    const bool search = &editor == searchEditor;
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : labelsOfEditor (&editor == searchEditor))
+    for (auto* name : editorLabels (search))
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
@@ -739,7 +746,7 @@ void VyrChangeDlg::endEdit (juce::TextEditor& editor, bool returnPressed)
             label->setColour (juce::Label::textColourId, searchTextColour);
         }
 
-        for (auto* name : labelsOfEditor (search))
+        for (auto* name : editorLabels (search))
             if (auto* c = findWidget (name))
                 c->setVisible (true);
         editor.setVisible (false);
