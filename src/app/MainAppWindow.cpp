@@ -5,6 +5,7 @@
 #include "app/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
 #include "app/UpdateFeed.h"
+#include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
 #include "library/PresetListContent.h"
@@ -97,8 +98,10 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
     if (laf != nullptr)
         laf->setConnectionState (this, false);
 
+    // Saved on another screen, the window could come back larger than this one or off it.
     if (services.settings != nullptr && services.settings->mainWindowState.isNotEmpty())
-        restoreWindowStateFromString (services.settings->mainWindowState);
+        restoreWindowStateFromString (WindowStateFit::fitToDisplays (services.settings->mainWindowState,
+                                                                     WindowStateFit::desktopUserAreas(), constrainer));
 
     setVisible (true);
     startTimer (tickIntervalMs);

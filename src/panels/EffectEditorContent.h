@@ -239,11 +239,21 @@ public:
     void onSetParamDone();
     void refreshDependentParams();
     void updateModifierFlags();
+    /** Code 11: reads the definitions cache; the unit's definitions when none match it, and the block library
+        when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
     void checkBlockDefinitions();
+
+    /** Starts the definition walk and the library load that checkBlockDefinitions held back. */
+    void startHeldReads();
+    bool isDefinitionsReadHeld() const noexcept { return definitionsReadHeld; }
+    bool isLibraryLoadHeld() const noexcept { return libraryLoadHeld; }
     void defineLooperPosition();
     void onTempoSet();
     void highlightSceneControls();
     void updateRoutingLabels();
+
+    /** The routing pictures (the page's and the one shown with no block) drawn afresh from the routing values. */
+    void redrawRoutingPictures();
     void queryGraphIndex();
     void showGraphPoints();
     void returnFromDialogPage();
@@ -477,6 +487,8 @@ private:
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
     std::vector<PageTab> tabs;
+
+    bool definitionsReadHeld = false, libraryLoadHeld = false;
 
     bool routingPictureAllowed = false;
     std::unique_ptr<juce::GroupComponent> routingBorder;
