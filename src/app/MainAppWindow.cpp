@@ -300,7 +300,8 @@ void MainAppWindow::showAbout()
 {
     MessageRecord r;
     r.title = "About ZR4-Edit";
-    r.message = "Version 1.7.0\n\nCopyright the ZR4-Edit developers. Free software under the GNU GPL, version 3.";
+    // Short lines: the box grows only 10 px wider than its widest line, so a long one would run edge to edge.
+    r.message = "Version 1.7.0\n\nCopyright the ZR4-Edit developers.\nFree software under the GNU GPL, version 3.";
     r.showLogo = true;
     showMessage (r);
 }

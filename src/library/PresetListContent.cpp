@@ -138,6 +138,9 @@ void PresetListContent::loadSkin()
     readColour ("selectionColor", selectionColour);
     readColour ("overlappingColor", overlappingColour);
     readColour ("numbersColor", numbersColour);
+    // Names are black unless the skin's list is dark and says otherwise.
+    auto namesColour = juce::Colours::black;
+    readColour ("namesColor", namesColour);
 
     readRectangle ("titleBarBounds", titleBarBounds);
     titleFontSize = (float) skin::real (*e, "titleFontSize");
@@ -149,7 +152,7 @@ void PresetListContent::loadSkin()
     list->minimumCellHeight = cellHeight;
     list->extraCellWidth = columnWidthSpacer;
     list->setFontAndColour (numbersFontSize, &numberFont, numbersColour);
-    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, juce::Colours::black);
+    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, namesColour);
     list->setCellColours (mouseOverColour, selectionColour, overlappingColour);
 
     for (auto* w : e->getChildIterator())

@@ -34,6 +34,9 @@ public:
     void closeButtonPressed() override;
 
     VyrChangeDlg& getPanel() noexcept { return panel; }
+
+    /** Drawn at the content's scale (taken each time the window opens), like the rest of the program. */
+    float getDesktopScaleFactor() const override;
     std::uint8_t getConnectedModel() const noexcept { return connectedModel; }
 
 private:
@@ -42,6 +45,9 @@ private:
     Zr4GlobalConfiguration* settings = nullptr;
     std::uint8_t connected = 0;
     std::uint8_t connectedModel = 0;
+    float contentScale = 1.0f;
+
+    void followContentScale();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrChangeWindow)
 };

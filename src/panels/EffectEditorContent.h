@@ -321,6 +321,9 @@ public:
     /** The first page widget of the parameter; null when none. */
     QAVEffectParam* findPageWidget (std::uint16_t paramId) const;
     QAVEffectParam* getHighlightedWidget() const noexcept { return highlighted; }
+
+    /** The dashed frame marks where the arrow keys go, so it shows only while the editor holds the keys. */
+    bool isHighlightFrameShown() const;
     int getNumTabs() const noexcept { return (int) tabs.size(); }
     QAVToggleButton* getTab (int position) const;
     int getTabPageIndex (int position) const;
@@ -353,6 +356,9 @@ public:
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     // juce::FileDragAndDropTarget: one block file, dropped on the editor, goes into the library and the grid.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;

@@ -103,6 +103,8 @@ public:
     void updateLabelFont();
     void setColours (juce::Colour hover, juce::Colour selection, juce::Colour selectedHover);
     void setRenameOutlineColour (juce::Colour colour);
+    juce::Colour getFirstColour() const noexcept { return firstColour; }
+    juce::Colour getSecondColour() const noexcept { return secondColour; }
     void setRenameDefaults (bool allowed, int maximumLength, const juce::String& allowedCharacters);
 
     /** The last cell event and whether it happened on the image column, read under the lock. */

@@ -4,6 +4,7 @@
 #include "library/PresetFileTestSupport.h"
 #include "library/PresetListContent.h"
 #include "link/FileNames.h"
+#include "panels/ControlUnitContent.h"
 
 namespace zr4::test
 {
@@ -56,6 +57,9 @@ TEST_F (PresetFileCommands, ChangeToRecallsTheClickedPreset)
     EXPECT_EQ (items[9].id, 9);
     EXPECT_FALSE (items[7].ownColourShown);
     EXPECT_TRUE (items[8].ownColourShown) << "every other group of eight is shaded";
+    ASSERT_NE (content->getControlUnit(), nullptr);
+    ASSERT_TRUE (content->getControlUnit()->getListColour().has_value()) << "the shipped skin gives the shade";
+    EXPECT_EQ (items[8].ownColour, *content->getControlUnit()->getListColour()) << "the control unit's list colour";
     EXPECT_EQ (chooser().getList().getFirstMarkedIndex(), 0) << "the current preset";
 
     pick (10);

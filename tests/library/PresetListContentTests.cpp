@@ -287,7 +287,7 @@ TEST_F (SkinnedChooser, ReadsItsSkinAndShowsWhatTheModeShows)
     ASSERT_NE (chooser->getSaveButton(), nullptr);
     ASSERT_NE (chooser->getCancelButton(), nullptr);
     ASSERT_NE (chooser->getPushpin(), nullptr);
-    EXPECT_EQ (chooser->getList().getBounds(), juce::Rectangle<int> (84, 80, 856, 476));
+    EXPECT_EQ (chooser->getList().getBounds(), juce::Rectangle<int> (28, 80, 968, 476));
 
     struct Case
     {
@@ -313,8 +313,8 @@ TEST_F (SkinnedChooser, ReadsItsSkinAndShowsWhatTheModeShows)
         EXPECT_EQ (chooser->getBankButton (6)->isVisible(), c.bankButtons);
         EXPECT_EQ (chooser->getBankButton (0)->getLabelText(), "All");
         EXPECT_EQ (chooser->getDialogBounds(), c.mode == PresetListContent::saveTo
-                                                   ? juce::Rectangle<int> (72, 36, 880, 574)
-                                                   : juce::Rectangle<int> (72, 36, 880, 532));
+                                                   ? juce::Rectangle<int> (16, 36, 992, 574)
+                                                   : juce::Rectangle<int> (16, 36, 992, 532));
         chooser->closeList();
     }
 }
