@@ -1,4 +1,4 @@
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4EffectManager.h"

@@ -1,11 +1,12 @@
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
-#include "link/PresetManager.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/ScriptedPromptService.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/Zr4ContentComponent.h"
@@ -14,7 +15,6 @@
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "widgets/QavScrollableListCtrl.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <benchmark/benchmark.h>
 

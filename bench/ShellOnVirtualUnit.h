@@ -2,7 +2,7 @@
 
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"

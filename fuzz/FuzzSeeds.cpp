@@ -4,22 +4,22 @@
 //     zr4_fuzz_seeds <folder>     writes <folder>/<target>/<n> for every target
 
 #include "app/QAVInterprocessConnection.h"
-#include "app/WebRequest.h"
+#include "link/BlockVocabulary.h"
 #include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExRequest.h"
 #include "model/BlockLibraryEntry.h"
-#include "model/BlockVocabulary.h"
 #include "model/ColorAssignmentTable.h"
 #include "model/EffectManager.h"
+#include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
+#include "model/WebRequest.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "platform/exchange/ExchangeStandIn.h"
 #include "platform/update/UpdateFeedStandIn.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 #include "skin/BuiltInSkin.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WebRequest.h"
 #include "model/StorageFolders.h"
+#include "model/WebRequest.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

@@ -1,8 +1,8 @@
 // The page layouts ("__block_layout.xml") through the XML guard, then the layout model's reader.
 
 #include "FuzzSupport.h"
+#include "base/XmlTextGuard.h"
 #include "model/LayoutNameTables.h"
-#include "model/XmlTextGuard.h"
 #include "model/Zr4EffectLayoutManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)

@@ -2,9 +2,9 @@
 // juce::PropertiesFile and every key's check.
 
 #include "FuzzSupport.h"
+#include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 #include "app/BlockMenus.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/UnitStateCache.h"
 #include "model/BlockLibraryManager.h"
-#include "model/BlockVocabulary.h"
 #include "model/ImageDepot.h"
 #include "widgets/MenuTables.h"
 

@@ -1,6 +1,6 @@
 #include "app/CommandRules.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ShellServices.h"
 #include "link/MessageRecords.h"
+#include "panels/ShellServices.h"
 #include "skin/QavBoundsConstrainer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,9 +1,9 @@
 #include "app/QAVAutoUpdate.h"
 
+#include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/SkinWidgetFactories.h"

@@ -1,6 +1,6 @@
 #include "app/QAVAutoUpdateDownloadThread.h"
 
-#include "model/AtomicFileWrite.h"
+#include "base/AtomicFileWrite.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WebRequest.h"
+#include "model/WebRequest.h"
 
 #include <juce_core/juce_core.h>
 

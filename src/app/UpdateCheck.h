@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/UpdateFeed.h"
-#include "app/WebRequest.h"
+#include "model/WebRequest.h"
 
 #include <juce_core/juce_core.h>
 

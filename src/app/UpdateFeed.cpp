@@ -1,7 +1,7 @@
 #include "app/UpdateFeed.h"
 
-#include "app/WebRequest.h"
-#include "model/XmlTextGuard.h"
+#include "base/XmlTextGuard.h"
+#include "model/WebRequest.h"
 
 #include <cstring>
 #include <iterator>

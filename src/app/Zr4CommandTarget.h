@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/CommandRules.h"
-#include "app/ShellServices.h"
 #include "link/FileNames.h"
+#include "panels/ShellServices.h"
 #include "widgets/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

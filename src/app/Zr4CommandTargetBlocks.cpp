@@ -2,16 +2,16 @@
 // block library.
 
 #include "app/Zr4CommandTarget.h"
-#include "link/PresetManager.h"
-#include "model/BlockVocabulary.h"
+#include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "model/LanguageTexts.h"
 #include "model/ModifierSlot.h"
+#include "model/PromptService.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
-#include "widgets/PromptService.h"
 
 namespace zr4
 {

@@ -4,23 +4,23 @@
 // release notes.
 
 #include "app/Zr4CommandTarget.h"
+#include "base/AtomicFileWrite.h"
+#include "engine/PresetManager.h"
 #include "library/PresetFileImport.h"
-#include "library/PresetListContent.h"
 #include "link/CodeNameEntry.h"
 #include "link/FileNames.h"
-#include "link/PresetManager.h"
+#include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFileKind.h"
 #include "link/SysExFrame.h"
-#include "model/AtomicFileWrite.h"
 #include "model/LanguageTexts.h"
-#include "model/PresetLabels.h"
+#include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
-#include "widgets/PromptService.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/SystemOpener.h"
 
 namespace zr4

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellServices.h"
+#include "panels/ShellServices.h"
 #include "skin/QavLookAndFeel.h"
 #include "widgets/ApplicationServices.h"
 

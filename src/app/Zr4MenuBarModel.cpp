@@ -1,8 +1,8 @@
 #include "app/Zr4MenuBarModel.h"
 
-#include "app/CommandTables.h"
 #include "app/Zr4CommandTarget.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4

@@ -1,9 +1,9 @@
 // The preset manager's edit operations and the query run that fetches the data they move.
 
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
 #include "link/MillisecondClock.h"
-#include "link/PresetManager.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "widgets/QavScrollableListCtrl.h"

@@ -1,6 +1,7 @@
 // The preset manager's imports from files and from the browser pane, its auditions and its exports of slots to
 // files.
 
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetFileImport.h"
@@ -8,14 +9,13 @@
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
 #include "link/PresetDump.h"
-#include "link/PresetManager.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFileKind.h"
 #include "model/LanguageTexts.h"
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/Zr4ContentComponent.h"
-#include "widgets/PromptService.h"
 #include "widgets/QavScrollableListCtrl.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ShellServices.h"
 #include "library/BankManagerSkin.h"
 #include "library/PendingChangeList.h"
-#include "library/QLMenuBarModel.h"
+#include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
+#include "widgets/QLMenuBarModel.h"
 #include "widgets/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,10 +1,10 @@
 // The preset manager's save run: one "Manage Preset" per changed slot, the unit muted and deaf to its own
 // preset changes meanwhile.
 
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "link/MillisecondClock.h"
 #include "link/PresetDump.h"
-#include "link/PresetManager.h"
 #include "link/SysExFrame.h"
 #include "model/LanguageTexts.h"
 #include "widgets/QavScrollableListCtrl.h"

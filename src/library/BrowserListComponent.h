@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ShellServices.h"
 #include "library/BrowserEntry.h"
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
+#include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

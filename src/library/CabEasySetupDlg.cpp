@@ -1,8 +1,8 @@
 #include "library/CabEasySetupDlg.h"
 
+#include "model/PromptService.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/PromptService.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVPaintedButton.h"
 #include "widgets/QAVToggleButton.h"

@@ -1,7 +1,7 @@
 #include "library/PresetFileImport.h"
 
+#include "engine/PresetManager.h"
 #include "link/PresetDump.h"
-#include "link/PresetManager.h"
 #include "link/SysExFileKind.h"
 #include "link/SysExFrame.h"
 

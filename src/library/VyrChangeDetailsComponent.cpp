@@ -1,9 +1,9 @@
 #include "library/VyrChangeDetailsComponent.h"
 
 #include "library/ExchangeItem.h"
+#include "model/PromptService.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/PromptService.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVPaintedButton.h"

@@ -1,17 +1,17 @@
 // The exchange browser's actions on the selected item: audition, save to disk and store in the unit, as short
 // chains of preset-manager requests followed through their completion codes.
 
-#include "library/PresetListContent.h"
+#include "engine/PresetManager.h"
 #include "library/VyrChangeDetailsComponent.h"
 #include "library/VyrChangeDlg.h"
 #include "library/VyrChangeTableListBox.h"
 #include "link/CabIrDump.h"
 #include "link/FileNames.h"
 #include "link/NamedRequests.h"
-#include "link/PresetManager.h"
-#include "model/PresetLabels.h"
+#include "link/PresetLabels.h"
+#include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "widgets/PromptService.h"
+#include "widgets/PresetListContent.h"
 
 namespace zr4
 {

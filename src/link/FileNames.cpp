@@ -1,6 +1,6 @@
 #include "link/FileNames.h"
 
-#include "model/AtomicFileWrite.h"
+#include "base/AtomicFileWrite.h"
 
 namespace zr4
 {

@@ -1,6 +1,6 @@
 #include "link/UnitStateCache.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 
 namespace zr4
 {

@@ -1,9 +1,9 @@
 #include "model/BlockLibraryEntry.h"
 
-#include "model/AtomicFileWrite.h"
+#include "base/AtomicFileWrite.h"
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
-#include "widgets/PromptService.h"
 
 #include <type_traits>
 

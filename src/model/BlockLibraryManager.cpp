@@ -1,10 +1,10 @@
 #include "model/BlockLibraryManager.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/ProtocolTables.h"
-#include "model/BlockVocabulary.h"
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "widgets/PromptService.h"
 
 namespace zr4
 {

@@ -1,10 +1,10 @@
 #include "model/DefinitionsCache.h"
 
-#include "model/AtomicFileWrite.h"
+#include "base/AtomicFileWrite.h"
 #include "model/EffectManager.h"
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
-#include "widgets/PromptService.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "model/EffectLayoutManager.h"
 
-#include "model/ParameterNameTables.h"
+#include "link/ParameterNameTables.h"
 
 namespace zr4
 {

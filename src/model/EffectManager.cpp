@@ -1,6 +1,6 @@
 #include "model/EffectManager.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/EffectLayoutManager.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "model/EffectState.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 
 namespace zr4
 {

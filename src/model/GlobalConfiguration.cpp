@@ -1,11 +1,11 @@
 #include "model/GlobalConfiguration.h"
 
-#include "app/ProductInfo.h"
+#include "base/AtomicFileWrite.h"
+#include "base/XmlTextGuard.h"
 #include "link/FileNames.h"
-#include "model/AtomicFileWrite.h"
+#include "model/ProductInfo.h"
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
-#include "model/XmlTextGuard.h"
-#include "widgets/PromptService.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "model/LanguageStore.h"
 
-#include "app/ProductInfo.h"
+#include "base/XmlTextGuard.h"
 #include "model/LanguageTexts.h"
+#include "model/ProductInfo.h"
 #include "model/StorageFolders.h"
-#include "model/XmlTextGuard.h"
 
 namespace zr4
 {

@@ -1,5 +1,5 @@
-#include "model/AtomicFileWrite.h"
-#include "model/BlockVocabulary.h"
+#include "base/AtomicFileWrite.h"
+#include "link/BlockVocabulary.h"
 #include "model/EffectManager.h"
 #include "model/StorageFolders.h"
 

@@ -1,7 +1,7 @@
 #include "model/SnapshotList.h"
 
+#include "model/PromptService.h"
 #include "model/StorageFolders.h"
-#include "widgets/PromptService.h"
 
 namespace zr4
 {

@@ -1,6 +1,6 @@
 #include "model/StorageFolders.h"
 
-#include "app/ProductInfo.h"
+#include "model/ProductInfo.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "model/Zr4BlockLibraryManager.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/Zr4GlobalConfiguration.h"
 
 namespace zr4

@@ -1,8 +1,8 @@
 #include "model/Zr4EffectLayoutManager.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "model/LayoutNameTables.h"
-#include "model/ParameterNameTables.h"
 
 namespace zr4
 {

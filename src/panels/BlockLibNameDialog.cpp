@@ -1,8 +1,8 @@
 #include "panels/BlockLibNameDialog.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
 #include "model/BlockLibraryManager.h"
-#include "model/BlockVocabulary.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"

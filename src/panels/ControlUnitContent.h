@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ShellServices.h"
 #include "app/Zr4MenuBarModel.h"
+#include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>

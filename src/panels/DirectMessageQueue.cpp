@@ -2,7 +2,7 @@
 
 #include "link/MidiProcessing.h"
 #include "link/SysExRequest.h"
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
 
 namespace zr4
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/ShellServices.h"
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
-#include "model/ParamControlUtilities.h"
 #include "panels/DirectMessageQueue.h"
 #include "panels/PendingParamValues.h"
+#include "panels/ShellServices.h"
+#include "widgets/ParamControlUtilities.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,12 +3,12 @@
 // own messages (control changes, the knob watch, the looper view) go through its direct-message queue.
 
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
 #include "link/MessageParsers.h"
-#include "link/PresetManager.h"
 #include "link/SysExRequest.h"
 #include "link/Z5MidiProcessing.h"
-#include "model/BlockVocabulary.h"
 #include "model/EditorControl.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"

@@ -1,10 +1,10 @@
 #include "panels/FootswitchBlockComponent.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
-#include "model/BlockVocabulary.h"
 #include "model/ImageDepot.h"
+#include "model/PromptService.h"
 #include "panels/FootswitchGrid.h"
-#include "widgets/PromptService.h"
 
 namespace zr4
 {

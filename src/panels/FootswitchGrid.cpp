@@ -1,7 +1,7 @@
 #include "panels/FootswitchGrid.h"
 
-#include "link/PresetManager.h"
-#include "model/BlockVocabulary.h"
+#include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "model/LanguageStore.h"
 #include "panels/FootswitchBlockComponent.h"
 #include "skin/SkinManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/MessageRecords.h"
-#include "panels/BlockProperty.h"
+#include "widgets/BlockProperty.h"
 #include "widgets/ControlSpecs.h"
 #include "widgets/QAVResizableComponent.h"
 

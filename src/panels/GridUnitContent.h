@@ -1,8 +1,9 @@
 #pragma once
 
 #include "link/PresetStateMachine.h"
-#include "panels/BlockProperty.h"
+#include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
+#include "widgets/Zr4BlockComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,7 +76,8 @@ class GridUnitContent : public juce::Component,
                         public juce::Button::Listener,
                         public juce::ChangeListener,
                         public juce::ChangeBroadcaster,
-                        public juce::DragAndDropContainer
+                        public juce::DragAndDropContainer,
+                        public BlockGrid
 {
 public:
     struct Services
@@ -216,10 +218,10 @@ public:
         the Effects tab when it takes one; false. 139 or 140: the Gate/Out mode, 141 Controllers, 169 Looper;
         true. Any other id selects the first cell showing that block (as a click does); false, keeping the
         selection, when no cell shows it. */
-    bool selectEffect (std::uint16_t id);
+    bool selectEffect (std::uint16_t id) override;
 
     /** Marks the cell to be selected after the next refresh and clears the pending block selection. */
-    void setPendingSelection (int row, int column);
+    void setPendingSelection (int row, int column) override;
 
     /** Marks the cell holding the block to be selected after the next refresh. */
     void setPendingEffectSelection (std::uint16_t blockId);
@@ -326,7 +328,7 @@ public:
     // Widgets, for the tiles, the content and tests.
 
     /** The tile of that cell index; null outside 0..7. */
-    Zr4BlockComponent* getCell (int index) const;
+    Zr4BlockComponent* getCell (int index) const override;
     QAVLabelComponent* getNumberLabel (int index) const;
     QAVToggleButton* getXYToggle (int index) const;
 
@@ -346,9 +348,6 @@ public:
 
     /** The tab box's rectangle: a press inside it in the Effects mode deselects everything. */
     juce::Rectangle<int> getTabBoxBounds() const noexcept { return tabBoxRect; }
-
-    /** The block id of the tile a drag is over; 0 while none. Written by the tiles. */
-    std::uint16_t hoveredBlockId = 0;
 
     /** The looks of an empty cell and of a cell holding a block, copied into every tile. */
     BlockProperty emptyBlockStyle, effectBlockStyle;

@@ -1,10 +1,10 @@
 #include "panels/ModifierDlgContent.h"
 
 #include "app/MainAppWindow.h"
+#include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
-#include "link/PresetManager.h"
 #include "link/TextConversions.h"
-#include "model/BlockVocabulary.h"
 #include "model/EditorControl.h"
 #include "model/EffectLayout.h"
 #include "model/EffectVariantLayout.h"

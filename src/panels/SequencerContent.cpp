@@ -1,7 +1,7 @@
 #include "panels/SequencerContent.h"
 
 #include "app/MainAppWindow.h"
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/EffectVariantLayout.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ShellServices.h"
-#include "model/ParamControlUtilities.h"
 #include "panels/DialogFrame.h"
+#include "panels/ShellServices.h"
+#include "widgets/ParamControlUtilities.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

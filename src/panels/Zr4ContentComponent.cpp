@@ -1,13 +1,11 @@
 #include "panels/Zr4ContentComponent.h"
 
 #include "app/MainAppWindow.h"
-#include "app/PreferencesDialogContent.h"
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserChooserDlg.h"
-#include "library/PresetListContent.h"
 #include "library/VyrChangeWindow.h"
-#include "link/PresetManager.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4BlockLibraryManager.h"
@@ -22,9 +20,11 @@
 #include "panels/PausedCommContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/QAVProgressBar.h"
 #include "widgets/Zr4ControlManager.h"
 
@@ -45,6 +45,7 @@ Zr4ContentComponent::~Zr4ContentComponent()
     if (services.presets != nullptr)
     {
         services.presets->progressBar = nullptr;
+        services.presets->busyCursor = nullptr;
         services.presets->removeChangeListener (grid.get());
         if (services.commandTarget != nullptr)
             services.presets->removeChangeListener (services.commandTarget);
@@ -142,7 +143,10 @@ void Zr4ContentComponent::createPanels()
     setProgressBarBounds ({ (int) (designWidth * 0.125), 623, (int) (designWidth * 0.75), 20 });
     addChildComponent (*progressBar);
     if (services.presets != nullptr)
+    {
         services.presets->progressBar = progressBar.get();
+        services.presets->busyCursor = &QavLookAndFeel::defaultBusyCursor();
+    }
 
     // The paused overlay covers every panel, the progress bar stays above it.
     pausedOverlay->toFront (false);

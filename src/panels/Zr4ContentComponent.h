@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellServices.h"
+#include "panels/ShellServices.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

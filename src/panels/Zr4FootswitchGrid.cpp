@@ -1,12 +1,12 @@
 #include "panels/Zr4FootswitchGrid.h"
 
+#include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/IdValueList.h"
-#include "link/PresetManager.h"
-#include "model/BlockVocabulary.h"
 #include "model/ImageDepot.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
 
 namespace zr4
 {

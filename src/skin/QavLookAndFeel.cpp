@@ -1,10 +1,10 @@
 #include "skin/QavLookAndFeel.h"
 
-#include "library/QLMenuBarModel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLedComponent.h"
+#include "widgets/QLMenuBarModel.h"
 #include "widgets/SkinWidgetFactories.h"
 
 namespace zr4
@@ -95,6 +95,21 @@ QavLookAndFeel::~QavLookAndFeel() = default;
 QavLookAndFeel* QavLookAndFeel::getDefault()
 {
     return dynamic_cast<QavLookAndFeel*> (&juce::Desktop::getInstance().getDefaultLookAndFeel());
+}
+
+BusyIndicator& QavLookAndFeel::defaultBusyCursor()
+{
+    struct DefaultBusyCursor final : public BusyIndicator
+    {
+        void setBusy (bool busy) override
+        {
+            if (auto* lookAndFeel = getDefault())
+                lookAndFeel->busy = busy;
+        }
+    };
+
+    static DefaultBusyCursor cursor;
+    return cursor;
 }
 
 //==============================================================================

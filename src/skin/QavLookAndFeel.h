@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RequestIndicators.h"
 #include "skin/SkinStyleRecord.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,8 +24,8 @@ class SkinManager;
     resize, and the connection state the title bar shows (" Connected!" or " Disconnected!").
 
     The busy flag makes every component show the wait cursor, also one that chose a cursor of its own; the
-    request engine sets and clears it on the object it finds with getDefault(), and leaves cursors alone when
-    the desktop's default look-and-feel is another class.
+    request engine sets and clears it through defaultBusyCursor(), on the object it finds with getDefault(), and
+    leaves cursors alone when the desktop's default look-and-feel is another class.
 
     Linux has no native alert windows, so every alert is a JUCE AlertWindow drawn from AlertWindowSkin.
 
@@ -56,6 +57,9 @@ public:
 
     /** The desktop's default look-and-feel when it is a QavLookAndFeel, else null. */
     static QavLookAndFeel* getDefault();
+
+    /** The engine's busy state as the busy flag of whichever look-and-feel getDefault() finds at the time. */
+    static BusyIndicator& defaultBusyCursor();
 
     //==============================================================================
     /** Keeps the skin and reads PopupMenuSkin, MenuBarSkin, QL-MenuBarSkin, AlertWindowSkin, TitlebarSkin,

@@ -1,7 +1,7 @@
 #include "skin/SkinManager.h"
 
-#include "model/AtomicFileWrite.h"
-#include "model/XmlTextGuard.h"
+#include "base/AtomicFileWrite.h"
+#include "base/XmlTextGuard.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/BlockProperty.h"
+#include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <cstdint>

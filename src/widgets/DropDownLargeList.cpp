@@ -1,9 +1,9 @@
 #include "widgets/DropDownLargeList.h"
 
-#include "library/PresetListContent.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/PresetListContent.h"
 
 namespace zr4
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
 
 namespace zr4
 {
@@ -22,6 +22,14 @@ public:
     int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
     void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                         std::function<void (int)> onChosen) override;
+    void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
+                     juce::Component* centreAround) override;
+    void showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour background,
+                          juce::Component* centreAround, std::function<void (int)> onClosed) override;
+    void closeDialog (juce::Component& content, int result) override;
+
+    /** The one service every program that links the widget kit shows its windows with. */
+    static PromptService& real();
 
 private:
     // An async chooser lives until it has answered; a new one replaces it.

@@ -1,8 +1,8 @@
 #include "widgets/QAVDropDownEx.h"
 
+#include "model/PromptService.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/PromptService.h"
 
 #include <algorithm>
 

@@ -6,4 +6,16 @@ QAVProgressBar::QAVProgressBar()
     : juce::ProgressBar (progressValue)
 {
 }
+
+void QAVProgressBar::showRequestProgress (const juce::String& text)
+{
+    progressValue = 1.0;
+    setTextToDisplay (text);
+    setVisible (true);
+}
+
+void QAVProgressBar::hideRequestProgress()
+{
+    setVisible (false);
+}
 } // namespace zr4

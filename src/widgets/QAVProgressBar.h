@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RequestIndicators.h"
 #include "widgets/QAVResizableComponent.h"
 
 namespace zr4
@@ -11,11 +12,17 @@ struct ProgressValue
 };
 
 /** The framework's progress bar bound to its own progress value, which the owner writes (0..1) and the bar
-    shows from its own timer. Thread: message thread. */
-class QAVProgressBar : public ProgressValue, public juce::ProgressBar, public QAVResizableComponent
+    shows from its own timer; the request engine shows its long requests on it. Thread: message thread. */
+class QAVProgressBar : public ProgressValue,
+                       public juce::ProgressBar,
+                       public QAVResizableComponent,
+                       public RequestProgressView
 {
 public:
     QAVProgressBar();
+
+    void showRequestProgress (const juce::String& text) override;
+    void hideRequestProgress() override;
 
     void applyScale (bool apply) override { applyScaleTo (*this, apply); }
 

@@ -1,6 +1,6 @@
 #include "widgets/ScrollableListCell.h"
 
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
 #include "widgets/QavScrollableListCtrl.h"
 
 namespace zr4

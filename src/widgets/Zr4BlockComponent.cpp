@@ -1,12 +1,11 @@
 #include "widgets/Zr4BlockComponent.h"
 
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 #include "model/ImageDepot.h"
-#include "panels/GridUnitContent.h"
+#include "model/PromptService.h"
 #include "widgets/ApplicationServices.h"
-#include "widgets/PromptService.h"
 
 namespace zr4
 {

@@ -7,8 +7,22 @@ namespace zr4
 {
 class BlockLibraryManager;
 class EffectManager;
-class GridUnitContent;
 class PresetManager;
+class Zr4BlockComponent;
+
+/** What a tile asks of the grid that owns it; the grid panel implements it. Thread: message thread. */
+class BlockGrid
+{
+public:
+    virtual ~BlockGrid() = default;
+
+    virtual bool selectEffect (std::uint16_t id) = 0;
+    virtual void setPendingSelection (int row, int column) = 0;
+    virtual Zr4BlockComponent* getCell (int index) const = 0;
+
+    /** The block id of the tile a drag is over; 0 while none. Written by the tiles. */
+    std::uint16_t hoveredBlockId = 0;
+};
 
 //==============================================================================
 /**
@@ -51,7 +65,7 @@ public:
     PresetManager* presetManager = nullptr;
     EffectManager* effectModel = nullptr;
     BlockLibraryManager* blockLibrary = nullptr;
-    GridUnitContent* owner = nullptr;
+    BlockGrid* owner = nullptr;
     int cursorMode = cursorNotSet;
 
     //==============================================================================

@@ -1,9 +1,9 @@
-#include "app/CommandTables.h"
 #include "app/CommandTestSupport.h"
-#include "app/PreferencesDialogContent.h"
 #include "library/VyrChangeWindow.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/TunerContent.h"
+#include "preferences/PreferencesDialogContent.h"
+#include "widgets/CommandTables.h"
 #include "widgets/VyrFxReadout.h"
 
 namespace zr4::test

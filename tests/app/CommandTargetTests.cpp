@@ -1,10 +1,10 @@
 #include "app/CommandRules.h"
-#include "app/CommandTables.h"
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
+#include "widgets/CommandTables.h"
 #include "widgets/Zr4BlockComponent.h"
 
 namespace zr4::test

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/ShellServices.h"
+#include "engine/PresetManager.h"
 #include "link/MillisecondClock.h"
-#include "link/PresetManager.h"
 #include "link/SysExRequest.h"
 #include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
@@ -10,6 +9,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/EffectEditorContent.h"
+#include "panels/ShellServices.h"
 #include "platform/virtualunit/VirtualUnit.h"
 #include "support/WaitUntil.h"
 

@@ -1,8 +1,8 @@
-#include "app/PreferencesDialogContent.h"
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "link/ProtocolTables.h"
 #include "panels/PausedCommContent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/WidgetTestSupport.h"
 
 namespace zr4::test

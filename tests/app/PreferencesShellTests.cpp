@@ -1,12 +1,12 @@
-#include "app/PreferencesDialogContent.h"
-#include "app/PrefsCacheContent.h"
-#include "app/PrefsGeneralContent.h"
-#include "app/PrefsPromptsContent.h"
-#include "app/PrefsWorkspaceContent.h"
 #include "app/ShellTestSupport.h"
 #include "link/FakeMidiDevices.h"
 #include "link/ProtocolTables.h"
 #include "panels/EffectEditorContent.h"
+#include "preferences/PreferencesDialogContent.h"
+#include "preferences/PrefsCacheContent.h"
+#include "preferences/PrefsGeneralContent.h"
+#include "preferences/PrefsPromptsContent.h"
+#include "preferences/PrefsWorkspaceContent.h"
 #include "widgets/QAVLabelComponent.h"
 
 namespace zr4::test

@@ -2,9 +2,9 @@
 // preset and bank files and what they refuse, snapshots, the names export and the shell's openings.
 
 #include "library/PresetFileTestSupport.h"
-#include "library/PresetListContent.h"
 #include "link/FileNames.h"
 #include "panels/ControlUnitContent.h"
+#include "widgets/PresetListContent.h"
 
 namespace zr4::test
 {

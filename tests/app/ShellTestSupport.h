@@ -3,8 +3,8 @@
 #include "app/DefinitionsCacheSeed.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
 #include "link/MillisecondClock.h"
-#include "link/PresetManager.h"
 #include "link/SysExFrame.h"
 #include "link/UnitSettingsTarget.h"
 #include "link/VirtualMidiDevice.h"
@@ -12,6 +12,7 @@
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/LayoutNameTables.h"
+#include "model/ScriptedPromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
@@ -28,7 +29,6 @@
 #include "support/SenderTestSupport.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
-#include "widgets/ScriptedPromptService.h"
 #include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/QAVAutoUpdate.h"
+#include "model/ScriptedPromptService.h"
 #include "platform/update/UpdateFeedStandIn.h"
 #include "widgets/QAVLabelComponent.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

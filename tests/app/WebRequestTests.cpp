@@ -1,4 +1,4 @@
-#include "app/WebRequest.h"
+#include "model/WebRequest.h"
 
 #include "link/MillisecondClock.h"
 #include "platform/http/LoopbackHttpServer.h"

@@ -4,9 +4,10 @@
 #include "app/MenuTestSupport.h"
 #include "app/QAVInterprocessConnection.h"
 #include "app/Zr4CommandTarget.h"
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
+#include "model/ScriptedPromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
@@ -18,7 +19,6 @@
 #include "panels/Zr4ContentComponent.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
-#include "widgets/ScriptedPromptService.h"
 #include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "library/CabEasySetupDlg.h"
 #include "library/ExchangeItem.h"
-#include "library/PresetListContent.h"
 #include "library/PresetManagerTestSupport.h"
 #include "library/VyrChangeDetailsComponent.h"
 #include "library/VyrChangeDlg.h"
@@ -12,6 +11,7 @@
 #include "link/NamedRequests.h"
 #include "platform/exchange/ExchangeStandIn.h"
 #include "skin/SkinValues.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVPaginationComponent.h"

@@ -1,4 +1,4 @@
-#include "model/AtomicFileWrite.h"
+#include "base/AtomicFileWrite.h"
 
 #include "model/StoredDataTestSupport.h"
 

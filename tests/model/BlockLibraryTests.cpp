@@ -1,4 +1,4 @@
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"

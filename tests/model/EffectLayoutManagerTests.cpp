@@ -1,6 +1,6 @@
 #include "model/EffectLayoutManager.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/LayoutNameTables.h"
 #include "model/Zr4EffectLayoutManager.h"
 

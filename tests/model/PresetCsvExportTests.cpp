@@ -1,4 +1,4 @@
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/LayoutNameTables.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4EffectLayoutManager.h"

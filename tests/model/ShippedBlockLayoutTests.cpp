@@ -1,7 +1,7 @@
-#include "model/BlockVocabulary.h"
+#include "base/XmlTextGuard.h"
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "model/LayoutNameTables.h"
-#include "model/ParameterNameTables.h"
-#include "model/XmlTextGuard.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 

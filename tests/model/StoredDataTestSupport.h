@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "model/XmlTextGuard.h"
+#include "base/XmlTextGuard.h"
 
 #include <gtest/gtest.h>
 

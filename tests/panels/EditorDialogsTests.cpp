@@ -1,7 +1,7 @@
 // The effect editor's overlay dialogs: the block-library name dialog on its own over the shipped skin; the
 // sequencer panel and the modifier dialog in the main window against the virtual unit.
 
-#include "link/PresetManager.h"
+#include "engine/PresetManager.h"
 #include "model/ModifierSlot.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/EffectEditorTestSupport.h"

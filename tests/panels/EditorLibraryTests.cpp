@@ -3,7 +3,7 @@
 // its entries and links, the unit's edit buffer and the prompts the user sees.
 
 #include "app/CommandTestSupport.h"
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/EffectState.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/EffectEditorTestSupport.h"

@@ -1,6 +1,5 @@
 // The effect editor in the main window against the virtual unit: what a guitarist does and what the unit sees.
 
-#include "app/PreferencesDialogContent.h"
 #include "link/ProtocolTables.h"
 #include "model/DefinitionsCache.h"
 #include "model/LayoutNameTables.h"
@@ -9,6 +8,7 @@
 #include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
 #include "widgets/FxLoopGraphic.h"

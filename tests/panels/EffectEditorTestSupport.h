@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ShellTestSupport.h"
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
-#include "model/BlockVocabulary.h"
 #include "panels/EffectEditorContent.h"
 #include "widgets/QAVEffectParam.h"
 

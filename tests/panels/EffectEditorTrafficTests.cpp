@@ -2,11 +2,11 @@
 // its direct messages, and what code 65 does.
 
 #include "link/ProtocolTables.h"
-#include "model/ParamControlUtilities.h"
 #include "panels/DirectMessageQueue.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/PendingParamValues.h"
 #include "widgets/DropDownLargeList.h"
+#include "widgets/ParamControlUtilities.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVToggleButton.h"
 #include "widgets/VyrFxReadout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ShellTestSupport.h"
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/ModifierSlot.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/QAVToggleButton.h"

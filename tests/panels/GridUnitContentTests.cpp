@@ -1,10 +1,10 @@
 // The block grid in the main window, connected to the virtual unit: selection, keys, modes, the grid events the
 // effect editor hears, the reaction to each completion code and the block-state poll.
 
-#include "app/PreferencesDialogContent.h"
 #include "library/BankManagerListContent.h"
 #include "panels/GridPanelTestSupport.h"
 #include "panels/TunerContent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVToggleButton.h"

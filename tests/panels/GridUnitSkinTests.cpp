@@ -1,16 +1,16 @@
 // The block grid as its skin builds it: where the cells, numbers, switches and tabs go, what it takes from the
 // shipped skin, and the block-style records it reads.
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4ImageDepot.h"
-#include "panels/BlockProperty.h"
 #include "panels/GridUnitContent.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/BlockProperty.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVToggleButton.h"

@@ -1,10 +1,10 @@
-#include "app/PreferencesDialogContent.h"
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/PausedCommContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/QAVProgressBar.h"
 
 namespace zr4::test
@@ -61,8 +61,10 @@ TEST_F (MainContent, TheBubbleTakesItsLookFromTheSkin)
 TEST_F (MainContent, GivesTheEngineItsProgressBarForItsLife)
 {
     EXPECT_EQ (presets->progressBar, content->getProgressBar());
+    EXPECT_EQ (presets->busyCursor, &QavLookAndFeel::defaultBusyCursor());
     window.reset();
     EXPECT_EQ (presets->progressBar, nullptr);
+    EXPECT_EQ (presets->busyCursor, nullptr);
 }
 } // namespace
 } // namespace zr4::test

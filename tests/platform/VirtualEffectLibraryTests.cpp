@@ -1,11 +1,11 @@
 #include "platform/virtualunit/VirtualEffectLibrary.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
 #include "link/MessageParsers.h"
+#include "link/ParameterNameTables.h"
 #include "link/SysExFrame.h"
-#include "model/BlockVocabulary.h"
 #include "model/LayoutNameTables.h"
-#include "model/ParameterNameTables.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 

@@ -1,4 +1,4 @@
-#include "link/DeviceManager.h"
+#include "engine/DeviceManager.h"
 #include "link/MessageBuilders.h"
 #include "link/RecordingSettings.h"
 #include "model/Zr4EffectManager.h"

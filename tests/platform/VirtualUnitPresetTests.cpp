@@ -1,7 +1,7 @@
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
 #include "link/MultiReplyParsers.h"
 #include "link/ProtocolTables.h"
-#include "model/BlockVocabulary.h"
 #include "platform/VirtualUnitFixture.h"
 #include "platform/virtualunit/VirtualPreset.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"

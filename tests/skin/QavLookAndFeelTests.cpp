@@ -1,8 +1,8 @@
 #include "skin/QavLookAndFeel.h"
 
-#include "library/QLMenuBarModel.h"
 #include "skin/QavBoundsConstrainer.h"
 #include "skin/SkinFixtures.h"
+#include "widgets/QLMenuBarModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,22 @@ TEST (QavLookAndFeel, FoundOnlyWhenItIsTheDefault)
     QavLookAndFeel lookAndFeel;
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
     EXPECT_EQ (QavLookAndFeel::getDefault(), &lookAndFeel);
+    juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+}
+
+TEST (QavLookAndFeel, EngineBusyStateReachesOnlyTheDefault)
+{
+    QavLookAndFeel aside, chosen;
+    auto& cursor = QavLookAndFeel::defaultBusyCursor();
+    cursor.setBusy (true);
+    EXPECT_FALSE (aside.busy) << "no default of this class: nothing is set";
+
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&chosen);
+    cursor.setBusy (true);
+    EXPECT_TRUE (chosen.busy);
+    EXPECT_FALSE (aside.busy);
+    cursor.setBusy (false);
+    EXPECT_FALSE (chosen.busy);
     juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
 }
 

@@ -3,7 +3,6 @@
 // opened by a drop-down of 60 choices. With ZR4_SHOWCASE_PNG set the two are saved beside that file as
 // "<name>-generic.png" and "<name>-generic-chooser.png".
 
-#include "library/PresetListContent.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/StoredDataTestSupport.h"
@@ -13,6 +12,7 @@
 #include "widgets/ApplicationServices.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/ListTestSupport.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVMeterComponent.h"

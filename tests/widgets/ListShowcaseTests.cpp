@@ -2,11 +2,11 @@
 // with the shipped skin's typefaces and pictures in one window. With ZR4_SHOWCASE_PNG set the window is saved
 // beside that file, with "-lists" added to its name (showcase.png gives showcase-lists.png).
 
-#include "library/PresetListContent.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/ListTestSupport.h"
+#include "widgets/PresetListContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "widgets/PromptService.h"
+#include "model/PromptService.h"
 
-#include "widgets/ScriptedPromptService.h"
+#include "model/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "model/ScriptedPromptService.h"
 #include "widgets/ListTestSupport.h"
-#include "widgets/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/virtualunit/VirtualEffectLibrary.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
-#include "model/BlockVocabulary.h"
-#include "model/ParameterNameTables.h"
+#include "link/ParameterNameTables.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "platform/virtualunit/VirtualGrid.h"
 
-#include "model/BlockVocabulary.h"
+#include "link/BlockVocabulary.h"
 #include "platform/virtualunit/VirtualUnitMessages.h"
 
 #include <utility>

@@ -1,10 +1,10 @@
 #include "platform/virtualunit/VirtualParameterEditor.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
 #include "link/MessageLayouts.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
-#include "model/BlockVocabulary.h"
-#include "model/ParameterNameTables.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "platform/virtualunit/VirtualPreset.h"
 
-#include "model/BlockVocabulary.h"
-#include "model/ParameterNameTables.h"
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "platform/virtualunit/VirtualEffectLibrary.h"
 
 #include <algorithm>

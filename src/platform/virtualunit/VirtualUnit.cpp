@@ -1,7 +1,7 @@
 #include "platform/virtualunit/VirtualUnit.h"
 
+#include "base/AtomicFileWrite.h"
 #include "link/MillisecondClock.h"
-#include "model/AtomicFileWrite.h"
 
 namespace zr4
 {

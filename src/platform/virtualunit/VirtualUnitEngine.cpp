@@ -1,12 +1,12 @@
 #include "platform/virtualunit/VirtualUnitEngine.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
 #include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
-#include "model/BlockVocabulary.h"
-#include "model/ParameterNameTables.h"
 #include "platform/virtualunit/VirtualGrid.h"
 
 #include <algorithm>

@@ -1,0 +1,645 @@
+#include "engine/PresetManager.h"
+
+#include "link/BlockVocabulary.h"
+#include "link/MessageBuilders.h"
+#include "link/MessageParsers.h"
+#include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
+#include "link/SysExRequest.h"
+#include "link/UnitSettingsTarget.h"
+#include "link/Z5MidiProcessing.h"
+#include "model/PromptService.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4EffectManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+
+#include <algorithm>
+
+namespace zr4
+{
+namespace
+{
+constexpr std::uint32_t progressDelayMs = 125;
+constexpr std::uint8_t maxRetries = 2; // three tries in all
+constexpr std::uint16_t fixedBlocks[] = { 139, 140, 173, 141 };
+
+/** The program's settings keep the unit's MIDI channel and configuration value. */
+class ProgramSettingsTarget final : public UnitSettingsTarget
+{
+public:
+    void setUnitMidiChannel (std::uint16_t channel) override
+    {
+        if (auto* settings = Zr4GlobalConfiguration::getInstanceWithoutCreating())
+            settings->midiChannel = channel;
+    }
+
+    void setUnitConfigValue (std::uint16_t value) override
+    {
+        if (auto* settings = Zr4GlobalConfiguration::getInstanceWithoutCreating())
+            settings->unitConfigValue = value;
+    }
+};
+
+ProgramSettingsTarget programSettings;
+
+// A preset the unit refused to save is not stored: ending the request with its done code would tell the
+// user it is safe, so it fails as a refused upload does.
+bool isRefusedSave (const SysExRequest& request)
+{
+    const auto code = request.getFunctionCode();
+    if (code != SYSEX_SAVE_PATCH)
+        return false;
+
+    juce::MidiMessage reply;
+    for (unsigned int i = 0; request.getReply (i, reply); ++i)
+    {
+        StatusReply status;
+        if (parseStatus (reply, status) && status.functionCode == code && status.result != 0)
+            return true;
+    }
+
+    return false;
+}
+} // namespace
+
+JUCE_IMPLEMENT_SINGLETON (PresetManager)
+
+PresetManager::PresetManager (Z5MidiProcessing* transportToUse, EffectManager* effectModelToFeed,
+                              UnitSettingsTarget* settingsToFeed, Zr4BlockLibraryManager* library)
+    : DeviceManager (transportToUse, effectModelToFeed, settingsToFeed)
+    , blockLibrary (library)
+{
+    sceneClipboard.clear();
+    swapA.clear();
+    swapB.clear();
+    multiSender.setTransport (transportToUse);
+    buildRequestTable();
+}
+
+PresetManager::PresetManager()
+    : PresetManager (Z5MidiProcessing::getInstance(), Zr4EffectManager::getInstance(), &programSettings,
+                     Zr4BlockLibraryManager::getInstance())
+{
+}
+
+PresetManager::~PresetManager()
+{
+    clearSingletonInstance();
+
+    // Once settled, the engine's request has left the device manager's FIFO and is the engine's alone; before
+    // that the device manager's destructor releases it.
+    if (outstanding.request != nullptr && (outstanding.request->ownerFlags & settled) != 0 &&
+        ! outstanding.request->isQueued())
+        delete outstanding.request;
+}
+
+void PresetManager::buildRequestTable()
+{
+    for (const auto& row : namedRequestTable)
+    {
+        auto& machine = getMachine (row.id);
+        machine.startCode = row.startCode;
+        machine.doneCode = row.doneCode;
+        machine.setName (row.name);
+        machine.showProgress = row.progress == NamedRequestRow::quiet ? 0 : 1;
+        machine.setBusy = row.progress == NamedRequestRow::barAndBusy ? 1 : 0;
+
+        if (row.nameArgument != nullptr)
+            machine.setNameArgument (row.nameArgument);
+
+        if (row.steps != nullptr)
+            for (const auto& token : juce::StringArray::fromTokens (row.steps, false))
+                machine.addStep (token.getIntValue(), ! token.endsWithChar ('*'));
+    }
+
+    std::vector<const NamedRequestRow*> order;
+    for (const auto& row : namedRequestTable)
+        order.push_back (&row);
+
+    std::sort (order.begin(), order.end(), [] (auto* a, auto* b) { return a->pollPosition < b->pollPosition; });
+
+    for (auto* row : order)
+        pollList.add (&getMachine (row->id));
+}
+
+//==============================================================================
+void PresetManager::tick (bool linkDown)
+{
+    broadcastPendingNotification();
+    poll (linkDown);
+}
+
+bool PresetManager::broadcastPendingNotification()
+{
+    {
+        const juce::ScopedLock sl (notificationLock);
+        if (notificationPending == 0)
+            return false;
+
+        notificationPending = 0;
+    }
+
+    sendSynchronousChangeMessage();
+    return true;
+}
+
+void PresetManager::poll (bool linkDown)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const bool codePending = isNotificationPending();
+    const bool paused = transport != nullptr && transport->isCommunicationPaused();
+
+    if (linkDown)
+    {
+        const juce::ScopedValueSetter<bool> quiet (reportFailures, false);
+
+        for (auto* machine : pollList)
+        {
+            if (machine->running == 0)
+                continue;
+
+            if (machine->getCurrentStepId() != step::beginCommunications && ownsOutstanding (*machine))
+            {
+                runStep (*machine);
+            }
+            else
+            {
+                machine->finish (QavStateMachine::flushed);
+                endRunUi (*machine);
+            }
+        }
+    }
+    else if (! alertShowing)
+    {
+        // Only the first running request is looked at. While paused, one that has not begun does not begin
+        // (and holds back everything behind it); one that has begun goes on, and its requests wait in the
+        // transport. Otherwise a code not yet broadcast holds the stepping back.
+        for (auto* machine : pollList)
+        {
+            if (machine->running == 0)
+                continue;
+
+            const bool held = paused ? machine->getCurrentStepId() == step::beginCommunications : codePending;
+            if (! held)
+                runStep (*machine);
+
+            break;
+        }
+    }
+
+    processReplies();
+    releaseOrphanedRequest();
+    showNextAlert();
+}
+
+void PresetManager::runStep (PresetStateMachine& machine)
+{
+    if (machine.running == 0)
+        return;
+
+    // The answer that settles in this tick may end another request than the one stepped.
+    auto* otherOwner = outstanding.request != nullptr && outstanding.owner != &machine ? outstanding.owner : nullptr;
+    const bool otherWasRunning = otherOwner != nullptr && otherOwner->running != 0;
+
+    if (machine.showProgress == 1 && progressBar != nullptr &&
+        MillisecondClock::hasElapsed (machine.startTime, MillisecondClock::now(), progressDelayMs))
+        progressBar->showRequestProgress (machine.progressText);
+
+    if (machine.setBusy == 1 && busyCursor != nullptr)
+        busyCursor->setBusy (true);
+
+    if (transport == nullptr || ! transport->arePortsOpen())
+    {
+        // A request in flight ends only once its answer or its time-out has been handled, so that the
+        // transport never holds a request nobody owns.
+        if (ownsOutstanding (machine))
+        {
+            if (isOutstandingSettled())
+            {
+                dropOutstanding();
+                machine.finish (QavStateMachine::linkDown);
+            }
+        }
+        else
+        {
+            if (outstanding.request != nullptr && isOutstandingSettled())
+                settleOutstanding();
+
+            machine.finish (QavStateMachine::linkDown);
+        }
+    }
+    else
+    {
+        if (outstanding.request != nullptr && ! ownsOutstanding (machine) && isOutstandingSettled())
+            settleOutstanding();
+
+        const int stepId = machine.getCurrentStepId();
+        const auto result = stepId <= step::lastStepWithAction ? runAction (machine, stepId) : StepResult::done;
+
+        if (machine.running != 0 && result != StepResult::decided)
+            followUp (machine, result);
+    }
+
+    if (machine.running == 0)
+        endRunUi (machine);
+
+    if (otherWasRunning && otherOwner->running == 0)
+        endRunUi (*otherOwner);
+}
+
+void PresetManager::followUp (PresetStateMachine& machine, StepResult result)
+{
+    if (outstanding.request != nullptr)
+    {
+        // Pending, in flight or not yet handled: the next tick looks again. Another request's answer waits
+        // for the run that asked.
+        if (ownsOutstanding (machine) && isOutstandingSettled())
+            settleOutstanding();
+
+        return;
+    }
+
+    if (result == StepResult::done)
+        machine.nextStep();
+}
+
+//==============================================================================
+bool PresetManager::ownsOutstanding (const PresetStateMachine& machine) const noexcept
+{
+    return outstanding.request != nullptr && outstanding.owner == &machine && outstanding.run == machine.runNumber;
+}
+
+bool PresetManager::isOutstandingSettled() const
+{
+    return outstanding.request != nullptr && outstanding.request->getState() != 0 &&
+           (outstanding.request->ownerFlags & settled) != 0;
+}
+
+void PresetManager::settleOutstanding()
+{
+    auto transaction = std::move (outstanding);
+    outstanding = {};
+
+    const bool complete = transaction.request->getState() == 1;
+    const bool refused = complete && isRefusedSave (*transaction.request);
+    delete transaction.request;
+
+    auto& owner = *transaction.owner;
+    if (owner.running == 0 || owner.runNumber != transaction.run)
+        return; // the run that asked has ended or started over: the answer is nobody's
+
+    if (refused)
+    {
+        failTimedOut (owner);
+        return;
+    }
+
+    if (complete)
+    {
+        if (transaction.commit)
+            transaction.commit();
+
+        owner.nextStep();
+        return;
+    }
+
+    if (++owner.retryCount <= maxRetries)
+        return; // the step sends its request again when it next has the tick
+
+    if (owner.isCurrentStepRequired())
+        failTimedOut (owner);
+    else
+        owner.QavStateMachine::nextStep(); // an optional step is skipped whole
+}
+
+void PresetManager::dropOutstanding()
+{
+    delete outstanding.request;
+    outstanding = {};
+}
+
+void PresetManager::releaseOrphanedRequest()
+{
+    if (outstanding.request == nullptr || ! isOutstandingSettled())
+        return;
+
+    const auto* owner = outstanding.owner;
+    if (owner->running == 0 || owner->runNumber != outstanding.run)
+        dropOutstanding();
+}
+
+PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, SysExRequest* request,
+                                                std::function<void()> commit)
+{
+    // Nothing could be sent: the step's work is over for this item, so a list or a walk does not stick on it.
+    if (request == nullptr)
+    {
+        if (commit)
+            commit();
+
+        return StepResult::done;
+    }
+
+    outstanding = { request, &machine, machine.runNumber, std::move (commit) };
+    return StepResult::issued;
+}
+
+SysExRequest* PresetManager::issueBuilt (const std::function<bool (SysExRequest&)>& build)
+{
+    if (transport == nullptr)
+        return nullptr;
+
+    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
+    if (! build (*request))
+        return nullptr;
+
+    request->ownerFlags = ownedByCaller;
+    if (! queueRequest (request.get()))
+        return nullptr;
+
+    return request.release();
+}
+
+//==============================================================================
+void PresetManager::failTimedOut (PresetStateMachine& machine)
+{
+    machine.finish (QavStateMachine::timedOut);
+
+    if (! reportFailures || machine.reportTimeout != 1)
+        return;
+
+    const auto name = machine.name.isNotEmpty() ? machine.name : juce::String ("<no user-readable name>");
+    alerts.push_back ({ "ZR4-Edit", "Communication time-out:\n\nZR4-Edit was unable to complete the following "
+                                    "communication request: " +
+                                        name + " : " + describeStep (machine.endStepId) });
+}
+
+PresetManager::StepResult PresetManager::failLocally (PresetStateMachine& machine, const juce::String& title,
+                                                      const juce::String& message)
+{
+    machine.finish (QavStateMachine::failed);
+    alerts.push_back ({ title, message });
+    return StepResult::decided;
+}
+
+void PresetManager::showNextAlert()
+{
+    if (alertShowing || alerts.empty())
+        return;
+
+    const auto alert = alerts.front();
+    alerts.pop_front();
+    alertShowing = true;
+
+    // Code 1 tells the panels waiting for the failed request's done code that it will not come.
+    juce::WeakReference<PresetManager> self (this);
+    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, alert.title, alert.message,
+                                                   "OK",
+                                                   [self]
+                                                   {
+                                                       if (auto* engine = self.get())
+                                                       {
+                                                           engine->alertShowing = false;
+                                                           engine->setNotification (1, false, false);
+                                                       }
+                                                   });
+}
+
+void PresetManager::endRunUi (PresetStateMachine& machine)
+{
+    if (machine.showProgress == 1 && progressBar != nullptr)
+        progressBar->hideRequestProgress();
+
+    if (machine.setBusy == 1 && busyCursor != nullptr)
+        busyCursor->setBusy (false);
+}
+
+//==============================================================================
+void PresetManager::setNotification (int code, bool isRequest, bool isStart)
+{
+    const juce::ScopedLock sl (notificationLock);
+    notificationCode = code;
+    notificationIsRequest = isRequest ? 1 : 0;
+    notificationIsStart = isStart ? 1 : 0;
+    notificationPending = 1;
+}
+
+int PresetManager::getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const
+{
+    const juce::ScopedLock sl (notificationLock);
+    isRequest = notificationIsRequest;
+    isStart = notificationIsStart;
+    return notificationCode;
+}
+
+int PresetManager::getNotification() const
+{
+    std::uint8_t isRequest = 0, isStart = 0;
+    return getNotification (isRequest, isStart);
+}
+
+bool PresetManager::isNotificationPending() const
+{
+    const juce::ScopedLock sl (notificationLock);
+    return notificationPending != 0;
+}
+
+//==============================================================================
+PresetStateMachine* PresetManager::findActiveRequest() const
+{
+    for (auto* machine : pollList)
+        if (machine->running != 0 && machine->getCurrentStepId() != step::beginCommunications)
+            return machine;
+
+    return nullptr;
+}
+
+void PresetManager::collectBlockIds (IdValueList& out)
+{
+    DeviceManager::collectBlockIds (out);
+
+    for (auto id : fixedBlocks)
+    {
+        bool present = false;
+        for (int i = 0; i < out.getNumPlainIds(); ++i)
+            present = present || out.plainIdAt (i) == id;
+
+        if (! present)
+            out.addPlainId (id);
+    }
+}
+
+bool PresetManager::setCurrentPreset (const int* bankAndProgram)
+{
+    if (bankAndProgram == nullptr)
+        return false;
+
+    if (auto* active = findActiveRequest(); active != nullptr && active->waitArmed == 1 && active->waitReleased == 0)
+    {
+        active->waitReleased = 1;
+        ++refusedPresetChanges;
+        return false;
+    }
+
+    if (presetLoadBlocked == 1)
+    {
+        ++refusedPresetChanges;
+        return false;
+    }
+
+    loadPreset();
+    DeviceManager::setCurrentPreset (bankAndProgram);
+    refusedPresetChanges = 0;
+    return true;
+}
+
+bool PresetManager::setCurrentPreset (int bank, int program)
+{
+    const int bankAndProgram[2] = { bank, program };
+    return setCurrentPreset (bankAndProgram);
+}
+
+void PresetManager::addAcceptedDevices (const DeviceVersionRecord* table)
+{
+    for (auto* row = table; row != nullptr && row->model != (std::uint32_t) -1; ++row)
+        acceptedDevices.add (*row);
+}
+
+std::uint8_t PresetManager::connectedModel() const
+{
+    if (identityValid)
+        return identityModel;
+
+    return firmwareValid ? firmware.modelByte : activeModelByte.load();
+}
+
+//==============================================================================
+bool PresetManager::preDispatchReply (const SysExRequest& request)
+{
+    const auto& message = request.requestMessage;
+    if (request.getState() != 1 || message.getRawDataSize() <= 5 || message.getRawData()[0] != 0xf0)
+        return false;
+
+    switch (message.getRawData()[5])
+    {
+    case SYSEX_FSGRID:
+        handleFootswitchGridReply (request);
+        return true;
+    case SYSEX_LAYOUT_SET:
+        handleLayoutReply (request);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PresetManager::handleFootswitchGridReply (const SysExRequest& request)
+{
+    juce::MidiMessage reply;
+    std::uint8_t gridId = 0;
+    std::vector<FootswitchGridEntry> entries;
+    if (! request.getReply (0, reply) || ! parseFootswitchGridReply (reply, gridId, entries))
+        return;
+
+    footswitchGrid.gridId = gridId;
+    footswitchGrid.entryCount = (std::uint32_t) entries.size();
+    footswitchGrid.entries = std::move (entries);
+}
+
+void PresetManager::handleLayoutReply (const SysExRequest& request)
+{
+    auto* zr4Effects = dynamic_cast<Zr4EffectManager*> (effectModel);
+    const auto mode = (std::uint8_t) readSeptets (request.requestMessage, 6, 1);
+    juce::MidiMessage reply;
+
+    for (unsigned int i = 0; request.getReply (i, reply); ++i)
+    {
+        LayoutValueRecord record;
+        if (parseLayoutSetReply (reply, record) && zr4Effects != nullptr)
+            zr4Effects->setConfigValue ({ mode, record.scene, record.item, record.value });
+    }
+}
+
+SysExRequest* PresetManager::sendFootswitchGrid (const PresetStateMachine::FootswitchRequest* record)
+{
+    if (record == nullptr)
+        return nullptr;
+
+    const int setFlag = (int) record->setFlag;
+    const std::vector<FootswitchGridEntry> none;
+    const auto& entries = setFlag != 0 ? record->entries : none;
+
+    return issueBuilt ([&] (SysExRequest& r)
+                       { return buildFootswitchGridMessage (r.requestMessage, setFlag, entries); });
+}
+
+//==============================================================================
+bool PresetManager::captureSceneState (SceneSnapshot& out) const
+{
+    out.clear();
+
+    std::int16_t preset = 0, scene = 0;
+    if (! getCurrentPresetAndScene (preset, scene))
+        return false;
+
+    out.scene = scene;
+
+    for (auto word : blockStates)
+    {
+        const auto blockId = (std::uint16_t) (word & 0xff);
+        if (blockId == 0)
+            continue;
+
+        std::uint8_t disabled = 0;
+        const auto bypassed = (std::uint8_t) (isBlockEngaged (blockId, disabled) ? 0 : 1);
+        int side = 0;
+        const auto isX = getBlockXYSelection (blockId, side) ? (std::uint8_t) (side == 0 ? 1 : 0) : bypassed;
+
+        out.bypassList.push_back ({ blockId, bypassed, 0 });
+        out.xyList.push_back ({ blockId, isX, 0 });
+    }
+
+    if (effectModel == nullptr)
+        return true;
+
+    auto readSlot = [&] (int slot, std::uint16_t blockId, int paramId)
+    {
+        int side = 0;
+        getBlockXYSelection (blockId, side);
+
+        ParamValueEntry entry;
+        if (paramId < 0 || ! effectModel->getParamValue (blockId, paramId, side, entry))
+            return;
+
+        auto& value = out.values[slot];
+        value.present = 1;
+        value.raw = entry.value;
+        if (slot < 4)
+            value.number = entry.text.getFloatValue();
+    };
+
+    readSlot (0, 140, outputMixerIndex (140, scene));
+    readSlot (1, 173, outputMixerIndex (173, scene));
+    readSlot (2, controllersBlockId, scene + 74);
+    readSlot (3, controllersBlockId, scene + 82);
+    readSlot (4, controllersBlockId, scene + 92);
+    readSlot (5, controllersBlockId, scene + 100);
+    return true;
+}
+
+void PresetManager::formatBlockName (juce::String& out) const
+{
+    out.clear();
+    if (xyClipboard.blockId == 0)
+        return;
+
+    const auto expected = (size_t) expectedParamCount (xyClipboard.blockId);
+    const auto name = nameForCode (blockNames, xyClipboard.blockId);
+
+    if (xyClipboard.state.values (EffectState::sideX).size() >= expected)
+        out = name + "-X";
+    else if (xyClipboard.state.values (EffectState::sideY).size() >= expected)
+        out = name + "-Y";
+}
+} // namespace zr4

@@ -1,0 +1,81 @@
+#include "link/PresetLabels.h"
+
+namespace zr4
+{
+namespace
+{
+constexpr int bankPresetCount = 512;
+constexpr int letterDigitCount = 128;
+constexpr int presetsPerBank = 8;
+} // namespace
+
+bool formatPresetBankPreset (int presetNumber, const juce::String& suffix, juce::String& label, juce::String& bankText,
+                             juce::String& presetText)
+{
+    // -1 stands for "no preset"; it must not come out as a label such as "1-0".
+    if (presetNumber < 0 || presetNumber >= bankPresetCount)
+        return false;
+
+    const auto bank = juce::String (presetNumber / presetsPerBank + 1);
+    const auto preset = juce::String (presetNumber % presetsPerBank + 1);
+    label = bank + "-" + preset + suffix;
+    bankText = bank + suffix;
+    presetText = preset + suffix;
+    return true;
+}
+
+void presetLabelsBankPreset (const juce::String& suffix, juce::StringArray& labels)
+{
+    juce::String label, bank, preset;
+
+    for (int n = 0; n < bankPresetCount; ++n)
+        if (formatPresetBankPreset (n, suffix, label, bank, preset))
+            labels.add (label);
+}
+
+bool formatPresetLetterDigit (int presetNumber, const juce::String& suffix, juce::String& label,
+                              juce::String& letterText, juce::String& digitText)
+{
+    if (presetNumber < 0 || presetNumber >= letterDigitCount)
+        return false;
+
+    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + presetNumber / presetsPerBank));
+    const auto digit = juce::String (presetNumber % presetsPerBank + 1);
+    label = letter + digit + suffix;
+    letterText = letter + suffix;
+    digitText = digit + suffix;
+    return true;
+}
+
+void presetLabelsLetterDigit (const juce::String& suffix, juce::StringArray& labels)
+{
+    juce::String label, letter, digit;
+
+    for (int n = 0; n < letterDigitCount; ++n)
+        if (formatPresetLetterDigit (n, suffix, label, letter, digit))
+            labels.add (label);
+}
+
+bool parsePresetLetterDigit (const juce::String& text, int& presetNumber)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.length() != 2)
+        return false;
+
+    const auto letter = trimmed[0];
+    const auto digit = trimmed[1];
+    int bank = -1;
+
+    if (letter >= 'A' && letter <= 'P')
+        bank = (int) (letter - 'A');
+    else if (letter >= 'a' && letter <= 'p')
+        bank = (int) (letter - 'a');
+
+    if (bank < 0 || digit < '1' || digit > '8')
+        return false;
+
+    presetNumber = bank * presetsPerBank + (int) (digit - '1');
+    return true;
+}
+} // namespace zr4
