@@ -1,19 +1,20 @@
 #include "app/MainAppWindow.h"
 
 #include "app/GenericDialogContent.h"
+#include "preferences/PreferencesDialogContent.h"
+#include "model/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
 #include "app/UpdateFeed.h"
 #include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
-#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
+#include "widgets/PresetListContent.h"
 #include "library/VyrChangeWindow.h"
 #include "link/MillisecondClock.h"
+#include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
-#include "model/ProductInfo.h"
-#include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
@@ -23,9 +24,9 @@
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
-#include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
-#include "widgets/PresetListContent.h"
+#include "widgets/CommandIds.h"
+#include "model/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SystemOpener.h"
 
@@ -191,7 +192,7 @@ void MainAppWindow::resized()
             const double w = juce::jmax (0, getWidth() - border.getLeftAndRight());
             const double h = juce::jmax (0, getHeight() - getTitleBarHeight() - border.getTopAndBottom());
             if (h > 0 && w / h != (double) designWidth / designHeight && services.commandTarget != nullptr)
-                services.commandTarget->invokeCommand (1401);
+                services.commandTarget->invokeCommand (CommandIds::fullScreen);
         }
     }
 }
@@ -205,7 +206,7 @@ void MainAppWindow::closeButtonPressed()
 void MainAppWindow::maximiseButtonPressed()
 {
     if (services.commandTarget != nullptr)
-        services.commandTarget->invokeCommand (1401);
+        services.commandTarget->invokeCommand (CommandIds::fullScreen);
 }
 
 void MainAppWindow::buttonClicked (juce::Button* button)
@@ -217,17 +218,17 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     if (button == laf->getSettingsButton())
     {
         if (content != nullptr && content->getControlUnit() != nullptr && services.commands != nullptr)
-            services.commands->invokeDirectly (1400, false);
+            services.commands->invokeDirectly (CommandIds::showPreferences, false);
     }
     else if (button == laf->getNetbookButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1402);
+            services.commandTarget->invokeCommand (CommandIds::normalSize);
     }
     else if (button == laf->getPauseButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1404);
+            services.commandTarget->invokeCommand (CommandIds::pauseCommunications);
     }
 }
 
