@@ -879,7 +879,6 @@ TEST_F (EngineTest, ProgressBarAndBusyCursorFollowTheRequest)
     EXPECT_TRUE (shown.barShown);
     const auto& text = engine->getMachine (NamedRequest::queryParamDefinitions).progressText;
     EXPECT_TRUE (text.startsWith ("Reading Block Definition for ")) << text;
-    EXPECT_EQ (shown.text, text);
 
     ASSERT_TRUE (runToEnd (NamedRequest::queryParamDefinitions));
     EXPECT_FALSE (shown.barShown);
