@@ -653,7 +653,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     {
         const int event = searchField->getEventCode();
         handleSearchEvent (event);
-        focus = event != 1;
+        focus = event != QAVEffectParam::selectedEvent;
     }
     else if (window != nullptr && source == window)
     {
@@ -663,7 +663,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     else if (splitter != nullptr && source == splitter.get())
     {
         const int event = splitter->getEventCode();
-        if (event == 1 || event == 2)
+        if (event == QAVWindowSplitter::movedEvent || event == QAVWindowSplitter::settledEvent)
             layoutPanes();
     }
     else if (source == browser.get())
@@ -679,7 +679,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     }
     else if (autoAuditionToggle != nullptr && source == autoAuditionToggle.get())
     {
-        if (autoAuditionToggle->getEventCode() == 2)
+        if (autoAuditionToggle->getEventCode() == QAVEffectParam::toggledEvent)
             setAutoAudition (autoAuditionToggle->getState() != 0);
     }
 
@@ -870,11 +870,11 @@ bool BankManagerListContent::handleListEvent (int event)
 
 void BankManagerListContent::handleSearchEvent (int event)
 {
-    if (event == 10 && searchField != nullptr)
+    if (event == QAVEffectParam::textCommittedEvent && searchField != nullptr)
         applySearch (searchField->getText());
 
     if (searchClearButton != nullptr)
-        searchClearButton->setVisible (event != 1);
+        searchClearButton->setVisible (event != QAVEffectParam::selectedEvent);
 }
 
 void BankManagerListContent::buttonClicked (juce::Button* button)

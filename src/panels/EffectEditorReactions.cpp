@@ -994,13 +994,13 @@ void EffectEditorContent::returnFromDialogPage()
 
 void EffectEditorContent::onXYToggleEvent (int event)
 {
-    if (event == 2)
+    if (event == XYToggleComponent::switchedEvent)
     {
         if (currentBlock >= 100 && currentBlock <= 205)
             invokeCommand (((int) currentBlock << 16) + CommandIds::toggleXY);
         queryGraphIndex();
     }
-    else if (event == 3)
+    else if (event == XYToggleComponent::menuWantedEvent)
     {
         showClipboardLabel();
     }

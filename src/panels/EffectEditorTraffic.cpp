@@ -112,45 +112,45 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
 
     switch (code)
     {
-    case 1:
+    case QAVEffectParam::selectedEvent:
         if (blockId == controllersBlock && findPageTab ("Modifiers") == pageIndex &&
             dynamic_cast<QAVLabelComponent*> (&widget) != nullptr)
             openModifierFromLabel (widget);
         break;
 
-    case 2:
+    case QAVEffectParam::toggledEvent:
         if (tab >= 0)
             onPageTabClicked (tab);
         else
             sendParamValue (widget);
         break;
 
-    case 3:
+    case QAVEffectParam::modifierRequestedEvent:
         if (isBlockIdAvailable (blockId))
             openModifierDialog (blockId, widget.paramId, widget.modifierParamId);
         break;
 
-    case 4:
+    case QAVEffectParam::valueChangedEvent:
         sendParamValue (widget);
         break;
 
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        nudge (widget, blockId, code <= 6, code == 6 || code == 8);
+    case QAVEffectParam::stepUpEvent:
+    case QAVEffectParam::largeStepUpEvent:
+    case QAVEffectParam::stepDownEvent:
+    case QAVEffectParam::largeStepDownEvent:
+        nudge (widget, blockId, QAVEffectParam::isUpStep (code), QAVEffectParam::isLargeStep (code));
         break;
 
-    case 9:
+    case QAVEffectParam::doubleClickedEvent:
         if (tab < 0)
             resetParam (widget, blockId);
         break;
 
-    case 10:
+    case QAVEffectParam::textCommittedEvent:
         sendTypedValue (widget, blockId);
         break;
 
-    case 11:
+    case QAVEffectParam::secondaryActionEvent:
         if (auto* knob = dynamic_cast<QAVRotaryKnob*> (&widget))
             if (knob->getGlobalMixButton() != nullptr && isBlockIdAvailable (blockId) && services.presets != nullptr)
                 services.presets->setParam (blockId, knob->globalMixParamId, (std::uint16_t) knob->getAuxValue());
