@@ -1,9 +1,9 @@
 #include "app/Zr4MenuBarModel.h"
 
-#include "widgets/CommandTables.h"
 #include "app/Zr4CommandTarget.h"
 #include "widgets/ApplicationServices.h"
 #include "widgets/CommandIds.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4

@@ -1,16 +1,16 @@
 #include "panels/ControlUnitContent.h"
 
-#include "widgets/CommandTables.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
-#include "engine/PresetManager.h"
+#include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
-#include "link/PresetLabels.h"
+#include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
@@ -20,8 +20,8 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandIds.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
-#include "model/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVLedComponent.h"
@@ -800,12 +800,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (tempoField != nullptr && source == tempoField.get())
     {
-        if (tempoField->getEventCode() == 10 && services.presets != nullptr)
+        if (tempoField->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setTempo (typedTempo (tempoField->getText()));
     }
     else if (presetNumber != nullptr && source == presetNumber.get())
     {
-        if (presetNumber->getEventCode() != 10)
+        if (presetNumber->getEventCode() != QAVEffectParam::textCommittedEvent)
             return;
 
         int index = -1;
@@ -816,7 +816,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (presetName != nullptr && source == presetName.get())
     {
-        if (presetName->getEventCode() == 10 && services.presets != nullptr)
+        if (presetName->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setPresetName (presetName->getText());
     }
     else if (owner != nullptr && source == owner)

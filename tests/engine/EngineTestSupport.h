@@ -1,13 +1,13 @@
 #pragma once
 
-#include "link/MillisecondClock.h"
 #include "engine/PresetManager.h"
+#include "link/MillisecondClock.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
+#include "model/ScriptedPromptService.h"
 #include "support/SenderTestSupport.h"
 #include "support/UnitRig.h"
 #include "support/WaitUntil.h"
-#include "model/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
