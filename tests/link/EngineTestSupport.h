@@ -110,7 +110,7 @@ protected:
             clock.advance (SysExRequest::defaultTimeoutMs + 1);
         }
 
-        ASSERT_TRUE (waitUntil ([&] { return request->getState() != 0; })) << "the unit never answered";
+        ASSERT_TRUE (waitForAnswer()) << "the unit never answered";
     }
 
     /** Ticks until the condition holds; false after maxTicks. */
