@@ -46,7 +46,7 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
 {
     if (stepId == step::beginCommunications)
     {
-        if (m.startCode != 0)
+        if (m.startCode != completion::none)
             setNotification (m.startCode, true, true);
 
         return StepResult::done;
@@ -58,7 +58,7 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
     switch (stepId)
     {
     case step::completeCommunications:
-        if (m.doneCode != 0)
+        if (m.doneCode != completion::none)
             setNotification (m.doneCode, true, false);
 
         m.finish (QavStateMachine::done);
@@ -752,7 +752,7 @@ PresetManager::StepResult PresetManager::libraryStep (PresetStateMachine& m, boo
 PresetManager::StepResult PresetManager::pasteInit (PresetStateMachine& m, bool preset)
 {
     const int senderState = multiSender.getState();
-    if (senderState == 1 || senderState == 2)
+    if (senderState == SysExMultiMsgTimer::running || senderState == SysExMultiMsgTimer::paused)
         return StepResult::decided; // stays until the previous send is over
 
     // Data the unit cannot take is never sent: a failed conversion or retargeting ends the request.
@@ -787,17 +787,17 @@ PresetManager::StepResult PresetManager::pasteCheck (PresetStateMachine& m)
 {
     switch (multiSender.getState())
     {
-    case 1:
-    case 2:
+    case SysExMultiMsgTimer::running:
+    case SysExMultiMsgTimer::paused:
         return StepResult::decided; // still sending
 
-    case 5: // the unit refused a message
-    case 7: // a message went unanswered
+    case SysExMultiMsgTimer::rejected:
+    case SysExMultiMsgTimer::timedOut:
         // Whatever follows would work on a half-written edit buffer (and a save would store it).
         failTimedOut (m);
         return StepResult::decided;
 
-    case 6:
+    case SysExMultiMsgTimer::portClosed:
         m.finish (QavStateMachine::linkDown);
         return StepResult::decided;
 

@@ -36,7 +36,7 @@ TunerContent::~TunerContent()
     // goes): it takes that request over and frees it once sent, so the unit's tuner display still goes off.
     for (auto& request : messages)
     {
-        if (request->getState() != 0 || midi == nullptr)
+        if (request->getState() != SysExRequest::pending || midi == nullptr)
             request.reset();
         else
             midi->adoptRequest (request.release());
@@ -183,8 +183,9 @@ void TunerContent::drainMessages()
     if (messages.empty())
         return;
 
-    // getState reads 0 while the transport still holds the request, so a settled one is no longer shared.
-    if (messages.front()->getState() == 0)
+    // getState reads pending while the transport still holds the request, so a settled one is no longer
+    // shared.
+    if (messages.front()->getState() == SysExRequest::pending)
         return;
 
     messages.pop_front();
