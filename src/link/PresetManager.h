@@ -274,6 +274,8 @@ private:
     //==============================================================================
     void buildRequestTable();
     void runStep (PresetStateMachine& machine);
+    struct StepHandlers; // the handler of each step, named for it
+
     StepResult runAction (PresetStateMachine& machine, int stepId);
     void followUp (PresetStateMachine& machine, StepResult result);
     bool ownsOutstanding (const PresetStateMachine& machine) const noexcept;
