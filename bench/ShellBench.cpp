@@ -62,7 +62,9 @@ void StartUpToInitialised (benchmark::State& state)
     }
 }
 
-// Connected and idle for 10 s: the process's CPU time and the tick's cost.
+// Connected and idle for 10 s, once every start-up request has ended (the first run on a machine also reads the
+// unit's definitions, which takes minutes, and caches them for the runs after it): the process's CPU time, the
+// virtual unit's own thread's share of it, and the tick's cost.
 void IdleConnected (benchmark::State& state)
 {
     for (auto _ : state)
@@ -73,8 +75,14 @@ void IdleConnected (benchmark::State& state)
             shell.tick();
             std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
         }
+        for (int i = 0; i < 60000 && ! shell.requestsIdle(); ++i)
+        {
+            shell.tick();
+            std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
+        }
 
         const auto cpuBefore = processCpuMs();
+        const auto unitBefore = threadCpuMs ("VirtualUnit");
         const auto start = Clock::now();
         auto next = start;
         double total = 0.0, worst = 0.0;
@@ -89,7 +97,9 @@ void IdleConnected (benchmark::State& state)
             ++ticks;
         }
 
-        state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / msSince (start);
+        const double elapsed = msSince (start);
+        state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / elapsed;
+        state.counters["unit_cpu_percent"] = 100.0 * (threadCpuMs ("VirtualUnit") - unitBefore) / elapsed;
         state.counters["tick_mean_us"] = 1000.0 * total / ticks;
         state.counters["tick_max_us"] = 1000.0 * worst;
     }
