@@ -37,6 +37,13 @@ std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout*
                                           layoutFieldWidth (layout, fieldId));
 }
 
+// Looked up by name once: the unit's thread reads the tempo each time it schedules its next beat.
+int controllersTempoParam()
+{
+    static const int id = codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO");
+    return id;
+}
+
 } // namespace
 
 //==============================================================================
@@ -621,14 +628,8 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     }
 
     case SYSEX_BPM:
-    {
-        const auto* tempo = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        reply (
-            messages.fields (code, layouts::oneWord,
-                             { tempo != nullptr ? parameters.getValue (controllersBlockId, *tempo) : globals.tempo }));
+        reply (messages.fields (code, layouts::oneWord, { currentTempo() }));
         break;
-    }
 
     case SYSEX_LOOPER_STATE:
         looperShown = field (message, layouts::oneByte, 0) == 1;
@@ -888,11 +889,8 @@ VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const
 std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
 {
     std::vector<juce::MidiMessage> sent;
-    const auto* tempoParam = parameters.find (
-        controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-    const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
 
-    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, tempo))
+    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, (int) currentTempo()))
     {
         lastBeat = now;
         sent.push_back (messages.empty (SYSEX_TEMPO));
@@ -907,6 +905,12 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
     return sent;
 }
 
+std::uint16_t VirtualUnitEngine::currentTempo() const
+{
+    const auto* tempoParam = parameters.find (controllersBlockId, controllersTempoParam());
+    return tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
+}
+
 int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
 {
     int wait = -1;
@@ -917,12 +921,7 @@ int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
     };
 
     if (tempoBeatsEnabled)
-    {
-        const auto* tempoParam = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
-        until (lastBeat, 60000 / juce::jmax (1, tempo));
-    }
+        until (lastBeat, 60000 / juce::jmax (1, (int) currentTempo()));
 
     if (tunerShown)
         until (lastTunerReading, (int) tunerIntervalMs);

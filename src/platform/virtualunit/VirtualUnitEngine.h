@@ -169,6 +169,9 @@ private:
     void answer (int code, const juce::MidiMessage& message, VirtualUnitResponse& response);
     void answerControlChange (const juce::MidiMessage& message, std::uint32_t now, VirtualUnitResponse& response);
 
+    /** The beats per minute the unit runs at: the preset's tempo, or the global one when the preset uses it. */
+    std::uint16_t currentTempo() const;
+
     juce::MidiMessage presetNumber() const;
     juce::MidiMessage nameReply (int program) const;
     juce::MidiMessage blockStates() const;
