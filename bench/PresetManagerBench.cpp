@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
@@ -21,13 +22,6 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <memory>
-
-// The step of JUCE's own message loop (MessageManager::runDispatchLoop): with false it sleeps until a message or
-// an event arrives.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace zr4
 {
@@ -101,36 +95,13 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
         codes += lastCode == 107 ? 1 : 0;
     }
 
-    /** The window's tick, counted. */
-    struct Ticker final : public juce::Timer
-    {
-        explicit Ticker (MainAppWindow& w)
-            : window (w)
-        {
-        }
-
-        void timerCallback() override
-        {
-            window.timerCallback();
-            ++ticks;
-        }
-
-        MainAppWindow& window;
-        int ticks = 0;
-    };
-
     /** Runs the program's message loop with the window's 10 ms tick until the condition holds; the number of
-        ticks. The loop sleeps until the next message as the program's does (runDispatchLoopUntil would poll every
-        millisecond and hold back each of the upload sender's 1 ms timer calls), so the timers fire on time, and a
-        tick that overruns is followed at once by the one it delayed. */
+        ticks. */
     int tickUntil (const std::function<bool()>& condition, int maxTicks = 20000)
     {
-        Ticker ticker (*window);
-        ticker.startTimer (MainAppWindow::tickIntervalMs);
-        while (! condition() && ticker.ticks < maxTicks)
-            juce::dispatchNextMessageOnSystemQueue (false);
-
-        return ticker.ticks;
+        bench::CountedTick tick ([this] { window->timerCallback(); });
+        bench::runMessageLoop (tick, MainAppWindow::tickIntervalMs, condition, maxTicks);
+        return tick.ticks;
     }
 
     bool idle() const

@@ -1,10 +1,12 @@
 // The main window over the virtual unit on the real clock: start-up to "Initialization", idle CPU and the tick's
 // cost.
 
+#include "MessageLoop.h"
 #include "ShellOnVirtualUnit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <thread>
 
 namespace zr4
@@ -63,8 +65,8 @@ void StartUpToInitialised (benchmark::State& state)
 }
 
 // Connected and idle for 10 s, once every start-up request has ended (the first run on a machine also reads the
-// unit's definitions, which takes minutes, and caches them for the runs after it): the process's CPU time, the
-// virtual unit's own thread's share of it, and the tick's cost.
+// unit's definitions, which takes a minute, and caches them for the runs after it), in the program's own message
+// loop: the process's CPU time, the virtual unit's own thread's share of it, and the window tick's cost.
 void IdleConnected (benchmark::State& state)
 {
     for (auto _ : state)
@@ -84,28 +86,44 @@ void IdleConnected (benchmark::State& state)
         const auto cpuBefore = processCpuMs();
         const auto unitBefore = threadCpuMs ("VirtualUnit");
         const auto start = Clock::now();
-        auto next = start;
-        double total = 0.0, worst = 0.0;
-        int ticks = 0;
-        while (msSince (start) < 10000.0)
-        {
-            std::this_thread::sleep_until (next);
-            next += std::chrono::milliseconds (MainAppWindow::tickIntervalMs);
-            const double cost = shell.tick();
-            total += cost;
-            worst = std::max (worst, cost);
-            ++ticks;
-        }
+        CountedTick tick ([&shell] { shell.window->timerCallback(); });
+        runMessageLoop (
+            tick, MainAppWindow::tickIntervalMs, [start] { return msSince (start) >= 10000.0; },
+            std::numeric_limits<int>::max());
 
         const double elapsed = msSince (start);
         state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / elapsed;
         state.counters["unit_cpu_percent"] = 100.0 * (threadCpuMs ("VirtualUnit") - unitBefore) / elapsed;
-        state.counters["tick_mean_us"] = 1000.0 * total / ticks;
-        state.counters["tick_max_us"] = 1000.0 * worst;
+        state.counters["tick_mean_us"] = 1000.0 * tick.totalMs / juce::jmax (1, tick.ticks);
+        state.counters["tick_max_us"] = 1000.0 * tick.worstMs;
+    }
+}
+
+// The floor under IdleConnected on this machine: an empty window of the main window's size and a 10 ms timer that
+// does nothing, in the same message loop. What the framework costs before the program does anything.
+void IdleFloor (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        XSetErrorHandler (ignoreXError);
+        juce::DocumentWindow window ("Floor", juce::Colours::black, juce::DocumentWindow::allButtons, true);
+        window.setSize (1024, 647);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2000); // shown and painted
+
+        const auto cpuBefore = processCpuMs();
+        const auto start = Clock::now();
+        CountedTick tick ([] {});
+        runMessageLoop (
+            tick, MainAppWindow::tickIntervalMs, [start] { return msSince (start) >= 10000.0; },
+            std::numeric_limits<int>::max());
+
+        state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / msSince (start);
     }
 }
 
 BENCHMARK (StartUpToInitialised)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (IdleConnected)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (IdleFloor)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace zr4
