@@ -67,7 +67,7 @@ void StartUpToInitialised (benchmark::State& state)
 // Connected and idle for 10 s, once every start-up request has ended (the first run on a machine also reads the
 // unit's definitions, which takes a minute, and caches them for the runs after it), in the program's own message
 // loop: the process's CPU time, the virtual unit's own thread's share of it, and the window tick's cost.
-void IdleConnected (benchmark::State& state)
+void measureIdle (benchmark::State& state, bool tempoBeats)
 {
     for (auto _ : state)
     {
@@ -83,6 +83,7 @@ void IdleConnected (benchmark::State& state)
             std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
         }
 
+        shell.unit->setTempoBeats (tempoBeats);
         const auto cpuBefore = processCpuMs();
         const auto unitBefore = threadCpuMs ("VirtualUnit");
         const auto start = Clock::now();
@@ -99,10 +100,24 @@ void IdleConnected (benchmark::State& state)
     }
 }
 
-// The floor under IdleConnected on this machine: an empty window of the main window's size and a 10 ms timer that
-// does nothing, in the same message loop. What the framework costs before the program does anything.
+void IdleConnected (benchmark::State& state)
+{
+    measureIdle (state, false);
+}
+
+// As the program runs its unit: a tempo beat every 500 ms (the preset's 120 BPM), each lighting the tempo and MIDI-in
+// LEDs for their hold.
+void IdleConnectedTempoBeats (benchmark::State& state)
+{
+    measureIdle (state, true);
+}
+
+// The floor under IdleConnected on this machine: an empty window of the main window's size in the same message loop,
+// alone (/0: the loop looks at its clock once a second) and with a 10 ms timer that does nothing (/1). What the
+// framework costs before the program does anything.
 void IdleFloor (benchmark::State& state)
 {
+    const bool ticking = state.range (0) != 0;
     for (auto _ : state)
     {
         XSetErrorHandler (ignoreXError);
@@ -115,7 +130,7 @@ void IdleFloor (benchmark::State& state)
         const auto start = Clock::now();
         CountedTick tick ([] {});
         runMessageLoop (
-            tick, MainAppWindow::tickIntervalMs, [start] { return msSince (start) >= 10000.0; },
+            tick, ticking ? MainAppWindow::tickIntervalMs : 1000, [start] { return msSince (start) >= 10000.0; },
             std::numeric_limits<int>::max());
 
         state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / msSince (start);
@@ -124,6 +139,7 @@ void IdleFloor (benchmark::State& state)
 
 BENCHMARK (StartUpToInitialised)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (IdleConnected)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (IdleFloor)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (IdleConnectedTempoBeats)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (IdleFloor)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace zr4
