@@ -4,6 +4,8 @@
 #include "app/PreferencesDialogContent.h"
 #include "app/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
+#include "app/UpdateFeed.h"
+#include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
 #include "library/PresetListContent.h"
@@ -96,8 +98,10 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
     if (laf != nullptr)
         laf->setConnectionState (this, false);
 
+    // Saved on another screen, the window could come back larger than this one or off it.
     if (services.settings != nullptr && services.settings->mainWindowState.isNotEmpty())
-        restoreWindowStateFromString (services.settings->mainWindowState);
+        restoreWindowStateFromString (WindowStateFit::fitToDisplays (services.settings->mainWindowState,
+                                                                     WindowStateFit::desktopUserAreas(), constrainer));
 
     setVisible (true);
     startTimer (tickIntervalMs);
@@ -290,14 +294,15 @@ void MainAppWindow::showMessage (const MessageRecord& record)
     PromptService::getInstance().showDialog (box, record.title, juce::Colour (0xffd3d3d3), this);
 }
 
+// The About box and the tool notice carry no link: the program has no published page of its own, and an
+// address that leads nowhere is worse than none.
 void MainAppWindow::showAbout()
 {
     MessageRecord r;
     r.title = "About ZR4-Edit";
-    r.message = "Version 1.7.0\n\nCopyright the ZR4-Edit developers. Free software under the GNU GPL, version 3.";
+    // Short lines: the box grows only 10 px wider than its widest line, so a long one would run edge to edge.
+    r.message = "Version 1.7.0\n\nCopyright the ZR4-Edit developers.\nFree software under the GNU GPL, version 3.";
     r.showLogo = true;
-    r.linkText = "Visit the ZR4-Edit web page for updates";
-    r.linkAddress = "https://zr4-edit.example.org/";
     showMessage (r);
 }
 
@@ -307,8 +312,6 @@ void MainAppWindow::showBotToolNotice()
     r.title = "Corvane-Bot";
     r.message = "Corvane-Bot compatibility will be added in a future version of Vyr-Edit.\nPlease exit ZR4-Edit and "
                 "launch the stand-alone Corvane-Bot application.";
-    r.linkText = "Corvane-Bot is available from the Corvane Audio downloads page";
-    r.linkAddress = "https://corvane-audio.example.org/downloads";
     showMessage (r);
 }
 
@@ -348,15 +351,19 @@ void MainAppWindow::showCheckResult (int result, bool userStarted)
     }
     case 3:
         prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
-                                  juce::String ("The available update must be installed manually.\n\nPlease contact "
-                                                "the support team at ") +
-                                      supportAddress + " to download the latest version.",
+                                  "The available update must be installed manually.\n\nPlease contact the support "
+                                  "team.",
                                   "OK");
         break;
     case 0:
         if (userStarted)
-            prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.",
-                                      "OK");
+        {
+            // "No update available." after a check that asked nobody would be a guess.
+            const auto problem =
+                updateFeedProblem (services.settings != nullptr ? services.settings->updateFeedOrigin : juce::String());
+            prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
+                                      problem.isNotEmpty() ? problem : juce::String ("No update available."), "OK");
+        }
         break;
     default:
         break; // 2: the notice said all there was to say

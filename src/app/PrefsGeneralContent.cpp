@@ -58,7 +58,8 @@ PrefsGeneralContent::PrefsGeneralContent (MainAppWindow* mainWindow, const Shell
                            mouseWheel = makeButton (e, widgetName, this);
                        else if (widgetName == "midiChannelValue")
                            midiChannelValue = makeLabel (e, widgetName);
-                       else if (widgetName == "Ports" || widgetName == "PortsNotes" || widgetName == "midiSettings" ||
+                       else if (widgetName == "Ports" || widgetName == "MidiInLabel" || widgetName == "MidiOutLabel" ||
+                                widgetName == "PortsNotes" || widgetName == "midiSettings" ||
                                 widgetName == "midiChannel" || widgetName == "midiNotes" || widgetName == "Controls" ||
                                 widgetName == "KnobNotes")
                            labels.push_back (makeLabel (e, widgetName));

@@ -123,6 +123,19 @@ juce::String updateFeedAddress (const juce::String& origin, int identity)
     return base + "rss/zr4feed/" + updateProgramName (identity) + "/" + updateFeedFileName (identity);
 }
 
+juce::String updateFeedProblem (const juce::String& origin)
+{
+    if (origin.trim().isEmpty())
+        return "No update feed is set, so no update was looked for. Add UPDATE_FEED_ORIGIN to the settings file.";
+
+    juce::String base;
+    if (const auto check = WebAddress::checkOrigin (origin.trim(), base); check.failed())
+        return "The update feed address \"" + origin.trim() + "\" cannot be used: " + check.getErrorMessage() +
+               ". No update was looked for.";
+
+    return {};
+}
+
 juce::File installerFileFor (const juce::File& folder, const juce::String& installerAddress)
 {
     const auto path =

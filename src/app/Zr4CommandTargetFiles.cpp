@@ -18,6 +18,7 @@
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/PromptService.h"
 #include "widgets/SystemOpener.h"
@@ -48,8 +49,9 @@ void Zr4CommandTarget::buildPresetListItems (juce::Array<ScrollableListItem>& it
     services.presets->getPresetNameList (names);
     presetLabelsLetterDigit (" ", labels);
 
-    // The control unit has no list colour of its own: every preset list shades with the same one.
-    const juce::Colour shade (defaultListShade);
+    const auto* controlUnit = content != nullptr ? content->getControlUnit() : nullptr;
+    const auto shade = controlUnit != nullptr ? controlUnit->getListColour().value_or (juce::Colour (defaultListShade))
+                                              : juce::Colour (defaultListShade);
     items.ensureStorageAllocated (names.size());
     for (int i = 0; i < names.size(); ++i)
     {
@@ -420,8 +422,8 @@ void Zr4CommandTarget::showSysexFileInfo()
 
 void Zr4CommandTarget::viewReleaseNotes()
 {
-    const auto folder = getExecutableFolder();
-    const auto path = folder.isEmpty() ? juce::String() : withSeparator (folder) + "Zr4-Edit-Release-Notes.pdf";
+    const auto path =
+        programFolder.isEmpty() ? juce::String() : withSeparator (programFolder) + "Zr4-Edit-Release-Notes.pdf";
     const auto file = fileAtPath (path);
 
     if (path.isEmpty() || ! file.existsAsFile())

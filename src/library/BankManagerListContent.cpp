@@ -1185,8 +1185,8 @@ void BankManagerListContent::applyCellLook (int slot)
         return;
 
     const int look = slotLooks[slot];
-    const auto number = look == changedLook   ? juce::Colour (0xffff0000)
-                        : look == writtenLook ? juce::Colour (0xff008000)
+    const auto number = look == changedLook   ? skin.changedNumberColour
+                        : look == writtenLook ? skin.writtenNumberColour
                                               : skin.numbersColour;
     cell->setFontAndColour (skin.numbersFontSize, nullptr, number);
 

@@ -60,6 +60,11 @@ void BankManagerSkin::read (const SkinManager* skin)
     readOptionalColour (e, "overlappingColor", overlappingColour);
     readOptionalColour (e, "numbersColor", numbersColour);
     readOptionalColour (e, "nameSearchMatchColor", searchMatchColour);
+    // A dark skin needs light names and marks that stay apart on a dark well; without these the black names
+    // and the pure red and green numbers of a light skin stay.
+    readOptionalColour (e, "namesColor", nameColour);
+    readOptionalColour (e, "numbersChangedColor", changedNumberColour);
+    readOptionalColour (e, "numbersWrittenColor", writtenNumberColour);
 
     readLine (skin, e, "titleBarBounds", "titleFont", "titleFontSize", "titleFontColor", title);
     readLine (skin, e, "statusBarBounds", "statusFont", "statusFontSize", "statusFontColor", status);

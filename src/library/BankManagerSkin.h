@@ -46,7 +46,8 @@ struct BankManagerSkin
 
     juce::Colour mouseOverColour{ 0xff0000ff }, selectionColour{ 0xff0000ff }, overlappingColour{ 0xff0000ff };
     juce::Colour numbersColour{ 0xff808080 }, searchMatchColour{ 0xff0000ff };
-    juce::Colour nameColour{ 0xff000000 }; // not a skin value
+    juce::Colour nameColour{ 0xff000000 };
+    juce::Colour changedNumberColour{ 0xffff0000 }, writtenNumberColour{ 0xff008000 };
 
     TextLine title, status, searchStatus;
     int browserXOffset = 0, browserYOffset = 0;

@@ -139,6 +139,8 @@ void BrowserListComponent::loadListSkin (const juce::XmlElement* e)
     const auto overlapping = colourOr ("overlappingColor", blue);
     const auto numbers = colourOr ("numbersColor", juce::Colour (0xff808080));
     colourOr ("nameSearchMatchColor", blue); // read, and unused: the filter shows only matches
+    // Names are black unless the skin's list is dark and says otherwise.
+    const auto names = colourOr ("namesColor", juce::Colours::black);
     likeImage = skin::image (*e, "imageLike");
 
     const auto vp = skin::rectangle (*e, "viewportRect");
@@ -151,7 +153,7 @@ void BrowserListComponent::loadListSkin (const juce::XmlElement* e)
     list->autoFit = list->minimumCellWidth == 0;
     list->setImage (likeImage);
     list->setFontAndColour (numbersFontSize, &numberFont, numbers);
-    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, juce::Colours::black);
+    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, names);
     list->setCellColours (mouseOver, selection, overlapping);
     list->setDragDescription ("Vyr-Manage Browser");
     list->acceptedDescriptions.add ("Vyr-Manage Cell");

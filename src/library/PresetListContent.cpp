@@ -80,8 +80,10 @@ void PresetListContent::loadSkin()
         titleFontSize = 15.0f;
         titleFontColour = juce::Colour (0xffeceff4);
         list->setBounds (viewportRect);
-        list->setFontAndColour (13.0f, nullptr, juce::Colour (0xffa3abb9));
-        list->setCellFonts (nullptr, nullptr, nullptr, nullptr, 14.0f, juce::Colour (0xffeceff4));
+        // Given even though they are JUCE's defaults: the list measures its cells only in fonts it was given.
+        const juce::Font numbers (13.0f), names (14.0f);
+        list->setFontAndColour (13.0f, &numbers, juce::Colour (0xffa3abb9));
+        list->setCellFonts (&names, &names, &names, &names, 14.0f, juce::Colour (0xffeceff4));
         list->setCellColours (juce::Colour (0xff2e3440), juce::Colour (0xff4c566a), juce::Colour (0xff5e6a82));
         list->minimumCellHeight = 22;
         list->extraCellWidth = 12;
@@ -136,6 +138,9 @@ void PresetListContent::loadSkin()
     readColour ("selectionColor", selectionColour);
     readColour ("overlappingColor", overlappingColour);
     readColour ("numbersColor", numbersColour);
+    // Names are black unless the skin's list is dark and says otherwise.
+    auto namesColour = juce::Colours::black;
+    readColour ("namesColor", namesColour);
 
     readRectangle ("titleBarBounds", titleBarBounds);
     titleFontSize = (float) skin::real (*e, "titleFontSize");
@@ -147,7 +152,7 @@ void PresetListContent::loadSkin()
     list->minimumCellHeight = cellHeight;
     list->extraCellWidth = columnWidthSpacer;
     list->setFontAndColour (numbersFontSize, &numberFont, numbersColour);
-    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, juce::Colours::black);
+    list->setCellFonts (&nameFont, &boldFont, &italicFont, &italicBoldFont, namesFontSize, namesColour);
     list->setCellColours (mouseOverColour, selectionColour, overlappingColour);
 
     for (auto* w : e->getChildIterator())

@@ -83,6 +83,15 @@ int tableIndex (int side)
 {
     return side == exchangeCabsSide ? 1 : 0;
 }
+
+// The label and the clear label an editor stands in for while it is open. An array, not a conditional between
+// two braced lists: the lists' elements would not outlive the condition.
+std::array<const char*, 2> editorLabels (bool search)
+{
+    if (search)
+        return { "labelSearchText", "labelClearSearchText" };
+    return { "labelFilterText", "labelClearFilterText" };
+}
 } // namespace
 
 //==============================================================================
@@ -234,6 +243,14 @@ void VyrChangeDlg::buildWidget (const juce::XmlElement& e, const juce::String& n
         table->addChangeListener (this);
         tables[name == "tableListBoxCabs" ? 1 : 0] = table.get();
         add (std::move (table));
+    }
+    else if (name == "saveBubble")
+    {
+        saveBubbleStyle.fontSize = (float) skin::real (e, "fontSize");
+        saveBubbleStyle.font = skin::font (services.skin, e.getStringAttribute ("font"), saveBubbleStyle.fontSize);
+        saveBubbleStyle.textColour = skin::colour (e, "fontColor");
+        saveBubbleStyle.backgroundColour = skin::colour (e, "backgroundColor");
+        saveBubbleStyle.popTimeMs = skin::integer (e, "bubblePopTime");
     }
     else if (name == "scrollbarBackground")
     {
@@ -698,8 +715,7 @@ void VyrChangeDlg::openEditor (juce::TextEditor& editor)
     const bool search = &editor == searchEditor;
     editor.setVisible (true);
     editor.grabKeyboardFocus();
-    for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                             : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+    for (auto* name : editorLabels (search))
         if (auto* c = findWidget (name))
             c->setVisible (false);
 }
@@ -730,8 +746,7 @@ void VyrChangeDlg::endEdit (juce::TextEditor& editor, bool returnPressed)
             label->setColour (juce::Label::textColourId, searchTextColour);
         }
 
-        for (auto* name : search ? std::initializer_list<const char*>{ "labelSearchText", "labelClearSearchText" }
-                                 : std::initializer_list<const char*>{ "labelFilterText", "labelClearFilterText" })
+        for (auto* name : editorLabels (search))
             if (auto* c = findWidget (name))
                 c->setVisible (true);
         editor.setVisible (false);

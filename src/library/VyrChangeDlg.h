@@ -5,7 +5,7 @@
 #include "link/ProtocolTables.h"
 #include "widgets/QAVResizableComponent.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <array>
 #include <memory>
@@ -155,6 +155,9 @@ public:
     juce::Component* findWidget (const juce::String& name) const;
     QAVLabelComponent* findLabel (const juce::String& name) const;
 
+    /** What the last save to disk said in its bubble ("Saved to " and the file); empty before the first. */
+    const juce::String& getSaveNotice() const noexcept { return saveNotice; }
+
     /** The page-size button's label for a size (1 is "All"). */
     static juce::String pageSizeLabel (int size);
 
@@ -208,6 +211,7 @@ private:
     void showNoCabinetsBox();
     bool downloadSelected (bool cab, juce::MemoryBlock& data, juce::String& filename);
     void saveDownloadToDisk (const juce::MemoryBlock& data, const juce::String& filename, const juce::String& title);
+    void showSaveNotice (const juce::String& text);
 
     void handleAsyncUpdate() override;
 
@@ -234,6 +238,17 @@ private:
     juce::Colour scrollbarBackgroundColour;
     juce::String searchDefaultText;
     juce::Colour searchDefaultColour, searchTextColour;
+
+    // The bubble that says where a save to disk put its file ("saveBubble"; the snapshot bubble's look).
+    struct BubbleStyle
+    {
+        juce::Font font;
+        float fontSize = 14.0f;
+        juce::Colour textColour{ 0xff000000 }, backgroundColour{ 0xffffffff };
+        int popTimeMs = 4000;
+    } saveBubbleStyle;
+    juce::BubbleMessageComponent saveBubble;
+    juce::String saveNotice;
 
     std::vector<std::unique_ptr<juce::Component>> widgets;
     juce::TextEditor* searchEditor = nullptr;

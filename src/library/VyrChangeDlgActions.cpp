@@ -270,10 +270,37 @@ void VyrChangeDlg::saveDownloadToDisk (const juce::MemoryBlock& data, const juce
                 return;
             }
 
-            if (safe != nullptr && safe->services.settings != nullptr)
+            if (safe == nullptr)
+                return;
+
+            if (safe->services.settings != nullptr)
                 safe->services.settings->mruDirectory =
                     juce::File (path).getParentDirectory().getFullPathName() + juce::File::getSeparatorString();
+            safe->showSaveNotice ("Saved to " + path);
         });
+}
+
+void VyrChangeDlg::showSaveNotice (const juce::String& text)
+{
+    saveNotice = text;
+
+    auto* target = details != nullptr ? static_cast<juce::Component*> (details->findButton ("btnSaveToDisk")) : nullptr;
+    if (target == nullptr || ! isShowing())
+        return;
+
+    if (saveBubble.getParentComponent() != this)
+        addChildComponent (saveBubble);
+
+    const auto& style = saveBubbleStyle;
+    juce::AttributedString message;
+    message.setJustification (juce::Justification::centred);
+    message.setWordWrap (juce::AttributedString::byChar);
+    message.append (text, style.font.withHeight (style.fontSize), style.textColour);
+
+    saveBubble.setColour (juce::BubbleComponent::backgroundColourId, style.backgroundColour);
+    saveBubble.setColour (juce::BubbleComponent::outlineColourId, style.backgroundColour.darker (0.4f));
+    saveBubble.setAlwaysOnTop (true);
+    saveBubble.showAt (target, message, juce::jmax (1000, style.popTimeMs), true, false);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "library/VyrChangeWindow.h"
 
 #include "model/Zr4GlobalConfiguration.h"
+#include "skin/QavLookAndFeel.h"
 #include "widgets/QAVDrawableButton.h"
 
 namespace zr4
@@ -62,8 +63,32 @@ void VyrChangeWindow::setConnectedUnit (const FirmwareVersionInfo& version, std:
 {
     connectedModel = model;
     panel.setConnectedUnit (version, model, displayOffset);
+    followContentScale();
     setVisible (true);
     toFront (true);
+}
+
+float VyrChangeWindow::getDesktopScaleFactor() const
+{
+    return contentScale * juce::Desktop::getInstance().getGlobalScaleFactor();
+}
+
+void VyrChangeWindow::followContentScale()
+{
+    auto* look = QavLookAndFeel::getDefault();
+    const auto wanted = look != nullptr ? (float) juce::jmax (0.1, look->scaleFactor) : 1.0f;
+    if (juce::approximatelyEqual (wanted, contentScale) || isVisible())
+        return;
+
+    // The window keeps its size in design pixels and is drawn at the main window's scale; a window's peer takes a
+    // new scale only when it is made again, and the old place may not fit the screen at the new size.
+    contentScale = wanted;
+    if (isOnDesktop())
+    {
+        removeFromDesktop();
+        addToDesktop();
+    }
+    centreAroundComponent (nullptr, getWidth(), getHeight());
 }
 
 void VyrChangeWindow::closeButtonPressed()

@@ -37,6 +37,9 @@ public:
     void setVisible (bool shouldBeVisible) override;
 
     VyrChangeDlg& getPanel() noexcept { return panel; }
+
+    /** Drawn at the content's scale (taken each time the window opens), like the rest of the program. */
+    float getDesktopScaleFactor() const override;
     std::uint8_t getConnectedModel() const noexcept { return connectedModel; }
 
 private:
@@ -45,6 +48,9 @@ private:
     Zr4GlobalConfiguration* settings = nullptr;
     std::uint8_t connected = 0;
     std::uint8_t connectedModel = 0;
+    float contentScale = 1.0f;
+
+    void followContentScale();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrChangeWindow)
 };

@@ -169,6 +169,9 @@ void ControlUnitContent::loadSkin()
             designHeight = background.getHeight();
         }
 
+        if (skin::isGiven (*section, "listColor"))
+            listColour = skin::colour (*section, "listColor");
+
         for (auto* child : section->getChildIterator())
             if (child->getTagName().equalsIgnoreCase ("Widget"))
                 readWidget (*child, child->getStringAttribute ("name"));

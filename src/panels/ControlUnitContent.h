@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zr4
 {
@@ -156,6 +157,10 @@ public:
     juce::Rectangle<int> getDropArea() const noexcept { return dropArea; }
     juce::Colour getDropColour() const noexcept { return dropColour; }
 
+    /** The shade of every other group of eight presets in the preset lists ("listColor" of the skin), when the
+        skin gives one. */
+    std::optional<juce::Colour> getListColour() const noexcept { return listColour; }
+
     /** The high-resolution millisecond counter tap tempo reads; tests set their own. */
     std::function<double()> tapClock;
 
@@ -217,6 +222,7 @@ private:
     bool dropHighlight = false;
     juce::Rectangle<int> dropArea;
     juce::Colour dropColour{ 0xffffff00 };
+    std::optional<juce::Colour> listColour;
 
     bool showsLinkDown = false;
 

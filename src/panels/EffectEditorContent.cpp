@@ -954,6 +954,27 @@ void EffectEditorContent::updateFocusOrder()
     }
 }
 
+bool EffectEditorContent::isHighlightFrameShown() const
+{
+    return componentOf (highlighted) != nullptr && hasKeyboardFocus (true);
+}
+
+// The frame follows the keys in and out of the editor.
+void EffectEditorContent::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void EffectEditorContent::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
+void EffectEditorContent::focusOfChildComponentChanged (FocusChangeType)
+{
+    repaint();
+}
+
 //==============================================================================
 void EffectEditorContent::paint (juce::Graphics& g)
 {
@@ -967,7 +988,8 @@ void EffectEditorContent::paint (juce::Graphics& g)
                 if (geometry->background.isValid())
                     g.drawImageAt (geometry->background, geometry->backgroundX, geometry->backgroundY);
 
-    drawHighlightFrame (g, componentOf (highlighted));
+    if (isHighlightFrameShown())
+        drawHighlightFrame (g, componentOf (highlighted));
 
     if (dropHighlight)
     {

@@ -239,11 +239,21 @@ public:
     void onSetParamDone();
     void refreshDependentParams();
     void updateModifierFlags();
+    /** Code 11: reads the definitions cache; the unit's definitions when none match it, and the block library
+        when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
     void checkBlockDefinitions();
+
+    /** Starts the definition walk and the library load that checkBlockDefinitions held back. */
+    void startHeldReads();
+    bool isDefinitionsReadHeld() const noexcept { return definitionsReadHeld; }
+    bool isLibraryLoadHeld() const noexcept { return libraryLoadHeld; }
     void defineLooperPosition();
     void onTempoSet();
     void highlightSceneControls();
     void updateRoutingLabels();
+
+    /** The routing pictures (the page's and the one shown with no block) drawn afresh from the routing values. */
+    void redrawRoutingPictures();
     void queryGraphIndex();
     void showGraphPoints();
     void returnFromDialogPage();
@@ -311,6 +321,9 @@ public:
     /** The first page widget of the parameter; null when none. */
     QAVEffectParam* findPageWidget (std::uint16_t paramId) const;
     QAVEffectParam* getHighlightedWidget() const noexcept { return highlighted; }
+
+    /** The dashed frame marks where the arrow keys go, so it shows only while the editor holds the keys. */
+    bool isHighlightFrameShown() const;
     int getNumTabs() const noexcept { return (int) tabs.size(); }
     QAVToggleButton* getTab (int position) const;
     int getTabPageIndex (int position) const;
@@ -343,6 +356,9 @@ public:
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     // juce::FileDragAndDropTarget: one block file, dropped on the editor, goes into the library and the grid.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -477,6 +493,8 @@ private:
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
     std::vector<PageTab> tabs;
+
+    bool definitionsReadHeld = false, libraryLoadHeld = false;
 
     bool routingPictureAllowed = false;
     std::unique_ptr<juce::GroupComponent> routingBorder;

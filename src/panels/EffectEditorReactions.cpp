@@ -153,6 +153,13 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 void EffectEditorContent::handleCompletionCode (int code)
 {
+    // A "Load Preset" that timed out posts code 1, never 19: the reads it held back go now. One that ended with
+    // the link is run again by the next "Initialization", which decides about them afresh.
+    if (code == 1)
+        if (const auto* load = machine ((int) NamedRequest::loadPreset);
+            load != nullptr && load->running == 0 && load->endState == QavStateMachine::timedOut)
+            startHeldReads();
+
     switch (reactionForCode (code))
     {
     case Reaction::nothing:
@@ -187,9 +194,9 @@ void EffectEditorContent::handleCompletionCode (int code)
         if (services.effects != nullptr)
             services.effects->resetEffectStates();
         routingPictureAllowed = true;
-        if (routingGraphic != nullptr)
-            routingGraphic->updateFromDevice (0, 0, {});
+        redrawRoutingPictures();
         showEffect (0, false);
+        startHeldReads();
         break;
 
     case Reaction::resyncStarted:
@@ -199,8 +206,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         break;
 
     case Reaction::resyncDone:
-        if (routingGraphic != nullptr)
-            routingGraphic->updateFromDevice (0, 0, {});
+        redrawRoutingPictures();
         setControlsEnabled (true);
         break;
 
@@ -287,6 +293,7 @@ void EffectEditorContent::handleCompletionCode (int code)
 
     case Reaction::layoutChanged:
         refreshPageValues();
+        redrawRoutingPictures();
         break;
     }
 }
@@ -434,6 +441,18 @@ void EffectEditorContent::refreshPageValues()
 
     highlightSceneControls();
     updateRoutingLabels();
+}
+
+void EffectEditorContent::redrawRoutingPictures()
+{
+    // The pictures read the routing values as they draw and are bound to no value of their own, so nothing
+    // else tells them that the unit's routing changed.
+    if (routingGraphic != nullptr)
+        routingGraphic->updateFromDevice (0, 0, {});
+
+    for (auto& widget : pageWidgets)
+        if (auto* picture = dynamic_cast<FxConfigGraphic*> (widget.get()))
+            picture->updateFromDevice (0, 0, {});
 }
 
 void EffectEditorContent::highlightSceneControls()
@@ -747,24 +766,46 @@ void EffectEditorContent::checkBlockDefinitions()
         }
 
         if (effects.getDefinitions().isEmpty())
-        {
-            if (auto* content = getContent())
-                content->showBubbleMessage (
-                    "Reading Block Definitions.\n\nThis occurs only when saved definitions do not match those in "
-                    "the connected device.\n",
-                    10000);
-            services.presets->queryParamDefinitions();
-        }
+            definitionsReadHeld = true;
     }
 
     if (auto* library = services.blockLibrary)
         if (library->deviceModel != (std::uint16_t) unitModel ||
             library->deviceFirmwareMajor != (std::uint8_t) version.major ||
             library->deviceFirmwareMinor != (std::uint8_t) version.minor)
+            libraryLoadHeld = true;
+
+    // Both requests come before "Load Preset" in the poll order, and a running request ends each tick's poll:
+    // started now, the definition walk (about 50 s on a first start) would keep the unit's preset off the
+    // screen until it ends. So they wait for the preset, and its end starts them.
+    const auto* load = machine ((int) NamedRequest::loadPreset);
+    if (load == nullptr || load->running == 0)
+        startHeldReads();
+}
+
+void EffectEditorContent::startHeldReads()
+{
+    if (services.presets == nullptr)
+        return;
+
+    if (std::exchange (definitionsReadHeld, false))
+    {
+        if (auto* content = getContent())
+            content->showBubbleMessage (
+                "Reading Block Definitions.\n\nThis occurs only when saved definitions do not match those in "
+                "the connected device.\n",
+                10000);
+        services.presets->queryParamDefinitions();
+    }
+
+    // The library learns the unit only when it is read for it: a load held and then lost to a dropped link is
+    // still seen as due by the next "Initialization".
+    if (std::exchange (libraryLoadHeld, false))
+        if (auto* library = services.blockLibrary)
         {
             library->deviceModel = (std::uint16_t) unitModel;
-            library->deviceFirmwareMajor = (std::uint8_t) version.major;
-            library->deviceFirmwareMinor = (std::uint8_t) version.minor;
+            library->deviceFirmwareMajor = (std::uint8_t) unitVersion.major;
+            library->deviceFirmwareMinor = (std::uint8_t) unitVersion.minor;
             services.presets->loadBlockLibrary();
         }
 }

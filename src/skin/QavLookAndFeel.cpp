@@ -13,9 +13,69 @@ namespace
 {
 constexpr float tooltipFontHeight = 13.0f;
 
+// Room the popup menu keeps right of an item's text and shortcut, so neither touches the menu's edge.
+constexpr int menuRightPadding = 12;
+
+// Alerts keep this much room left of their text (JUCE's alert layout reserves it for the icon).
+constexpr int alertIconSpace = 80;
+constexpr float alertIconSize = 52.0f;
+
 juce::Font fontOrDefault (const std::optional<juce::Font>& font)
 {
     return font.has_value() ? *font : juce::Font();
+}
+
+/** An alert that draws itself at the content's scale: the stock alert's sizes are fixed pixels, so scaling the
+    whole window keeps text, icon and buttons in proportion with the program at 1.5x or 2x. */
+class ScaledAlertWindow final : public juce::AlertWindow
+{
+public:
+    ScaledAlertWindow (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
+                       juce::Component* associated, float contentScale)
+        : juce::AlertWindow (title, message, icon, associated)
+        , scale (contentScale)
+    {
+    }
+
+    float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
+
+private:
+    float scale;
+};
+
+void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> box, juce::Colour accent,
+                    juce::Colour text, juce::Colour background)
+{
+    juce::Path shape;
+    juce::Colour fill;
+    juce::String glyph;
+
+    if (type == juce::MessageBoxIconType::WarningIcon)
+    {
+        shape.addTriangle (box.getCentreX(), box.getY() + 2.0f, box.getRight(), box.getBottom() - 2.0f, box.getX(),
+                           box.getBottom() - 2.0f);
+        shape = shape.createPathWithRoundedCorners (5.0f);
+        fill = accent;
+        glyph = "!";
+    }
+    else
+    {
+        shape.addEllipse (box.reduced (2.0f));
+        fill = type == juce::MessageBoxIconType::InfoIcon ? text : accent;
+        glyph = type == juce::MessageBoxIconType::InfoIcon ? "i" : "?";
+    }
+
+    g.setColour (fill);
+    g.fillPath (shape);
+
+    // The glyph sits a little low in the triangle, where the shape is widest.
+    auto glyphArea = box.reduced (box.getWidth() * 0.2f);
+    if (type == juce::MessageBoxIconType::WarningIcon)
+        glyphArea = glyphArea.withTrimmedTop (box.getHeight() * 0.12f);
+
+    g.setColour (background);
+    g.setFont (juce::Font (glyphArea.getHeight() * 0.85f, juce::Font::bold));
+    g.drawText (glyph, glyphArea, juce::Justification::centred, false);
 }
 } // namespace
 
@@ -50,6 +110,62 @@ void QavLookAndFeel::loadSkin (SkinManager* skinToUse)
     readScrollbarSkin();
     readTableHeaderSkin();
     readGenericDialogSkin();
+    setStockControlColours();
+}
+
+void QavLookAndFeel::setStockControlColours()
+{
+    // The framework's own controls (its file chooser when the desktop has no native one, alert buttons, text
+    // fields, lists) take the alert and menu colours, so nothing stock shows up light in the dark program.
+    const auto background = findColour (juce::AlertWindow::backgroundColourId);
+    const auto text = findColour (juce::AlertWindow::textColourId);
+    const auto outline = findColour (juce::AlertWindow::outlineColourId);
+    const auto accent = findColour (juce::PopupMenu::highlightedTextColourId);
+    const auto raised = findColour (juce::PopupMenu::highlightedBackgroundColourId);
+    const auto well = background.darker (0.5f);
+    const auto selection = accent.withAlpha (0.35f);
+
+    const std::pair<int, juce::Colour> colours[] = {
+        { juce::ResizableWindow::backgroundColourId, background },
+        { juce::DocumentWindow::textColourId, text },
+        { juce::Label::textColourId, text },
+        { juce::Label::textWhenEditingColourId, text },
+        { juce::TextEditor::backgroundColourId, well },
+        { juce::TextEditor::textColourId, text },
+        { juce::TextEditor::highlightColourId, selection },
+        { juce::TextEditor::highlightedTextColourId, text },
+        { juce::TextEditor::outlineColourId, outline },
+        { juce::TextEditor::focusedOutlineColourId, accent },
+        { juce::TextEditor::shadowColourId, juce::Colours::transparentBlack },
+        { juce::CaretComponent::caretColourId, text },
+        { juce::ComboBox::backgroundColourId, well },
+        { juce::ComboBox::textColourId, text },
+        { juce::ComboBox::outlineColourId, outline },
+        { juce::ComboBox::buttonColourId, raised },
+        { juce::ComboBox::arrowColourId, text },
+        { juce::ListBox::backgroundColourId, well },
+        { juce::ListBox::outlineColourId, outline },
+        { juce::ListBox::textColourId, text },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, selection },
+        { juce::DirectoryContentsDisplayComponent::textColourId, text },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
+        { juce::FileChooserDialogBox::titleTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, well },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, well },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
+        { juce::TextButton::buttonColourId, raised },
+        { juce::TextButton::buttonOnColourId, raised.darker (0.4f) },
+        { juce::TextButton::textColourOffId, text },
+        { juce::TextButton::textColourOnId, accent },
+        { juce::ToggleButton::textColourId, text },
+        { juce::ToggleButton::tickColourId, accent },
+        { juce::ToggleButton::tickDisabledColourId, outline },
+    };
+
+    for (const auto& [id, colour] : colours)
+        setColour (id, colour);
 }
 
 juce::XmlElement* QavLookAndFeel::findSection (const char* name, bool needsLoadedSkin) const
@@ -347,8 +463,25 @@ void QavLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
     if (shortcut.contains (prefix))
         shortcut = shortcut.fromFirstOccurrenceOf (prefix, false, false).dropLastCharacters (1);
 
-    juce::LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
-                                             shortcut, icon, textColour);
+    // The highlight spans the whole row; text, shortcut and arrow keep clear of the menu's right edge.
+    if (isHighlighted && ! isSeparator)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (area.reduced (1));
+    }
+
+    juce::LookAndFeel_V2::drawPopupMenuItem (g, isSeparator ? area : area.withTrimmedRight (menuRightPadding),
+                                             isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, shortcut,
+                                             icon, textColour);
+}
+
+void QavLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                int& idealWidth, int& idealHeight)
+{
+    juce::LookAndFeel_V2::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                     idealHeight);
+    if (! isSeparator)
+        idealWidth += menuRightPadding;
 }
 
 void QavLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
@@ -394,6 +527,155 @@ juce::Font QavLookAndFeel::getAlertWindowTitleFont()
 juce::Font QavLookAndFeel::getAlertWindowMessageFont()
 {
     return alertMessageFont.has_value() ? *alertMessageFont : juce::LookAndFeel_V3::getAlertWindowMessageFont();
+}
+
+std::unique_ptr<juce::AlertWindow> QavLookAndFeel::makeAlertWindow (const juce::String& title,
+                                                                    const juce::String& message,
+                                                                    juce::MessageBoxIconType icon,
+                                                                    juce::Component* associatedComponent) const
+{
+    return std::make_unique<ScaledAlertWindow> (title, message, icon, associatedComponent,
+                                                (float) juce::jmax (0.1, scaleFactor));
+}
+
+juce::AlertWindow* QavLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                      const juce::String& button1, const juce::String& button2,
+                                                      const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                      int numButtons, juce::Component* associatedComponent)
+{
+    // The stock box with its stock buttons and keys, only drawn at the content's scale.
+    auto alert = makeAlertWindow (title, message, iconType, associatedComponent);
+    if (numButtons == 1)
+    {
+        alert->addButton (button1, 0, juce::KeyPress (juce::KeyPress::escapeKey),
+                          juce::KeyPress (juce::KeyPress::returnKey));
+        return alert.release();
+    }
+
+    const juce::KeyPress shortcut1 ((int) juce::CharacterFunctions::toLowerCase (button1[0]), 0, 0);
+    juce::KeyPress shortcut2 ((int) juce::CharacterFunctions::toLowerCase (button2[0]), 0, 0);
+    if (shortcut1 == shortcut2)
+        shortcut2 = juce::KeyPress();
+
+    if (numButtons == 2)
+    {
+        alert->addButton (button1, 1, juce::KeyPress (juce::KeyPress::returnKey), shortcut1);
+        alert->addButton (button2, 0, juce::KeyPress (juce::KeyPress::escapeKey), shortcut2);
+    }
+    else if (numButtons == 3)
+    {
+        alert->addButton (button1, 1, shortcut1);
+        alert->addButton (button2, 2, shortcut2);
+        alert->addButton (button3, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+    return alert.release();
+}
+
+void QavLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                   juce::TextLayout& textLayout)
+{
+    const auto background = alert.findColour (juce::AlertWindow::backgroundColourId);
+    g.fillAll (background);
+
+    int iconSpace = 0;
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        // The whole icon inside the room the layout keeps for it, level with the title.
+        const juce::Rectangle<float> box ((float) textArea.getX() + 8.0f, (float) textArea.getY() + 4.0f, alertIconSize,
+                                          alertIconSize);
+        drawAlertIcon (g, alert.getAlertType(), box, findColour (juce::PopupMenu::highlightedTextColourId),
+                       alert.findColour (juce::AlertWindow::textColourId), background);
+        iconSpace = alertIconSpace;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, textArea.withTrimmedLeft (iconSpace).toFloat());
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (alert.getLocalBounds(), 1);
+}
+
+int QavLookAndFeel::getAlertWindowButtonHeight()
+{
+    return 28;
+}
+
+juce::Array<int> QavLookAndFeel::getWidthsForTextButtons (juce::AlertWindow&,
+                                                          const juce::Array<juce::TextButton*>& buttons)
+{
+    // A short word like "OK" still gets a button wide enough to hit.
+    juce::Array<int> widths;
+    for (auto* b : buttons)
+        widths.add (juce::jmax (88, getTextButtonWidthToFitText (*b, getAlertWindowButtonHeight()) + 16));
+    return widths;
+}
+
+juce::Font QavLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    const auto height = juce::jmin (15.0f, (float) buttonHeight * 0.55f);
+    return alertTitleFont.has_value() ? alertTitleFont->withHeight (height) : juce::Font (height, juce::Font::bold);
+}
+
+void QavLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                           const juce::Colour& backgroundColour, bool isMouseOverButton,
+                                           bool isButtonDown)
+{
+    // The program's painted-button look: a flat gradient, a thin border that lights up under the mouse and
+    // turns to the accent while pressed or focused.
+    auto area = button.getLocalBounds().toFloat().reduced (0.5f);
+    const float corner = 3.0f;
+
+    auto top = backgroundColour;
+    if (isButtonDown || button.getToggleState())
+        top = top.darker (0.6f);
+    else if (isMouseOverButton)
+        top = top.brighter (0.15f);
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, area.getY(), top.darker (0.25f), area.getBottom()));
+    g.fillRoundedRectangle (area, corner);
+
+    const auto accent = button.findColour (juce::TextButton::textColourOnId);
+    auto border = button.findColour (juce::ComboBox::outlineColourId);
+    if (isButtonDown || button.hasKeyboardFocus (false))
+        border = accent;
+    else if (isMouseOverButton)
+        border = button.findColour (juce::TextButton::textColourOffId).withAlpha (0.6f);
+
+    g.setColour (border.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.drawRoundedRectangle (area, corner, 1.0f);
+}
+
+void QavLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
+                                  bool ticked, bool isEnabled, bool isMouseOverButton, bool)
+{
+    // A box a player can read from a distance: an empty dark well with a light rim when off, filled in the
+    // box's button colour with a heavy tick when on.
+    // Drawn a little inside its square, so the text that follows the square does not touch the box.
+    const auto box = juce::Rectangle<float> (x, y, w, h).reduced (juce::jmax (1.0f, w * 0.1f));
+    const float corner = juce::jmin (3.0f, box.getWidth() * 0.2f);
+    const auto fill = component.findColour (juce::TextButton::buttonColourId);
+    const auto rim = component.findColour (juce::ToggleButton::textColourId);
+    const float alpha = isEnabled ? 1.0f : 0.5f;
+
+    if (ticked)
+    {
+        g.setColour (fill.withMultipliedAlpha (alpha));
+        g.fillRoundedRectangle (box, corner);
+
+        juce::Path tick;
+        tick.startNewSubPath (box.getX() + box.getWidth() * 0.22f, box.getY() + box.getHeight() * 0.52f);
+        tick.lineTo (box.getX() + box.getWidth() * 0.42f, box.getY() + box.getHeight() * 0.72f);
+        tick.lineTo (box.getX() + box.getWidth() * 0.78f, box.getY() + box.getHeight() * 0.28f);
+        g.setColour (fill.contrasting (1.0f).withMultipliedAlpha (alpha));
+        g.strokePath (tick, juce::PathStrokeType (juce::jmax (1.5f, box.getWidth() * 0.15f),
+                                                  juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        return;
+    }
+
+    g.setColour (juce::Colours::black.withAlpha (0.35f * alpha));
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (rim.withMultipliedAlpha ((isMouseOverButton ? 1.0f : 0.7f) * alpha));
+    g.drawRoundedRectangle (box, corner, juce::jmax (1.0f, box.getWidth() * 0.09f));
 }
 
 //==============================================================================

@@ -104,6 +104,23 @@ public:
 
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
+    int getAlertWindowButtonHeight() override;
+    juce::Array<int> getWidthsForTextButtons (juce::AlertWindow& alert,
+                                              const juce::Array<juce::TextButton*>& buttons) override;
+
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool isMouseOverButton, bool isButtonDown) override;
+    void drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h, bool ticked,
+                      bool isEnabled, bool isMouseOverButton, bool isButtonDown) override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override;
 
     juce::Button* createDocumentWindowButton (int buttonType) override;
     void positionDocumentWindowButtons (juce::DocumentWindow& window, int titleBarX, int titleBarY, int titleBarW,
@@ -123,6 +140,12 @@ public:
                                 int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
                                 int columnFlags) override;
 
+    /** An alert window of this look: drawn at the content's scale, centred on the active window when no
+        component is given. */
+    std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message,
+                                                        juce::MessageBoxIconType icon,
+                                                        juce::Component* associatedComponent = nullptr) const;
+
     /** The tooltip's text layout in the skin's tooltip font at 13 px: drawTooltip and getTooltipBounds share
         it, so the box always fits the text. */
     juce::TextLayout layoutTooltipText (const juce::String& text) const;
@@ -135,6 +158,7 @@ private:
     void readTooltipSkin();
     void readScrollbarSkin();
     void readTableHeaderSkin();
+    void setStockControlColours();
     juce::XmlElement* findSection (const char* name, bool needsLoadedSkin) const;
     juce::Image skinImage (const juce::XmlElement& e, const char* attribute) const;
     juce::Font skinFont (const juce::XmlElement& e, const char* fontAttribute, float height) const;

@@ -53,6 +53,8 @@ void FxConfigGraphic::loadSkin (const SkinManager* skin)
 
 void FxConfigGraphic::updateFromDevice (std::uint16_t, std::uint16_t, const juce::String&)
 {
+    // Laid out now as well as at the next paint, so the slots and lines say at once what will be drawn.
+    layoutSlots();
     repaint();
 }
 

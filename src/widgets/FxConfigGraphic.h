@@ -16,7 +16,7 @@ class Zr4EffectManager;
     The picture of the unit's signal chain on the routing page: the eight effect slots "1" to "8" and the loop
     slot "A", in series or stacked in parallel as the routing values of the effect model say (item 0 the number
     of slots before the loop, items 1 to 8 whether slot n runs parallel to the one before it). The values are read
-    afresh on every paint; updateFromDevice() only repaints.
+    afresh on every paint; updateFromDevice() lays them out at once and repaints.
 
     Sizes and colours come from the skin section "Zr4ConfigurationImage"; the owner may overwrite the three
     colours and repaint. No mouse or keyboard behaviour.

@@ -1,5 +1,7 @@
 #include "widgets/JucePromptService.h"
 
+#include "skin/QavLookAndFeel.h"
+
 namespace zr4
 {
 namespace
@@ -8,7 +10,9 @@ namespace
 std::unique_ptr<juce::AlertWindow> makeAlert (juce::MessageBoxIconType icon, const juce::String& title,
                                               const juce::String& message, const juce::StringArray& buttons)
 {
-    auto alert = std::make_unique<juce::AlertWindow> (title, message, icon);
+    auto* look = QavLookAndFeel::getDefault();
+    auto alert = look != nullptr ? look->makeAlertWindow (title, message, icon)
+                                 : std::make_unique<juce::AlertWindow> (title, message, icon);
     for (int i = 0; i < buttons.size(); ++i)
         alert->addButton (
             buttons[i], i + 1,

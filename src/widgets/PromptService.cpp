@@ -1,5 +1,6 @@
 #include "widgets/PromptService.h"
 
+#include "skin/QavLookAndFeel.h"
 #include "widgets/JucePromptService.h"
 
 namespace zr4
@@ -8,18 +9,30 @@ namespace
 {
 PromptService* overrideService = nullptr;
 
-/** The program's dialogs: the caller keeps the content, Escape closes, never resizable. */
-void setUpDialog (juce::DialogWindow::LaunchOptions& options, juce::Component& content, const juce::String& title,
-                  juce::Colour background, juce::Component* centreAround)
+/** The program's dialogs: the caller keeps the content, Escape closes, never resizable, and the whole window
+    is drawn at the content's scale, so a dialog opened at 2x is not a small 1x box in a large program. */
+class ProgramDialogWindow final : public juce::DialogWindow
 {
-    options.content.setNonOwned (&content);
-    options.dialogTitle = title;
-    options.dialogBackgroundColour = background;
-    options.componentToCentreAround = centreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-}
+public:
+    ProgramDialogWindow (juce::Component& content, const juce::String& title, juce::Colour background,
+                         juce::Component* centreAround)
+        : juce::DialogWindow (title, background, true, true, contentScale())
+    {
+        setContentNonOwned (&content, true);
+        centreAroundComponent (centreAround, getWidth(), getHeight());
+        setResizable (false, false);
+        setUsingNativeTitleBar (false);
+    }
+
+    void closeButtonPressed() override { setVisible (false); }
+
+private:
+    static float contentScale()
+    {
+        auto* look = QavLookAndFeel::getDefault();
+        return look != nullptr ? (float) juce::jmax (0.1, look->scaleFactor) : 1.0f;
+    }
+};
 } // namespace
 
 PromptService& PromptService::getInstance()
@@ -62,19 +75,16 @@ void PromptService::chooseFileAsync (const FileRequest& request, std::function<v
 void PromptService::showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
                                 juce::Component* centreAround)
 {
-    juce::DialogWindow::LaunchOptions options;
-    setUpDialog (options, content, title, background, centreAround);
-    options.runModal();
+    auto* window = new ProgramDialogWindow (content, title, background, centreAround);
+    window->enterModalState (true, nullptr, true);
+    window->runModalLoop();
 }
 
 void PromptService::showDialogAsync (juce::Component& content, const juce::String& title, juce::Colour background,
                                      juce::Component* centreAround, std::function<void (int)> onClosed)
 {
-    juce::DialogWindow::LaunchOptions options;
-    setUpDialog (options, content, title, background, centreAround);
-
     // Hiding the window (its close button, Escape) ends its modal state with 0; the window deletes itself then.
-    auto* window = options.create();
+    auto* window = new ProgramDialogWindow (content, title, background, centreAround);
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
                                  [onClosed] (int result)

@@ -424,6 +424,12 @@ const juce::Font& QAVDropDownEx::fontFor (const DropDownItem& item) const
     return item.italic ? italicFieldFont : fieldFont;
 }
 
+juce::Rectangle<int> QAVDropDownEx::getFieldTextArea() const
+{
+    // The field's picture has a frame: a name fitted to the whole field would touch it.
+    return fieldRect.reduced (fieldTextPadding, 0);
+}
+
 void QAVDropDownEx::paint (juce::Graphics& g)
 {
     if (juce::isPositiveAndBelow (fieldSize, (int) fieldBackgrounds.size()))
@@ -446,7 +452,7 @@ void QAVDropDownEx::paint (juce::Graphics& g)
         const auto& item = items[(size_t) currentIndex];
         g.setFont (fontFor (item).withHeight (fieldFontHeight));
         g.setColour (fieldColour);
-        g.drawFittedText (item.name, fieldRect, fieldJustification, 2, 0.7f);
+        g.drawFittedText (item.name, getFieldTextArea(), fieldJustification, 2, 0.7f);
     }
 }
 

@@ -94,6 +94,11 @@ public:
     juce::DrawableButton& getButton (ButtonIndex index) noexcept { return *buttons[(size_t) index]; }
     const juce::Rectangle<int>& getButtonRect (ButtonIndex index) const noexcept { return buttonRects[(size_t) index]; }
     const juce::Rectangle<int>& getFieldRect() const noexcept { return fieldRect; }
+
+    /** Where the chosen name is drawn: the field less fieldTextPadding at each side. */
+    juce::Rectangle<int> getFieldTextArea() const;
+    static constexpr int fieldTextPadding = 5;
+
     const juce::Rectangle<int>& getLabelRect() const noexcept { return labelRect; }
     int getLabelJustification() const noexcept { return labelJustification; }
 

@@ -33,6 +33,21 @@ protected:
         clock.advance (MidiProcessing::portCheckIntervalMs + 1);
     }
 
+    /** A new main window over the same settings, as the program's next start makes it. */
+    void startAgain()
+    {
+        window.reset();
+        ShellServices services;
+        services.midi = midi.get();
+        services.presets = presets.get();
+        services.effects = effects.get(); // else the routing picture makes the program's own effect model
+        services.settings = settings.get();
+        services.skin = &skin;
+        services.lookAndFeel = &lookAndFeel;
+        window = std::make_unique<MainAppWindow> (services);
+        window->stopTimer();
+    }
+
     void pauseNow()
     {
         window->requestPauseToggle();
@@ -299,17 +314,27 @@ TEST_F (MainWindowLink, RestoresTheWindowStateItSaved)
     const auto saved = settings->mainWindowState;
     ASSERT_TRUE (saved.isNotEmpty());
 
-    window.reset();
-    ShellServices services;
-    services.midi = midi.get();
-    services.presets = presets.get();
-    services.settings = settings.get();
-    services.skin = &skin;
-    services.lookAndFeel = &lookAndFeel;
-    window = std::make_unique<MainAppWindow> (services);
-    window->stopTimer();
+    startAgain();
     EXPECT_EQ (window->getWindowStateAsString(), saved);
 }
+
+TEST_F (MainWindowLink, AStateSavedOnALargerScreenComesBackInsideThisOne)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    settings->mainWindowState =
+        juce::Rectangle<int> (area.getX() + 300, area.getY() + 200, area.getWidth() + 700, area.getHeight() + 400)
+            .toString();
+
+    startAgain();
+
+    EXPECT_TRUE (area.contains (window->getBounds())) << window->getBounds().toString() << " in " << area.toString();
+    const auto border = window->getBorderThickness();
+    const double inner = window->getHeight() - window->getTitleBarHeight() - border.getTopAndBottom();
+    EXPECT_NEAR ((window->getWidth() - border.getLeftAndRight()) / inner, 1024.0 / 647.0, 0.01);
+}
+
 //==============================================================================
 TEST_F (MainWindowLink, MaximiseFillsTheScreenAtTheDesignAspectAndNormalSizeGoesBack)
 {

@@ -43,6 +43,28 @@ TEST_F (PreferencesTest, GeneralShowsThePortSettingsTheChannelAndTheModes)
     }
 }
 
+TEST_F (PreferencesTest, GeneralNamesWhichPortIsInAndWhichIsOut)
+{
+    make();
+    for (const auto& [button, caption] :
+         { std::pair<const char*, const char*>{ "MidiIn", "In" }, { "MidiOut", "Out" } })
+    {
+        SCOPED_TRACE (button);
+        const auto* port = general().getButton (button);
+        ASSERT_NE (port, nullptr);
+
+        const QAVLabelComponent* label = nullptr;
+        for (auto* child : general().getChildren())
+            if (auto* l = dynamic_cast<QAVLabelComponent*> (child); l != nullptr && l->getText() == caption)
+                label = l;
+
+        ASSERT_NE (label, nullptr);
+        EXPECT_TRUE (label->isVisible());
+        EXPECT_LE (label->getRight(), port->getX()) << "left of its drop-down";
+        EXPECT_EQ (label->getY(), port->getY()) << "on its line";
+    }
+}
+
 TEST_F (PreferencesTest, GeneralMarksOpenPortsAndOffersRefreshOnlyWithBoth)
 {
     make();

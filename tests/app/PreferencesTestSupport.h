@@ -54,21 +54,23 @@ inline juce::String button (const char* name, int x, int y, bool field, const ch
            (field ? " labelTextRect=\"4,0,260,26\" labelTextJustify=\"33\" labelFontSize=\"13\"" : "") + "/>";
 }
 
-inline juce::String label (const char* name, int x, int y, const char* text)
+inline juce::String label (const char* name, int x, int y, const char* text, int width = 200)
 {
     return juce::String ("<Widget name=\"") + name + "\" string=\"" + text + "\" positionX=\"" + juce::String (x) +
-           "\" positionY=\"" + juce::String (y) + "\" width=\"200\" height=\"20\" fontSize=\"12\"/>";
+           "\" positionY=\"" + juce::String (y) + "\" width=\"" + juce::String (width) +
+           "\" height=\"20\" fontSize=\"12\"/>";
 }
 
 inline juce::String general()
 {
-    return "<PreferencesGeneral name=\"General\">" + label ("Ports", 0, 0, "Ports") + button ("MidiIn", 0, 30, true) +
-           button ("MidiInCheck", 310, 33, false) + button ("MidiOut", 0, 60, true) +
-           button ("MidiOutCheck", 310, 63, false) + button ("RefreshBtn", 160, 120, true, "Refresh") +
-           label ("midiChannel", 0, 120, "MIDI channel:") + label ("midiChannelValue", 110, 120, "") +
-           button ("KnobControl", 0, 200, true) + button ("MouseWheel", 0, 260, true) +
-           label ("displayOffset", 0, 300, "Offset") + label ("displayOffsetValue", 110, 300, "0") +
-           "</PreferencesGeneral>";
+    return "<PreferencesGeneral name=\"General\">" + label ("Ports", 0, 0, "Ports") +
+           label ("MidiInLabel", 0, 30, "In", 40) + button ("MidiIn", 44, 30, true) +
+           button ("MidiInCheck", 354, 33, false) + label ("MidiOutLabel", 0, 60, "Out", 40) +
+           button ("MidiOut", 44, 60, true) + button ("MidiOutCheck", 354, 63, false) +
+           button ("RefreshBtn", 160, 120, true, "Refresh") + label ("midiChannel", 0, 120, "MIDI channel:") +
+           label ("midiChannelValue", 110, 120, "") + button ("KnobControl", 0, 200, true) +
+           button ("MouseWheel", 0, 260, true) + label ("displayOffset", 0, 300, "Offset") +
+           label ("displayOffsetValue", 110, 300, "0") + "</PreferencesGeneral>";
 }
 
 inline juce::String workspace()

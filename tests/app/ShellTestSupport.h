@@ -244,8 +244,12 @@ protected:
         tick(); // the last request's answers settle
     }
 
+    /** No request runs and no completion code waits: a code's broadcast may still start a request. */
     bool isIdle() const
     {
+        if (presets->isNotificationPending())
+            return false;
+
         for (auto* machine : presets->getPollList())
             if (machine->running != 0)
                 return false;

@@ -235,15 +235,45 @@ TEST_F (UpdateShell, NoNewerVersionIsSilentAtStartAndSaidOnRequest)
     EXPECT_EQ (standIn.getServer().getLog().size(), requests) << "CHECK_FOR_UPDATE off: no start-up check";
 }
 
+TEST_F (UpdateShell, WithoutAUsableFeedTheCheckSaysSoOnRequestAndNothingAtStart)
+{
+    const struct
+    {
+        const char* origin;
+        const char* message;
+    } cases[] = {
+        { "", "No update feed is set, so no update was looked for. Add UPDATE_FEED_ORIGIN to the settings file." },
+        { "http://updates.example/",
+          "The update feed address \"http://updates.example/\" cannot be used: only https addresses are used (plain "
+          "http only on this computer). No update was looked for." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.origin);
+        settings->updateFeedOrigin = c.origin;
+        const auto before = prompts.getPrompts().size();
+
+        checkQuietly (false);
+        EXPECT_EQ (prompts.getPrompts().size(), before) << "the start-up check stays silent";
+
+        checkQuietly (true);
+        ASSERT_EQ (prompts.getPrompts().size(), before + 1);
+        EXPECT_EQ (lastMessage()->message, c.message);
+        EXPECT_EQ (lastMessage()->icon, juce::MessageBoxIconType::InfoIcon);
+    }
+
+    EXPECT_TRUE (standIn.getServer().getLog().empty()) << "nobody was asked";
+}
+
 TEST_F (UpdateShell, AnUpdateToInstallByHandIsNamedNotDownloaded)
 {
     standIn.setFeed (standIn.feedFor ("1.8.0", false));
     checkByCommand();
     press (update()->getInfoOkayButton());
 
-    EXPECT_EQ (lastMessage()->message, juce::String ("The available update must be installed manually.\n\nPlease "
-                                                     "contact the support team at ") +
-                                           MainAppWindow::supportAddress + " to download the latest version.");
+    EXPECT_EQ (lastMessage()->message,
+               "The available update must be installed manually.\n\nPlease contact the support team.");
     EXPECT_EQ (lastPrompt (prompts, Kind::file), nullptr) << "no folder asked for";
     EXPECT_FALSE (update()->isUpdateShowing());
 }

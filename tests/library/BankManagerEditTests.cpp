@@ -249,6 +249,12 @@ TEST_F (BankManagerEdits, RevertRestoresTheNameAtOpeningAndTheNumberColour)
     EXPECT_EQ (flagsOf (12), PendingChange::writeName);
     EXPECT_EQ (cellName (12), "MY LEAD");
     EXPECT_EQ (manager().getSlotLook (12), BankManagerListContent::changedLook);
+    // The shipped skin's dark well: light names, and a changed number in the skin's red rather than pure red.
+    const auto& look = manager().getSkin();
+    EXPECT_EQ (cells().getCell (12)->getFirstColour(), look.changedNumberColour);
+    EXPECT_NE (look.changedNumberColour, juce::Colour (0xffff0000));
+    EXPECT_EQ (cells().getCell (12)->getSecondColour(), look.nameColour);
+    EXPECT_GT (look.nameColour.getPerceivedBrightness(), 0.8f);
     ScrollableListItem item;
     cells().getCell (12)->getItem (item);
     EXPECT_TRUE (item.showImage) << "the changed mark";

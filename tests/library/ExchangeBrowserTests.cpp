@@ -188,6 +188,8 @@ TEST_F (ExchangeBrowser, SearchPageTwoDetailsSaveToDiskStoreAndAudition)
     ASSERT_TRUE (folder.getChildFile ("mine.syx").loadFileAsData (saved));
     EXPECT_EQ (saved, item.file);
     EXPECT_EQ (settings->mruDirectory, folder.getFullPathName() + juce::File::getSeparatorString());
+    EXPECT_EQ (dlg().getSaveNotice(), "Saved to " + folder.getChildFile ("mine.syx").getFullPathName())
+        << "the save says where the file went";
     EXPECT_EQ (standIn.getEntry (1, item.id).downloads, item.downloads + 1);
     EXPECT_EQ (details().getIndexText(), "16 of 40"); // the page was searched again, the row kept
 
@@ -377,6 +379,7 @@ TEST_F (ExchangeBrowser, SaveToDiskKeepsTheExtensionTheUserTypedAndReportsAWrite
         if (c.written == juce::File())
         {
             EXPECT_EQ (messagesTitled ("Vyr-Change"), messages + 1);
+            EXPECT_FALSE (dlg().getSaveNotice().contains ("x.syx")) << "a failed write claims no file";
             EXPECT_EQ (settings->mruDirectory, "/nowhere/");
         }
         else

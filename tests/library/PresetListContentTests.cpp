@@ -188,6 +188,25 @@ TEST (PresetListContent, CtrlAtOpeningPinsAChangeTo)
     EXPECT_FALSE (chooser.pinned);
 }
 
+TEST (PresetListContent, WithoutASkinItsCellsAreMeasuredInTheFontsTheyAreDrawnIn)
+{
+    PresetListContent chooser;
+    auto items = bankItems();
+    items.getReference (3).secondText = "A preset name as long as the unit allows";
+    chooser.showList (nullptr, items, 0, PresetListContent::changeTo, 1, 0, {});
+
+    auto& list = chooser.getList();
+    const auto drawnWidth = [] (const ScrollableListItem& item)
+    {
+        return juce::roundToInt (juce::Font (13.0f).getStringWidthFloat (item.firstText)) +
+               juce::roundToInt (juce::Font (14.0f).getStringWidthFloat ("W" + item.secondText));
+    };
+
+    for (const auto& item : items)
+        EXPECT_GE (list.getCellWidth() - list.extraCellWidth, drawnWidth (item)) << item.secondText;
+    EXPECT_EQ (list.getCellWidth() - list.extraCellWidth, drawnWidth (items[3])) << "as wide as the widest";
+}
+
 TEST (PresetListContent, CanBeHeldBySafePointer)
 {
     auto chooser = std::make_unique<PresetListContent>();
@@ -268,7 +287,7 @@ TEST_F (SkinnedChooser, ReadsItsSkinAndShowsWhatTheModeShows)
     ASSERT_NE (chooser->getSaveButton(), nullptr);
     ASSERT_NE (chooser->getCancelButton(), nullptr);
     ASSERT_NE (chooser->getPushpin(), nullptr);
-    EXPECT_EQ (chooser->getList().getBounds(), juce::Rectangle<int> (84, 80, 856, 476));
+    EXPECT_EQ (chooser->getList().getBounds(), juce::Rectangle<int> (28, 80, 968, 476));
 
     struct Case
     {
@@ -294,8 +313,8 @@ TEST_F (SkinnedChooser, ReadsItsSkinAndShowsWhatTheModeShows)
         EXPECT_EQ (chooser->getBankButton (6)->isVisible(), c.bankButtons);
         EXPECT_EQ (chooser->getBankButton (0)->getLabelText(), "All");
         EXPECT_EQ (chooser->getDialogBounds(), c.mode == PresetListContent::saveTo
-                                                   ? juce::Rectangle<int> (72, 36, 880, 574)
-                                                   : juce::Rectangle<int> (72, 36, 880, 532));
+                                                   ? juce::Rectangle<int> (16, 36, 992, 574)
+                                                   : juce::Rectangle<int> (16, 36, 992, 532));
         chooser->closeList();
     }
 }

@@ -118,7 +118,7 @@ TEST_F (ParamControls, WidgetPerControlType)
           [] (auto& w)
           {
               auto* t = dynamic_cast<QAVToggleButton*> (&w);
-              return t != nullptr && ! t->modifierAssignable && t->getHeight() == 40;
+              return t != nullptr && ! t->modifierAssignable && t->getHeight() == 26 && t->getLabel (1).text == "Ctl";
           } },
         { "config label", EditorControl::configLabel,
           [&] (auto& w) { return is (dynamic_cast<SliderSwitchLabel*> (&w)); } },

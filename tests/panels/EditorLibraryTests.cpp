@@ -210,6 +210,7 @@ TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
     }
 
     auto& kept = addFileEntry (effectTypeDelay, "Kept");
+    kept.comment = "only in memory"; // an entry deleted and read again would not have it
     show (delay);
     dropDown().updateFromDevice (kept.index, 0, {});
     editor().renameLibraryBlock();
@@ -217,7 +218,8 @@ TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
     EXPECT_EQ (nameDialog().getNameText(), "Kept");
     nameDialog().cancel();
     nameDialog().dispatchPendingMessages();
-    EXPECT_EQ (entryNamed ("Kept"), &kept) << "cancelling a rename deletes nothing";
+    ASSERT_NE (entryNamed ("Kept"), nullptr);
+    EXPECT_EQ (entryNamed ("Kept")->comment, "only in memory") << "cancelling a rename deletes nothing";
     EXPECT_TRUE (juce::File (kept.filePath).existsAsFile());
 }
 

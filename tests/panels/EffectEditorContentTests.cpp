@@ -3,8 +3,10 @@
 #include "link/ProtocolTables.h"
 #include "model/EffectVariantLayout.h"
 #include "model/PageLayout.h"
+#include "model/ParamControlUtilities.h"
 #include "model/SkinLayoutEntry.h"
 #include "panels/EffectEditorTestSupport.h"
+#include "panels/GridUnitContent.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVLabelComponent.h"
@@ -109,6 +111,14 @@ TEST_F (EditorPanel, ShowsTheDelayWithItsPagesAndTheUnitsValues)
     ASSERT_NE (model, nullptr);
     EXPECT_EQ (model->getDeviceValue(), modelValue (delay, 0).value);
     EXPECT_NE (e.getHighlightedWidget(), nullptr) << "the first control that is not a label";
+
+    // The dashed frame marks where the arrow keys go: drawn while the editor holds them, not once they are gone.
+    ASSERT_NE (content->getGrid(), nullptr);
+    content->getGrid()->setWantsKeyboardFocus (true);
+    content->getGrid()->grabKeyboardFocus();
+    EXPECT_FALSE (e.isHighlightFrameShown());
+    ParamControlUtilities::componentOf (e.getHighlightedWidget())->grabKeyboardFocus();
+    EXPECT_TRUE (e.isHighlightFrameShown());
     EXPECT_TRUE (testing::saveShowcase (testing::snapshot (*window), "-editor-delay"));
 }
 

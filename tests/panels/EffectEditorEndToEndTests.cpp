@@ -4,11 +4,14 @@
 #include "link/ProtocolTables.h"
 #include "model/DefinitionsCache.h"
 #include "model/LayoutNameTables.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "widgets/DropDownLargeList.h"
+#include "widgets/FxConfigGraphic.h"
+#include "widgets/FxLoopGraphic.h"
 #include "widgets/QAVMeterComponent.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVToggleButton.h"
@@ -54,6 +57,22 @@ protected:
         ASSERT_TRUE (tickWithGridUntil ([&] { return codes.contains (19) && settled(); }));
     }
 
+    /** A first start: no definitions cache, so "Initialization" leads to the definition walk. */
+    void startWithoutDefinitions()
+    {
+        seedDefinitions = false;
+        build (5);
+        settings->checkAutoPauseOnResync = false;
+        definitionsCache().deleteFile(); // the copy the fixture's first build made
+    }
+
+    juce::File definitionsCache() const
+    {
+        juce::String name;
+        definitionsCacheFileName (5, name);
+        return juce::File (settings->effectDefsDir).getChildFile (name);
+    }
+
     /** Reads the block's values from the unit again. */
     void readAgain (std::uint16_t blockId)
     {
@@ -65,20 +84,27 @@ protected:
 };
 
 //==============================================================================
-TEST_F (EditorEndToEnd, AFirstStartReadsTheDefinitionsAndTheNextReadsItsCache)
+TEST_F (EditorEndToEnd, AFirstStartShowsTheUnitsPresetBeforeReadingTheDefinitions)
 {
-    seedDefinitions = false;
-    build (5);
-    settings->checkAutoPauseOnResync = false;
-    juce::String name;
-    definitionsCacheFileName (5, name);
-    juce::File (settings->effectDefsDir).getChildFile (name).deleteFile(); // the copy the fixture's first build made
+    startWithoutDefinitions();
     connect();
+    EXPECT_TRUE (editor().isDefinitionsReadHeld()) << "\"Load Preset\" runs: the walk waits for it";
+
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (19); }));
+    EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0) << "the preset is on screen before the walk asks anything";
+    EXPECT_EQ (grid().getEffectIdAt (0, 2), delay);
+    auto* name = dynamic_cast<VyrFxReadout*> (content->getControlUnit()->getWidget ("presetName"));
+    ASSERT_NE (name, nullptr);
+    juce::String unitsName;
+    presets->getCurrentPresetName (unitsName);
+    EXPECT_TRUE (unitsName.isNotEmpty());
+    EXPECT_EQ (name->getText(), unitsName);
+    EXPECT_TRUE (presets->getMachine (NamedRequest::queryParamDefinitions).running != 0) << "code 19 started it";
     EXPECT_TRUE (content->getBubble().isVisible()) << "the notice that the definitions are being read";
+
     ASSERT_TRUE (tickUntil ([this] { return codes.contains (59) && settled(); }, 20000));
     EXPECT_GT (receivedCount (SYSEX_GET_PARAM_INFO), 500);
-
-    EXPECT_TRUE (juce::File (settings->effectDefsDir).getChildFile (name).existsAsFile());
+    EXPECT_TRUE (definitionsCache().existsAsFile());
     const auto* position = effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000);
     ASSERT_NE (position, nullptr) << "the Looper's position is defined by the editor";
     EXPECT_EQ (position->maximum, 127.0f);
@@ -91,6 +117,21 @@ TEST_F (EditorEndToEnd, AFirstStartReadsTheDefinitionsAndTheNextReadsItsCache)
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0);
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_STRINGS), 0);
     EXPECT_NE (effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000), nullptr) << "cached too";
+}
+
+TEST_F (EditorEndToEnd, APresetLoadThatTimesOutStillLeadsToTheDefinitions)
+{
+    startWithoutDefinitions();
+    // The unit never answers the preset load's block-state query: three tries, then the reported time-out.
+    unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_QUERY_STATES, 3));
+    openPorts();
+    ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
+    ASSERT_TRUE (editor().isDefinitionsReadHeld());
+
+    ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_QUERY_STATES));
+    EXPECT_FALSE (codes.contains (19));
+    EXPECT_FALSE (editor().isDefinitionsReadHeld());
+    ASSERT_TRUE (tickUntil ([this] { return receivedCount (SYSEX_GET_PARAM_INFO) > 0; }));
 }
 
 TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
@@ -383,6 +424,77 @@ TEST_F (EditorEndToEnd, TheRoutingSwitchesReachTheUnitsLayout)
     ASSERT_TRUE (effects->getConfigValue (0, 2, value));
     EXPECT_EQ (value, parallel ? 1 : 0);
     EXPECT_EQ (second->getToggleState(), parallel) << "code 119 showed the unit's value";
+}
+
+TEST_F (EditorEndToEnd, TheRoutingPicturesFollowEverySwitchAtOnce)
+{
+    connectAndSettle();
+    codes.clear();
+    grid().showConfigPanel();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+
+    FxConfigGraphic* picture = nullptr;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* candidate = dynamic_cast<FxConfigGraphic*> (widget.get()))
+            picture = candidate;
+    ASSERT_NE (picture, nullptr);
+    auto* chain = editor().getRoutingGraphic();
+
+    // The lines of the routing the unit holds, laid out by a picture of the test's own. A slot with nothing to run
+    // beside, the first and the first after the loop ("NA"), runs in series whatever its item holds.
+    const auto unitsLines = [this] (const FxConfigGraphic& shown)
+    {
+        auto layout = unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0]; });
+        layout[1] = 0;
+        if (layout[0] >= 1 && layout[0] <= 7)
+            layout[(size_t) layout[0] + 1] = 0;
+        Zr4EffectManager routing;
+        for (int item = 0; item <= 8; ++item)
+            routing.setConfigValue ({ 0, 0, (std::uint16_t) item, layout[(size_t) item] });
+        FxConfigGraphic reference (&skin, 0, 0, &routing);
+        reference.setBounds (shown.getBounds());
+        reference.layoutSlots();
+        return reference.connectorLines();
+    };
+
+    int toggled = 0;
+    for (std::uint16_t slot = 2; slot <= 8; ++slot)
+    {
+        SCOPED_TRACE (slot);
+        auto* toggle = pageWidget<QAVToggleButton> (slot);
+        ASSERT_NE (toggle, nullptr);
+        if (! toggle->imagesShown)
+            continue; // the slot after the loop: "NA"
+
+        const auto before = picture->connectorLines();
+        toggle->setToggleState (! toggle->getToggleState());
+        act (*toggle, 2);
+        settle();
+
+        EXPECT_NE (picture->connectorLines(), before);
+        EXPECT_EQ (picture->connectorLines(), unitsLines (*picture));
+        EXPECT_EQ (chain->connectorLines(), unitsLines (*chain)) << "the chain shown with no block too";
+        ++toggled;
+    }
+    EXPECT_GE (toggled, 6);
+
+    // The loop moves: the chain and the loop's arrow on the page follow the Pre/Post value the unit now holds.
+    FxLoopGraphic* loop = nullptr;
+    for (auto& widget : editor().getPageWidgets())
+        if (auto* candidate = dynamic_cast<FxLoopGraphic*> (widget.get()))
+            loop = candidate;
+    ASSERT_NE (loop, nullptr);
+    auto* split = pageWidget<QAVDropDownEx> (0);
+    ASSERT_NE (split, nullptr);
+    for (int step = 0; step < 3; ++step)
+    {
+        split->selectNext();
+        editor().changeListenerCallback (split);
+        settle();
+    }
+    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().layout[0][0]; }), 3);
+    EXPECT_EQ (loop->getPositionIndex(), 3);
+    EXPECT_EQ (picture->connectorLines(), unitsLines (*picture));
 }
 
 // A failed request leaves the editor as its start code left it, until another request ends or the pause switch.

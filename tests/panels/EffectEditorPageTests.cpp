@@ -113,11 +113,11 @@ void expectLabelOnOneLine (QAVDropDownEx& dropDown, const juce::Font& font)
 
 // Every control of every shipped page lies inside the panel, and no two controls share space that either draws
 // in: a knob draws nothing in its outer 18 pixels on either side, a switch nothing in its first 8 and last 12.
-// Controls the layouts place at exact positions (the routing page's) are the layouts' to place. A drop-down's label
-// fits its own space too.
+// Controls the layouts place at exact positions (the routing page's) are sized for their places: they keep their
+// whole bounds apart. A drop-down's label fits its own space too.
 TEST_F (EditorPanel, ShippedPagesFitThePanel)
 {
-    const juce::Rectangle<int> panel (0, 0, 1024, 347);
+    const juce::Rectangle<int> panel (0, 81, 1024, 266); // under the header's rule
     const juce::StringArray otherPanels{ "LARGE_TAB_LAYOUT", "CONTROLLERS_SEQUENCER_LAYOUT", "MODIFIER_DIALOG" };
     auto& e = editor();
     int built = 0;
@@ -137,7 +137,6 @@ TEST_F (EditorPanel, ShippedPagesFitThePanel)
 
                 const auto blockId = page->blockId != 0 ? page->blockId : blockOfLayout (layout->effectType);
                 std::vector<std::pair<std::unique_ptr<QAVEffectParam>, juce::Rectangle<int>>> widgets;
-                std::vector<bool> exact;
                 const auto build =
                     [&] (const juce::OwnedArray<EditorControl>& controls, const SkinLayoutEntry* g, bool mixer)
                 {
@@ -145,12 +144,13 @@ TEST_F (EditorPanel, ShippedPagesFitThePanel)
                         if (auto widget = e.createParamControl (blockId, control, g, mixer))
                         {
                             auto used = boundsOf (widget.get());
-                            if (dynamic_cast<QAVRotaryKnob*> (widget.get()) != nullptr)
+                            const bool knob = dynamic_cast<QAVRotaryKnob*> (widget.get()) != nullptr;
+                            const bool toggle = dynamic_cast<QAVToggleButton*> (widget.get()) != nullptr;
+                            if (knob && ! control->hasExactPosition)
                                 used = used.reduced (18, 0);
-                            else if (dynamic_cast<QAVToggleButton*> (widget.get()) != nullptr)
+                            else if (toggle && ! control->hasExactPosition)
                                 used = used.withTrimmedLeft (8).withTrimmedRight (12);
                             widgets.emplace_back (std::move (widget), used);
-                            exact.push_back (control->hasExactPosition);
                         }
                 };
                 build (variant->controls, nullptr, false);
@@ -162,19 +162,16 @@ TEST_F (EditorPanel, ShippedPagesFitThePanel)
                 {
                     const auto& [widget, used] = widgets[i];
                     SCOPED_TRACE (page->name + " / " + juce::String (widget->paramId));
-                    EXPECT_TRUE (panel.contains (boundsOf (widget.get()))) << boundsOf (widget.get()).toString();
+                    const auto bounds = boundsOf (widget.get());
+                    EXPECT_TRUE (bounds.isEmpty() || panel.contains (bounds)) // the loop picture is placed later
+                        << bounds.toString();
                     if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get()))
                         expectLabelOnOneLine (*dropDown, labelFont);
 
                     for (size_t j = i + 1; j < widgets.size(); ++j)
-                    {
-                        if (! exact[i] || ! exact[j])
-                        {
-                            EXPECT_FALSE (used.intersects (widgets[j].second))
-                                << "shares " << used.getIntersection (widgets[j].second).toString() << " with "
-                                << widgets[j].first->paramId;
-                        }
-                    }
+                        EXPECT_FALSE (used.intersects (widgets[j].second))
+                            << "shares " << used.getIntersection (widgets[j].second).toString() << " with "
+                            << widgets[j].first->paramId;
                 }
                 ++built;
             }
@@ -499,6 +496,16 @@ TEST_F (EditorPanel, RoutingPageAndFootswitchTexts)
     EXPECT_FALSE (first->imagesShown);
     EXPECT_EQ (first->getLabel (0).text, "NA");
     EXPECT_FALSE (second->fillBackground);
+
+    // Beside each switch, apart from the text the editor sets, the slot it joins.
+    for (std::uint16_t slot = 1; slot <= 8; ++slot)
+    {
+        auto* toggle = pageWidget<QAVToggleButton> (slot);
+        ASSERT_NE (toggle, nullptr);
+        EXPECT_EQ (toggle->getLabel (1).text, "Slot " + juce::String (slot));
+        EXPECT_FALSE (toggle->getLabel (1).area.intersects (toggle->getLabel (0).area));
+    }
+    EXPECT_TRUE (second->getLabel (0).text.isEmpty());
 
     FxLoopGraphic* loop = nullptr;
     for (auto& widget : e.getPageWidgets())

@@ -247,6 +247,22 @@ std::vector<Reads> xyToggleAndPaginationReads()
     return reads;
 }
 
+// What every reader of a cell list (preset manager, chooser, browser pane) asks for its cells.
+std::vector<const char*> cellListSet()
+{
+    return { "numbersFontSize", "namesFontSize",  "fontNumber",     "fontPresetName",   "fontBold",
+             "fontItalic",      "fontItalicBold", "cellHeight",     "cellWidth",        "columnWidthSpacer",
+             "viewportRect",    "mouseOverColor", "selectionColor", "overlappingColor", "numbersColor" };
+}
+
+std::vector<const char*> joined (std::vector<const char*> a, const std::vector<const char*>& b,
+                                 const std::vector<const char*>& c)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    a.insert (a.end(), c.begin(), c.end());
+    return a;
+}
+
 std::vector<const char*> drawableButtonSet()
 {
     return { "upImage",         "overImage", "downImage", "disabledImage", "upImageOn", "overImageOn", "downImageOn",
@@ -257,22 +273,12 @@ std::vector<Reads> presetManagerReads()
 {
     const char* const section = "BankManagerList";
     std::vector<Reads> reads{
-        { section, "", { "positionX",         "positionY",
-                         "dlgBounds",         "backgroundCabs",
-                         "backgroundPresets", "imageRedDot",
-                         "numbersFontSize",   "namesFontSize",
-                         "fontNumber",        "fontPresetName",
-                         "fontBold",          "fontItalic",
-                         "fontItalicBold",    "cellHeight",
-                         "cellWidth",         "columnWidthSpacer",
-                         "viewportRect",      "mouseOverColor",
-                         "selectionColor",    "overlappingColor",
-                         "numbersColor",      "nameSearchMatchColor",
-                         "titleBarBounds",    "titleFont",
-                         "titleFontSize",     "titleFontColor",
-                         "statusBarBounds",   "statusFont",
-                         "statusFontSize",    "statusFontColor",
-                         "browserXOffset",    "browserYOffset" } },
+        { section, "",
+          joined ({ "positionX", "positionY", "dlgBounds", "backgroundCabs", "backgroundPresets", "imageRedDot" },
+                  cellListSet(),
+                  { "nameSearchMatchColor", "namesColor", "numbersChangedColor", "numbersWrittenColor",
+                    "titleBarBounds", "titleFont", "titleFontSize", "titleFontColor", "statusBarBounds", "statusFont",
+                    "statusFontSize", "statusFontColor", "browserXOffset", "browserYOffset" }) },
         { section,
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
@@ -308,6 +314,7 @@ std::vector<Reads> exchangeReads()
             "logoHeight" } },
         { panel, "labelSearchText", { "defaultTextColor", "fontColor", "defaultText" } },
         { panel, "searchHeader", { "image", "positionX", "positionY", "width", "height" } },
+        { panel, "saveBubble", { "font", "fontSize", "fontColor", "backgroundColor", "bubblePopTime" } },
         { panel, "scrollbarBackground", { "bounds", "color" } },
         { panel, "detailsComponent", { "bounds" } },
         { panel,
@@ -397,34 +404,10 @@ std::vector<Reads> presetListReads()
 {
     const char* const section = "PresetList";
     std::vector<Reads> reads{
-        { section,
-          "",
-          { "positionX",
-            "positionY",
-            "changeToBackground",
-            "changeToDlgBounds",
-            "saveToBackground",
-            "saveToDlgBounds",
-            "saveToStatusBarBounds",
-            "numbersFontSize",
-            "namesFontSize",
-            "fontNumber",
-            "fontPresetName",
-            "fontBold",
-            "fontItalic",
-            "fontItalicBold",
-            "cellHeight",
-            "cellWidth",
-            "columnWidthSpacer",
-            "viewportRect",
-            "mouseOverColor",
-            "selectionColor",
-            "overlappingColor",
-            "numbersColor",
-            "titleBarBounds",
-            "titleFont",
-            "titleFontSize",
-            "titleFontColor" } },
+        { section, "",
+          joined ({ "positionX", "positionY", "changeToBackground", "changeToDlgBounds", "saveToBackground",
+                    "saveToDlgBounds", "saveToStatusBarBounds" },
+                  cellListSet(), { "namesColor", "titleBarBounds", "titleFont", "titleFontSize", "titleFontColor" }) },
         { section,
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
@@ -451,7 +434,7 @@ std::vector<Reads> controlUnitReads()
                                                "positionY",  "textJustify", "minHorzScaling", "toolTip" };
 
     std::vector<Reads> reads{
-        { section, "", { "background" } },
+        { section, "", { "background", "listColor" } },
         { section, "cpuMeter", { "imageOn", "imageOff", "text", "positionX", "positionY", "toolTip" } },
         { section,
           "snapshotBubble",
@@ -487,11 +470,7 @@ std::vector<Reads> browserReads()
           "searchField",
           { "background", "overlay", "overlayBounds", "font", "fontColor", "textRect", "fontSize", "width", "height",
             "positionX", "positionY", "textJustify", "minHorzScaling", "toolTip" } },
-        { "BrowserList",
-          "list",
-          { "numbersFontSize", "namesFontSize", "fontNumber", "fontPresetName", "fontBold", "fontItalic",
-            "fontItalicBold", "cellHeight", "cellWidth", "columnWidthSpacer", "viewportRect", "mouseOverColor",
-            "selectionColor", "overlappingColor", "numbersColor", "nameSearchMatchColor", "imageLike" } },
+        { "BrowserList", "list", joined ({}, cellListSet(), { "nameSearchMatchColor", "namesColor", "imageLike" }) },
         { "BrowserDialog", "", { "backgroudBounds", "dlgBounds", "backgroundColor", "dlgColor" } },
         { "BrowserDialog",
           "progressBar",
@@ -557,8 +536,8 @@ std::vector<Reads> preferencesReads()
           { "font", "fontSize", "fontBold", "fontColor", "backgroundColor", "bubblePopTime" } },
     };
 
-    for (const auto* name : { "Ports", "PortsNotes", "midiSettings", "midiChannel", "midiChannelValue", "midiNotes",
-                              "Controls", "KnobNotes" })
+    for (const auto* name : { "Ports", "MidiInLabel", "MidiOutLabel", "PortsNotes", "midiSettings", "midiChannel",
+                              "midiChannelValue", "midiNotes", "Controls", "KnobNotes" })
         reads.push_back ({ "PreferencesGeneral", name, labelWithString });
     for (const auto* name : { "MidiIn", "MidiOut", "KnobControl", "MouseWheel" })
         reads.push_back ({ "PreferencesGeneral", name, drawableWithLabel });

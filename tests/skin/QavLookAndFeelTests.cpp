@@ -160,6 +160,106 @@ TEST (QavLookAndFeel, ShortcutsShowOnlyWhatIsQuoted)
             ASSERT_EQ (plain.getPixelAt (x, y), quoted.getPixelAt (x, y)) << x << "," << y;
 }
 
+TEST (QavLookAndFeel, MenuItemsKeepRoomRightOfTheirShortcut)
+{
+    QavLookAndFeel lookAndFeel;
+    lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colours::white);
+    lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::blue);
+
+    // Measured as the menu measures an item with a shortcut: the row is wider than the text alone needs.
+    int plainWidth = 0, plainHeight = 0, width = 0, height = 0;
+    lookAndFeel.juce::LookAndFeel_V2::getIdealPopupMenuItemSize ("Tuner   spacebar", false, 24, plainWidth,
+                                                                 plainHeight);
+    lookAndFeel.getIdealPopupMenuItemSize ("Tuner   spacebar", false, 24, width, height);
+    EXPECT_GT (width, plainWidth);
+    EXPECT_EQ (height, plainHeight);
+
+    for (const bool highlighted : { false, true })
+    {
+        SCOPED_TRACE (highlighted ? "highlighted" : "plain");
+        juce::Image row (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (row);
+            lookAndFeel.drawPopupMenuItem (g, { width, height }, false, true, highlighted, false, false, "Tuner",
+                                           "spacebar", nullptr, nullptr);
+        }
+
+        // No ink in the last columns but the highlight, which still spans the whole row.
+        const auto blank = highlighted ? juce::Colours::blue : juce::Colours::transparentBlack;
+        for (int x = width - 8; x < width - 1; ++x)
+            for (int y = 1; y < height - 1; ++y)
+                ASSERT_EQ (row.getPixelAt (x, y), blank) << x << "," << y;
+    }
+}
+
+TEST (QavLookAndFeel, AlertsDrawAtTheContentScaleWithTheWholeIcon)
+{
+    QavLookAndFeel lookAndFeel;
+    lookAndFeel.setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
+    lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colours::white);
+    lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::orange);
+    lookAndFeel.scaleFactor = 2.0;
+
+    std::unique_ptr<juce::AlertWindow> alert (lookAndFeel.createAlertWindow (
+        "Title", "Message", "OK", "Cancel", {}, juce::MessageBoxIconType::WarningIcon, 2, nullptr));
+    ASSERT_NE (alert, nullptr);
+    EXPECT_FLOAT_EQ (static_cast<juce::Component&> (*alert).getDesktopScaleFactor(),
+                     2.0f * juce::Desktop::getInstance().getGlobalScaleFactor());
+    EXPECT_EQ (alert->getNumButtons(), 2);
+
+    // The stock box drew a giant icon from beyond its top-left corner; ours sits whole inside the box.
+    alert->setSize (360, 140);
+    juce::Image box (juce::Image::ARGB, 360, 140, true);
+    {
+        juce::Graphics g (box);
+        juce::TextLayout noText;
+        lookAndFeel.drawAlertBox (g, *alert, { 10, 10, 340, 130 }, noText);
+    }
+
+    juce::Rectangle<int> icon;
+    for (int y = 0; y < box.getHeight(); ++y)
+        for (int x = 0; x < box.getWidth(); ++x)
+            if (box.getPixelAt (x, y) == juce::Colours::orange)
+                icon = icon.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : icon.getUnion ({ x, y, 1, 1 });
+
+    ASSERT_FALSE (icon.isEmpty());
+    EXPECT_GE (icon.getX(), 12);
+    EXPECT_GE (icon.getY(), 12);
+    EXPECT_LE (icon.getRight(), 90) << "inside the room the layout keeps left of the text";
+    EXPECT_LE (icon.getBottom(), 80);
+}
+
+TEST (QavLookAndFeel, TickedAndUntickedBoxesDifferPlainly)
+{
+    QavLookAndFeel lookAndFeel;
+    juce::ToggleButton box;
+    box.setColour (juce::TextButton::buttonColourId, juce::Colours::orange);
+    box.setColour (juce::ToggleButton::textColourId, juce::Colours::white);
+
+    auto draw = [&] (bool ticked)
+    {
+        juce::Image image (juce::Image::ARGB, 16, 16, true);
+        juce::Graphics g (image);
+        lookAndFeel.drawTickBox (g, box, 1.0f, 1.0f, 14.0f, 14.0f, ticked, true, false, false);
+        return image;
+    };
+
+    auto countOf = [] (const juce::Image& image, juce::Colour colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y) == colour ? 1 : 0;
+        return n;
+    };
+
+    const auto ticked = draw (true), unticked = draw (false);
+    EXPECT_GT (countOf (ticked, juce::Colours::orange), 60) << "a filled box in the box's colour";
+    EXPECT_EQ (countOf (unticked, juce::Colours::orange), 0) << "an empty well with a light rim";
+    EXPECT_NE (ticked.getPixelAt (7, 11), ticked.getPixelAt (3, 3)) << "the tick stands out of the fill";
+    EXPECT_GT (unticked.getPixelAt (2, 8).getAlpha(), 100) << "the rim is drawn";
+}
+
 TEST (QavBoundsConstrainer, KeepsTheInnerAreaAtTheDesignAspect)
 {
     struct Case

@@ -122,6 +122,37 @@ TEST_F (DropDown, LayoutWithTheShippedSizes)
     }
 }
 
+// The field's picture is framed: the chosen name, however long, keeps a margin to the frame at both sides.
+TEST_F (DropDown, TheChosenNameKeepsClearOfTheFieldsFrame)
+{
+    for (const auto* name : { "All", "0 Pre / 8 Post", "A name far too long for any field of this size" })
+    {
+        SCOPED_TRACE (name);
+        auto dropDown = makeDropDown (1, 0, 0);
+
+        const auto paint = [&] (bool withName)
+        {
+            EXPECT_TRUE (dropDown->setItems ({}, juce::StringArray (name), { 1 }, {}, withName ? 0 : -1));
+            juce::Image image (juce::Image::ARGB, dropDown->getWidth(), dropDown->getHeight(), true);
+            juce::Graphics g (image);
+            dropDown->paintEntireComponent (g, false);
+            return image;
+        };
+        const auto empty = paint (false), named = paint (true);
+
+        juce::Rectangle<int> drawn;
+        for (int y = 0; y < named.getHeight(); ++y)
+            for (int x = 0; x < named.getWidth(); ++x)
+                if (named.getPixelAt (x, y) != empty.getPixelAt (x, y))
+                    drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({ x, y, 1, 1 });
+
+        const auto field = dropDown->getFieldRect();
+        ASSERT_FALSE (drawn.isEmpty());
+        EXPECT_GE (drawn.getX() - field.getX(), 3) << drawn.toString() << " in " << field.toString();
+        EXPECT_GE (field.getRight() - drawn.getRight(), 3) << drawn.toString() << " in " << field.toString();
+    }
+}
+
 TEST_F (DropDown, LayoutModeChoosesJustificationAndLines)
 {
     auto dropDown = makeDropDown();
@@ -526,12 +557,14 @@ TEST_F (LargeDropDown, DeletedAfterTheChooserAndFindingANewOne)
     dropDown->showChoices();
     ASSERT_TRUE (dropDown->isChoiceWindowOpen());
 
-    // The content deletes the preset list before the effect editor's drop-downs.
+    // The content deletes the preset list before the effect editor's drop-downs. The next chooser is made while
+    // the old one still lives, so it cannot be given the old one's address and pass for it.
+    auto next = std::make_unique<PresetListContent>();
     services.chooser.reset();
     EXPECT_TRUE (dropDown->closeChoiceWindow());
     EXPECT_FALSE (dropDown->closeChoiceWindow()) << "closed once";
 
-    services.chooser = std::make_unique<PresetListContent>();
+    services.chooser = std::move (next);
     EXPECT_EQ (dropDown->getChoiceWindow(), services.chooser.get()) << "a new chooser is looked up";
     dropDown->showChoices();
     EXPECT_TRUE (services.chooser->isVisible());

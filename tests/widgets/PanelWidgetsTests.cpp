@@ -147,16 +147,16 @@ TEST (SliderSwitchLabel, ShippedSkinCaptionsSeriesAndParallel)
     ASSERT_NE (label.getFirstLabel(), nullptr);
     EXPECT_EQ (label.getFirstLabel()->getText(), "SERIES");
     EXPECT_EQ (label.getSecondLabel()->getText(), "PARALLEL");
-    EXPECT_EQ (label.getFirstLabel()->getBounds(), juce::Rectangle<int> (0, 0, 45, 12));
-    EXPECT_EQ (label.getSecondLabel()->getBounds(), juce::Rectangle<int> (72, 0, 60, 12));
-    EXPECT_EQ (label.firstBracket.x + label.topLength, 48);
-    EXPECT_EQ (label.secondBracket.x, 66);
-    EXPECT_EQ (label.firstBracket.y + label.lineHeight, 17);
+    EXPECT_EQ (label.getFirstLabel()->getBounds(), juce::Rectangle<int> (0, 0, 47, 12));
+    EXPECT_EQ (label.getSecondLabel()->getBounds(), juce::Rectangle<int> (81, 0, 60, 12));
+    EXPECT_EQ (label.firstBracket.x + label.topLength, 54) << "over the knob's off place";
+    EXPECT_EQ (label.secondBracket.x, 74) << "over its on place";
+    EXPECT_EQ (label.firstBracket.y + label.lineHeight, 18);
 
     label.scaleFactor = 2.0;
     label.applyScale (false);
     EXPECT_DOUBLE_EQ (label.getSecondLabel()->scaleFactor, 2.0);
-    EXPECT_EQ (label.getSecondLabel()->designBounds, juce::Rectangle<int> (72, 0, 60, 12));
+    EXPECT_EQ (label.getSecondLabel()->designBounds, juce::Rectangle<int> (81, 0, 60, 12));
 }
 
 //==============================================================================

@@ -1,5 +1,5 @@
 // The disk browser pane's images: the search field in its dark strip, the search's clear button and the heart
-// that marks a favourite entry in the light list.
+// that marks a favourite entry in the list.
 
 #include "../SkinDrawing.h"
 #include "../SkinPalette.h"

@@ -12,11 +12,12 @@ namespace
 using namespace palette;
 
 // Where the panel's parts sit; the description's rectangles repeat these numbers.
-const juce::Rectangle<int> panelArea (152, 70, 720, 508);
-const juce::Rectangle<int> titleArea (152, 70, 720, 34);
-const juce::Rectangle<int> categoryWell (164, 116, 170, 404);
-const juce::Rectangle<int> pageWell (342, 116, 518, 404);
-const juce::Rectangle<int> descriptionStrip (164, 532, 696, 34);
+// The page is wide enough for the Options page's longest check-box line, which is widened to fit its text.
+const juce::Rectangle<int> panelArea (112, 70, 800, 508);
+const juce::Rectangle<int> titleArea (112, 70, 800, 34);
+const juce::Rectangle<int> categoryWell (124, 116, 170, 404);
+const juce::Rectangle<int> pageWell (302, 116, 598, 404);
+const juce::Rectangle<int> descriptionStrip (124, 532, 776, 34);
 
 juce::Image background()
 {

@@ -1,5 +1,5 @@
 // The preset chooser's images: its two backgrounds (the whole design area dimmed, the dialog drawn opaque over it:
-// a dark title bar and a light well for the cells, whose names are drawn in black; the save-to dialog adds a
+// a dark title bar and a dark well for the cells, whose names are drawn light; the save-to dialog adds a
 // bottom bar for its buttons), the pushpin, the search field and its buttons.
 
 #include "../SkinDrawing.h"
@@ -13,10 +13,11 @@ using namespace palette;
 
 // Where the dialog's parts sit; the description's rectangles repeat these numbers.
 constexpr int width = 1024, height = 646;
-const juce::Rectangle<int> changeToDialog (72, 36, 880, 532);
-const juce::Rectangle<int> saveToDialog (72, 36, 880, 574);
-const juce::Rectangle<int> cellWell (80, 76, 864, 484);
-const juce::Rectangle<int> statusWell (88, 574, 520, 28);
+// The dialog spans nearly the whole width, so the 16 banks' six columns fit without scrolling at 1x.
+const juce::Rectangle<int> changeToDialog (16, 36, 992, 532);
+const juce::Rectangle<int> saveToDialog (16, 36, 992, 574);
+const juce::Rectangle<int> cellWell (24, 76, 976, 484);
+const juce::Rectangle<int> statusWell (32, 574, 576, 28);
 constexpr int titleBarHeight = 36;
 
 juce::Image background (const juce::Rectangle<int>& dialog, bool withButtonBar)
@@ -41,9 +42,9 @@ juce::Image background (const juce::Rectangle<int>& dialog, bool withButtonBar)
     g.setColour (line);
     g.drawHorizontalLine (dialog.getY() + titleBarHeight, box.getX(), box.getRight());
 
-    // The cells' well: light, because the names are drawn in black.
+    // The cells' well: the darkest surface, so light names and the group shading read on a dim stage.
     const auto well = cellWell.toFloat();
-    g.setColour (juce::Colour (0xfff4f5f8));
+    g.setColour (base);
     g.fillRoundedRectangle (well, 3.0f);
     g.setColour (line);
     g.drawRoundedRectangle (well.expanded (0.5f), 3.0f, 1.0f);

@@ -1,5 +1,5 @@
-// The preset manager's images: its background with the light well the slot cells sit in (the cells draw their
-// names in black), the changed-slot mark, and its buttons.
+// The preset manager's images: its background with the dark well the slot cells sit in (the cells draw their
+// names light), the changed-slot mark, and its buttons.
 
 #include "../SkinDrawing.h"
 #include "../SkinPalette.h"
@@ -31,9 +31,9 @@ juce::Image background()
     g.drawHorizontalLine (38, 0.0f, (float) w);
     g.drawHorizontalLine (594, 0.0f, (float) w);
 
-    // The cells' well: light, because the slot names are drawn in black.
+    // The cells' well: the darkest surface, so light names and the group shading read on a dim stage.
     const auto well = cellWell.toFloat();
-    g.setColour (juce::Colour (0xfff4f5f8));
+    g.setColour (base);
     g.fillRoundedRectangle (well, 3.0f);
     g.setColour (line);
     g.drawRoundedRectangle (well.expanded (0.5f), 3.0f, 1.0f);

@@ -1,0 +1,110 @@
+#include "app/WindowStateFit.h"
+
+#include "skin/QavBoundsConstrainer.h"
+
+#include <cmath>
+
+namespace zr4
+{
+juce::String WindowStateFit::fitToDisplays (const juce::String& state,
+                                            const juce::Array<juce::Rectangle<int>>& userAreas,
+                                            const QavBoundsConstrainer& shape)
+{
+    // Read as the framework reads it (ResizableWindow::restoreWindowStateFromString).
+    juce::StringArray tokens;
+    tokens.addTokens (state, false);
+    tokens.removeEmptyStrings();
+    tokens.trim();
+
+    const bool fullScreen = tokens[0].startsWithIgnoreCase ("fs");
+    const int first = fullScreen ? 1 : 0;
+    if (userAreas.isEmpty() || tokens.size() < first + 4)
+        return state;
+
+    const juce::Rectangle<int> window (tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
+                                       tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
+    if (window.isEmpty())
+        return state;
+
+    juce::BorderSize<int> frame;
+    const bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
+    if (hasFrame)
+        frame = { tokens[first + 5].getIntValue(), tokens[first + 6].getIntValue(), tokens[first + 7].getIntValue(),
+                  tokens[first + 8].getIntValue() };
+
+    auto outer = frame.addedTo (window);
+
+    int landsOn = -1;
+    std::int64_t largestOverlap = 0;
+    for (int i = 0; i < userAreas.size(); ++i)
+    {
+        const auto overlap = outer.getIntersection (userAreas[i]);
+        const auto size = (std::int64_t) overlap.getWidth() * overlap.getHeight();
+        if (size > largestOverlap)
+        {
+            largestOverlap = size;
+            landsOn = i;
+        }
+    }
+
+    const bool displayGone = landsOn < 0;
+    const auto area = userAreas[displayGone ? 0 : landsOn];
+
+    outer = frame.addedTo (shrinkToRoom (window, area.getWidth() - frame.getLeftAndRight(),
+                                         area.getHeight() - frame.getTopAndBottom(), shape));
+    if (displayGone)
+        outer.setCentre (area.getCentre());
+    else
+        outer.setPosition (
+            juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - outer.getWidth()), outer.getX()),
+            juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
+
+    const auto fitted = frame.subtractedFrom (outer);
+    if (fitted == window)
+        return state;
+
+    juce::String fittedState (fullScreen ? "fs " : "");
+    fittedState << fitted.toString();
+    if (hasFrame)
+        fittedState << " frame " << frame.getTop() << ' ' << frame.getLeft() << ' ' << frame.getBottom() << ' '
+                    << frame.getRight();
+
+    return fittedState;
+}
+
+juce::Array<juce::Rectangle<int>> WindowStateFit::desktopUserAreas()
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* main = displays.getPrimaryDisplay())
+        areas.add (main->userArea);
+
+    for (const auto& display : displays.displays)
+        if (! display.isMain)
+            areas.add (display.userArea);
+
+    return areas;
+}
+
+juce::Rectangle<int> WindowStateFit::shrinkToRoom (juce::Rectangle<int> window, int roomWidth, int roomHeight,
+                                                   const QavBoundsConstrainer& shape)
+{
+    if (window.getWidth() <= roomWidth && window.getHeight() <= roomHeight)
+        return window;
+
+    const int width = juce::jmin (window.getWidth(), roomWidth);
+    const int height = juce::jmin (window.getHeight(), roomHeight);
+    if (shape.aspectWidth <= 0 || shape.aspectHeight <= 0)
+        return window.withSize (width, height);
+
+    // The content keeps the design aspect; borders and title bar keep their sizes. Flooring the height that the
+    // width allows keeps the rounded width within the room.
+    const double ratio = (double) shape.aspectWidth / (double) shape.aspectHeight;
+    const int chromeWidth = shape.borderLeft + shape.borderRight;
+    const int chromeHeight = shape.borderTop + shape.borderBottom + shape.titleBarHeight;
+    const int innerHeight =
+        juce::jmax (1, juce::jmin (height - chromeHeight, (int) std::floor ((double) (width - chromeWidth) / ratio)));
+
+    return window.withSize (chromeWidth + juce::roundToInt (innerHeight * ratio), chromeHeight + innerHeight);
+}
+} // namespace zr4
