@@ -59,6 +59,8 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
         settings.promptManagerLoad = false;
         BuiltInSkin::load (skin);
         lookAndFeel.loadSkin (&skin);
+        // The program's default look: every component without one of its own draws (and places carets) in it.
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
         ShellServices services;
         services.midi = midi.get();
@@ -81,6 +83,7 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
     ~ManagerOnVirtualUnit() override
     {
         window.reset();
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
         commands.setFirstCommandTarget (nullptr);
         target.reset();
         midi.reset();

@@ -79,6 +79,8 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
         texts.defaultTexts = defaultTexts;
         BuiltInSkin::load (skin);
         lookAndFeel.loadSkin (&skin);
+        // The program's default look: every component without one of its own draws (and places carets) in it.
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
         controls.load (&skin);
         loadPageLayouts();
@@ -109,6 +111,7 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
     ~ShellOnVirtualUnit() override
     {
         window.reset();
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
         commands.setFirstCommandTarget (nullptr);
         target.reset();
         midi.reset();
