@@ -25,6 +25,7 @@
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/QavLookAndFeel.h"
+#include "widgets/CommandIds.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SystemOpener.h"
@@ -191,7 +192,7 @@ void MainAppWindow::resized()
             const double w = juce::jmax (0, getWidth() - border.getLeftAndRight());
             const double h = juce::jmax (0, getHeight() - getTitleBarHeight() - border.getTopAndBottom());
             if (h > 0 && w / h != (double) designWidth / designHeight && services.commandTarget != nullptr)
-                services.commandTarget->invokeCommand (1401);
+                services.commandTarget->invokeCommand (CommandIds::fullScreen);
         }
     }
 }
@@ -205,7 +206,7 @@ void MainAppWindow::closeButtonPressed()
 void MainAppWindow::maximiseButtonPressed()
 {
     if (services.commandTarget != nullptr)
-        services.commandTarget->invokeCommand (1401);
+        services.commandTarget->invokeCommand (CommandIds::fullScreen);
 }
 
 void MainAppWindow::buttonClicked (juce::Button* button)
@@ -217,17 +218,17 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     if (button == laf->getSettingsButton())
     {
         if (content != nullptr && content->getControlUnit() != nullptr && services.commands != nullptr)
-            services.commands->invokeDirectly (1400, false);
+            services.commands->invokeDirectly (CommandIds::showPreferences, false);
     }
     else if (button == laf->getNetbookButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1402);
+            services.commandTarget->invokeCommand (CommandIds::normalSize);
     }
     else if (button == laf->getPauseButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1404);
+            services.commandTarget->invokeCommand (CommandIds::pauseCommunications);
     }
 }
 

@@ -153,10 +153,10 @@ juce::File installerFileFor (const juce::File& folder, const juce::String& insta
         if (*p >= ' ' && *p != 0x7f)
             printable += juce::String::charToString (*p);
 
-    name = juce::File::createLegalFileName (printable).trim();
+    // A leading dot would hide the file, and make a feed able to name the dot files of a home folder.
+    name = juce::File::createLegalFileName (printable).trim().trimCharactersAtStart (".").trim();
 
-    // "." and ".." are legal names, but name the folder itself or its parent.
-    if (name.isEmpty() || name.containsOnly ("."))
+    if (name.isEmpty())
         name = "ZR4-Edit-update";
 
     // Joined by hand: getChildFile would take a name starting with "~" for a home folder.

@@ -66,7 +66,7 @@ juce::String updateFeedAddress (const juce::String& origin, int identity);
 juce::String updateFeedProblem (const juce::String& origin);
 
 /** The installer's file in the folder: the last path element of the address (without its query), made a
-    legal file name, "ZR4-Edit-update" when nothing usable is left. Nothing is appended: the file is saved,
-    never run. */
+    legal file name without leading dots, "ZR4-Edit-update" when nothing usable is left. Nothing is appended:
+    the file is saved, never run. */
 juce::File installerFileFor (const juce::File& folder, const juce::String& installerAddress);
 } // namespace zr4

@@ -1,9 +1,9 @@
 #include "app/Zr4MenuBarModel.h"
 
-#include "app/BlockMenus.h"
 #include "app/CommandTables.h"
 #include "app/Zr4CommandTarget.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4
@@ -25,8 +25,8 @@ Zr4MenuBarModel::Zr4MenuBarModel (Zr4CommandTarget* target, juce::ApplicationCom
 
     // The Block menu's Insert and Library sub-menus hold the insert commands and the library's own commands.
     auto& block = menuCommands[(size_t) blockMenuIndex];
-    block.addIfNotAlreadyThere (BlockMenus::insertCommand);
-    block.addIfNotAlreadyThere (BlockMenus::libraryInsertCommand);
+    block.addIfNotAlreadyThere (CommandIds::insertBlock);
+    block.addIfNotAlreadyThere (CommandIds::insertLibraryBlock);
     collectMenuIds (getCommandList (blocksLibraryCommandList), &block);
 }
 
@@ -135,10 +135,10 @@ void Zr4MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
     const int argument = (int) ((juce::uint32) menuItemID >> 16);
     switch (menuItemID & 0xffff)
     {
-    case 2000:
+    case CommandIds::insertBlock:
         commandTarget->invokeInsertBlock ((std::uint16_t) argument);
         break;
-    case 2002:
+    case CommandIds::insertLibraryBlock:
         commandTarget->invokeLibraryInsert (argument);
         break;
     default:

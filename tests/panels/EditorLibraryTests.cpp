@@ -412,7 +412,10 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
 
     auto& delayFile = addFileEntry (effectTypeDelay, "Dropped Delay");
     auto& gateFile = addFileEntry (35, "Dropped Gate");
-    delayFile.data = effects->findEffectState (delay)->rawData;
+    // Not assigned: JUCE's assignment of an empty block (the shown block's data is not read yet) hands memcpy
+    // a null pointer.
+    const auto& raw = effects->findEffectState (delay)->rawData;
+    delayFile.data.replaceAll (raw.getData(), raw.getSize());
     delayFile.dirty = 1;
     library->saveDirtyEntries();
     const auto delayPath = delayFile.filePath, gatePath = gateFile.filePath;
