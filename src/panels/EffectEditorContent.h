@@ -4,7 +4,8 @@
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
 #include "model/ParamControlUtilities.h"
-#include "panels/DirectMessageQueue.h"
+#include "panels/EditorDirectMessages.h"
+#include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -227,8 +228,8 @@ public:
     /** Shows a unit value on a widget (Multi-Delay positions, Pitch notes rotated by the key). */
     void applyValueToWidget (QAVEffectParam& widget, const ParamValueEntry& value);
 
-    bool isWatchingKnobs() const noexcept { return knobWatch; }
-    bool isLooperViewOn() const noexcept { return looperView; }
+    bool isWatchingKnobs() const noexcept { return directMessages.isWatchingKnobs(); }
+    bool isLooperViewOn() const noexcept { return directMessages.isLooperViewOn(); }
 
     //==============================================================================
     // Reactions.
@@ -324,12 +325,12 @@ public:
 
     /** The dashed frame marks where the arrow keys go, so it shows only while the editor holds the keys. */
     bool isHighlightFrameShown() const;
-    int getNumTabs() const noexcept { return (int) tabs.size(); }
+    int getNumTabs() const noexcept { return tabs.size(); }
     QAVToggleButton* getTab (int position) const;
     int getTabPageIndex (int position) const;
     int countVisibleTabs() const;
     const PendingParamValues& getPendingValues() const noexcept { return pendingValues; }
-    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages; }
+    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages.getQueue(); }
     const juce::Array<std::uint16_t>& getPageRefreshList() const noexcept { return pageRefreshList; }
     bool isDeferredBypass() const noexcept { return deferredBypass; }
     bool isPageBackgroundShown() const noexcept { return pageBackground; }
@@ -350,7 +351,10 @@ public:
     FxConfigGraphic* getRoutingGraphic() const noexcept { return routingGraphic.get(); }
 
     /** How a direct message's time-out reads: "EffectEditorContent: Message timed out for opCode: ...". */
-    static juce::String timeOutText (const SysExRequest& request);
+    static juce::String timeOutText (const SysExRequest& request)
+    {
+        return EditorDirectMessages::timeOutText (request);
+    }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -376,12 +380,6 @@ public:
     static juce::String dropRefusal (int panelMode, int pageType, int fileType);
 
 private:
-    struct PageTab
-    {
-        std::unique_ptr<QAVToggleButton> button;
-        int pageIndex = 0;
-    };
-
     /** A page widget and the layout control it was made from (null for the modifier list). */
     struct PageControl
     {
@@ -410,7 +408,6 @@ private:
     void applyPitchKey (QAVEffectParam& widget, std::uint16_t blockId);
     void openModifierFromLabel (QAVEffectParam& label);
     bool queryBlockModifiers (std::uint16_t blockId);
-    void sendDirect (std::unique_ptr<SysExRequest> request);
     void commonRefresh();
     void onPauseToggled();
     void markRoutingCellStale (std::uint16_t paramId);
@@ -422,7 +419,6 @@ private:
     bool isSequencerWidget (const QAVEffectParam& widget) const;
     void rebuildBlockMenu();
 
-    int tabPositionOf (const QAVEffectParam* widget) const;
     int blockSide (std::uint16_t blockId) const;
     bool setParamIdle() const;
     PresetStateMachine* machine (int request) const;
@@ -439,7 +435,7 @@ private:
     FirmwareVersionInfo unitVersion;
     int unitModel = 0;
 
-    DirectMessageQueue directMessages;
+    EditorDirectMessages directMessages;
     QAVEffectParam* highlighted = nullptr;
     const EffectVariantLayout* currentVariant = nullptr;
     bool pageBackground = false;
@@ -447,8 +443,6 @@ private:
     std::uint16_t currentBlock = 0;
     int pageIndex = 0;
     int previousPageIndex = 0;
-    bool looperView = false;
-    bool knobWatch = false;
 
     float graphPoints[128] = {};
 
@@ -492,7 +486,7 @@ private:
     std::unique_ptr<Zr4FootswitchGrid> footswitchGrid;
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
-    std::vector<PageTab> tabs;
+    PageTabStrip tabs;
 
     bool definitionsReadHeld = false, libraryLoadHeld = false;
 
