@@ -46,8 +46,8 @@ void MidiProcessing::retireHeldRequests()
 
     for (auto* request : held)
     {
-        if (request->getRawState() != 1)
-            request->setState (2);
+        if (request->getRawState() != SysExRequest::complete)
+            request->setState (SysExRequest::unanswered);
 
         letGo (request);
     }
@@ -111,7 +111,7 @@ bool MidiProcessing::enqueueRequest (SysExRequest* request)
         // finds every request queued before it.
         if (! isOutputOpen())
         {
-            request->setState (2);
+            request->setState (SysExRequest::unanswered);
             return true;
         }
 
@@ -247,12 +247,12 @@ void MidiProcessing::processIo()
     if (head != nullptr)
     {
         if (head->expectedReplies == 0)
-            head->setState (1);
+            head->setState (SysExRequest::complete);
 
         const int state = head->getRawState();
         const bool timedOut = head->checkTimedOut();
 
-        if (state == 1 || timedOut)
+        if (state == SysExRequest::complete || timedOut)
         {
             inFlight = nullptr;
             letGo (head);
@@ -270,7 +270,7 @@ void MidiProcessing::processIo()
         }
         else
         {
-            next->setState (2);
+            next->setState (SysExRequest::unanswered);
             letGo (next);
         }
     }
