@@ -634,7 +634,9 @@ void MainAppWindow::setDeviceConnected (bool connected)
     if (! connected)
         if (auto* editor = content->getEffectEditor())
             editor->setControlsEnabled (false);
-    if (auto* preferences = content->getPreferences())
+    // Hidden, the preferences show nothing: they take the link's state when they are shown, not 100 times a
+    // second.
+    if (auto* preferences = content->getPreferences(); preferences != nullptr && preferences->isVisible())
         preferences->refreshConnectionState();
 
     // The preset manager stays open without the unit: it keeps the user's pending changes until the link is back.

@@ -15,6 +15,7 @@
 #include "model/ProductInfo.h"
 #include "model/PromptService.h"
 #include "model/SnapshotList.h"
+#include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
@@ -171,6 +172,46 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
         s.snapshotCount = services.snapshots->size();
 
     return s;
+}
+
+MenuInputs Zr4CommandTarget::getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const
+{
+    MenuInputs inputs;
+    const auto snapshot = takeSnapshot();
+    inputs.states.reserve ((size_t) commandIds.size());
+    for (auto id : commandIds)
+    {
+        const auto state = evaluateCommand (id, snapshot);
+        inputs.states.push_back ((std::uint8_t) ((state.enabled ? 1 : 0) | (state.ticked ? 2 : 0)));
+    }
+
+    if (! blockItems)
+        return inputs;
+
+    if (auto* pm = services.presets)
+    {
+        const auto& cells = pm->getGridCells();
+        for (int i = 0; i < cells.getNumPairs(); ++i)
+            inputs.blocks.push_back (cells.idAt (i));
+    }
+
+    auto* grid = content != nullptr ? content->getGrid() : nullptr;
+    inputs.blocks.push_back (grid != nullptr ? grid->getSelectedEffectId() : 0);
+    inputs.blocks.push_back (snapshot.modelCode);
+
+    if (auto* library = services.blockLibrary)
+    {
+        for (auto* entry : library->entries)
+        {
+            inputs.library.push_back (entry->index);
+            inputs.library.push_back (entry->effectType);
+            juce::String name;
+            entry->getName (name);
+            inputs.libraryNames.add (name);
+        }
+    }
+
+    return inputs;
 }
 
 void Zr4CommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
@@ -987,9 +1028,10 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    // Menus show the new states once the idle flag allows commands again.
+    // Menus show the new states once the idle flag allows commands again. Most codes change none of them (a bank
+    // save sends two for every slot), so only a menu whose states differ is built again.
     if (idle && content != nullptr)
         if (auto* controlUnit = content->getControlUnit())
-            controlUnit->getMenuBarModel().buildAllMenus();
+            controlUnit->getMenuBarModel().refreshMenus();
 }
 } // namespace zr4

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandRules.h"
+#include "app/MenuInputs.h"
 #include "link/FileNames.h"
 #include "panels/ShellServices.h"
 #include "widgets/ScrollableListItem.h"
@@ -146,6 +147,10 @@ public:
 
     /** The state the rules see now. */
     CommandSnapshot takeSnapshot() const;
+
+    /** What a menu holding these commands shows now, every state from one snapshot; with blockItems also what
+        the Block menu's Insert and Library items offer. */
+    MenuInputs getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const;
 
     bool isIdle() const noexcept { return idle; }
 

@@ -97,7 +97,8 @@ void BrowserChooserDlg::loadSkin()
                                            skin::integer (*bar, "width"), skin::integer (*bar, "height"));
         progressBar->setBounds (bounds);
         progressBar->setDesignBounds (bounds);
-        addAndMakeVisible (*progressBar);
+        addChildComponent (*progressBar);
+        progressBar->setVisible (isVisible());
     }
 
     auto makeCheck = [this, skin, &widget] (const char* name)
@@ -278,6 +279,13 @@ void BrowserChooserDlg::stopWorker()
 
     worker.signalThreadShouldExit();
     worker.waitForThreadToExit (stopWaitMs);
+}
+
+void BrowserChooserDlg::visibilityChanged()
+{
+    // A visible progress bar runs a 30 ms timer of its own, shown or not: it is visible only with the dialog.
+    if (progressBar != nullptr)
+        progressBar->setVisible (isVisible());
 }
 
 void BrowserChooserDlg::hideDialog()

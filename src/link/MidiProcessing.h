@@ -143,7 +143,9 @@ private:
         touches the request after this. */
     void letGo (SysExRequest* request);
 
-    static constexpr int timerPollMs = 100;
+    /** How long the idle thread may sleep: until the next port check is due. */
+    int msUntilPortCheck() const;
+
     static constexpr int idleWaitMs = 100;
 
     MidiDeviceLayer& devices;

@@ -618,7 +618,7 @@ void ControlUnitContent::setControlsEnabled (bool enabled)
     for (auto* c : more)
         setComponentEnabled (c, enabled, false);
 
-    menuBarModel.buildAllMenus();
+    menuBarModel.refreshMenus();
 }
 
 void ControlUnitContent::showBubble (juce::Component* target, const juce::String& message)

@@ -984,14 +984,14 @@ std::vector<BlockConnection> GridUnitContent::buildDisconnection (int cell) cons
 
 void GridUnitContent::pollBlockStates()
 {
-    auto* content = findContent();
-    const bool dialogVisible = content != nullptr && content->getVisibleDialog() != nullptr;
+    // The interval first: the tick calls this 100 times a second, and the rest has a look at every dialog.
     const auto now = MillisecondClock::now();
-
-    if ((services.midi != nullptr && services.midi->isCommunicationPaused()) || dialogVisible || requestRunning)
+    if (std::abs ((std::int32_t) (now - lastPoll)) < (std::int32_t) pollIntervalMs)
         return;
 
-    if (std::abs ((std::int32_t) (now - lastPoll)) < (std::int32_t) pollIntervalMs)
+    auto* content = findContent();
+    const bool dialogVisible = content != nullptr && content->getVisibleDialog() != nullptr;
+    if ((services.midi != nullptr && services.midi->isCommunicationPaused()) || dialogVisible || requestRunning)
         return;
 
     // Only a modifier can change a bypass on the unit's side without the unit saying so.

@@ -292,7 +292,11 @@ void PreferencesDialogContent::visibilityChanged()
     // what was chosen even when the program does not reach its own shutdown. The window is still up, so a save
     // that fails can tell the user.
     if (isVisible())
+    {
         wasShown = true;
+        // The tick leaves the port marks and buttons alone while the dialog is hidden.
+        refreshConnectionState();
+    }
     else if (wasShown && services.settings != nullptr)
         services.settings->saveSettingsOrWarn();
 }

@@ -1,5 +1,6 @@
 #include "skin/QavLookAndFeel.h"
 
+#include "skin/FocusCaret.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
@@ -792,6 +793,11 @@ juce::TextLayout QavLookAndFeel::layoutTooltipText (const juce::String& text) co
     juce::TextLayout layout;
     layout.createLayoutWithBalancedLineLengths (s, 400.0f);
     return layout;
+}
+
+juce::CaretComponent* QavLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusCaret (keyFocusOwner);
 }
 
 void QavLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

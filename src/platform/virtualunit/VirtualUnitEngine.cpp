@@ -37,6 +37,13 @@ std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout*
                                           layoutFieldWidth (layout, fieldId));
 }
 
+// Looked up by name once: the unit's thread reads the tempo each time it schedules its next beat.
+int controllersTempoParam()
+{
+    static const int id = codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO");
+    return id;
+}
+
 } // namespace
 
 //==============================================================================
@@ -702,14 +709,8 @@ bool VirtualUnitEngine::answerUnitRequest (Answer& a)
     }
 
     case SYSEX_BPM:
-    {
-        const auto* tempo = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        a.reply (
-            messages.fields (a.code, layouts::oneWord,
-                             { tempo != nullptr ? parameters.getValue (controllersBlockId, *tempo) : globals.tempo }));
+        a.reply (messages.fields (a.code, layouts::oneWord, { currentTempo() }));
         return true;
-    }
 
     case SYSEX_LOOPER_STATE:
         looperShown = a.get (layouts::oneByte, 0) == 1;
@@ -962,11 +963,8 @@ VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const
 std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
 {
     std::vector<juce::MidiMessage> sent;
-    const auto* tempoParam = parameters.find (
-        controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-    const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
 
-    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, tempo))
+    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, (int) currentTempo()))
     {
         lastBeat = now;
         sent.push_back (messages.empty (SYSEX_TEMPO));
@@ -981,6 +979,12 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
     return sent;
 }
 
+std::uint16_t VirtualUnitEngine::currentTempo() const
+{
+    const auto* tempoParam = parameters.find (controllersBlockId, controllersTempoParam());
+    return tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
+}
+
 int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
 {
     int wait = -1;
@@ -991,12 +995,7 @@ int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
     };
 
     if (tempoBeatsEnabled)
-    {
-        const auto* tempoParam = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
-        until (lastBeat, 60000 / juce::jmax (1, tempo));
-    }
+        until (lastBeat, 60000 / juce::jmax (1, (int) currentTempo()));
 
     if (tunerShown)
         until (lastTunerReading, (int) tunerIntervalMs);

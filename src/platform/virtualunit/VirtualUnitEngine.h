@@ -185,6 +185,9 @@ private:
     void answerKnobWatch (Answer& a);
     void answerControlChange (const juce::MidiMessage& message, std::uint32_t now, VirtualUnitResponse& response);
 
+    /** The beats per minute the unit runs at: the preset's tempo, or the global one when the preset uses it. */
+    std::uint16_t currentTempo() const;
+
     juce::MidiMessage presetNumber() const;
     juce::MidiMessage nameReply (int program) const;
     juce::MidiMessage blockStates() const;
