@@ -6,6 +6,7 @@
 #include "model/ParamControlUtilities.h"
 #include "panels/DirectMessageQueue.h"
 #include "panels/PendingParamValues.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -482,6 +483,7 @@ private:
     PendingParamValues pendingValues;
 
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<QAVBorderedImageComponent> blockIcon;
     std::unique_ptr<QAVLabelComponent> blockName;
     std::unique_ptr<XYToggleComponent> xyToggle;

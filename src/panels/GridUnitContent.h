@@ -2,6 +2,7 @@
 
 #include "link/PresetStateMachine.h"
 #include "panels/BlockProperty.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -426,6 +427,7 @@ private:
     std::array<InfoPanelStyle, numInfoPanels> infoStyles;
     std::array<juce::Point<int>, numCells> cellOrigins, labelOrigins, toggleOrigins;
     juce::Image background, tabBox;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     juce::Rectangle<int> backgroundRect, tabBoxRect;
 
     std::unique_ptr<Zr4MiniControl> miniUnit;

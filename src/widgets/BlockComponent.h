@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/BlockProperty.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <cstdint>
@@ -92,7 +93,8 @@ public:
 
 protected:
     ImageDepot* const imageDepot;
-    std::uint8_t dragOver = 0; // a tile or a file is dragged over this tile
+    std::uint8_t dragOver = 0;       // a tile or a file is dragged over this tile
+    DisplayImageCache displayImages; // the skin pictures at the display's scale, for subclasses too
 
 private:
     void paintWarning (juce::Graphics& g, juce::Rectangle<int> area);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -24,6 +25,8 @@ public:
     juce::Colour fillColour{ 0xff000000 };
 
 private:
+    DisplayImageCache displayImages; // the picture at the display's scale
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVBorderedImageComponent)
 };
 } // namespace zr4
