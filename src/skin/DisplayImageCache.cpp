@@ -30,19 +30,6 @@ juce::Rectangle<int> coveredPixels (juce::Rectangle<float> area)
     return { x, y, std::max (0, right - x), std::max (0, bottom - y) };
 }
 
-/** For an ARGB image. */
-bool isOpaque (const juce::Image& image)
-{
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < data.height; ++y)
-    {
-        const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
-        for (int x = 0; x < data.width; ++x)
-            if (line[x].getAlpha() != 0xff)
-                return false;
-    }
-    return true;
-}
 } // namespace
 
 void DisplayImageCache::draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
@@ -69,9 +56,11 @@ void DisplayImageCache::draw (juce::Graphics& g, const juce::Image& image, const
     // copy serves a picture drawn at several places (the unit picture's LEDs).
     const auto wholeX = std::floor (device.getTranslationX()), wholeY = std::floor (device.getTranslationY());
     const auto& copy = findOrMake (image, device.translated (-wholeX, -wholeY), scale, quality);
-    g.drawImageTransformed (
-        copy.pixels, juce::AffineTransform::translation (wholeX + (float) copy.offset.x, wholeY + (float) copy.offset.y)
-                         .scaled (1.0f / scale));
+    for (const auto& piece : copy.pieces)
+        g.drawImageTransformed (piece.pixels,
+                                juce::AffineTransform::translation (wholeX + (float) (copy.offset.x + piece.at.x),
+                                                                    wholeY + (float) (copy.offset.y + piece.at.y))
+                                    .scaled (1.0f / scale));
 }
 
 void DisplayImageCache::draw (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
@@ -108,6 +97,68 @@ void DisplayImageCache::drawPart (juce::Graphics& g, const juce::Image& image, j
               .translated ((float) area.getX(), (float) area.getY()));
 }
 
+/** The copy cut into bands of pieceSize rows, and each band into runs of pieceSize columns that are all opaque, all
+    clear, or neither. Opaque runs are kept without alpha, so their blit copies rows instead of blending every pixel:
+    a stretched background is opaque but for the edge its resampling softens. Clear runs are left out. */
+std::vector<DisplayImageCache::Piece> DisplayImageCache::piecesOf (const juce::Image& argb)
+{
+    constexpr int pieceSize = 128;
+    enum class Kind
+    {
+        clear,
+        opaque,
+        mixed
+    };
+
+    const juce::Image::BitmapData data (argb, juce::Image::BitmapData::readOnly);
+    const auto kindOf = [&data] (juce::Rectangle<int> area)
+    {
+        bool allClear = true, allOpaque = true;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto alpha = line[x].getAlpha();
+                allClear = allClear && alpha == 0;
+                allOpaque = allOpaque && alpha == 0xff;
+            }
+        }
+        return allOpaque ? Kind::opaque : (allClear ? Kind::clear : Kind::mixed);
+    };
+
+    std::vector<DisplayImageCache::Piece> pieces;
+    const auto keep = [&] (Kind kind, juce::Rectangle<int> area)
+    {
+        if (kind == Kind::clear)
+            return;
+        if (kind == Kind::mixed && area == argb.getBounds())
+            pieces.push_back ({ argb, {} });
+        else
+            pieces.push_back ({ argb.getClippedImage (area).convertedToFormat (
+                                    kind == Kind::opaque ? juce::Image::RGB : juce::Image::ARGB),
+                                area.getPosition() });
+    };
+
+    for (int y = 0; y < data.height; y += pieceSize)
+    {
+        const auto height = juce::jmin (pieceSize, data.height - y);
+        int runStart = 0;
+        auto runKind = kindOf ({ 0, y, juce::jmin (pieceSize, data.width), height });
+        for (int x = pieceSize; x < data.width; x += pieceSize)
+        {
+            const auto kind = kindOf ({ x, y, juce::jmin (pieceSize, data.width - x), height });
+            if (kind != runKind)
+            {
+                keep (runKind, { runStart, y, x - runStart, height });
+                runStart = x;
+                runKind = kind;
+            }
+        }
+        keep (runKind, { runStart, y, data.width - runStart, height });
+    }
+    return pieces;
+}
 void DisplayImageCache::clear()
 {
     copies.clear();
@@ -149,17 +200,14 @@ const DisplayImageCache::Copy& DisplayImageCache::findOrMake (const juce::Image&
     c.scale = scale;
     c.offset = covered.getPosition();
     c.lastUse = uses;
-    c.pixels =
-        juce::Image (juce::Image::ARGB, juce::jmax (1, covered.getWidth()), juce::jmax (1, covered.getHeight()), true);
+    juce::Image pixels (juce::Image::ARGB, juce::jmax (1, covered.getWidth()), juce::jmax (1, covered.getHeight()),
+                        true);
     {
-        juce::Graphics cg (c.pixels);
+        juce::Graphics cg (pixels);
         cg.setImageResamplingQuality (quality);
         cg.drawImageTransformed (image, shape.translated ((float) -covered.getX(), (float) -covered.getY()));
     }
-
-    // Most backgrounds cover every pixel: without an alpha channel the blit is a plain copy of rows.
-    if (isOpaque (c.pixels))
-        c.pixels = c.pixels.convertedToFormat (juce::Image::RGB);
+    c.pieces = piecesOf (pixels);
 
     ++copiesMade;
     copies.push_back (std::move (c));

@@ -64,16 +64,24 @@ public:
     void clear();
 
 private:
+    /** A part of a copy, at its place in the copy. */
+    struct Piece
+    {
+        juce::Image pixels;
+        juce::Point<int> at;
+    };
+
     struct Copy
     {
         juce::Image source;          // held, so its pixel data cannot be reused for another picture
         juce::AffineTransform shape; // the device transform without its whole-pixel translation
         float scale = 0.0f;
-        juce::Image pixels;
+        std::vector<Piece> pieces;
         juce::Point<int> offset; // of the copy's top left from the shape's origin, in device pixels
         std::uint32_t lastUse = 0;
     };
 
+    static std::vector<Piece> piecesOf (const juce::Image& argb);
     const Copy& findOrMake (const juce::Image& image, const juce::AffineTransform& shape, float scale,
                             juce::Graphics::ResamplingQuality quality);
 

@@ -20,12 +20,27 @@ juce::Image testPicture (int w = 13, int h = 9)
     return image;
 }
 
+/** A picture larger than the pieces a copy is cut into: opaque but for a clear band at the top, a clear block at the
+    bottom right and a translucent left edge, as a skin's backgrounds are. */
+juce::Image largePicture()
+{
+    auto image = testPicture (300, 200);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const bool clear = y < 10 || (x >= 200 && y >= 120);
+            const auto alpha = clear ? 0 : (x < 4 ? 120 : 255);
+            image.setPixelAt (x, y, image.getPixelAt (x, y).withAlpha ((juce::uint8) alpha));
+        }
+    return image;
+}
+
 using Painter = std::function<void (juce::Graphics&)>;
 
 /** What the painter leaves on a dark canvas drawn at the given scale, as a scaled component is. */
 juce::Image paintAt (float scale, const Painter& paint, juce::Image::PixelFormat format = juce::Image::RGB)
 {
-    juce::Image canvas (format, 96, 80, true);
+    juce::Image canvas (format, 610, 410, true);
     juce::Graphics g (canvas);
     g.fillAll (juce::Colour (0xff203040));
     g.addTransform (juce::AffineTransform::scale (scale));
@@ -50,6 +65,7 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
 TEST (DisplayImageCache, DrawsWhatTheContextWouldHaveDrawn)
 {
     const auto picture = testPicture();
+    const auto large = largePicture();
     const auto rotation = juce::AffineTransform::rotation (0.7f, 6.5f, 4.5f).translated (9.0f, 5.0f);
 
     struct Case
@@ -84,6 +100,16 @@ TEST (DisplayImageCache, DrawsWhatTheContextWouldHaveDrawn)
           1, 2 },
         { "whole pixels at scale 1.5", 1.5f, [&] (auto& g) { g.drawImageAt (picture, 2, 4); },
           [&] (auto& g) { cache.drawAt (g, picture, 2, 4); }, 1, 2 },
+        { "large, in opaque, clear and translucent pieces, at scale 2", 2.0f,
+          [&] (auto& g) { g.drawImageAt (large, 3, 2); }, [&] (auto& g) { cache.drawAt (g, large, 3, 2); }, 1, 2 },
+        { "large and stretched at scale 1.5", 1.5f,
+          [&] (auto& g) {
+              g.drawImage (large, { 1.0f, 2.0f, 380.0f, 250.0f });
+          },
+          [&] (auto& g) {
+              cache.draw (g, large, { 1.0f, 2.0f, 380.0f, 250.0f });
+          },
+          1, 2 },
         { "pixel for pixel: no copy", 1.0f, [&] (auto& g) { g.drawImageAt (picture, 5, 6); },
           [&] (auto& g) { cache.drawAt (g, picture, 5, 6); }, 0, 0 },
         { "turned at scale 2", 2.0f,
