@@ -132,7 +132,8 @@ BENCHMARK (DelayPageRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 // The tuner open over the Delay page for 5 s on the real clock while the unit sends readings: the needle moves on
 // every reading the bench sets (every 100 ms), the note and string every tenth, and the unit repeats its last
 // reading every 100 ms as it does by itself. The message loop runs between ticks, so the window paints what the
-// readings invalidate as the program does. Reports the process's CPU as a share of one core.
+// readings invalidate as the program does. Reports the process's CPU as a share of one core. The second argument 0
+// runs the same loop with the tuner closed: the ticks, the unit and the transport without the dialog's painting.
 void TunerReadings (benchmark::State& state)
 {
     ShellOnVirtualUnit shell;
@@ -141,7 +142,9 @@ void TunerReadings (benchmark::State& state)
     runUntilIdle (shell);
 
     auto* tuner = shell.window->getContent()->getTuner();
-    tuner->showTuner (1);
+    const bool shown = state.range (1) != 0;
+    if (shown)
+        tuner->showTuner (1);
 
     constexpr double runMs = 5000.0;
     constexpr int readingEveryTicks = 10;
@@ -171,11 +174,17 @@ void TunerReadings (benchmark::State& state)
         state.counters["readings_per_s"] = 1000.0 * readings / wallMs;
     }
 
-    tuner->closeTuner();
+    if (shown)
+        tuner->closeTuner();
     runUntilIdle (shell);
 }
 
-BENCHMARK (TunerReadings)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (TunerReadings)
+    ->Args ({ 1, 1 })
+    ->Args ({ 2, 1 })
+    ->Args ({ 1, 0 })
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
 
 // The Delay's Time knob turned a step, its change message delivered as the message loop delivers it, then ticks on
 // the real clock until the unit has logged the PARAM_SET; at a unit latency of 0 and 1 ms.
