@@ -3,6 +3,8 @@
 //
 //     zr4_fuzz_seeds <folder>     writes <folder>/<target>/<n> for every target
 
+#include "app/QAVInterprocessConnection.h"
+#include "app/WebRequest.h"
 #include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
 #include "link/ProtocolTables.h"
@@ -13,6 +15,7 @@
 #include "model/EffectManager.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "platform/exchange/ExchangeStandIn.h"
 #include "platform/update/UpdateFeedStandIn.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 #include "skin/BuiltInSkin.h"
@@ -20,6 +23,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -271,6 +275,83 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
            UpdateFeedStandIn::makeFeed ("0.9.0", false, true, {}, {}, "https://example.invalid/eol.html") })
         seeds.add ("update_feed", feed.toRawUTF8(), feed.getNumBytesAsUTF8());
 }
+
+juce::String repeated (const char* text, int times)
+{
+    return juce::String::repeatedString (text, times);
+}
+
+/** Texts nested 30,000 to 50,000 levels deep, which every reader of XML must refuse before parsing. */
+void writeXmlNesting (SeedWriter& seeds)
+{
+    const juce::String nested[] = {
+        repeated ("<a>", 30000) + repeated ("</a>", 30000),
+        "<r>" + repeated ("<a b='/>'>", 40000),
+        "<?xml version=\"1.0\"?><rss><VERSION major=\"9\"/>" + repeated ("<x c=\"/>\">", 50000) + "</rss>",
+    };
+
+    for (const auto* target : { "update_feed", "layout_xml", "skin_description", "settings", "language_texts" })
+        for (const auto& text : nested)
+            seeds.add (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+/** The exchange stand-in's answers, a row of them, and replies nested too deeply to be read. */
+void writeExchange (SeedWriter& seeds)
+{
+    ExchangeStandIn standIn;
+    if (! standIn.start())
+        return;
+
+    const auto add = [&seeds] (const char* target, const juce::String& text)
+    { seeds.add (target, text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+
+    for (const auto* body : { "terms=&field=0&setup=0&product=4&searchType=preset&itemsPerPage=15&pageNumber=1",
+                              "terms=&field=0&setup=0&product=4&searchType=cab&itemsPerPage=0&pageNumber=1" })
+    {
+        const auto reply = WebRequest (standIn.getOrigin() + "vyr-edit/search2.php", body).fetch (1 << 22);
+        juce::String text;
+        if (! reply.isOk() || ! reply.getText (text))
+            continue;
+
+        add ("exchange_reply", text);
+        add ("exchange_item", juce::JSON::toString (juce::JSON::parse (text)["results"][0], true));
+    }
+
+    add ("exchange_reply", R"({"totalResults": 0, "x": '"', "r": )" + repeated ("[", 30000) + "]}");
+    add ("exchange_reply", R"({"totalResults": 1, "results": )" + repeated ("[", 50000) + "]}");
+    add ("exchange_reply", R"({"totalResults": 2000, "results": [)" + repeated ("{},", 20000) + "{}]}");
+    add ("exchange_item", R"({"id": 1e300, "downloads": -9223372036854775809, "name": "\ud83c\udfb8", "t": [[1]]})");
+    add ("exchange_item", R"({"x": ')" + repeated ("{", 30000) + "'}");
+}
+
+void writeUpdateNotes (SeedWriter& seeds)
+{
+    for (const char* text : { "ZR4-Edit 1.8.0\n\n- Faster preset manager.\n- Fixed the tuner.\n",
+                              "<html><body><h1>404 Not Found</h1></body></html>",
+                              "Caf\xc3\xa9 \xe2\x82\xac 5\r\n\tTabs and\x7f control\x01 characters" })
+        seeds.add ("update_notes", text, std::strlen (text));
+}
+
+void writeVirtualUnitMemory (SeedWriter& seeds)
+{
+    for (int model : { 5, 10 })
+        seeds.add ("virtual_unit_memory", VirtualUnitEngine (model).saveMemory());
+}
+
+void writeInterprocessRecords (SeedWriter& seeds)
+{
+    InterprocessStatusRecord record;
+    record.words = { 2, 1, 1, 10, 20, 30, 40, 50, 60, 70, 80, 123456, 0 };
+    auto bytes = record.toBytes();
+    record.words[12] =
+        (std::int32_t) InterprocessStatusRecord::checkValue (static_cast<const std::uint8_t*> (bytes.getData()));
+    bytes = record.toBytes();
+    seeds.add ("interprocess_record", bytes);
+
+    auto two = bytes;
+    two.append (bytes.getData(), bytes.getSize());
+    seeds.add ("interprocess_record", two);
+}
 } // namespace
 } // namespace zr4
 
@@ -292,6 +373,11 @@ int main (int argc, char** argv)
     zr4::writeDumps (seeds);
     zr4::writeStoredData (seeds, scratch.getFile());
     zr4::writeXml (seeds, scratch.getFile());
+    zr4::writeXmlNesting (seeds);
+    zr4::writeExchange (seeds);
+    zr4::writeUpdateNotes (seeds);
+    zr4::writeVirtualUnitMemory (seeds);
+    zr4::writeInterprocessRecords (seeds);
 
     scratch.getFile().deleteRecursively();
     std::cout << "seeds written to " << root.getFullPathName() << "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WebRequest.h"
 #include "model/StorageFolders.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -51,6 +52,16 @@ inline std::vector<juce::MidiMessage> framesOf (const std::uint8_t* data, size_t
 inline juce::MemoryBlock blockOf (const std::uint8_t* data, size_t size)
 {
     return juce::MemoryBlock (data, size);
+}
+
+/** The bytes as the text of a web answer, read as the program reads one (WebFetchResult::getText): false for
+    bytes that are not UTF-8 or hold a zero. */
+inline bool webTextOf (const std::uint8_t* data, size_t size, juce::String& text)
+{
+    WebFetchResult reply;
+    reply.outcome = WebFetchResult::Outcome::ok;
+    reply.body = blockOf (data, size);
+    return reply.getText (text);
 }
 
 /** A folder of the process's own for targets whose reader takes a file, removed when the process ends. */

@@ -4,6 +4,7 @@
 #include "model/BlockLibraryManager.h"
 #include "model/BlockVocabulary.h"
 #include "model/ImageDepot.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4
@@ -12,9 +13,12 @@ namespace
 {
 // The library's own commands at the head of its menu; the texts differ from the editor's Plus menu.
 const CommandTableRow libraryMenuTable[] = {
-    { 1700, "Save...", "", "Blocks Library", 1 },    { 1701, "Save As...", "", "Blocks Library", 1 },
-    { CommandTableRow::separatorId, "", "", "", 0 }, { 1702, "Rename", "", "Blocks Library", 1 },
-    { 1703, "Delete", "", "Blocks Library", 1 },     { CommandTableRow::separatorId, "", "", "", 0 },
+    { CommandIds::saveLibraryBlock, "Save...", "", "Blocks Library", 1 },
+    { CommandIds::saveLibraryBlockAs, "Save As...", "", "Blocks Library", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { CommandIds::renameLibraryBlock, "Rename", "", "Blocks Library", 1 },
+    { CommandIds::deleteLibraryBlock, "Delete", "", "Blocks Library", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
     { CommandTableRow::endId, "", "", "", 0 },
 };
 
@@ -52,7 +56,7 @@ bool BlockMenus::isInsertable (std::uint16_t blockId)
 
 void BlockMenus::addInsertItems (juce::PopupMenu& menu) const
 {
-    const bool commandEnabled = isCommandEnabled (commands, insertCommand);
+    const bool commandEnabled = isCommandEnabled (commands, CommandIds::insertBlock);
 
     juce::StringArray names;
     sortedBlockNames (names);
@@ -103,8 +107,8 @@ void BlockMenus::addInsertItems (juce::PopupMenu& menu) const
         }
 
         auto& target = group != nullptr ? *group : menu;
-        target.addItem (((int) blockId << 16) + insertCommand, name, commandEnabled && ! isPlaced (unit, blockId),
-                        false, icon);
+        target.addItem (((int) blockId << 16) + CommandIds::insertBlock, name,
+                        commandEnabled && ! isPlaced (unit, blockId), false, icon);
     }
 
     closeGroup();
@@ -113,7 +117,7 @@ void BlockMenus::addInsertItems (juce::PopupMenu& menu) const
 std::unique_ptr<juce::PopupMenu> BlockMenus::createLibraryMenu() const
 {
     const int selectedType = selectedBlock != 0 ? effectTypeForBlock (selectedBlock) : 0;
-    const bool commandEnabled = isCommandEnabled (commands, libraryInsertCommand);
+    const bool commandEnabled = isCommandEnabled (commands, CommandIds::insertLibraryBlock);
 
     if (library == nullptr)
         return nullptr;
@@ -172,7 +176,7 @@ std::unique_ptr<juce::PopupMenu> BlockMenus::createLibraryMenu() const
             if (entry == nullptr)
                 continue;
 
-            entries.addItem (((int) entry->index << 16) + libraryInsertCommand, entry->name,
+            entries.addItem (((int) entry->index << 16) + CommandIds::insertLibraryBlock, entry->name,
                              commandEnabled && placeable, false, record->icon);
         }
 

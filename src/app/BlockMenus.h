@@ -31,9 +31,6 @@ class UnitStateCache;
 */
 struct BlockMenus
 {
-    static constexpr int insertCommand = 2000;
-    static constexpr int libraryInsertCommand = 2002;
-
     juce::ApplicationCommandManager* commands = nullptr;
     const UnitStateCache* unit = nullptr; // the blocks placed in the grid, and free instances
     const ImageDepot* images = nullptr;

@@ -1,6 +1,7 @@
 #include "app/CommandRules.h"
 
 #include "model/BlockVocabulary.h"
+#include "widgets/CommandIds.h"
 
 #include <initializer_list>
 
@@ -57,107 +58,107 @@ CommandState evaluateOwnRule (int commandId, const CommandSnapshot& s)
 
     switch (id)
     {
-    case 1200:
+    case CommandIds::cutBlock:
         r.enabled = selected && ! isFixedBlock (s.selectedBlock);
         break;
-    case 1201:
-    case 1204:
-    case 1208:
-    case 1700:
+    case CommandIds::copyBlock:
+    case CommandIds::resetBlock:
+    case CommandIds::resetEffectType:
+    case CommandIds::saveLibraryBlock:
         r.enabled = copyRule;
         break;
-    case 1202:
+    case CommandIds::pasteBlock:
         r.enabled = pasteEnabled (s);
         break;
-    case 1203:
+    case CommandIds::deleteBlock:
         r.enabled = ! s.controllersPage && selected && ! isFixedBlock (s.selectedBlock);
         break;
-    case 1205:
+    case CommandIds::disconnectAll:
         r.enabled = s.cellSelected && ! isFixedBlock (s.selectedBlock);
         break;
-    case 1206:
-    case 1214:
-    case 1215:
+    case CommandIds::bypassEngage:
+    case CommandIds::bypassInAllScenes:
+    case CommandIds::engageInAllScenes:
         r.enabled = bypassRule;
         break;
-    case 1207:
-    case 1216:
-    case 1217:
+    case CommandIds::toggleXY:
+    case CommandIds::setXInAllScenes:
+    case CommandIds::setYInAllScenes:
         r.enabled = xyRule;
         break;
 
-    case 1404:
+    case CommandIds::pauseCommunications:
         r.ticked = s.paused;
         break;
 
-    case 1601:
-    case 1602:
+    case CommandIds::pasteScene:
+    case CommandIds::pasteSceneToAll:
         r.enabled = s.sceneCopied;
         break;
 
-    case 1805:
-    case 1806:
+    case CommandIds::pasteClipboardToX:
+    case CommandIds::pasteClipboardToY:
         r.enabled = s.xyClipboardSameType;
         break;
 
-    case 1701:
-    case 1702:
-    case 1703:
+    case CommandIds::saveLibraryBlockAs:
+    case CommandIds::renameLibraryBlock:
+    case CommandIds::deleteLibraryBlock:
         r.enabled = s.librarySelection;
         break;
 
-    case 1120:
+    case CommandIds::usePresetTempo:
         r.ticked = s.tempoToUse != 1;
         break;
-    case 1121:
+    case CommandIds::useGlobalTempo:
         r.ticked = s.tempoToUse == 1;
         break;
 
-    case 1901:
+    case CommandIds::clearSnapshotList:
         r.enabled = s.snapshotCount >= 1;
         break;
 
-    case 2000:
-    case 2002:
+    case CommandIds::insertBlock:
+    case CommandIds::insertLibraryBlock:
         r.enabled = s.cellSelected && ! (s.selectedBlock == 139 || s.selectedBlock == 140 || s.selectedBlock == 173);
         break;
 
-    case 2200:
-    case 2201:
-    case 2202:
-    case 2204:
-    case 2205:
-    case 2206:
-    case 2210:
-    case 2216:
-    case 2221:
-    case 2222:
+    case CommandIds::showHideBrowser:
+    case CommandIds::openBrowserDirectory:
+    case CommandIds::openBank:
+    case CommandIds::selectAllEntries:
+    case CommandIds::selectNoEntries:
+    case CommandIds::invertEntrySelection:
+    case CommandIds::clearFavorites:
+    case CommandIds::clearAllEntries:
+    case CommandIds::sortAlphabetically:
+    case CommandIds::sortInOrderAdded:
         r.enabled = browser;
         break;
-    case 2203:
+    case CommandIds::saveBankAs:
         r.enabled = browser && s.browserCells >= 1;
         break;
-    case 2224:
+    case CommandIds::showInFolder:
         r.enabled = browser && s.browserRowsSelected == 1;
         break;
-    case 2207:
-    case 2208:
-    case 2209:
-    case 2215:
+    case CommandIds::markFavorites:
+    case CommandIds::unmarkFavorites:
+    case CommandIds::toggleFavorites:
+    case CommandIds::clearSelectedEntries:
         r.enabled = browserRows;
         break;
-    case 2211:
+    case CommandIds::showOnlyFavorites:
         r.enabled = browser;
         r.ticked = s.browserFavoritesOnly;
         break;
-    case 2212:
+    case CommandIds::autoAudition:
         r.enabled = browser;
         r.ticked = s.autoAudition;
         break;
 
     default:
-        if (id >= 1603 && id <= 1610)
-            r.enabled = s.currentScene != id - 1603;
+        if (id >= CommandIds::swapWithScene1 && id <= CommandIds::swapWithScene8)
+            r.enabled = s.currentScene != id - CommandIds::swapWithScene1;
         break;
     }
 
@@ -170,16 +171,21 @@ CommandState applyStateGates (int commandId, CommandState own, const CommandSnap
     CommandState r = own;
 
     if (! s.idle)
-        r.enabled = id == 1404;
+        r.enabled = id == CommandIds::pauseCommunications;
     else if (s.midiLayerExists && ! s.portsOpen)
-        r.enabled = isOneOf (id, { 1316, 1400, 1401, 1402, 1900, 2300, 2301, 2302 });
+        r.enabled = isOneOf (id, { CommandIds::sysexFileInfo, CommandIds::showPreferences, CommandIds::fullScreen,
+                                   CommandIds::normalSize, CommandIds::showSnapshotsFolder, CommandIds::checkForUpdates,
+                                   CommandIds::showAbout, CommandIds::viewReleaseNotes });
     else if (s.paused)
-        r.enabled = isOneOf (id, { 1401, 1402, 1404 });
+        r.enabled = isOneOf (id, { CommandIds::fullScreen, CommandIds::normalSize, CommandIds::pauseCommunications });
     else if (s.dialogVisible)
     {
-        if (isOneOf (id, { 1300, 1301, 1302, 1400, 1401, 1402, 1404 }))
+        if (isOneOf (id, { CommandIds::botTool, CommandIds::showTuner, CommandIds::openPresetManager,
+                           CommandIds::showPreferences, CommandIds::fullScreen, CommandIds::normalSize,
+                           CommandIds::pauseCommunications }))
             r.enabled = true;
-        else if ((id >= 2200 && id <= 2212) || (id >= 2214 && id <= 2224))
+        else if ((id >= CommandIds::showHideBrowser && id <= CommandIds::autoAudition) ||
+                 (id >= CommandIds::browserHelp && id <= CommandIds::showInFolder))
             r.enabled = s.managerVisible && own.enabled;
         else
             r.enabled = false;

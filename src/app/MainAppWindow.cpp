@@ -4,6 +4,7 @@
 #include "app/PreferencesDialogContent.h"
 #include "app/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
+#include "app/UpdateFeed.h"
 #include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
 #include "library/BankManagerListContent.h"
@@ -24,6 +25,7 @@
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/QavLookAndFeel.h"
+#include "widgets/CommandIds.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SystemOpener.h"
@@ -190,7 +192,7 @@ void MainAppWindow::resized()
             const double w = juce::jmax (0, getWidth() - border.getLeftAndRight());
             const double h = juce::jmax (0, getHeight() - getTitleBarHeight() - border.getTopAndBottom());
             if (h > 0 && w / h != (double) designWidth / designHeight && services.commandTarget != nullptr)
-                services.commandTarget->invokeCommand (1401);
+                services.commandTarget->invokeCommand (CommandIds::fullScreen);
         }
     }
 }
@@ -204,7 +206,7 @@ void MainAppWindow::closeButtonPressed()
 void MainAppWindow::maximiseButtonPressed()
 {
     if (services.commandTarget != nullptr)
-        services.commandTarget->invokeCommand (1401);
+        services.commandTarget->invokeCommand (CommandIds::fullScreen);
 }
 
 void MainAppWindow::buttonClicked (juce::Button* button)
@@ -216,17 +218,17 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     if (button == laf->getSettingsButton())
     {
         if (content != nullptr && content->getControlUnit() != nullptr && services.commands != nullptr)
-            services.commands->invokeDirectly (1400, false);
+            services.commands->invokeDirectly (CommandIds::showPreferences, false);
     }
     else if (button == laf->getNetbookButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1402);
+            services.commandTarget->invokeCommand (CommandIds::normalSize);
     }
     else if (button == laf->getPauseButton())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (1404);
+            services.commandTarget->invokeCommand (CommandIds::pauseCommunications);
     }
 }
 
@@ -293,6 +295,8 @@ void MainAppWindow::showMessage (const MessageRecord& record)
     PromptService::getInstance().showDialog (box, record.title, juce::Colour (0xffd3d3d3), this);
 }
 
+// The About box and the tool notice carry no link: the program has no published page of its own, and an
+// address that leads nowhere is worse than none.
 void MainAppWindow::showAbout()
 {
     MessageRecord r;
@@ -300,8 +304,6 @@ void MainAppWindow::showAbout()
     // Short lines: the box grows only 10 px wider than its widest line, so a long one would run edge to edge.
     r.message = "Version 1.7.0\n\nCopyright the ZR4-Edit developers.\nFree software under the GNU GPL, version 3.";
     r.showLogo = true;
-    r.linkText = "Visit the ZR4-Edit web page for updates";
-    r.linkAddress = "https://zr4-edit.example.org/";
     showMessage (r);
 }
 
@@ -311,8 +313,6 @@ void MainAppWindow::showBotToolNotice()
     r.title = "Corvane-Bot";
     r.message = "Corvane-Bot compatibility will be added in a future version of Vyr-Edit.\nPlease exit ZR4-Edit and "
                 "launch the stand-alone Corvane-Bot application.";
-    r.linkText = "Corvane-Bot is available from the Corvane Audio downloads page";
-    r.linkAddress = "https://corvane-audio.example.org/downloads";
     showMessage (r);
 }
 
@@ -352,15 +352,19 @@ void MainAppWindow::showCheckResult (int result, bool userStarted)
     }
     case 3:
         prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
-                                  juce::String ("The available update must be installed manually.\n\nPlease contact "
-                                                "the support team at ") +
-                                      supportAddress + " to download the latest version.",
+                                  "The available update must be installed manually.\n\nPlease contact the support "
+                                  "team.",
                                   "OK");
         break;
     case 0:
         if (userStarted)
-            prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.",
-                                      "OK");
+        {
+            // "No update available." after a check that asked nobody would be a guess.
+            const auto problem =
+                updateFeedProblem (services.settings != nullptr ? services.settings->updateFeedOrigin : juce::String());
+            prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
+                                      problem.isNotEmpty() ? problem : juce::String ("No update available."), "OK");
+        }
         break;
     default:
         break; // 2: the notice said all there was to say

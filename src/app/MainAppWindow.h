@@ -82,9 +82,6 @@ public:
     /** The update component of the latest check; null before the first. */
     QAVAutoUpdate* getUpdate() const noexcept { return update.get(); }
 
-    /** What the support team's page is, for updates that must be installed by hand. */
-    static constexpr const char* supportAddress = "https://zr4-edit.example.org/support";
-
     /** The full size at design scale: design size plus frame and title bar. */
     juce::Rectangle<int> getNormalBounds() const;
 

@@ -471,6 +471,10 @@ void QAVAutoUpdate::timerCallback (int timerId)
             downloadResult = downloadThread->getResult();
         }
 
+        // A file already there keeps its name: the installer may have been written under another.
+        if (const auto written = downloadThread->getWrittenPath(); written.isNotEmpty())
+            installerPath = written;
+
         sendSynchronousChangeMessage();
         return;
     }

@@ -41,6 +41,12 @@ juce::String QAVAutoUpdateDownloadThread::getWriteError() const
     return writeError;
 }
 
+juce::String QAVAutoUpdateDownloadThread::getWrittenPath() const
+{
+    const juce::ScopedLock sl (lock);
+    return writtenPath;
+}
+
 void QAVAutoUpdateDownloadThread::run()
 {
     result = 0;
@@ -58,6 +64,7 @@ void QAVAutoUpdateDownloadThread::run()
         }
 
         request = std::make_unique<WebRequest> (installerAddress, timeoutMs);
+        request->setDeadline (deadlineMs);
         activeRequest = request.get();
     }
 
@@ -119,15 +126,16 @@ bool QAVAutoUpdateDownloadThread::writeFile()
     const auto target = juce::File::isAbsolutePath (filePath) ? juce::File (filePath) : juce::File();
     juce::String error;
 
+    juce::File written;
+
     if (target == juce::File())
         error = "The path is not a full path.";
-    else if (target.isDirectory())
-        error = "A folder of that name is in the way.";
-    else if (const auto written = writeFileAtomically (target, downloaded); written.failed())
-        error = written.getErrorMessage();
+    else if (const auto result = writeNewFileAtomically (target, downloaded, written); result.failed())
+        error = result.getErrorMessage();
 
     const juce::ScopedLock sl (lock);
     writeError = error;
+    writtenPath = error.isEmpty() ? written.getFullPathName() : juce::String();
     return error.isEmpty();
 }
 } // namespace zr4

@@ -18,11 +18,13 @@ namespace zr4
 
     Results: 1 every byte arrived and the file was written; 2 cancelled; 3 the download is not complete or
     not to be trusted (no answer, a status other than 200, no length announced, more than 512 MiB
-    announced, fewer bytes than announced, a stall longer than the time-out); 0 every byte arrived but the
-    file could not be written (getWriteError says why).
+    announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in all); 0
+    every byte arrived but the file could not be written (getWriteError says why).
 
-    Nothing is written unless the download is complete, and then through a temporary file that replaces
-    the old one only once it is whole. The file is never run or made executable.
+    Nothing is written unless the download is complete, and then through a temporary file that takes its
+    name only once it is whole. No file is ever replaced: when one stands at the path, the installer gets
+    the first free name with a number added ("setup (2).bin"); getWrittenPath names the file written. The
+    file is never run or made executable.
 
     Thread: construct, start, cancel and delete on the message thread; run() on its own thread. The progress
     and the cancel flag cross without a lock; the result is read after the thread has ended.
@@ -32,6 +34,10 @@ class QAVAutoUpdateDownloadThread final : public juce::Thread
 public:
     static constexpr std::int64_t maxInstallerBytes = 512LL * 1024 * 1024;
     static constexpr int readSize = 1024;
+
+    /** The whole download must end within this: long enough for the largest installer on a slow line, and
+        nobody waits on it but the progress view, which can cancel it. */
+    static constexpr int deadlineMs = 30 * 60 * 1000;
 
     QAVAutoUpdateDownloadThread (const juce::String& installerAddress, const juce::String& filePath,
                                  std::atomic<double>& progress, int timeoutMs = WebRequest::defaultTimeoutMs);
@@ -54,6 +60,9 @@ public:
     /** Why the file could not be written (result 0). */
     juce::String getWriteError() const;
 
+    /** The file the installer was written to (result 1): the path, or the same with a number added. */
+    juce::String getWrittenPath() const;
+
     void run() override;
 
 private:
@@ -66,9 +75,9 @@ private:
     const int timeoutMs;
     std::atomic<int> result{ 0 };
 
-    juce::CriticalSection lock; // guards the request under way and the write error
+    juce::CriticalSection lock; // guards the request under way, the write error and the path written
     WebRequest* activeRequest = nullptr;
-    juce::String writeError;
+    juce::String writeError, writtenPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVAutoUpdateDownloadThread)
 };

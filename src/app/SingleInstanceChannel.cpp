@@ -11,7 +11,12 @@ const char message[] = "another instance\n";
 
 juce::String SingleInstanceChannel::pipeName (const juce::String& applicationName)
 {
-    return "juceAppInstance_" + applicationName;
+    // In the folder of JUCE's application lock (/var/tmp, or /tmp without it), so that whatever gives the lock
+    // a scope of its own (a private /var/tmp) gives the channel the same one.
+    const juce::File lockFolder ("/var/tmp");
+    return (lockFolder.isDirectory() ? lockFolder : juce::File ("/tmp"))
+        .getChildFile ("juceAppInstance_" + applicationName)
+        .getFullPathName();
 }
 
 SingleInstanceChannel::SingleInstanceChannel (const juce::String& applicationName, std::function<void()> callback)

@@ -24,7 +24,7 @@ public:
         into its pipe. False when no instance runs or none listens. */
     static bool notifyRunningInstance (const juce::String& applicationName);
 
-    /** The pipe's name for an application. */
+    /** The pipe's path for an application, beside the application lock. */
     static juce::String pipeName (const juce::String& applicationName);
 
 private:

@@ -57,8 +57,8 @@ struct UpdateNotice
 //==============================================================================
 /**
     Fetches the update feed, then the notes the notice will show, on a thread of its own, so that the check
-    never holds the message thread: each fetch waits at most the connect and stall time-out (5 s unless
-    given), follows no redirect, and reads at most 1 MiB of feed and 1 MiB of notes. When both are done the
+    never holds the message thread: each fetch ends within the time-out (5 s unless given) from its start
+    to its last byte, follows no redirect, and reads at most 1 MiB of feed and 1 MiB of notes. When both are done the
     callback is posted to the message thread (never run inside a timer callback).
 
     Deleting it cancels a fetch under way and waits for the thread; a callback that has not run yet never

@@ -123,6 +123,19 @@ juce::String updateFeedAddress (const juce::String& origin, int identity)
     return base + "rss/zr4feed/" + updateProgramName (identity) + "/" + updateFeedFileName (identity);
 }
 
+juce::String updateFeedProblem (const juce::String& origin)
+{
+    if (origin.trim().isEmpty())
+        return "No update feed is set, so no update was looked for. Add UPDATE_FEED_ORIGIN to the settings file.";
+
+    juce::String base;
+    if (const auto check = WebAddress::checkOrigin (origin.trim(), base); check.failed())
+        return "The update feed address \"" + origin.trim() + "\" cannot be used: " + check.getErrorMessage() +
+               ". No update was looked for.";
+
+    return {};
+}
+
 juce::File installerFileFor (const juce::File& folder, const juce::String& installerAddress)
 {
     const auto path =
@@ -140,10 +153,10 @@ juce::File installerFileFor (const juce::File& folder, const juce::String& insta
         if (*p >= ' ' && *p != 0x7f)
             printable += juce::String::charToString (*p);
 
-    name = juce::File::createLegalFileName (printable).trim();
+    // A leading dot would hide the file, and make a feed able to name the dot files of a home folder.
+    name = juce::File::createLegalFileName (printable).trim().trimCharactersAtStart (".").trim();
 
-    // "." and ".." are legal names, but name the folder itself or its parent.
-    if (name.isEmpty() || name.containsOnly ("."))
+    if (name.isEmpty())
         name = "ZR4-Edit-update";
 
     // Joined by hand: getChildFile would take a name starting with "~" for a home folder.

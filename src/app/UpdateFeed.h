@@ -61,8 +61,12 @@ bool updateNoticeWarnsOfFirmware (int identity);
     has no display name. */
 juce::String updateFeedAddress (const juce::String& origin, int identity);
 
+/** Why a check with this origin fetches nothing, for the user who asked for one: no UPDATE_FEED_ORIGIN, or one
+    that cannot be used (and why); empty when the origin gives a feed address. */
+juce::String updateFeedProblem (const juce::String& origin);
+
 /** The installer's file in the folder: the last path element of the address (without its query), made a
-    legal file name, "ZR4-Edit-update" when nothing usable is left. Nothing is appended: the file is saved,
-    never run. */
+    legal file name without leading dots, "ZR4-Edit-update" when nothing usable is left. Nothing is appended:
+    the file is saved, never run. */
 juce::File installerFileFor (const juce::File& folder, const juce::String& installerAddress);
 } // namespace zr4

@@ -1,5 +1,7 @@
 #include "app/WebRequest.h"
 
+#include "link/MillisecondClock.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -151,6 +153,49 @@ bool WebFetchResult::getText (juce::String& text) const
 }
 
 //==============================================================================
+/** Waits beside the request for its deadline on the program's clock, and expires the request there. */
+class WebRequest::DeadlineWatch final : public juce::Thread
+{
+public:
+    DeadlineWatch (WebRequest& owner, int limitMs)
+        : juce::Thread ("Web Deadline")
+        , request (owner)
+        , limit ((std::uint32_t) std::max (0, limitMs))
+        , start (MillisecondClock::now())
+    {
+    }
+
+    ~DeadlineWatch() override
+    {
+        signalThreadShouldExit();
+        notify();
+        waitForThreadToExit (-1);
+    }
+
+    void run() override
+    {
+        // The clock can be one that tests move by hand, so it is looked at rather than waited on.
+        while (! threadShouldExit())
+        {
+            if (MillisecondClock::hasElapsed (start, MillisecondClock::now(), limit))
+            {
+                request.expire();
+                return;
+            }
+
+            wait (pollMs);
+        }
+    }
+
+private:
+    static constexpr int pollMs = 10;
+
+    WebRequest& request;
+    const std::uint32_t limit;
+    const std::uint32_t start;
+};
+
+//==============================================================================
 WebRequest::WebRequest (const juce::String& address, int timeoutMs)
     : WebRequest (address, false, {}, timeoutMs)
 {
@@ -163,6 +208,7 @@ WebRequest::WebRequest (const juce::String& address, const juce::String& formBod
 
 WebRequest::WebRequest (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs)
     : followable (WebAddress::isFollowable (address))
+    , deadlineMs (std::max (1, timeoutMs))
 {
     if (! followable)
         return;
@@ -179,7 +225,30 @@ WebRequest::WebRequest (const juce::String& address, bool post, const juce::Stri
     stream->withConnectionTimeout (std::max (1, timeoutMs)).withNumRedirectsToFollow (0);
 }
 
-WebRequest::~WebRequest() = default;
+WebRequest::~WebRequest()
+{
+    // Before the stream goes: the watch may be cancelling it.
+    stopDeadline();
+}
+
+void WebRequest::startDeadline()
+{
+    deadline = std::make_unique<DeadlineWatch> (*this, deadlineMs);
+    deadline->startThread();
+}
+
+void WebRequest::stopDeadline()
+{
+    deadline.reset();
+}
+
+void WebRequest::expire()
+{
+    timedOut = true;
+
+    if (stream != nullptr)
+        stream->cancel();
+}
 
 WebFetchResult::Outcome WebRequest::open()
 {
@@ -191,6 +260,7 @@ WebFetchResult::Outcome WebRequest::open()
     if (! opened)
     {
         opened = true;
+        startDeadline();
 
         if (! cancelled.load())
         {
@@ -198,6 +268,9 @@ WebFetchResult::Outcome WebRequest::open()
             statusCode = stream->getStatusCode();
         }
     }
+
+    if (timedOut.load())
+        return Outcome::timedOut;
 
     if (cancelled.load())
         return Outcome::cancelled;
@@ -218,7 +291,7 @@ std::int64_t WebRequest::getPosition()
 
 int WebRequest::read (void* buffer, int size)
 {
-    if (stream == nullptr || ! opened || cancelled.load() || size <= 0)
+    if (stream == nullptr || ! opened || cancelled.load() || timedOut.load() || size <= 0)
         return 0;
 
     return std::max (0, stream->read (buffer, size));
@@ -243,7 +316,10 @@ WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
     WebFetchResult result;
 
     if (result.outcome = open(); result.outcome != Outcome::ok)
+    {
+        stopDeadline();
         return result;
+    }
 
     result.statusCode = statusCode;
 
@@ -282,7 +358,11 @@ WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
         }
     }
 
-    if (cancelled.load())
+    stopDeadline();
+
+    if (timedOut.load())
+        result.outcome = Outcome::timedOut;
+    else if (cancelled.load())
         result.outcome = Outcome::cancelled;
     else if (hasFailed() || (announced >= 0 && (std::int64_t) result.body.getSize() != announced))
         result.outcome = Outcome::cutShort;

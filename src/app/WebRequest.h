@@ -42,6 +42,7 @@ struct WebFetchResult
         tooLarge,       // announced or grown beyond the bound; the rest was not read
         cutShort,       // fewer bytes than announced, or the transfer broke off
         cancelled,
+        timedOut, // the whole request took longer than its deadline; it was cancelled there
     };
 
     Outcome outcome = Outcome::unreachable;
@@ -57,9 +58,14 @@ struct WebFetchResult
 //==============================================================================
 /**
     One GET or form POST over JUCE's web stream (curl), with what JUCE leaves out by default: a connect and
-    stall time-out (by default the stream waits for ever on a server that accepts and never answers), no
-    redirects, the HTTP status read before the body, a bound on the bytes read, and only followable
-    addresses.
+    stall time-out (by default the stream waits for ever on a server that accepts and never answers), a
+    deadline for the whole request, no redirects, the HTTP status read before the body, a bound on the bytes
+    read, and only followable addresses.
+
+    The deadline counts on the program's clock (MillisecondClock) from open() (or fetch()) to the last byte,
+    the time-out unless setDeadline gives another: curl's stall limit lets a server that trickles a few
+    hundred bytes a second hold a request for hours. At the deadline a thread of the request's own cancels
+    the transfer, which then ends within about a second, as timedOut.
 
     Either fetch() reads the whole answer, or open() followed by read() hands the stream over piece by piece.
 
@@ -78,6 +84,9 @@ public:
     WebRequest (const juce::String& address, const juce::String& formBody, int timeoutMs = defaultTimeoutMs);
 
     ~WebRequest();
+
+    /** The whole request must end within this many milliseconds from its start; call before open(). */
+    void setDeadline (int milliseconds) noexcept { deadlineMs = milliseconds; }
 
     /** Connects and reads the whole body of a 200 answer, at most maxBytes of it. */
     WebFetchResult fetch (std::int64_t maxBytes);
@@ -101,12 +110,23 @@ public:
     void cancel();
     bool isCancelled() const noexcept { return cancelled.load(); }
 
+    /** True once the deadline passed and the transfer was cancelled for it. */
+    bool hasTimedOut() const noexcept { return timedOut.load(); }
+
 private:
+    class DeadlineWatch;
+
     WebRequest (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs);
+
+    void startDeadline();
+    void stopDeadline();
+    void expire();
 
     const bool followable;
     std::unique_ptr<juce::WebInputStream> stream;
-    std::atomic<bool> cancelled{ false };
+    std::atomic<bool> cancelled{ false }, timedOut{ false };
+    int deadlineMs;
+    std::unique_ptr<DeadlineWatch> deadline;
     int statusCode = 0;
     bool opened = false;
 

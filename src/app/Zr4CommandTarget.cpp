@@ -23,6 +23,7 @@
 #include "panels/GridUnitContent.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "widgets/CommandIds.h"
 #include "widgets/PromptService.h"
 #include "widgets/VyrFxReadout.h"
 
@@ -182,229 +183,229 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     switch (id)
     {
     // Preset
-    case 1000:
+    case CommandIds::saveSnapshot:
         if (pm != nullptr)
             pm->exportPreset (127, 127, 2);
         break;
-    case 1001:
+    case CommandIds::importPreset:
         importPreset();
         break;
-    case 1002:
+    case CommandIds::exportPreset:
         if (pm != nullptr)
             pm->exportPreset (127, 127, 0);
         break;
-    case 1003:
+    case CommandIds::newFromTemplate:
         newFromTemplate();
         break;
-    case 1004:
+    case CommandIds::saveAsTemplate:
         if (pm != nullptr)
             pm->exportPreset (127, 127, 3);
         break;
-    case 1100:
+    case CommandIds::clearPreset:
         if (pm != nullptr)
             pm->clearPreset();
         break;
-    case 1101:
+    case CommandIds::initializePreset:
         if (pm != nullptr)
             pm->initializePreset();
         break;
-    case 1102:
+    case CommandIds::saveAsLibraryBlocks:
         savePresetAsLibraryBlocks();
         break;
-    case 1104:
+    case CommandIds::refreshPreset:
         if (pm != nullptr)
             pm->loadPreset();
         break;
-    case 1105:
+    case CommandIds::revertPreset:
         revertPreset();
         break;
-    case 1108:
+    case CommandIds::renamePreset:
         openPresetReadoutEditor ("presetName");
         break;
-    case 1109:
-    case 1110:
-    case 1111:
-    case 1112:
-    case 1113:
-    case 1114:
-    case 1115:
-    case 1116:
+    case CommandIds::selectScene1:
+    case CommandIds::selectScene2:
+    case CommandIds::selectScene3:
+    case CommandIds::selectScene4:
+    case CommandIds::selectScene5:
+    case CommandIds::selectScene6:
+    case CommandIds::selectScene7:
+    case CommandIds::selectScene8:
         if (pm != nullptr)
-            pm->changeScene ((std::uint16_t) (id - 1109));
+            pm->changeScene ((std::uint16_t) (id - CommandIds::selectScene1));
         break;
-    case 1117:
+    case CommandIds::showPresetList:
         showPresetList (false);
         break;
-    case 1118:
+    case CommandIds::savePreset:
         saveCurrentPreset();
         break;
-    case 1119:
+    case CommandIds::saveToNewPresetNumber:
         showPresetList (true);
         break;
-    case 1120:
-    case 1121:
+    case CommandIds::usePresetTempo:
+    case CommandIds::useGlobalTempo:
         if (pm != nullptr)
-            pm->setTempoToUse ((std::uint16_t) (id - 1120));
+            pm->setTempoToUse ((std::uint16_t) (id - CommandIds::usePresetTempo));
         break;
-    case 1122:
+    case CommandIds::goToPreset:
         openPresetReadoutEditor ("presetNumber");
         break;
-    case 1123:
+    case CommandIds::nextPreset:
         changeToNeighbourPreset (1);
         break;
-    case 1124:
+    case CommandIds::previousPreset:
         changeToNeighbourPreset (-1);
         break;
 
     // Block, pages, scenes
-    case 1200:
-    case 1201:
-    case 1202:
-    case 1203:
-    case 1204:
-    case 1205:
-    case 1206:
-    case 1207:
-    case 1208:
-    case 1214:
-    case 1215:
-    case 1216:
-    case 1217:
-    case 2000:
-    case 2001:
-    case 2002:
+    case CommandIds::cutBlock:
+    case CommandIds::copyBlock:
+    case CommandIds::pasteBlock:
+    case CommandIds::deleteBlock:
+    case CommandIds::resetBlock:
+    case CommandIds::disconnectAll:
+    case CommandIds::bypassEngage:
+    case CommandIds::toggleXY:
+    case CommandIds::resetEffectType:
+    case CommandIds::bypassInAllScenes:
+    case CommandIds::engageInAllScenes:
+    case CommandIds::setXInAllScenes:
+    case CommandIds::setYInAllScenes:
+    case CommandIds::insertBlock:
+    case CommandIds::moveBlock:
+    case CommandIds::insertLibraryBlock:
         performBlockCommand (id, argument);
         break;
-    case 1218:
+    case CommandIds::nextPage:
         showNeighbourPage (1);
         break;
-    case 1219:
+    case CommandIds::previousPage:
         showNeighbourPage (-1);
         break;
-    case 1600:
+    case CommandIds::copyScene:
         if (pm != nullptr)
             pm->captureSceneState (pm->sceneClipboard);
         break;
-    case 1601:
+    case CommandIds::pasteScene:
         if (pm != nullptr)
             pm->pasteScene();
         break;
-    case 1602:
+    case CommandIds::pasteSceneToAll:
         if (pm != nullptr)
             pm->pasteSceneAll();
         break;
-    case 1603:
-    case 1604:
-    case 1605:
-    case 1606:
-    case 1607:
-    case 1608:
-    case 1609:
-    case 1610:
+    case CommandIds::swapWithScene1:
+    case CommandIds::swapWithScene2:
+    case CommandIds::swapWithScene3:
+    case CommandIds::swapWithScene4:
+    case CommandIds::swapWithScene5:
+    case CommandIds::swapWithScene6:
+    case CommandIds::swapWithScene7:
+    case CommandIds::swapWithScene8:
         if (pm != nullptr)
-            pm->swapScenes ((std::uint16_t) (id - 1603));
+            pm->swapScenes ((std::uint16_t) (id - CommandIds::swapWithScene1));
         break;
-    case 1611:
+    case CommandIds::bypassAllBlocks:
         if (pm != nullptr)
             pm->bypassAllBlocks();
         break;
-    case 1800:
-    case 1801:
-    case 1802:
-    case 1803:
-    case 1804:
-    case 1805:
-    case 1806:
+    case CommandIds::copyXToY:
+    case CommandIds::copyYToX:
+    case CommandIds::swapXAndY:
+    case CommandIds::copyXToClipboard:
+    case CommandIds::copyYToClipboard:
+    case CommandIds::pasteClipboardToX:
+    case CommandIds::pasteClipboardToY:
         performXYCommand (id);
         break;
 
     // Block library
-    case 1700:
+    case CommandIds::saveLibraryBlock:
         saveLibraryBlock();
         break;
-    case 1701:
+    case CommandIds::saveLibraryBlockAs:
         saveLibraryBlockAs();
         break;
-    case 1702:
+    case CommandIds::renameLibraryBlock:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
             editor->renameLibraryBlock();
         break;
-    case 1703:
+    case CommandIds::deleteLibraryBlock:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
             editor->deleteLibraryBlock();
         break;
-    case 1704:
+    case CommandIds::showLibraryFolder:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
             editor->showLibraryFolder();
         break;
 
     // Tools
-    case 1300:
+    case CommandIds::botTool:
         if (mainWindow != nullptr)
             mainWindow->showBotToolNotice();
         break;
-    case 1301:
+    case CommandIds::showTuner:
         showTuner();
         break;
-    case 1302:
+    case CommandIds::openPresetManager:
         openPresetManager();
         break;
-    case 1304:
+    case CommandIds::exportPresetList:
         exportPresetList();
         break;
-    case 1310:
+    case CommandIds::openExchange:
         openExchangeWindow();
         break;
-    case 1316:
+    case CommandIds::sysexFileInfo:
         showSysexFileInfo();
         break;
 
     // Settings
-    case 1400:
+    case CommandIds::showPreferences:
         showPreferences();
         break;
-    case 1401:
+    case CommandIds::fullScreen:
         showFullScreen();
         break;
-    case 1402:
+    case CommandIds::normalSize:
         showNormalSize();
         break;
-    case 1403:
+    case CommandIds::refreshConfig:
         if (pm != nullptr)
             pm->refreshConfig();
         break;
-    case 1404:
+    case CommandIds::pauseCommunications:
         setPauseRequested();
         break;
-    case 1405:
+    case CommandIds::refreshAfterNewFirmware:
         if (pm != nullptr)
             pm->queryParamDefinitions();
         break;
-    case 1500:
+    case CommandIds::focusGrid:
         focusGrid();
         break;
 
     // Snapshots
-    case 1900:
+    case CommandIds::showSnapshotsFolder:
         showSnapshotsFolder();
         break;
-    case 1901:
+    case CommandIds::clearSnapshotList:
         clearSnapshotList();
         break;
-    case 2003:
+    case CommandIds::loadSnapshot:
         loadSnapshot (argument);
         break;
 
     // Help
-    case 2300:
+    case CommandIds::checkForUpdates:
         if (mainWindow != nullptr)
             mainWindow->checkForUpdates (true);
         break;
-    case 2301:
+    case CommandIds::showAbout:
         if (mainWindow != nullptr)
             mainWindow->showAbout();
         break;
-    case 2302:
+    case CommandIds::viewReleaseNotes:
         viewReleaseNotes();
         break;
 
@@ -429,17 +430,17 @@ bool Zr4CommandTarget::invokeInsertBlock (std::uint16_t blockId)
     if (mainWindow == nullptr || blockId < 100 || blockId >= 206)
         return false;
 
-    return invokeCommand (((int) blockId << 16) + 2000);
+    return invokeCommand (((int) blockId << 16) + CommandIds::insertBlock);
 }
 
 void Zr4CommandTarget::invokeLibraryInsert (int entryIndex)
 {
-    invokeCommand ((entryIndex << 16) + 2002);
+    invokeCommand ((entryIndex << 16) + CommandIds::insertLibraryBlock);
 }
 
 void Zr4CommandTarget::invokeLoadSnapshot (int index)
 {
-    invokeCommand ((index << 16) + 2003);
+    invokeCommand ((index << 16) + CommandIds::loadSnapshot);
 }
 
 juce::String Zr4CommandTarget::getCommandTooltip (int commandId)
@@ -540,67 +541,69 @@ bool Zr4CommandTarget::performBrowserCommand (int id)
 
     switch (id)
     {
-    case 2200:
+    case CommandIds::showHideBrowser:
         if (visible)
             manager->toggleBrowser();
         break;
-    case 2201:
+    case CommandIds::openBrowserDirectory:
         browser->openScanDialog ({}, false);
         break;
-    case 2202:
+    case CommandIds::openBank:
         browser->openSysexFile();
         break;
-    case 2203:
+    case CommandIds::saveBankAs:
         browser->saveSelectionAs();
         break;
-    case 2204:
-    case 2205:
-    case 2206:
+    case CommandIds::selectAllEntries:
+    case CommandIds::selectNoEntries:
+    case CommandIds::invertEntrySelection:
         if (visible)
-            manager->selectBrowserItems (id == 2204 ? 1 : id == 2205 ? 0 : -1);
+            manager->selectBrowserItems (id == CommandIds::selectAllEntries  ? 1
+                                         : id == CommandIds::selectNoEntries ? 0
+                                                                             : -1);
         break;
-    case 2207:
-    case 2208:
-    case 2209:
+    case CommandIds::markFavorites:
+    case CommandIds::unmarkFavorites:
+    case CommandIds::toggleFavorites:
         if (visible)
-            browser->setFavoriteMark (id == 2207 ? 1 : id == 2208 ? 0 : 2);
+            browser->setFavoriteMark (id == CommandIds::markFavorites ? 1 : id == CommandIds::unmarkFavorites ? 0 : 2);
         break;
-    case 2210:
+    case CommandIds::clearFavorites:
         if (visible)
             browser->clearFavorites();
         break;
-    case 2211:
+    case CommandIds::showOnlyFavorites:
         if (visible)
         {
             browser->favoritesOnly = ! browser->favoritesOnly;
             browser->sortAndRefresh (0);
         }
         break;
-    case 2212:
+    case CommandIds::autoAudition:
         if (visible)
             manager->setAutoAudition (! manager->isAutoAuditionOn());
         break;
-    case 2214:
+    case CommandIds::browserHelp:
         manager->showBrowserHelp();
         break;
-    case 2215:
+    case CommandIds::clearSelectedEntries:
         if (visible)
             browser->clearSelectedEntries();
         break;
-    case 2216:
+    case CommandIds::clearAllEntries:
         if (visible)
         {
             browser->clearAllEntries();
             browser->sortAndRefresh (0);
         }
         break;
-    case 2221:
+    case CommandIds::sortAlphabetically:
         browser->sortAndRefresh (1);
         break;
-    case 2222:
+    case CommandIds::sortInOrderAdded:
         browser->sortAndRefresh (2);
         break;
-    case 2224:
+    case CommandIds::showInFolder:
         browser->showSelectedInFolder();
         break;
     default:
@@ -911,7 +914,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         if (openManagerAfterRefresh)
         {
             openManagerAfterRefresh = false;
-            invokeLater (1302);
+            invokeLater (CommandIds::openPresetManager);
         }
         break;
 

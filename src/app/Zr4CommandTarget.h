@@ -2,6 +2,7 @@
 
 #include "app/CommandRules.h"
 #include "app/ShellServices.h"
+#include "link/FileNames.h"
 #include "widgets/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -154,6 +155,10 @@ public:
 
     /** The shade of every other group of eight presets in the preset lists, without a control unit. */
     static constexpr std::uint32_t defaultListShade = 0xffdfe3ea;
+
+    /** Where "View Release Notes..." looks for the notes: the program's own folder (tests point it at the built
+        program's). */
+    juce::String programFolder = getExecutableFolder();
 
     /** How the firmware box is shown; tests may replace it. Default: the prompt service's async alert. */
     std::function<void (const juce::String& title, const juce::String& message)> showFirmwareFailure;

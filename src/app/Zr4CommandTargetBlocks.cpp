@@ -11,6 +11,7 @@
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "widgets/CommandIds.h"
 #include "widgets/PromptService.h"
 
 namespace zr4
@@ -80,57 +81,57 @@ void Zr4CommandTarget::performBlockCommand (int id, int argument)
 
     switch (id)
     {
-    case 1200:
+    case CommandIds::cutBlock:
         cutBlock();
         break;
-    case 1201:
+    case CommandIds::copyBlock:
         copyBlock();
         break;
-    case 1202:
+    case CommandIds::pasteBlock:
         pasteBlock();
         break;
-    case 1203:
+    case CommandIds::deleteBlock:
         if (grid != nullptr)
             grid->deleteSelectedBlock();
         break;
-    case 1204:
-    case 1208:
+    case CommandIds::resetBlock:
+    case CommandIds::resetEffectType:
         if (grid != nullptr)
-            grid->resetSelectedBlock (id == 1208);
+            grid->resetSelectedBlock (id == CommandIds::resetEffectType);
         break;
-    case 1205:
+    case CommandIds::disconnectAll:
         if (grid != nullptr)
             grid->disconnectSelectedBlock();
         break;
-    case 1206:
+    case CommandIds::bypassEngage:
         setSelectedBlockBypass (2, false);
         break;
-    case 1214:
+    case CommandIds::bypassInAllScenes:
         setSelectedBlockBypass (0, true);
         break;
-    case 1215:
+    case CommandIds::engageInAllScenes:
         setSelectedBlockBypass (1, true);
         break;
-    case 1207:
+    case CommandIds::toggleXY:
         setBlockXY ((std::uint16_t) argument, 2, false);
         break;
-    case 1216:
+    case CommandIds::setXInAllScenes:
         setBlockXY ((std::uint16_t) argument, 0, true);
         break;
-    case 1217:
+    case CommandIds::setYInAllScenes:
         setBlockXY ((std::uint16_t) argument, 1, true);
         break;
-    case 2000:
+    case CommandIds::insertBlock:
         if (grid != nullptr)
             grid->insertEffectAtSelected ((std::uint16_t) argument);
         break;
-    case 2001:
+    case CommandIds::moveBlock:
         // The tiles pack the move as cell (bits 0-5), distance (6-11) and direction (12-15).
         if (pm != nullptr)
             pm->moveBlock ((std::uint8_t) (argument & 0x3f), (std::uint8_t) ((argument >> 12) & 0xf),
                            (std::uint8_t) ((argument >> 6) & 0x3f));
         break;
-    case 2002:
+    case CommandIds::insertLibraryBlock:
         insertLibraryBlock (argument);
         break;
     default:
@@ -152,22 +153,22 @@ void Zr4CommandTarget::performXYCommand (int id)
 
     switch (id)
     {
-    case 1800:
+    case CommandIds::copyXToY:
         pm->copyXYState (block, 0, 1);
         break;
-    case 1801:
+    case CommandIds::copyYToX:
         pm->copyXYState (block, 1, 0);
         break;
-    case 1802:
+    case CommandIds::swapXAndY:
         pm->swapXY (block);
         break;
-    case 1803:
-    case 1804:
-        pm->copyXYToClipboard (block, id - 1803);
+    case CommandIds::copyXToClipboard:
+    case CommandIds::copyYToClipboard:
+        pm->copyXYToClipboard (block, id - CommandIds::copyXToClipboard);
         break;
-    case 1805:
-    case 1806:
-        pm->pasteXYFromClipboard (block, id - 1805);
+    case CommandIds::pasteClipboardToX:
+    case CommandIds::pasteClipboardToY:
+        pm->pasteXYFromClipboard (block, id - CommandIds::pasteClipboardToX);
         break;
     default:
         break;

@@ -422,8 +422,8 @@ void Zr4CommandTarget::showSysexFileInfo()
 
 void Zr4CommandTarget::viewReleaseNotes()
 {
-    const auto folder = getExecutableFolder();
-    const auto path = folder.isEmpty() ? juce::String() : withSeparator (folder) + "Zr4-Edit-Release-Notes.pdf";
+    const auto path =
+        programFolder.isEmpty() ? juce::String() : withSeparator (programFolder) + "Zr4-Edit-Release-Notes.pdf";
     const auto file = fileAtPath (path);
 
     if (path.isEmpty() || ! file.existsAsFile())

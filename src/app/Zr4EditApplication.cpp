@@ -7,6 +7,7 @@
 #include "app/Zr4CommandTarget.h"
 #include "link/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/AtomicFileWrite.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/LayoutNameTables.h"
@@ -183,6 +184,8 @@ void Zr4EditApplication::initialise (const juce::String&)
             services.midi->setResyncWindow ((std::uint32_t) juce::jmax (0, settings->resyncTimeoutWindow));
     }
 
+    removeStaleTemporaries();
+
     if (services.blockLibrary != nullptr)
         services.blockLibrary->createLibraryFolder();
 
@@ -208,6 +211,26 @@ void Zr4EditApplication::initialise (const juce::String&)
                                                                        if (auto* app = getApp())
                                                                            app->anotherInstanceStarted ({});
                                                                    });
+}
+
+void Zr4EditApplication::removeStaleTemporaries()
+{
+    // A write killed midway leaves its temporary file beside the data for good; after an hour no writer still
+    // running (another editor's, say) can own it.
+    const auto now = juce::Time::getCurrentTime();
+    const auto roots = StorageFolders::current();
+    zr4::removeStaleTemporaries (roots.applicationFolder(), false, now);
+    zr4::removeStaleTemporaries (roots.applicationDataFolder(), false, now);
+
+    if (auto* settings = services.settings)
+    {
+        for (const auto* folder : { &settings->effectDefsDir, &settings->snapshotsDir, &settings->templatesDir,
+                                    &settings->autoUpdateFolder })
+            zr4::removeStaleTemporaries (fileAtPath (*folder), false, now);
+
+        // The library keeps a folder per category.
+        zr4::removeStaleTemporaries (fileAtPath (settings->blocksDefsDir), true, now);
+    }
 }
 
 void Zr4EditApplication::showStartupAlert (const juce::String& message)

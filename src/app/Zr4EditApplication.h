@@ -99,6 +99,7 @@ private:
     void createSingletons();
     void deleteSingletons();
     void showStartupAlert (const juce::String& message);
+    void removeStaleTemporaries();
 
     QavLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;

@@ -3,6 +3,7 @@
 #include "app/CommandTables.h"
 #include "app/Zr4CommandTarget.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4
@@ -100,10 +101,10 @@ void Zr4MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
     const int argument = (int) ((juce::uint32) menuItemID >> 16);
     switch (menuItemID & 0xffff)
     {
-    case 2000:
+    case CommandIds::insertBlock:
         commandTarget->invokeInsertBlock ((std::uint16_t) argument);
         break;
-    case 2002:
+    case CommandIds::insertLibraryBlock:
         commandTarget->invokeLibraryInsert (argument);
         break;
     default:

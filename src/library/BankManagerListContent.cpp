@@ -14,6 +14,7 @@
 #include "model/Zr4ImageDepot.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinValues.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
@@ -898,7 +899,7 @@ void BankManagerListContent::buttonClicked (juce::Button* button)
     else if (button == helpButton.get())
     {
         if (services.commandTarget != nullptr)
-            services.commandTarget->invokeCommand (2214);
+            services.commandTarget->invokeCommand (CommandIds::browserHelp);
         else
             showBrowserHelp();
     }

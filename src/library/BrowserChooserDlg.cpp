@@ -366,7 +366,12 @@ void BrowserChooserDlg::timerCallback()
 
     if (progressBar != nullptr)
         progressBar->progressValue = 0.0;
-    setProgressText (cancelled ? "Scan Canceled." : "Scan Complete.");
+    // A file whose name cannot be read is not listed; the summary says so rather than leave it a mystery.
+    auto summary = juce::String (cancelled ? "Scan Canceled." : "Scan Complete.");
+    if (const auto unreadable = worker.getNumUnreadableNames(); unreadable > 0)
+        summary << " " << unreadable << (unreadable == 1 ? " unreadable name skipped." : " unreadable names skipped.");
+
+    setProgressText (summary);
     enableChoices (true);
     giveFocus (btnClose.get());
 }

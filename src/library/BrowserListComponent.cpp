@@ -13,6 +13,7 @@
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
@@ -32,17 +33,16 @@ const char* const alertTitle = "ZR4-Edit";
 const char* const memoryDragRefusal = "Dragging from the memory locations to the Browser is not currently supported.";
 
 // The cells' context menu, in its order; the ids are the browser commands of the same names.
-constexpr int auditionId = 2213;
 const CommandTableRow contextMenuTable[] = {
-    { 2207, "Mark selected as Favorite(s)", "", "Browser", 1 },
-    { 2208, "Unmark selected as Favorite(s)", "", "Browser", 1 },
-    { 2209, "Toggle Mark/Unmark Favorites", "", "Browser", 1 },
+    { CommandIds::markFavorites, "Mark selected as Favorite(s)", "", "Browser", 1 },
+    { CommandIds::unmarkFavorites, "Unmark selected as Favorite(s)", "", "Browser", 1 },
+    { CommandIds::toggleFavorites, "Toggle Mark/Unmark Favorites", "", "Browser", 1 },
     { CommandTableRow::separatorId, "", "", "", 1 },
-    { auditionId, "Audition", "", "Browser", 1 },
+    { CommandIds::audition, "Audition", "", "Browser", 1 },
     { CommandTableRow::separatorId, "", "", "", 1 },
-    { 2215, "Clear selected entries", "", "Browser", 1 },
+    { CommandIds::clearSelectedEntries, "Clear selected entries", "", "Browser", 1 },
     { CommandTableRow::separatorId, "", "", "", 1 },
-    { 2224, "Show in folder", "", "Browser", 1 },
+    { CommandIds::showInFolder, "Show in folder", "", "Browser", 1 },
     { CommandTableRow::endId, "", "", "", 0 },
 };
 
@@ -649,7 +649,7 @@ void BrowserListComponent::showContextMenu()
 
         juce::PopupMenu::Item item (row->name);
         item.itemID = row->id;
-        item.isEnabled = row->id == auditionId || row->id == 2224 ? n == 1 : n >= 1;
+        item.isEnabled = row->id == CommandIds::audition || row->id == CommandIds::showInFolder ? n == 1 : n >= 1;
         juce::KeyPress key;
         if (findIdPairEntry (keys, row->id, &key))
             item.shortcutKeyDescription = key.getTextDescriptionWithIcons().trim();
@@ -658,22 +658,22 @@ void BrowserListComponent::showContextMenu()
 
     switch (PromptService::getInstance().showMenu (menu, juce::PopupMenu::Options()))
     {
-    case 2207:
+    case CommandIds::markFavorites:
         setFavoriteMark (1);
         break;
-    case 2208:
+    case CommandIds::unmarkFavorites:
         setFavoriteMark (0);
         break;
-    case 2209:
+    case CommandIds::toggleFavorites:
         setFavoriteMark (2);
         break;
-    case auditionId:
+    case CommandIds::audition:
         requestAudition();
         break;
-    case 2215:
+    case CommandIds::clearSelectedEntries:
         clearSelectedEntries();
         break;
-    case 2224:
+    case CommandIds::showInFolder:
         showSelectedInFolder();
         break;
     default:

@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -38,6 +39,15 @@ bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
+}
+
+// JUCE keeps a name that is not UTF-8 as its bytes, but steps through it as if it were UTF-8: it reads
+// another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step past the end of a name that
+// ends inside a sequence. Such a path is never handed to JUCE's text functions, only counted.
+bool isUtf8Path (const juce::String& path)
+{
+    const auto* bytes = path.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
 }
 
 // Reads at most maxSize bytes, so a file that grows while it is read cannot fill the memory either.
@@ -177,11 +187,18 @@ void BrowserWorkerThread::run()
 {
     const juce::ScopedLock sl (scanLock);
     const int scanMode = getMode();
+    unreadableNames = 0;
 
     for (const auto& path : scanPaths)
     {
         if (threadShouldExit())
             return;
+
+        if (! isUtf8Path (path))
+        {
+            ++unreadableNames;
+            continue;
+        }
 
         if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
             continue;
@@ -205,7 +222,10 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
             return;
 
         const auto& file = found.getFile();
-        if (isScannedInFolder (file, scanMode))
+
+        if (! isUtf8Path (file.getFullPathName()))
+            ++unreadableNames;
+        else if (isScannedInFolder (file, scanMode))
             scanFile (file, scanBankFiles, scanMode);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace zr4
@@ -87,6 +88,11 @@ public:
     /** Deletes every waiting entry. */
     void clearResults();
 
+    /** Files of the last scan whose path is not UTF-8 (the name, or a folder's on the way): JUCE would read
+        them wrongly (another extension, or past the name's end), so they are skipped, and the scan dialog
+        says how many there were. */
+    int getNumUnreadableNames() const noexcept { return unreadableNames.load(); }
+
     /** Whether the data is a .syx file that suits the unit and the list; kind gets its classification in
         any case. A cabinet must be of the unit's model or a sibling of the same family (3, 6, 7, 8); a
         preset of a model the unit can load (isFileModelCompatible). */
@@ -128,6 +134,8 @@ private:
 
     juce::CriticalSection textLock;
     juce::String lastText;
+
+    std::atomic<int> unreadableNames{ 0 }; // written by the scan, read by the dialog's timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserWorkerThread)
 };

@@ -1,11 +1,31 @@
 #include "library/ExchangeItem.h"
 
+#include <cmath>
+#include <limits>
+
 namespace zr4
 {
+std::int32_t ExchangeItem::toInt32 (const juce::var& value)
+{
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+
+    if (value.isDouble())
+    {
+        const auto real = (double) value;
+        return std::isnan (real) ? 0 : (std::int32_t) juce::jlimit ((double) lowest, (double) highest, real);
+    }
+
+    if (value.isInt64())
+        return (std::int32_t) juce::jlimit<juce::int64> (lowest, highest, (juce::int64) value);
+
+    return (int) value;
+}
+
 ExchangeItem ExchangeItem::fromResult (const juce::var& result, int rowIndex, int side)
 {
     const auto text = [&result] (const char* key) { return result[key].toString(); };
-    const auto number = [&result] (const char* key) { return (std::int32_t) (int) result[key]; };
+    const auto number = [&result] (const char* key) { return toInt32 (result[key]); };
     const auto flag = [&result] (const char* key) { return (std::uint8_t) ((bool) result[key] ? 1 : 0); };
 
     ExchangeItem item;

@@ -40,6 +40,11 @@ struct ExchangeItem
     /** The record of one element of "results" at rowIndex, with the keys of the given side (1 presets,
         2 cabinets). */
     static ExchangeItem fromResult (const juce::var& result, int rowIndex, int side);
+
+    /** The value's integer, as a number of the reply is read: a number beyond the 32-bit range reads as the
+        nearest end of it (JUCE's own conversion of such a double is undefined), one that is not a number
+        as 0. */
+    static std::int32_t toInt32 (const juce::var& value);
 };
 
 //==============================================================================

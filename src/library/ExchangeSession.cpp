@@ -1,5 +1,6 @@
 #include "library/ExchangeSession.h"
 
+#include "library/BoundedJsonReader.h"
 #include "link/CabIrDump.h"
 #include "link/PresetDump.h"
 #include "link/SysExFileKind.h"
@@ -11,46 +12,6 @@ namespace zr4
 {
 namespace
 {
-// JUCE's JSON parser descends once per nesting level: a reply of a few megabytes of "[" would exhaust the
-// stack. A search reply nests three levels.
-constexpr int maxJsonDepth = 32;
-
-bool isShallowJson (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxJsonDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return true;
-}
-
 juce::String megabytes (std::int64_t bytes)
 {
     return juce::String (bytes / (1024 * 1024)) + " MB";
@@ -189,20 +150,33 @@ juce::String ExchangeSession::buildSearchBody (int side) const
 bool ExchangeSession::parseSearchReply (const juce::String& replyText, int side)
 {
     const auto index = (size_t) indexOf (side);
+    const auto& state = states[index];
 
+    // Rows beyond a page are read but never built: a reply of millions of empty rows costs no memory.
+    BoundedJsonReader reader (maxReplyNesting, state.itemsPerPage == 1 ? maxRowsForAll : state.itemsPerPage,
+                              maxRowMembers);
     juce::var reply;
-    const bool readable = isShallowJson (replyText) && juce::JSON::parse (replyText, reply).wasOk() &&
-                          reply.isObject() && reply.hasProperty ("totalResults");
+    const bool readable =
+        reader.parse (replyText, reply).wasOk() && reply.isObject() && reply.hasProperty ("totalResults");
 
     if (! readable)
         reply = juce::var();
 
     // "totalPages" is in every reply and means nothing here: the pages are counted from totalResults.
-    totals[index] = std::max (0, (int) reply["totalResults"]);
+    totals[index] = std::max (0, ExchangeItem::toInt32 (reply["totalResults"]));
 
-    const auto& state = states[index];
-    const auto pageSize = state.itemsPerPage == 1 ? totals[index] : state.itemsPerPage;
+    const auto pageSize = state.itemsPerPage == 1 ? std::min (totals[index], maxRowsForAll) : state.itemsPerPage;
     const auto shown = std::min (pageSize, totals[index]);
+    auto results = reply["results"];
+    rowsLeftOut[index] = readable ? reader.getElementsLeftOut() : 0;
+
+    // A reply with more rows than a page keeps a page; the rest are only counted.
+    if (auto* rows = results.getArray())
+    {
+        const auto kept = shown > 0 ? std::min (rows->size(), pageSize) : 0;
+        rowsLeftOut[index] += rows->size() - kept;
+        rows->resize (kept);
+    }
 
     const juce::ScopedLock sl (resultsLock);
 
@@ -213,15 +187,18 @@ bool ExchangeSession::parseSearchReply (const juce::String& replyText, int side)
         return readable;
     }
 
-    // A reply with more rows than the page size still gives one record per row.
-    storedResults[index] = reply["results"];
+    storedResults[index] = results;
     items[index].clear();
 
-    const auto& results = storedResults[index];
     for (int i = 0; i < results.size(); ++i)
         items[index].push_back (ExchangeItem::fromResult (results[i], i, resolveSide (side)));
 
     return readable;
+}
+
+std::int64_t ExchangeSession::getRowsLeftOut (int side) const
+{
+    return rowsLeftOut[(size_t) indexOf (side)];
 }
 
 //==============================================================================
@@ -399,11 +376,10 @@ juce::String ExchangeSession::describeFailure (const WebFetchResult& result, con
     case Outcome::refusedAddress:
         return "the address " + origin.trim() + " is not used.";
     case Outcome::unreachable:
-    {
-        const auto seconds = (timeoutMs + 999) / 1000;
-        return "the exchange at " + origin.trim() + " could not be reached, or did not answer within " +
-               juce::String (seconds) + (seconds == 1 ? " second." : " seconds.");
-    }
+        return "the exchange at " + origin.trim() + " could not be reached, or did not answer within " + timeoutText() +
+               ".";
+    case Outcome::timedOut:
+        return "the exchange at " + origin.trim() + " did not answer in full within " + timeoutText() + ".";
     case Outcome::httpStatus:
         return "the exchange answered with HTTP status " + juce::String (result.statusCode) + ".";
     case Outcome::tooLarge:
@@ -416,6 +392,12 @@ juce::String ExchangeSession::describeFailure (const WebFetchResult& result, con
     }
 
     return "it was cancelled.";
+}
+
+juce::String ExchangeSession::timeoutText() const
+{
+    const auto seconds = (timeoutMs + 999) / 1000;
+    return juce::String (seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 void ExchangeSession::warn (const juce::String& text)

@@ -24,8 +24,9 @@ namespace zr4
     skip-next-automatic-audition flag when "Auto" was ticked, then runSearch (0, exchangeShowingSide, ...)
     with the selection kept, so that the new download count shows.
 
-    The exchange is reached at the origin set with setOrigin, with a connect and stall time-out (5 s unless
-    set), no redirects, at most 4 MiB per reply and 1 MiB per file. A failed search still empties its side,
+    The exchange is reached at the origin set with setOrigin, with a time-out (5 s unless set) that every
+    request must end within, from its start to its last byte, no redirects, at most 4 MiB per reply and
+    1 MiB per file. A failed search still empties its side,
     as no results would; a failed download hands nothing on. Either way the cause is kept as a warning text:
     the first failure since the last takeWarning(), so that one user action (a "SEARCH" runs two searches)
     gives one warning.
@@ -37,6 +38,16 @@ class ExchangeSession final
 {
 public:
     static constexpr std::int64_t maxReplyBytes = 4 * 1024 * 1024;
+
+    /** A search reply nests three levels (the reply, its "results", a row); one more leaves a row's value
+        room to be a list. Deeper replies are refused. */
+    static constexpr int maxReplyNesting = 4;
+
+    /** Rows kept of an "All" page, however many the exchange counts or sends. */
+    static constexpr int maxRowsForAll = 10000;
+
+    /** A row has 16 keys; keys beyond this many are not read into it. */
+    static constexpr int maxRowMembers = 64;
     static constexpr std::int64_t maxFileBytes = 1024 * 1024;
 
     static constexpr const char* searchPath = "vyr-edit/search2.php";
@@ -118,8 +129,14 @@ public:
     juce::String buildSearchBody (int side) const;
 
     /** Reads a reply text into the side's totals, stored array and items; a text that is not a search
-        reply (not a JSON object with "totalResults") empties the side and gives false. */
+        reply (not a JSON object with "totalResults", or nested deeper than maxReplyNesting) empties the side
+        and gives false. Of the rows, at most a page is kept (the page size, or for "All" totalResults up to
+        maxRowsForAll); getRowsLeftOut counts the others. */
     bool parseSearchReply (const juce::String& replyText, int side);
+
+    /** Rows the side's last reply sent beyond its page (and values beyond the same bound in any list inside
+        a row): read, but not kept. */
+    std::int64_t getRowsLeftOut (int side) const;
 
     //==============================================================================
     /** Guards the two stored arrays; held inside by every change of them. Hold it while handing an array
@@ -177,6 +194,7 @@ private:
     bool download (int side, int selectedRow, juce::MemoryBlock& data, juce::String& filename);
     void warn (const juce::String& text);
     juce::String describeFailure (const WebFetchResult& result, const juce::String& what, std::int64_t bound) const;
+    juce::String timeoutText() const;
 
     juce::String origin;
     int timeoutMs = WebRequest::defaultTimeoutMs;
@@ -194,6 +212,7 @@ private:
     mutable juce::CriticalSection resultsLock;
     std::array<juce::var, 2> storedResults;
     std::array<std::vector<ExchangeItem>, 2> items;
+    std::array<std::int64_t, 2> rowsLeftOut{};
 
     juce::String warning;
 

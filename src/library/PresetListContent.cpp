@@ -80,8 +80,10 @@ void PresetListContent::loadSkin()
         titleFontSize = 15.0f;
         titleFontColour = juce::Colour (0xffeceff4);
         list->setBounds (viewportRect);
-        list->setFontAndColour (13.0f, nullptr, juce::Colour (0xffa3abb9));
-        list->setCellFonts (nullptr, nullptr, nullptr, nullptr, 14.0f, juce::Colour (0xffeceff4));
+        // Given even though they are JUCE's defaults: the list measures its cells only in fonts it was given.
+        const juce::Font numbers (13.0f), names (14.0f);
+        list->setFontAndColour (13.0f, &numbers, juce::Colour (0xffa3abb9));
+        list->setCellFonts (&names, &names, &names, &names, 14.0f, juce::Colour (0xffeceff4));
         list->setCellColours (juce::Colour (0xff2e3440), juce::Colour (0xff4c566a), juce::Colour (0xff5e6a82));
         list->minimumCellHeight = 22;
         list->extraCellWidth = 12;

@@ -1,15 +1,26 @@
 #include "model/AtomicFileWrite.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zr4
 {
-juce::Result writeFileAtomically (const juce::File& target,
-                                  const std::function<bool (juce::OutputStream&)>& writeContent)
+namespace
+{
+juce::Result errnoFailure (const juce::String& what)
+{
+    return juce::Result::fail (what + ": " + juce::String (std::strerror (errno)));
+}
+
+/** Writes the content into a new temporary file beside target, flushed to the disk. */
+juce::Result writeTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent,
+                             std::unique_ptr<juce::TemporaryFile>& temporary)
 {
     if (target == juce::File())
         return juce::Result::fail ("No file name given");
-
-    if (target.isDirectory())
-        return juce::Result::fail ("A folder of that name exists: " + target.getFullPathName());
 
     auto folder = target.getParentDirectory();
 
@@ -17,34 +28,159 @@ juce::Result writeFileAtomically (const juce::File& target,
         if (auto created = folder.createDirectory(); created.failed())
             return created;
 
-    juce::TemporaryFile temporary (
+    temporary = std::make_unique<juce::TemporaryFile> (
         target, folder.getNonexistentChildFile ("." + target.getFileName() + "_temp", ".tmp", false));
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
 
-        if (out.failedToOpen())
-            return out.getStatus();
+    juce::FileOutputStream out (temporary->getFile(), 16384);
 
-        const auto written = writeContent (out);
-        out.flush();
+    if (out.failedToOpen())
+        return out.getStatus();
 
-        if (out.getStatus().failed())
-            return out.getStatus();
+    const auto written = writeContent (out);
+    out.flush();
 
-        if (! written)
-            return juce::Result::fail ("Unable to write " + target.getFullPathName());
-    }
+    if (out.getStatus().failed())
+        return out.getStatus();
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Unable to replace " + target.getFullPathName());
+    if (! written)
+        return juce::Result::fail ("Unable to write " + target.getFullPathName());
 
     return juce::Result::ok();
 }
 
-juce::Result writeFileAtomically (const juce::File& target, const juce::MemoryBlock& data)
+std::function<bool (juce::OutputStream&)> writerOf (const juce::MemoryBlock& data)
 {
     // An empty block has no data pointer, and JUCE's stream would hand that null to memcpy.
-    return writeFileAtomically (target, [&data] (juce::OutputStream& out)
-                                { return data.isEmpty() || out.write (data.getData(), data.getSize()); });
+    return [&data] (juce::OutputStream& out) { return data.isEmpty() || out.write (data.getData(), data.getSize()); };
+}
+
+/** Renames from to to unless something stands at to; false with errno EEXIST when something does. */
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    const auto source = from.getFullPathName().toRawUTF8();
+    const auto target = to.getFullPathName().toRawUTF8();
+
+    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+        return true;
+
+    // A file system without the flag: a hard link never replaces either.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+
+    if (::link (source, target) != 0)
+        return false;
+
+    ::unlink (source);
+    return true;
+}
+
+bool isOurTemporary (const juce::String& name)
+{
+    if (! name.startsWithChar ('.') || ! name.endsWith (".tmp"))
+        return false;
+
+    const auto core = name.dropLastCharacters (4);
+    const auto mark = core.lastIndexOf ("_temp");
+    return mark > 1 && core.substring (mark + 5).containsOnly ("0123456789");
+}
+
+bool isSettingsTemporary (const juce::String& name)
+{
+    if (! name.endsWith (".settings"))
+        return false;
+
+    const auto core = name.dropLastCharacters (9);
+    const auto mark = core.lastIndexOf ("_temp");
+    const auto tail = core.substring (mark + 5);
+    return mark > 0 && tail.isNotEmpty() && tail.containsOnly ("0123456789abcdef");
+}
+} // namespace
+
+juce::Result writeFileAtomically (const juce::File& target,
+                                  const std::function<bool (juce::OutputStream&)>& writeContent)
+{
+    if (target.isDirectory())
+        return juce::Result::fail ("A folder of that name exists: " + target.getFullPathName());
+
+    std::unique_ptr<juce::TemporaryFile> temporary;
+
+    if (const auto written = writeTemporary (target, writeContent, temporary); written.failed())
+        return written;
+
+    if (! temporary->overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("Unable to replace " + target.getFullPathName());
+
+    return syncFolder (target.getParentDirectory());
+}
+
+juce::Result writeFileAtomically (const juce::File& target, const juce::MemoryBlock& data)
+{
+    return writeFileAtomically (target, writerOf (data));
+}
+
+juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::MemoryBlock& data, juce::File& written)
+{
+    std::unique_ptr<juce::TemporaryFile> temporary;
+
+    if (const auto result = writeTemporary (wanted, writerOf (data), temporary); result.failed())
+        return result;
+
+    const auto folder = wanted.getParentDirectory().getFullPathName();
+    const auto stem = wanted.getFileNameWithoutExtension();
+    const auto extension = wanted.getFileExtension();
+
+    for (int number = 1; number <= 10000; ++number)
+    {
+        // Joined by hand: getChildFile would take a name starting with "~" for a home folder.
+        const auto candidate = number == 1 ? wanted
+                                           : juce::File (folder + juce::File::getSeparatorString() + stem + " (" +
+                                                         juce::String (number) + ")" + extension);
+
+        if (renameWithoutReplacing (temporary->getFile(), candidate))
+        {
+            written = candidate;
+            return syncFolder (wanted.getParentDirectory());
+        }
+
+        if (errno != EEXIST)
+            return errnoFailure ("Unable to write " + candidate.getFullPathName());
+    }
+
+    return juce::Result::fail ("Unable to find a free name beside " + wanted.getFullPathName());
+}
+
+juce::Result syncFolder (const juce::File& folder)
+{
+    const auto descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return errnoFailure ("Unable to open the folder " + folder.getFullPathName());
+
+    // Some file systems cannot flush a folder at all; there is nothing more to be done for them.
+    const bool synced = ::fsync (descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    const auto result = synced ? juce::Result::ok() : errnoFailure ("Unable to flush " + folder.getFullPathName());
+    ::close (descriptor);
+    return result;
+}
+
+int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now, juce::RelativeTime maxAge)
+{
+    if (! folder.isDirectory())
+        return 0;
+
+    int removed = 0;
+
+    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        const auto& file = found.getFile();
+        const auto name = file.getFileName();
+
+        if ((isOurTemporary (name) || isSettingsTemporary (name)) && found.getModificationTime() < now - maxAge &&
+            file.deleteFile())
+            ++removed;
+    }
+
+    return removed;
 }
 } // namespace zr4

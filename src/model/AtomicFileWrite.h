@@ -9,10 +9,12 @@ namespace zr4
 /**
     Writes a whole file through a temporary file in the same folder, which replaces the old file
     only after every byte was written and flushed: a crash, a full disk or a failed write leaves
-    the old file as it was, never a half-written or missing one.
+    the old file as it was, never a half-written or missing one. The folder is flushed after the
+    rename, so that a power cut cannot take the new name back.
 
     Creates the target's parent folder when it is missing. The temporary file is hidden and ends
-    in ".tmp", so scans for the target's extension never see it. writeContent returns false to
+    in ".tmp" (".<name>_temp<n>.tmp"), so scans for the target's extension never see it; one that a
+    killed write left behind is removed by removeStaleTemporaries. writeContent returns false to
     abandon the write. The result carries the stream's or the file system's error text.
 
     Thread: any; the callers are on the message thread.
@@ -22,4 +24,24 @@ juce::Result writeFileAtomically (const juce::File& target,
 
 /** The same for bytes held in memory. */
 juce::Result writeFileAtomically (const juce::File& target, const juce::MemoryBlock& data);
+
+/**
+    Writes the bytes as a new file, the same way, but never replaces one: when a file (or a folder)
+    stands at wanted, or appears there while the bytes are written, the file gets the first free name
+    with a number added before its extension ("setup (2).bin", "setup (3).bin", ...). written gets the
+    file that was written.
+*/
+juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::MemoryBlock& data, juce::File& written);
+
+/** Flushes the folder's list of names to the disk, as a rename in it needs to survive a power cut. */
+juce::Result syncFolder (const juce::File& folder);
+
+/**
+    Removes the temporary files that writes killed midway left in the folder (and its sub-folders when
+    recursive): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
+    ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer
+    still running can own them. Gives the number removed.
+*/
+int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now,
+                            juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 } // namespace zr4

@@ -328,29 +328,58 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
     return added->index;
 }
 
+juce::String BlockLibraryManager::safeName (const juce::String& text, int maxBytes)
+{
+    const auto legal = juce::File::createLegalFileName (text);
+    juce::String name;
+    int bytes = 0;
+
+    for (auto p = legal.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        // A new line or an escape in a folder name helps nobody and confuses every listing.
+        if (c < ' ' || c == 0x7f)
+            continue;
+
+        const auto size = (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        if (bytes + size > maxBytes)
+            break;
+
+        name += juce::String::charToString (c);
+        bytes += size;
+    }
+
+    // "." and ".." are legal names, but name the library folder itself or the folder above it; and JUCE's
+    // directory walk passes over every name made of dots alone, so the scan would never find the block.
+    if (name.containsOnly ("."))
+        return "unnamed";
+
+    return name;
+}
+
 juce::File BlockLibraryManager::newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const
 {
-    auto fileName = entry.name.trim();
+    const auto fileName = safeName (entry.name.trim(), maxFileNameBytes);
+    const auto subFolder =
+        safeName (entry.category.isNotEmpty() ? entry.category : nameForCode (effectTypeNames, (int) entry.effectType),
+                  maxFolderNameBytes);
 
-    if (fileName.isEmpty())
-        fileName = "unnamed";
-
-    fileName = juce::File::createLegalFileName (fileName);
-
-    auto subFolder =
-        entry.category.isNotEmpty() ? entry.category : nameForCode (effectTypeNames, (int) entry.effectType);
-    subFolder = juce::File::createLegalFileName (subFolder);
-
-    if (subFolder.isEmpty())
-        subFolder = "unnamed";
-
-    const auto folder = libraryFolder().getChildFile (subFolder);
+    // Joined by hand: getChildFile takes a name starting with "~" for a home folder.
+    const auto folder = libraryFolder().getFullPathName() + juce::File::getSeparatorString() + subFolder +
+                        juce::File::getSeparatorString();
     const auto base = fileName + (entry.timestampInName == 1 ? saveTime : juce::String());
-    const auto file = folder.getChildFile (base + ".blk");
 
     // Two names can make the same legal file name ("A/B" and "A:B"); the later block must not
     // overwrite the earlier one's file.
-    return file.exists() ? folder.getNonexistentChildFile (base, ".blk", true) : file;
+    for (int number = 1;; ++number)
+    {
+        const juce::File file (folder + base + (number == 1 ? juce::String() : " (" + juce::String (number) + ")") +
+                               ".blk");
+
+        if (! file.exists() || number == 10000)
+            return file;
+    }
 }
 
 void BlockLibraryManager::saveDirtyEntries()

@@ -115,8 +115,21 @@ public:
     /** Reads a block file into a new entry; its index, or 0 with the code and message of the failure. */
     std::uint16_t loadBlockFile (const juce::File& file, int& resultCode, juce::String& message);
 
-    /** Writes every entry with unsaved changes; an entry whose write fails stays unsaved. */
+    /** Writes every entry with unsaved changes; an entry whose write fails stays unsaved. A new entry's file
+        is "<category>/<name>[save time].blk" in the library folder, both parts made safe names (safeName),
+        and never takes the place of another file: a name in use gets a number, "Lead (2).blk". */
     void saveDirtyEntries();
+
+    /** The text as one file or folder name inside the library folder: JUCE's legal-file-name rule as ever
+        (which drops separators and keeps 128 characters), then no control characters, at most maxBytes of
+        UTF-8, and "unnamed" for nothing or dots alone ("." and ".." name the folder or its parent). Every name that the first rule alone left safe comes
+        back unchanged, so existing library folders keep their names. */
+    static juce::String safeName (const juce::String& text, int maxBytes);
+
+    /** Folder names fill the file system's 255 bytes; file names leave room for the save time, ".blk" and a
+        number. */
+    static constexpr int maxFolderNameBytes = 255;
+    static constexpr int maxFileNameBytes = 255 - 16 - 4 - 8;
 
     /** 0, or why a file of that header and effect type does not suit the connected unit (7, 8 or 9). */
     virtual int checkCompatibility (const DeviceVersionRecord* header, std::uint32_t effectType) const;

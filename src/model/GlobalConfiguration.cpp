@@ -168,8 +168,9 @@ juce::Result GlobalConfiguration::saveSettings()
 
 juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
 {
+    // JUCE renames its temporary file over the old one but leaves the folder unflushed.
     if (file.save())
-        return juce::Result::ok();
+        return syncFolder (file.getFile().getParentDirectory());
 
     // JUCE only says that it failed. Writing the same values ourselves, in the form it reads back, gives
     // the file system's reason (and the file, should this attempt succeed after all).

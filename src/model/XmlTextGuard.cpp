@@ -102,6 +102,154 @@ bool holdsProcessingInstruction (const std::uint8_t* bytes, size_t size, size_t 
 
     return false;
 }
+
+bool isXmlSpace (std::uint8_t byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+// A superset of the characters JUCE takes into a tag or attribute name: every byte of a multi-byte character
+// counts, whether or not JUCE would call the character a letter.
+bool isXmlNameByte (std::uint8_t byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+           byte == '_' || byte == '-' || byte == ':' || byte == '.' || byte >= 0x80;
+}
+
+/** Whether elements nest deeper than limit when JUCE's parser reads the bytes. It follows the parser's own
+    reading: comments, CDATA sections and processing instructions hold no elements, a closing tag ends the
+    element open at the time whatever its name, and an attribute value is quoted only where the parser
+    expects one (after a name and '='); any other quote in a tag ends the tag, and what follows counts as
+    text in which every '<' and a name opens an element. Wherever it departs from the parser, it counts more
+    levels, never fewer. */
+bool nestsDeeperThan (const std::uint8_t* bytes, size_t size, int limit)
+{
+    const auto startsWith = [&] (size_t at, const char* text)
+    {
+        const auto length = std::strlen (text);
+        return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
+    };
+
+    const auto skipPast = [&] (size_t from, const char* end)
+    {
+        const auto length = std::strlen (end);
+        for (auto i = from; i + length <= size; ++i)
+            if (std::memcmp (bytes + i, end, length) == 0)
+                return i + length;
+
+        return size;
+    };
+
+    // The parser's white space: blanks, and comments between them.
+    const auto skipSpace = [&] (size_t i)
+    {
+        for (;;)
+        {
+            while (i < size && isXmlSpace (bytes[i]))
+                ++i;
+
+            if (! startsWith (i, "<!--"))
+                return i;
+
+            i = skipPast (i + 4, "-->");
+        }
+    };
+
+    int depth = 0;
+    size_t i = 0;
+
+    while (i < size)
+    {
+        if (bytes[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (startsWith (i, "<!--"))
+        {
+            i = skipPast (i + 4, "-->");
+            continue;
+        }
+
+        if (startsWith (i, "<![CDATA["))
+        {
+            i = skipPast (i + 9, "]]>");
+            continue;
+        }
+
+        if (startsWith (i, "<?"))
+        {
+            i = skipPast (i + 2, "?>");
+            continue;
+        }
+
+        if (startsWith (i, "</"))
+        {
+            depth = std::max (0, depth - 1);
+            i = skipPast (i + 2, ">");
+            continue;
+        }
+
+        auto j = skipSpace (i + 1);
+
+        if (j == size || ! isXmlNameByte (bytes[j]))
+        {
+            i = j;
+            continue;
+        }
+
+        if (++depth > limit)
+            return true;
+
+        while (j < size && isXmlNameByte (bytes[j]))
+            ++j;
+
+        for (;;)
+        {
+            j = skipSpace (j);
+
+            if (startsWith (j, "/>"))
+            {
+                --depth;
+                j += 2;
+                break;
+            }
+
+            if (j < size && bytes[j] == '>')
+            {
+                ++j;
+                break;
+            }
+
+            if (j == size || ! isXmlNameByte (bytes[j]))
+                break;
+
+            while (j < size && isXmlNameByte (bytes[j]))
+                ++j;
+
+            while (j < size && isXmlSpace (bytes[j]))
+                ++j;
+
+            if (j == size || bytes[j] != '=')
+                break;
+
+            ++j;
+            while (j < size && isXmlSpace (bytes[j]))
+                ++j;
+
+            if (j == size || (bytes[j] != '"' && bytes[j] != '\''))
+                break;
+
+            const auto* close = std::memchr (bytes + j + 1, bytes[j], size - j - 1);
+            j = close != nullptr ? (size_t) (static_cast<const std::uint8_t*> (close) - bytes) + 1 : size;
+        }
+
+        i = j;
+    }
+
+    return false;
+}
 } // namespace
 
 juce::Result checkXmlText (const void* data, size_t size)
@@ -131,6 +279,10 @@ juce::Result checkXmlText (const void* data, size_t size)
 
     if (holdsForeignReference (bytes, size))
         return juce::Result::fail ("The text holds a reference that is not one of XML's own");
+
+    if (nestsDeeperThan (bytes, size, maxXmlNesting))
+        return juce::Result::fail ("The text nests elements more than " + juce::String (maxXmlNesting) +
+                                   " levels deep");
 
     return juce::Result::ok();
 }

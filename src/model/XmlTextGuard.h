@@ -26,12 +26,19 @@ namespace zr4
     - holds "<?" anywhere but in the XML declaration at its start (none of our files holds another
       processing instruction), or
     - holds an '&' that starts neither one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) nor a
-      character reference ("&#" or "&#x") closed with ';' right after its digits.
+      character reference ("&#" or "&#x") closed with ';' right after its digits, or
+    - nests elements deeper than maxXmlNesting: JUCE's parser (and XmlElement's destructor) descends once per
+      level, so some tens of thousands of nested elements overflow the stack. The levels are counted over
+      the bytes as JUCE's parser would read them, before it does, so that no quoting or comment can hide
+      one; where the count and JUCE could differ, the count errs towards more levels.
 
     Failure: a failed juce::Result whose message says what was refused; nothing is thrown or asserted.
     Thread: any; no state.
 */
 constexpr size_t maxXmlTextBytes = 64 * 1024 * 1024;
+
+/** None of our files nests deeper than ten levels. */
+constexpr int maxXmlNesting = 256;
 
 /** Whether the bytes may be handed to JUCE's XML parser. */
 juce::Result checkXmlText (const void* data, size_t size);

@@ -19,6 +19,7 @@
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 #include "widgets/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
@@ -37,7 +38,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int sceneCommandBase = 1109;
 constexpr std::uint32_t ledHoldMs = 100;
 constexpr double tapWindowMs = 2000.0;
 
@@ -206,13 +206,13 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
     };
 
     if (name == "logoButton")
-        drawable (logoButton, 2301);
+        drawable (logoButton, CommandIds::showAbout);
     else if (name == "midiInLed")
         led (midiInLed);
     else if (name == "midiOutLed")
         led (midiOutLed);
     else if (name == "tunerButton")
-        drawable (tunerButton, 1301);
+        drawable (tunerButton, CommandIds::showTuner);
     else if (name == "tempoButton")
         drawable (tempoButton, 0);
     else if (name == "tempoField")
@@ -257,20 +257,20 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
         }
     }
     else if (name == "importButton")
-        drawable (importButton, 1001);
+        drawable (importButton, CommandIds::importPreset);
     else if (name == "presetButton")
     {
-        drawable (presetButton, 1117);
+        drawable (presetButton, CommandIds::showPresetList);
         if (presetButton != nullptr)
             presetButton->setTriggeredOnMouseDown (true);
     }
     else if (name == "presetUpButton")
-        drawable (presetUpButton, 1123);
+        drawable (presetUpButton, CommandIds::nextPreset);
     else if (name == "presetDownButton")
-        drawable (presetDownButton, 1124);
+        drawable (presetDownButton, CommandIds::previousPreset);
     else if (name == "presetNumber")
     {
-        readout (presetNumber, 1122);
+        readout (presetNumber, CommandIds::goToPreset);
         if (presetNumber != nullptr)
         {
             presetNumber->setInputRestrictions (2, "abcdefghijklmnopABCDEFGHIJKLMNOP12345678");
@@ -279,7 +279,7 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
     }
     else if (name == "presetName")
     {
-        readout (presetName, 1108);
+        readout (presetName, CommandIds::renamePreset);
         if (presetName != nullptr)
         {
             juce::String printable;
@@ -311,7 +311,7 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
         }
     }
     else if (name == "saveButton")
-        drawable (saveButton, 1118);
+        drawable (saveButton, CommandIds::savePreset);
     else if (name == "editLabel")
     {
         readout (editLabel, 0);
@@ -322,12 +322,12 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
         led (editLed);
     else if (name == "snapshotButton")
     {
-        drawable (snapshotButton, 1000);
+        drawable (snapshotButton, CommandIds::saveSnapshot);
         if (snapshotButton != nullptr)
             snapshotButton->addMouseListener (this, true);
     }
     else if (name == "exportButton")
-        drawable (exportButton, 1002);
+        drawable (exportButton, CommandIds::exportPreset);
     else if (name == "snapshotBubble")
         readBubbleSkin (e);
     else if (name == "fileDropTarget")
@@ -408,7 +408,7 @@ std::unique_ptr<QAVDrawableButton> ControlUnitContent::createSceneButton (const 
     button->setRadioGroupId (1);
     button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     button->addMouseListener (this, true);
-    setTooltipFromCommand (button.get(), sceneCommandBase + scene - 1);
+    setTooltipFromCommand (button.get(), CommandIds::selectScene1 + scene - 1);
     return button;
 }
 
@@ -628,19 +628,19 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
     };
 
     if (button == presetUpButton.get())
-        invoke (1123);
+        invoke (CommandIds::nextPreset);
     else if (button == presetDownButton.get())
-        invoke (1124);
+        invoke (CommandIds::previousPreset);
     else if (button == presetButton.get())
-        invoke (1117);
+        invoke (CommandIds::showPresetList);
     else if (button == tempoButton.get())
         tapTempo();
     else if (button == tempoDropDown.get())
         showTempoMenu();
     else if (button == tunerButton.get())
-        invoke (1301);
+        invoke (CommandIds::showTuner);
     else if (button == logoButton.get())
-        invoke (2301);
+        invoke (CommandIds::showAbout);
     else if (button == exportButton.get())
     {
         const auto mods = juce::ModifierKeys::getCurrentModifiers();
@@ -651,15 +651,15 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
         }
         else
         {
-            invoke (1002);
+            invoke (CommandIds::exportPreset);
         }
     }
     else if (button == importButton.get())
-        invoke (1001);
+        invoke (CommandIds::importPreset);
     else if (button == saveButton.get())
-        invoke (1118);
+        invoke (CommandIds::savePreset);
     else if (button == snapshotButton.get())
-        invoke (1000);
+        invoke (CommandIds::saveSnapshot);
     else
     {
         for (int scene = 0; scene < (int) sceneButtons.size(); ++scene)

@@ -19,6 +19,7 @@
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "widgets/CommandIds.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
 #include "widgets/PromptService.h"
@@ -82,7 +83,6 @@ std::uint32_t wordOf (float value)
     return word;
 }
 
-constexpr int bypassEngageCommand = 1206, toggleXYCommand = 1207;
 } // namespace
 
 EffectEditorContent::Reaction EffectEditorContent::reactionForCode (int code)
@@ -353,7 +353,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
             if (waiting)
                 deferredBypass = true;
             else
-                invokeCommand (bypassEngageCommand);
+                invokeCommand (CommandIds::bypassEngage);
         }
 
         if (blockId == looperBlock)
@@ -717,7 +717,7 @@ void EffectEditorContent::updateModifierFlags()
     if (deferredBypass)
     {
         deferredBypass = false;
-        invokeCommand (bypassEngageCommand);
+        invokeCommand (CommandIds::bypassEngage);
     }
 }
 
@@ -997,7 +997,7 @@ void EffectEditorContent::onXYToggleEvent (int event)
     if (event == 2)
     {
         if (currentBlock >= 100 && currentBlock <= 205)
-            invokeCommand (((int) currentBlock << 16) + toggleXYCommand);
+            invokeCommand (((int) currentBlock << 16) + CommandIds::toggleXY);
         queryGraphIndex();
     }
     else if (event == 3)
@@ -1013,9 +1013,13 @@ void EffectEditorContent::showClipboardLabel()
         return;
 
     juce::PopupMenu menu;
-    for (int id : { 1800, 1801, 1802, 0, 1803, 1804, 0, 1805, 1806 })
+    using namespace CommandIds;
+    constexpr int separator = 0;
+    const int items[] = { copyXToY,         copyYToX,  swapXAndY,         separator,        copyXToClipboard,
+                          copyYToClipboard, separator, pasteClipboardToX, pasteClipboardToY };
+    for (int id : items)
     {
-        if (id == 0)
+        if (id == separator)
             menu.addSeparator();
         else
             menu.addCommandItem (commands, id);

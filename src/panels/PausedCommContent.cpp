@@ -4,6 +4,7 @@
 #include "model/LanguageTexts.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/CommandIds.h"
 
 namespace zr4
 {
@@ -48,7 +49,7 @@ void PausedCommContent::loadSkin()
 void PausedCommContent::invokePauseCommand()
 {
     if (commands != nullptr)
-        commands->invokeDirectly (pauseCommandId, true);
+        commands->invokeDirectly (CommandIds::pauseCommunications, true);
 }
 
 void PausedCommContent::paint (juce::Graphics& g)

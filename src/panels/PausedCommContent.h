@@ -52,7 +52,6 @@ public:
 private:
     void loadSkin();
 
-    static constexpr int pauseCommandId = 1404;
     static constexpr float cornerSize = 6.0f;
 
     LanguageStore* texts;

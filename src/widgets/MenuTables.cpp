@@ -1,5 +1,7 @@
 #include "widgets/MenuTables.h"
 
+#include "widgets/CommandIds.h"
+
 #include <vector>
 
 namespace zr4
@@ -7,9 +9,12 @@ namespace zr4
 namespace
 {
 const CommandTableRow blocksLibraryMenu[] = {
-    { 1700, "Save", "", "Blocks Library", 1 },       { 1701, "Save As...", "", "Blocks Library", 1 },
-    { 1702, "Rename", "", "Blocks Library", 1 },     { 1703, "Delete", "", "Blocks Library", 1 },
-    { CommandTableRow::separatorId, "", "", "", 0 }, { 1704, "Show Folder", "", "Blocks Library", 1 },
+    { CommandIds::saveLibraryBlock, "Save", "", "Blocks Library", 1 },
+    { CommandIds::saveLibraryBlockAs, "Save As...", "", "Blocks Library", 1 },
+    { CommandIds::renameLibraryBlock, "Rename", "", "Blocks Library", 1 },
+    { CommandIds::deleteLibraryBlock, "Delete", "", "Blocks Library", 1 },
+    { CommandTableRow::separatorId, "", "", "", 0 },
+    { CommandIds::showLibraryFolder, "Show Folder", "", "Blocks Library", 1 },
     { CommandTableRow::endId, "", "", "", 0 },
 };
 

@@ -4,11 +4,6 @@ namespace zr4
 {
 namespace
 {
-int textWidth (const juce::Font& font, float height, const juce::String& text)
-{
-    return juce::roundToInt (font.withHeight (height).getStringWidthFloat (text));
-}
-
 int ceilingOf (int count, int per)
 {
     return per > 0 ? (count + per - 1) / per : 0;
@@ -55,8 +50,8 @@ int QavScrollableListCtrl::measureItems (const juce::Array<ScrollableListItem>& 
 {
     int widest = 0;
     for (const auto& item : items)
-        widest = juce::jmax (widest, textWidth (firstFont, firstHeight, item.firstText) +
-                                         textWidth (secondFonts[0], secondHeight, "W" + item.secondText));
+        widest = juce::jmax (widest, measureListText (firstFont, firstHeight, item.firstText) +
+                                         measureListText (secondFonts[0], secondHeight, "W" + item.secondText));
     return widest;
 }
 
@@ -106,8 +101,10 @@ void QavScrollableListCtrl::dressCell (ScrollableListCell& cell)
     cell.setDesignBounds (cell.getBounds());
     cell.cellImage = cellImage;
     cell.textMargin = extraCellWidth;
-    cell.setFontAndColour (firstHeight, &firstFont, firstColour);
-    cell.setFonts (&secondFonts[0], &secondFonts[1], &secondFonts[2], &secondFonts[3], secondHeight, secondColour);
+    const auto given = [] (const std::optional<juce::Font>& font) { return font ? &*font : nullptr; };
+    cell.setFontAndColour (firstHeight, given (firstFont), firstColour);
+    cell.setFonts (given (secondFonts[0]), given (secondFonts[1]), given (secondFonts[2]), given (secondFonts[3]),
+                   secondHeight, secondColour);
     cell.setColours (hoverColour, selectionColour, selectedHoverColour);
     cell.setRenameOutlineColour (renameOutlineColour);
     cell.setRenameDefaults (renameAllowed, renameMaximumLength, renameAllowedCharacters);

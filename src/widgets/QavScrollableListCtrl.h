@@ -78,7 +78,8 @@ public:
     /** The shared image of cells that ask for one; used by cells built afterwards. */
     void setImage (const juce::Image& image);
 
-    /** A null font keeps the current one. The first text; pushed to every cell. */
+    /** A null font keeps the current one. The first text; pushed to every cell. A text whose font was never
+        given measures 0 wide. */
     void setFontAndColour (float height, const juce::Font* font, juce::Colour colour);
 
     /** The second text's fonts (plain, emphasised, alternate, alternate emphasised), each null to keep; pushed
@@ -246,10 +247,10 @@ private:
     int cellWidth = 0, cellHeight = 0;
     int rows = 0, columns = 0;
 
-    juce::Font firstFont;
+    std::optional<juce::Font> firstFont;
     float firstHeight = 12.0f;
     juce::Colour firstColour{ juce::Colours::black };
-    std::array<juce::Font, 4> secondFonts;
+    std::array<std::optional<juce::Font>, 4> secondFonts;
     float secondHeight = 12.0f;
     juce::Colour secondColour{ juce::Colours::black };
     juce::Colour hoverColour{ 0xffadd8e6 }, selectionColour{ 0xff00008b }, selectedHoverColour{ 0xffee82ee };

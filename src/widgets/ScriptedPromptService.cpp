@@ -22,6 +22,18 @@ void listItems (const juce::PopupMenu& menu, const juce::String& path, juce::Str
         ids.add (item.itemID);
     }
 }
+
+void addVisibleLinks (const juce::Component& component, juce::StringArray& links)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        if (auto* link = dynamic_cast<const juce::HyperlinkButton*> (child))
+            links.add (link->getButtonText());
+        addVisibleLinks (*child, links);
+    }
+}
 } // namespace
 
 void ScriptedPromptService::answer (int choice)
@@ -132,6 +144,7 @@ void ScriptedPromptService::showDialog (juce::Component& content, const juce::St
 {
     Prompt p{ Kind::dialog, juce::MessageBoxIconType::NoIcon, title, {}, {}, {}, false, {} };
     p.picture = content.createComponentSnapshot (content.getLocalBounds(), false);
+    addVisibleLinks (content, p.links);
     prompts.push_back (p);
 }
 
@@ -140,6 +153,7 @@ void ScriptedPromptService::showDialogAsync (juce::Component& content, const juc
 {
     Prompt p{ Kind::dialog, juce::MessageBoxIconType::NoIcon, title, {}, {}, {}, true, {} };
     p.picture = content.createComponentSnapshot (content.getLocalBounds(), false);
+    addVisibleLinks (content, p.links);
     p.target = &content;
     prompts.push_back (p);
     openDialogs.push_back ({ &content, std::move (onClosed) });

@@ -42,6 +42,7 @@ public:
         bool async = false;
         juce::Image picture;               // a dialog's content as it was painted when shown
         juce::Component* target = nullptr; // the component a menu was shown at
+        juce::StringArray links{};         // the texts of a dialog's visible hyperlinks
     };
 
     /** Scripts the next answer: a button index or a menu item id. */

@@ -7,16 +7,22 @@ namespace zr4
 {
 namespace
 {
-int textWidth (const juce::Font& font, float height, const juce::String& text)
-{
-    return juce::roundToInt (font.withHeight (height).getStringWidthFloat (text));
-}
-
 bool ctrlHeld()
 {
     return juce::ModifierKeys::currentModifiers.isCtrlDown();
 }
+
+/** What a text is drawn in: its font, or JUCE's default where nobody gave one. */
+juce::Font drawnFont (const std::optional<juce::Font>& font, float height)
+{
+    return font.value_or (juce::Font()).withHeight (height);
+}
 } // namespace
+
+int measureListText (const std::optional<juce::Font>& font, float height, const juce::String& text)
+{
+    return font.has_value() ? juce::roundToInt (font->withHeight (height).getStringWidthFloat (text)) : 0;
+}
 
 //==============================================================================
 AutoVisibleLabel::AutoVisibleLabel()
@@ -92,8 +98,8 @@ void ScrollableListCell::fill (const ScrollableListItem& item)
 
 int ScrollableListCell::measureTexts() const
 {
-    return textWidth (firstFont, firstHeight, content.firstText) +
-           textWidth (plainFont, secondHeight, "W" + content.secondText);
+    return measureListText (firstFont, firstHeight, content.firstText) +
+           measureListText (plainFont, secondHeight, "W" + content.secondText);
 }
 
 void ScrollableListCell::setTexts (const juce::String& first, const juce::String& second)
@@ -177,7 +183,7 @@ void ScrollableListCell::setFonts (const juce::Font* plain, const juce::Font* em
 
 void ScrollableListCell::updateLabelFont()
 {
-    label.setFont (plainFont.withHeight (secondHeight));
+    label.setFont (drawnFont (plainFont, secondHeight));
     label.setColour (juce::Label::textColourId, secondColour);
     label.setColour (juce::TextEditor::textColourId, secondColour);
 }
@@ -309,7 +315,7 @@ void ScrollableListCell::setDropHover (bool shouldShow)
     repaint();
 }
 
-const juce::Font& ScrollableListCell::secondTextFont() const
+const std::optional<juce::Font>& ScrollableListCell::secondTextFont() const
 {
     if (marked || emphasis)
         return content.alternateFont ? alternateEmphasisedFont : emphasisedFont;
@@ -334,7 +340,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         g.drawImageAt (cellImage, juce::jmax (0, textMargin / 2 - cellImage.getWidth() / 2),
                        juce::jmax (0, getHeight() / 2 - cellImage.getHeight() / 2));
 
-    const int w1 = textWidth (firstFont, firstHeight, content.firstText);
+    const int w1 = measureListText (firstFont, firstHeight, content.firstText);
 
     if (content.badge)
     {
@@ -343,11 +349,11 @@ void ScrollableListCell::paint (juce::Graphics& g)
     }
 
     g.setColour (firstColour);
-    g.setFont (firstFont.withHeight (firstHeight));
+    g.setFont (drawnFont (firstFont, firstHeight));
     g.drawFittedText (content.firstText, textMargin, 0, getWidth(), getHeight(), juce::Justification::centredLeft, 1,
                       0.7f);
 
-    const auto font = secondTextFont().withHeight (secondHeight);
+    const auto font = drawnFont (secondTextFont(), secondHeight);
     g.setColour (secondColour);
     g.setFont (font);
     g.drawFittedText (content.secondText, textMargin + w1, 0, getWidth() - textMargin - w1, getHeight(),

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace zr4
 {
 class QavScrollableListCtrl;
@@ -93,7 +95,8 @@ public:
     /** Every field of the cell, with its rename settings (always marked valid). */
     void getItem (ScrollableListItem& item) const;
 
-    /** A null font keeps the one set before. */
+    /** A null font keeps the one set before. Until a font is given, its text measures 0 wide (and is drawn in
+        JUCE's default font). */
     void setFontAndColour (float height, const juce::Font* font, juce::Colour colour);
     void setFonts (const juce::Font* plain, const juce::Font* emphasised, const juce::Font* alternate,
                    const juce::Font* alternateEmphasised, float height, juce::Colour colour);
@@ -185,7 +188,7 @@ private:
     void updateDragCursor();
     /** Null: where the pointer is now. */
     void updateInsertPosition (const juce::Point<int>* mousePosition);
-    const juce::Font& secondTextFont() const;
+    const std::optional<juce::Font>& secondTextFont() const;
 
     int row, column;
     ScrollableListItem content;
@@ -196,10 +199,10 @@ private:
     bool eventOnImage = false;
     juce::CriticalSection lock;
 
-    juce::Font firstFont;
+    std::optional<juce::Font> firstFont;
     float firstHeight = 12.0f;
     juce::Colour firstColour{ juce::Colours::black };
-    juce::Font plainFont, emphasisedFont, alternateFont, alternateEmphasisedFont;
+    std::optional<juce::Font> plainFont, emphasisedFont, alternateFont, alternateEmphasisedFont;
     float secondHeight = 12.0f;
     juce::Colour secondColour{ juce::Colours::black };
 
@@ -211,6 +214,9 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };
+
+/** How wide a list or a cell measures a text: the rounded width in the font at the height, 0 without a font. */
+int measureListText (const std::optional<juce::Font>& font, float height, const juce::String& text);
 
 /** The first QavScrollableListCtrl among the component's parents; null when there is none. */
 QavScrollableListCtrl* findParentScrollableList (juce::Component* component);

@@ -6,33 +6,32 @@
 #include "model/ImageDepot.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/CommandIds.h"
 #include "widgets/PromptService.h"
 
 namespace zr4
 {
 namespace
 {
-constexpr int insertCommand = 2000;
-constexpr int libraryInsertCommand = 2002;
 } // namespace
 
 const CommandTableRow Zr4BlockComponent::menuTable[] = {
     { CommandTableRow::openSubMenuId, "Edit", "", "Settings", 1 },
-    { 1200, "Cut Block", "", "Block", 1 },
-    { 1201, "Copy Block", "", "Block", 1 },
-    { 1202, "Paste Block", "", "Block", 1 },
+    { CommandIds::cutBlock, "Cut Block", "", "Block", 1 },
+    { CommandIds::copyBlock, "Copy Block", "", "Block", 1 },
+    { CommandIds::pasteBlock, "Paste Block", "", "Block", 1 },
     { CommandTableRow::separatorId, "", "", "", 0 },
-    { 1203, "Delete Block", "", "Block", 1 },
-    { 1204, "Reset Block", "", "Block", 1 },
-    { 1208, "Reset Current Effect Type", "", "Block", 1 },
+    { CommandIds::deleteBlock, "Delete Block", "", "Block", 1 },
+    { CommandIds::resetBlock, "Reset Block", "", "Block", 1 },
+    { CommandIds::resetEffectType, "Reset Current Effect Type", "", "Block", 1 },
     { CommandTableRow::separatorId, "", "", "", 0 },
-    { 1205, "Disconnect All", "", "Block", 1 },
+    { CommandIds::disconnectAll, "Disconnect All", "", "Block", 1 },
     { CommandTableRow::closeSubMenuId, "", "", "", 0 },
     { CommandTableRow::separatorId, "", "", "", 0 },
-    { 1206, "Bypass/Engage", "", "Block", 1 },
-    { 1207, "Toggle X/Y", "", "Block", 1 },
+    { CommandIds::bypassEngage, "Bypass/Engage", "", "Block", 1 },
+    { CommandIds::toggleXY, "Toggle X/Y", "", "Block", 1 },
     { CommandTableRow::separatorId, "", "", "", 0 },
-    { 1203, "Delete Block", "", "Block", 1 },
+    { CommandIds::deleteBlock, "Delete Block", "", "Block", 1 },
     { CommandTableRow::separatorId, "", "", "", 0 },
     { CommandTableRow::endId, "", "", "", 0 },
 };
@@ -129,9 +128,9 @@ void Zr4BlockComponent::showContextMenu()
                                                         return;
 
                                                     const auto argument = (std::uint16_t) ((result >> 16) & 0xffff);
-                                                    if ((result & 0xffff) == insertCommand)
+                                                    if ((result & 0xffff) == CommandIds::insertBlock)
                                                         services->invokeInsertBlock (argument);
-                                                    else if ((result & 0xffff) == libraryInsertCommand)
+                                                    else if ((result & 0xffff) == CommandIds::insertLibraryBlock)
                                                         services->invokeLibraryInsert (argument);
                                                 });
 }

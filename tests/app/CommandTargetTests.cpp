@@ -302,7 +302,7 @@ TEST_F (CommandTarget, ChecksTheUnitsFirmware)
     {
         SCOPED_TRACE (c.what);
         static const DeviceVersionRecord onlyMarkTwo[] = { { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
-        acceptedDevices = c.dropModel5 ? onlyMarkTwo : ownDevices;
+        acceptedDevices = c.dropModel5 ? onlyMarkTwo : bothEditions;
         build (c.model, c.major, c.minor);
         openPorts();
         ASSERT_TRUE (tickUntil ([this] { return codes.contains (9); }));

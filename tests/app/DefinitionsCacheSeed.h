@@ -1,17 +1,13 @@
 #pragma once
 
 #include "app/ShellServices.h"
-#include "link/MillisecondClock.h"
 #include "link/PresetManager.h"
-#include "link/SysExRequest.h"
-#include "link/VirtualMidiDevice.h"
-#include "link/Z5MidiProcessing.h"
 #include "model/DefinitionsCache.h"
-#include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/EffectEditorContent.h"
-#include "platform/virtualunit/VirtualUnit.h"
-#include "support/WaitUntil.h"
+#include "support/UnitRig.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -72,62 +68,47 @@ private:
         const auto previousModel = activeModelByte.load();
         activeModelByte = (std::uint8_t) model;
 
-        VirtualUnit::Options options;
-        options.model = model;
-        options.latencyMs = 0;
-        options.tempoBeats = false;
+        auto options = UnitLink::quickOptions (model);
         options.deviceName = "ZR4 MIDI (definitions)";
-        auto unit = std::make_unique<VirtualUnit> (options);
-
-        auto midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
-        midi->refreshDeviceLists();
-        midi->getPortPair().openInputByName (options.deviceName);
-        midi->getPortPair().openOutputByName (options.deviceName);
-        midi->openPorts();
-
-        auto effects = std::make_unique<Zr4EffectManager>();
-        auto presets = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
-        static const DeviceVersionRecord accepted[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
-        presets->addAcceptedDevices (accepted);
+        EngineRig rig;
+        rig.create (options);
+        rig.openPorts();
 
         auto settings = std::make_unique<Zr4GlobalConfiguration>();
         settings->effectDefsDir = folder.getFullPathName();
 
         ShellServices services;
-        services.midi = midi.get();
-        services.presets = presets.get();
-        services.effects = effects.get();
+        services.midi = rig.midi.get();
+        services.presets = rig.presets.get();
+        services.effects = rig.effects.get();
         services.settings = settings.get();
         {
+            auto& presets = *rig.presets;
             EffectEditorContent editor (nullptr, services);
-            presets->addChangeListener (&editor);
+            presets.addChangeListener (&editor);
 
             const auto runUntil = [&] (const std::function<bool()>& done)
             {
-                for (int i = 0; i < 100000 && ! done(); ++i)
-                {
-                    presets->tick();
-                    if (auto* request = presets->getOutstandingRequest();
-                        request != nullptr && request->getState() == 0)
-                        if (! waitUntil ([request] { return request->getState() != 0; }))
-                            return;
-                }
+                tickUntil (
+                    [&]
+                    {
+                        presets.tick();
+                        ASSERT_TRUE (rig.waitForAnswer()) << "the unit never answered";
+                    },
+                    done, 100000);
             };
 
-            auto& version = presets->getMachine (NamedRequest::queryDeviceVersion);
-            presets->queryDeviceVersion();
-            runUntil ([&] { return version.running == 0 && ! presets->isNotificationPending(); });
+            auto& version = presets.getMachine (NamedRequest::queryDeviceVersion);
+            presets.queryDeviceVersion();
+            runUntil ([&] { return version.running == 0 && ! presets.isNotificationPending(); });
 
             // What "Initialization" ends with: the editor finds no cache and reads the definitions.
             editor.checkBlockDefinitions();
-            auto& definitions = presets->getMachine (NamedRequest::queryParamDefinitions);
-            runUntil ([&] { return definitions.running == 0 && ! presets->isNotificationPending(); });
+            auto& definitions = presets.getMachine (NamedRequest::queryParamDefinitions);
+            runUntil ([&] { return definitions.running == 0 && ! presets.isNotificationPending(); });
         }
 
-        midi.reset(); // lets go of every request it holds, so the engine can delete them
-        presets.reset();
-        effects.reset();
-        unit.reset();
+        rig.stop();
         activeModelByte = previousModel;
     }
 };

@@ -98,7 +98,7 @@ TEST_F (GenericDialog, ReturnEscapeAndSpaceCloseItsWindow)
     EXPECT_FALSE (box.getButton()->spaceKey) << "the button itself ignores Space";
 }
 
-TEST_F (GenericDialog, TheMainWindowShowsItsMessagesThroughThePromptService)
+TEST_F (GenericDialog, TheMainWindowShowsItsMessagesThroughThePromptServiceWithoutLinks)
 {
     ScriptedPromptService prompts;
     PromptService::ScopedOverride use (prompts);
@@ -108,13 +108,31 @@ TEST_F (GenericDialog, TheMainWindowShowsItsMessagesThroughThePromptService)
     services.lookAndFeel = &lookAndFeel;
     MainAppWindow window (services);
     window.stopTimer();
-    window.showAbout();
 
-    ASSERT_EQ (prompts.getPrompts().size(), 1u);
-    const auto& shown = prompts.getPrompts()[0];
-    EXPECT_EQ (shown.kind, ScriptedPromptService::Kind::dialog);
-    EXPECT_EQ (shown.title, "About ZR4-Edit");
-    EXPECT_GE (shown.picture.getHeight(), style().logoBounds.getHeight());
+    const struct
+    {
+        void (MainAppWindow::*show)();
+        const char* title;
+        bool logo;
+    } boxes[] = { { &MainAppWindow::showAbout, "About ZR4-Edit", true },
+                  { &MainAppWindow::showBotToolNotice, "Corvane-Bot", false } };
+
+    for (const auto& b : boxes)
+    {
+        SCOPED_TRACE (b.title);
+        const auto before = prompts.getPrompts().size();
+        (window.*b.show)();
+
+        ASSERT_EQ (prompts.getPrompts().size(), before + 1);
+        const auto& shown = prompts.getPrompts().back();
+        EXPECT_EQ (shown.kind, ScriptedPromptService::Kind::dialog);
+        EXPECT_EQ (shown.title, b.title);
+        if (b.logo)
+        {
+            EXPECT_GE (shown.picture.getHeight(), style().logoBounds.getHeight());
+        }
+        EXPECT_TRUE (shown.links.isEmpty()) << "no address of ours exists to send the user to";
+    }
 }
 } // namespace
 } // namespace zr4::test

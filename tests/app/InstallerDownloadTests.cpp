@@ -47,11 +47,9 @@ protected:
 
 TEST_F (InstallerDownloadTest, AWholeInstallerIsWrittenAndNeverMadeExecutable)
 {
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-    ASSERT_TRUE (target.replaceWithText ("an older download"));
-
     EXPECT_EQ (download (target), 1);
     EXPECT_EQ (progress.load(), 1.0) << "exactly, after the last chunk";
+    EXPECT_EQ (thread->getWrittenPath(), target.getFullPathName());
 
     juce::MemoryBlock written;
     ASSERT_TRUE (target.loadFileAsData (written));
@@ -64,6 +62,30 @@ TEST_F (InstallerDownloadTest, AWholeInstallerIsWrittenAndNeverMadeExecutable)
     EXPECT_EQ (info.st_mode & 0111, 0u) << "nothing downloaded is made executable";
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1)
         << "no temporary file is left, hidden or not";
+}
+
+TEST_F (InstallerDownloadTest, NothingInTheWayIsReplaced)
+{
+    // The feed names the file, and the folder is the home folder unless the user picks another.
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (target.replaceWithText ("a file of the user's"));
+    const auto second = folder.getChildFile ("ZR4-Edit-1.8.0-setup (2).bin");
+    ASSERT_TRUE (second.getChildFile ("kept.txt").create().wasOk());
+
+    for (const auto* expected : { "ZR4-Edit-1.8.0-setup (3).bin", "ZR4-Edit-1.8.0-setup (4).bin" })
+    {
+        SCOPED_TRACE (expected);
+        EXPECT_EQ (download (target), 1);
+        const auto written = folder.getChildFile (expected);
+        EXPECT_EQ (thread->getWrittenPath(), written.getFullPathName());
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (written.loadFileAsData (bytes));
+        EXPECT_EQ (bytes, standIn.getInstaller());
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "a file of the user's");
+    EXPECT_TRUE (second.getChildFile ("kept.txt").existsAsFile());
 }
 
 TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
@@ -160,13 +182,16 @@ TEST_F (InstallerDownloadTest, CancellingEndsAStalledTransferAtOnce)
     standIn.getServer().releaseHeld();
 }
 
-TEST_F (InstallerDownloadTest, AFolderInTheWayIsAWriteError)
+TEST_F (InstallerDownloadTest, AFolderThatCannotBeMadeIsAWriteError)
 {
-    ASSERT_TRUE (target.getChildFile ("kept.txt").create().wasOk());
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto notAFolder = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (notAFolder.replaceWithText ("kept"));
 
-    EXPECT_EQ (download (target), 0);
-    EXPECT_TRUE (target.getChildFile ("kept.txt").existsAsFile()) << "nothing deleted";
+    EXPECT_EQ (download (notAFolder.getChildFile ("setup.bin")), 0);
     EXPECT_TRUE (thread->getWriteError().isNotEmpty());
+    EXPECT_TRUE (thread->getWrittenPath().isEmpty());
+    EXPECT_EQ (notAFolder.loadFileAsString(), "kept");
 
     // A cancel that comes before the thread runs counts too.
     thread = makeThread (folder.getChildFile ("other.bin"));

@@ -312,12 +312,99 @@ TEST_F (PresetFileCommands, FolderFileInformationAndReleaseNotes)
     EXPECT_EQ (lastPrompt()->message, file.getFullPathName() + "\n\n" + description);
     EXPECT_EQ (settings->mruSysexInfo, folder().getFullPathName());
 
-    const auto notes = juce::File (getExecutableFolder()).getChildFile ("Zr4-Edit-Release-Notes.pdf");
-    ASSERT_FALSE (notes.exists());
+    const auto missing = juce::File (getExecutableFolder()).getChildFile ("Zr4-Edit-Release-Notes.pdf");
+    ASSERT_EQ (target->programFolder, getExecutableFolder());
+    ASSERT_FALSE (missing.exists());
     target->invokeCommand (2302);
-    EXPECT_EQ (lastPrompt()->message, "Unable to find file: " + notes.getFullPathName());
+    EXPECT_EQ (lastPrompt()->message, "Unable to find file: " + missing.getFullPathName());
     EXPECT_FALSE (lastPrompt()->async);
     EXPECT_EQ (opener.opened.size(), 1);
+
+    // Beside the built program the notes are there, and they are handed to the desktop to open.
+    const juce::File built (ZR4_RELEASE_NOTES_PDF);
+    ASSERT_TRUE (built.existsAsFile()) << built.getFullPathName();
+    target->programFolder = built.getParentDirectory().getFullPathName();
+    const auto prompted = prompts.getPrompts().size();
+    target->invokeCommand (2302);
+    EXPECT_EQ (prompts.getPrompts().size(), prompted);
+    ASSERT_EQ (opener.opened.size(), 2);
+    EXPECT_EQ (opener.opened[1], built);
+}
+
+//==============================================================================
+/** The words a reader shows, in order: the shown strings of every page's text, escapes undone, the bullets
+    left out. */
+juce::StringArray shownWords (const juce::String& pdf)
+{
+    juce::String shown;
+    for (int at = pdf.indexOf (">>\nstream\n"); at >= 0; at = pdf.indexOf (at, ">>\nstream\n"))
+    {
+        const auto end = pdf.indexOf (at, "endstream");
+        if (end < 0)
+            break;
+        const auto stream = pdf.substring (at, end);
+        for (int open = stream.indexOfChar ('('); open >= 0; open = stream.indexOfChar (open + 1, '('))
+        {
+            juce::String text;
+            int i = open + 1;
+            for (; i < stream.length() && stream[i] != ')'; ++i)
+            {
+                if (stream[i] == '\\' && i + 1 < stream.length())
+                {
+                    if (juce::CharacterFunctions::isDigit (stream[i + 1]))
+                    {
+                        i += 3; // an octal byte: the bullet
+                        continue;
+                    }
+                    ++i;
+                }
+                text += juce::String::charToString (stream[i]);
+            }
+            shown << text << " ";
+            open = i;
+        }
+        at = end;
+    }
+    auto words = juce::StringArray::fromTokens (shown, " ", {});
+    words.removeEmptyStrings();
+    return words;
+}
+
+TEST (ReleaseNotes, ThePdfIsWholeAndShowsEveryWordOfTheText)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (ZR4_RELEASE_NOTES_PDF).loadFileAsData (bytes));
+    const auto pdf = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    EXPECT_TRUE (pdf.startsWith ("%PDF-1."));
+    EXPECT_TRUE (pdf.endsWith ("%%EOF\n"));
+
+    // A reader finds every object through the cross-reference table: each offset must point at its object.
+    const auto xrefAt = pdf.fromLastOccurrenceOf ("startxref\n", false, false).getIntValue();
+    ASSERT_TRUE (pdf.substring (xrefAt).startsWith ("xref\n0 "));
+    auto table = juce::StringArray::fromLines (pdf.substring (xrefAt));
+    const auto count = table[1].fromFirstOccurrenceOf (" ", false, false).getIntValue();
+    ASSERT_GE (count, 6);
+    EXPECT_EQ (table[2], "0000000000 65535 f ");
+    for (int object = 1; object < count; ++object)
+    {
+        const auto entry = table[2 + object];
+        ASSERT_TRUE (entry.endsWith (" 00000 n ")) << entry;
+        EXPECT_TRUE (pdf.substring (entry.getLargeIntValue()).startsWith (juce::String (object) + " 0 obj\n"))
+            << object;
+    }
+
+    // Every word of the text is shown, in order; only the markers of titles, headings and bullets go.
+    juce::StringArray expected;
+    for (auto line : juce::StringArray::fromLines (juce::File (ZR4_RELEASE_NOTES_TEXT).loadFileAsString()))
+    {
+        for (const auto* marker : { "## ", "# ", "- " })
+            if (line.startsWith (marker))
+                line = line.fromFirstOccurrenceOf (marker, false, false);
+        expected.addTokens (line, " ", {});
+    }
+    expected.removeEmptyStrings();
+    ASSERT_GT (expected.size(), 50);
+    EXPECT_EQ (shownWords (pdf).joinIntoString (" "), expected.joinIntoString (" "));
 }
 } // namespace
 } // namespace zr4::test

@@ -7,7 +7,6 @@
 #include "link/PresetManager.h"
 #include "link/SysExFrame.h"
 #include "link/UnitSettingsTarget.h"
-#include "link/VirtualMidiDevice.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
@@ -20,12 +19,12 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
 #include "panels/Zr4ContentComponent.h"
-#include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "support/RecordingOpener.h"
 #include "support/SenderTestSupport.h"
+#include "support/UnitRig.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/ScriptedPromptService.h"
@@ -47,7 +46,7 @@ namespace zr4::test
     stopped: tick() is one tick, after which it waits for the unit to answer what the engine sent. Closing asks
     quitRequests instead of the application.
 */
-class ShellTest : public ::testing::Test
+class ShellTest : public ::testing::Test, protected EngineRig
 {
 protected:
     ShellTest() { build (5); }
@@ -69,19 +68,10 @@ protected:
         DefinitionsCacheSeed::sharedFile (model); // made before this test's unit exists
         activeModelByte = (std::uint8_t) model;
 
-        VirtualUnit::Options options;
-        options.model = model;
-        options.latencyMs = 0;
-        options.tempoBeats = false;
+        auto options = quickOptions (model);
         options.firmwareMajor = firmwareMajor;
         options.firmwareMinor = firmwareMinor;
-        unit = std::make_unique<VirtualUnit> (options);
-
-        midi = std::make_unique<Z5MidiProcessing> (deviceLayer != nullptr ? *deviceLayer
-                                                                          : VirtualMidiDevice::getDeviceLayer());
-        effects = std::make_unique<Zr4EffectManager>();
-        presets = std::make_unique<PresetManager> (midi.get(), effects.get(), &unitSettings, nullptr);
-        presets->addAcceptedDevices (acceptedDevices);
+        create (options, &unitSettings, deviceLayer, acceptedDevices);
 
         settings = std::make_unique<Zr4GlobalConfiguration>();
         if (seedDefinitions)
@@ -140,15 +130,12 @@ protected:
         commands.setFirstCommandTarget (nullptr);
         commands.clearCommands();
         target.reset();
-        midi.reset(); // lets go of every request it holds, so the engine can delete them
-        presets.reset();
-        effects.reset();
+        stop();
         texts.reset();
         library.reset();
         settings.reset();
         images.reset();
         controls.reset();
-        unit.reset();
     }
 
     /** The shipped page layouts, from the skin archive the program carries. */
@@ -173,10 +160,7 @@ protected:
     void tick()
     {
         window->timerCallback();
-        if (auto* request = presets->getOutstandingRequest(); request != nullptr && request->getState() == 0)
-        {
-            ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; })) << "the unit never answered";
-        }
+        ASSERT_TRUE (waitForAnswer()) << "the unit never answered";
     }
 
     /** Runs the ticks of the engine's upload sender (a paste's or a dump's messages) until it has sent all: its own
@@ -208,30 +192,14 @@ protected:
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)
     {
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-            if (::testing::Test::HasFatalFailure())
-                return false;
-        }
-
-        return condition();
+        return test::tickUntil ([this] { tick(); }, condition, maxTicks);
     }
 
     /** Ticks until what the unit sends on its own has arrived and been handed on: the MIDI thread takes it in
-        its own time, so this waits between ticks where tickUntil could run out of ticks first. */
+        its own time, so this lets it run between ticks where tickUntil could run out of ticks first. */
     bool tickUntilArrived (const std::function<bool()>& condition)
     {
-        const bool arrived = waitUntil (
-            [&]
-            {
-                tick();
-                return ::testing::Test::HasFatalFailure() || condition();
-            });
-        return arrived && ! ::testing::Test::HasFatalFailure();
+        return test::tickUntil ([this] { tick(); }, condition, 5000, BetweenTicks::otherThreadsRun);
     }
 
     /** The program's start: the lists arrive on the transport's 2000 ms timer, the ports open by name, the link
@@ -316,8 +284,7 @@ protected:
     };
 
     //==============================================================================
-    static constexpr DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
-    const DeviceVersionRecord* acceptedDevices = ownDevices;
+    const DeviceVersionRecord* acceptedDevices = bothEditions;
 
     TemporaryStorage storage;
     ManualClock clock{ 100000 };
@@ -337,10 +304,6 @@ protected:
     MidiDeviceLayer* deviceLayer = nullptr;
     UnitSettings unitSettings{ *this };
 
-    std::unique_ptr<VirtualUnit> unit;
-    std::unique_ptr<Z5MidiProcessing> midi;
-    std::unique_ptr<Zr4EffectManager> effects;
-    std::unique_ptr<PresetManager> presets;
     std::unique_ptr<Zr4GlobalConfiguration> settings;
     std::unique_ptr<LanguageStore> texts;
     std::unique_ptr<Zr4ControlManager> controls;

@@ -226,7 +226,11 @@ TEST (UpdateFeed, InstallerFilesStayInTheFolder)
         { "https://updates.example/dl/ZR4-Edit.exe?session=1&x=/y", "ZR4-Edit.exe" },
         { "https://updates.example/dl/setup.exe.exe", "setup.exe.exe" },
         { "https://updates.example/dl/ZR4%20Edit+1.bin#top", "ZR4 Edit+1.bin" },
-        { "https://updates.example/dl/..%2F..%2Fevil.bin", "....evil.bin" },
+        { "https://updates.example/dl/..%2F..%2Fevil.bin", "evil.bin" },
+        // A leading dot is stripped: the default folder is the home folder, full of dot files.
+        { "https://updates.example/dl/.bashrc", "bashrc" },
+        { "https://updates.example/dl/%20.%2E.profile", "profile" },
+        { "https://updates.example/dl/setup.bin.", "setup.bin." },
         { "https://updates.example/dl/..", "ZR4-Edit-update" },
         { "https://updates.example/dl/%2E%2E", "ZR4-Edit-update" },
         { "https://updates.example/dl/", "ZR4-Edit-update" },

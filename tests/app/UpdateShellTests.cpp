@@ -93,6 +93,10 @@ TEST_F (UpdateShell, AnOfferedUpdateIsDownloadedAndSavedNeverRun)
     EXPECT_EQ (notice->title, "Software Update");
     EXPECT_TRUE (update()->getInfoLabel()->getText().contains ("Version 1.8.0 is available."));
 
+    // A file of that name is the user's: the installer goes beside it.
+    const auto earlier = scratch.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
+    ASSERT_TRUE (earlier.replaceWithText ("kept"));
+
     acceptInto (scratch.folder);
     const auto* progressView = lastPrompt (prompts, Kind::dialog);
     EXPECT_EQ (progressView->title, "ZR4-Edit Update");
@@ -113,7 +117,8 @@ TEST_F (UpdateShell, AnOfferedUpdateIsDownloadedAndSavedNeverRun)
     update()->timerCallback (QAVAutoUpdate::progressTimer);
     EXPECT_EQ (update()->getShownProgress(), 1.0);
 
-    const auto saved = scratch.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
+    EXPECT_EQ (earlier.loadFileAsString(), "kept");
+    const auto saved = scratch.folder.getChildFile ("ZR4-Edit-1.8.0-setup (2).bin");
     juce::MemoryBlock written;
     ASSERT_TRUE (saved.loadFileAsData (written));
     EXPECT_EQ (written, standIn.getInstaller());
@@ -141,7 +146,7 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
     {
         const char* what;
         std::function<void (HttpReply&)> installer;
-        bool folderInTheWay;
+        bool folderGone; // a file stands where the chosen folder was when the bytes have arrived
         bool cancelHalfway;
         juce::MessageBoxIconType icon;
         juce::String message; // "@" stands for the installer's path and the reason it was not written
@@ -156,7 +161,7 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
           "Download error." },
         { "cancelled halfway", [] (HttpReply& r) { r.holdAfter = r.body.getSize() / 2; }, false, true,
           juce::MessageBoxIconType::WarningIcon, "Update canceled." },
-        { "a folder in the way", [] (HttpReply&) {}, true, false, juce::MessageBoxIconType::WarningIcon,
+        { "a file where the folder was", [] (HttpReply&) {}, true, false, juce::MessageBoxIconType::WarningIcon,
           "Unable to save the update to:\n@" },
     };
 
@@ -167,14 +172,15 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         standIn.setReply (UpdateFeedStandIn::installerPath, HttpReply::bytes (standIn.getInstaller()));
         setInstaller (c.installer);
         const auto installer = target.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
-        if (c.folderInTheWay)
-        {
-            ASSERT_TRUE (installer.createDirectory().wasOk());
-            ASSERT_TRUE (installer.getChildFile ("kept.txt").replaceWithText ("mine"));
-        }
 
         checkByCommand();
         acceptInto (target.folder);
+
+        if (c.folderGone)
+        {
+            ASSERT_TRUE (target.folder.deleteRecursively());
+            ASSERT_TRUE (target.folder.replaceWithText ("mine"));
+        }
 
         if (c.cancelHalfway)
         {
@@ -198,10 +204,10 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         EXPECT_TRUE (opener.opened.isEmpty());
         EXPECT_EQ (quitRequests, 0);
 
-        if (c.folderInTheWay)
+        if (c.folderGone)
         {
             EXPECT_TRUE (update()->getWriteError().isNotEmpty());
-            EXPECT_EQ (installer.getChildFile ("kept.txt").loadFileAsString(), "mine") << "nothing deleted";
+            EXPECT_EQ (target.folder.loadFileAsString(), "mine") << "nothing replaced";
         }
         else
         {
@@ -235,15 +241,45 @@ TEST_F (UpdateShell, NoNewerVersionIsSilentAtStartAndSaidOnRequest)
     EXPECT_EQ (standIn.getServer().getLog().size(), requests) << "CHECK_FOR_UPDATE off: no start-up check";
 }
 
+TEST_F (UpdateShell, WithoutAUsableFeedTheCheckSaysSoOnRequestAndNothingAtStart)
+{
+    const struct
+    {
+        const char* origin;
+        const char* message;
+    } cases[] = {
+        { "", "No update feed is set, so no update was looked for. Add UPDATE_FEED_ORIGIN to the settings file." },
+        { "http://updates.example/",
+          "The update feed address \"http://updates.example/\" cannot be used: only https addresses are used (plain "
+          "http only on this computer). No update was looked for." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.origin);
+        settings->updateFeedOrigin = c.origin;
+        const auto before = prompts.getPrompts().size();
+
+        checkQuietly (false);
+        EXPECT_EQ (prompts.getPrompts().size(), before) << "the start-up check stays silent";
+
+        checkQuietly (true);
+        ASSERT_EQ (prompts.getPrompts().size(), before + 1);
+        EXPECT_EQ (lastMessage()->message, c.message);
+        EXPECT_EQ (lastMessage()->icon, juce::MessageBoxIconType::InfoIcon);
+    }
+
+    EXPECT_TRUE (standIn.getServer().getLog().empty()) << "nobody was asked";
+}
+
 TEST_F (UpdateShell, AnUpdateToInstallByHandIsNamedNotDownloaded)
 {
     standIn.setFeed (standIn.feedFor ("1.8.0", false));
     checkByCommand();
     press (update()->getInfoOkayButton());
 
-    EXPECT_EQ (lastMessage()->message, juce::String ("The available update must be installed manually.\n\nPlease "
-                                                     "contact the support team at ") +
-                                           MainAppWindow::supportAddress + " to download the latest version.");
+    EXPECT_EQ (lastMessage()->message,
+               "The available update must be installed manually.\n\nPlease contact the support team.");
     EXPECT_EQ (lastPrompt (prompts, Kind::file), nullptr) << "no folder asked for";
     EXPECT_FALSE (update()->isUpdateShowing());
 }

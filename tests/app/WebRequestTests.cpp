@@ -1,5 +1,6 @@
 #include "app/WebRequest.h"
 
+#include "link/MillisecondClock.h"
 #include "platform/http/LoopbackHttpServer.h"
 #include "support/WaitUntil.h"
 
@@ -132,7 +133,13 @@ protected:
     }
 
     HttpReply reply;
-    LoopbackHttpServer server{ [this] (const HttpRequestRecord&) { return reply; } };
+    std::function<void()> onRequest; // on the server's thread, as a request arrives
+    LoopbackHttpServer server{ [this] (const HttpRequestRecord&)
+                               {
+                                   if (onRequest)
+                                       onRequest();
+                                   return reply;
+                               } };
 };
 
 TEST_F (WebRequestTest, AWholeAnswerOrNothing)
@@ -210,6 +217,24 @@ TEST_F (WebRequestTest, UnfollowableAddressesSendNothing)
     // Nothing listens on port 1 of this computer.
     EXPECT_EQ (WebRequest ("http://127.0.0.1:1/x").fetch (100).outcome, WebFetchResult::Outcome::unreachable);
     EXPECT_TRUE (server.getLog().empty());
+}
+
+TEST_F (WebRequestTest, TheWholeRequestEndsAtItsDeadline)
+{
+    // Ten seconds of 4 KiB pieces, a second apart: curl's stall limit never trips on it.
+    reply = HttpReply::bytes (bytes (40960));
+    reply.bytesPerSecond = 4096;
+
+    // The deadline is on the program's clock, which passes it as soon as the server has the request.
+    ManualClock clock;
+    onRequest = [&clock] { clock.advance (8001); };
+
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto result = WebRequest (address(), 8000).fetch (100000);
+
+    EXPECT_EQ (result.outcome, WebFetchResult::Outcome::timedOut);
+    EXPECT_EQ (result.body.getSize(), 0u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
 }
 
 TEST_F (WebRequestTest, CancellingEndsAReadUnderWay)

@@ -165,9 +165,21 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     EXPECT_EQ (app().getApplicationName(), "ZR4-Edit");
     EXPECT_EQ (app().getApplicationVersion(), "1.0.0");
 
+    // Temporaries of writes killed midway: removed at start once no writer can own them.
+    const auto folder = StorageFolders::current().applicationFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto stale = folder.getChildFile ("ZR4-Edit_temp5e1f.settings");
+    const auto fresh = folder.getChildFile (".color-assignments.dat_temp.tmp");
+    for (const auto& file : { stale, fresh })
+        ASSERT_TRUE (file.replaceWithText ("half"));
+    ASSERT_TRUE (stale.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2)));
+
     app().openArchive = [] { return BuiltInSkin::openArchive(); };
     app().initialise ({});
     ASSERT_NE (app().getMainWindow(), nullptr);
+    EXPECT_FALSE (stale.exists());
+    EXPECT_TRUE (fresh.exists());
+    fresh.deleteFile();
     app().getMainWindow()->stopTimer();
     EXPECT_TRUE (prompts.getPrompts().empty());
     EXPECT_EQ (QavLookAndFeel::getDefault(), &app().getLookAndFeel());

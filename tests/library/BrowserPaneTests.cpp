@@ -12,6 +12,9 @@
 #include "widgets/QAVPaintedButton.h"
 #include "widgets/VyrFxReadout.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zr4::test
 {
 namespace
@@ -591,6 +594,20 @@ TEST_F (BrowserPane, CancelWithoutAScanClosesAndDropsTheFinds)
     EXPECT_EQ (dialog().getResult(), 3);
     EXPECT_TRUE (dialog().getFoundItems().isEmpty());
     EXPECT_EQ (entryNames(), juce::StringArray ("kept"));
+}
+
+TEST_F (BrowserPane, TheSummarySaysHowManyNamesCouldNotBeRead)
+{
+    const auto good = writeFile ("odd/good.syx", unitDump (3));
+    const auto unreadable = good.getParentDirectory().getFullPathName().toStdString() + "/caf\xe9.syx";
+    const int fd = ::open (unreadable.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE (fd, 0);
+    ::close (fd);
+
+    pane().openScanDialog ({ good.getParentDirectory().getFullPathName() }, false);
+    finishScan();
+    EXPECT_EQ (dialog().getProgressText(), "Scan Complete. 1 unreadable name skipped.");
+    EXPECT_EQ (dialog().getFoundItems().size(), 1);
 }
 
 TEST_F (BrowserPane, AScanClosedFromOutsideLeavesNothingForTheNext)

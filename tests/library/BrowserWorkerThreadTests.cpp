@@ -404,6 +404,39 @@ TEST (BrowserWorkerThread, OddAndDamagedFilesGiveNoEntryAndTheScanGoesOn)
     EXPECT_EQ (describeAll (folder, found), expected);
 }
 
+TEST (BrowserWorkerThread, NamesThatAreNotUtf8AreCountedNotSkippedInSilence)
+{
+    TempFolder folder;
+    folder.write ("good.syx", cab (5, "Good"));
+    folder.link ("dangling.syx", folder.root.getChildFile ("gone.syx").getFullPathName());
+
+    // Written by their bytes, which are not UTF-8: JUCE reads "caf\xe9.syx" as ending in "yx", and steps past
+    // the end of "end\xf0".
+    const auto raw = [&folder] (const char* name) { return folder.root.getFullPathName().toStdString() + "/" + name; };
+    const auto bytes = cab (5, "Latin-1");
+    const auto writeRaw = [&] (const char* name)
+    {
+        const int fd = ::open (raw (name).c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE (fd, 0);
+        ASSERT_EQ (::write (fd, bytes.data(), bytes.size()), (ssize_t) bytes.size());
+        ::close (fd);
+    };
+
+    writeRaw ("caf\xe9.syx");
+    writeRaw ("end\xf0");
+    ASSERT_EQ (::mkdir (raw ("f\xfe").c_str(), 0700), 0);
+    writeRaw ("f\xfe/inner.syx");
+    ASSERT_EQ (::mkdir (raw ("empty\xfe").c_str(), 0700), 0);
+
+    BrowserWorkerThread worker;
+    const auto found = scan (worker, { folder.root.getFullPathName() }, { cabList });
+    EXPECT_EQ (describeAll (folder, found), std::vector<std::string>{ "good.syx: Good #2" });
+    EXPECT_EQ (worker.getNumUnreadableNames(), 3) << "every file, also one in such a folder; not the dangling link";
+
+    scan (worker, { folder.root.getChildFile ("good.syx").getFullPathName() }, { cabList });
+    EXPECT_EQ (worker.getNumUnreadableNames(), 0) << "counted afresh by every scan";
+}
+
 TEST (BrowserWorkerThread, RunningNumbersKeepCountingOverScans)
 {
     TempFolder folder;

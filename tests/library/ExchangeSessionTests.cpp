@@ -1,11 +1,14 @@
 #include "library/ExchangeSession.h"
 
+#include "link/MillisecondClock.h"
 #include "link/PresetDump.h"
 #include "platform/exchange/ExchangeStandIn.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace zr4
 {
@@ -271,26 +274,41 @@ TEST_F (ExchangeSessionTest, RepliesAreReadAsTheyCome)
     {
         const char* what;
         int itemsPerPage;
-        const char* reply;
+        juce::String reply;
         bool readable;
         int total;
         int items;
+        std::int64_t leftOut = 0;
     };
+
+    const auto rows = [] (int n) { return juce::String::repeatedString ("{},", n).dropLastCharacters (1); };
+    const auto nested = [] (int levels) { return juce::String::repeatedString ("[", levels) + "]"; };
 
     const Case cases[] = {
         { "keys missing from the rows", 15, R"({"totalResults": 2, "results": [{}, {"name": "Only a name"}]})", true, 2,
           2 },
-        { "more rows than the page size", 15,
-          R"({"totalResults": 40, "results": [)"
-          R"({},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]})",
-          true, 40, 20 },
-        { "no results said, rows given", 15, R"({"totalResults": 0, "results": [{"id": 1}]})", true, 0, 0 },
+        { "more rows than the page size", 15, R"({"totalResults": 40, "results": [)" + rows (20) + "]}", true, 40, 15,
+          5 },
+        { "more rows than All's count", 1, R"({"totalResults": 3, "results": [)" + rows (5) + "]}", true, 3, 3, 2 },
+        { "a million rows", 1, R"({"totalResults": 2000000000, "results": [)" + rows (1000000) + "]}", true, 2000000000,
+          ExchangeSession::maxRowsForAll, 1000000 - ExchangeSession::maxRowsForAll },
+        { "no results said, rows given", 15, R"({"totalResults": 0, "results": [{"id": 1}]})", true, 0, 0, 1 },
         { "rows without a results array", 15, R"({"totalResults": 3, "results": "none"})", true, 3, 0 },
-        { "a negative count is none", 15, R"({"totalResults": -4, "results": [{"id": 1}]})", true, 0, 0 },
+        { "a negative count is none", 15, R"({"totalResults": -4, "results": [{"id": 1}]})", true, 0, 0, 1 },
+        { "a count beyond any number", 15, R"({"totalResults": 1e300, "results": [{"id": 1e300}]})", true, 2147483647,
+          1 },
         { "All keeps every row", 1, R"({"totalResults": 2, "results": [{"id": 1}, {"id": 2}]})", true, 2, 2 },
+        { "a row holding a list", 15, R"({"totalResults": 1, "results": [{"tags": ["a", "b"]}]})", true, 1, 1 },
+        { "nested deeper than a reply needs", 15, R"({"totalResults": 1, "results": [{"tags": [[1]]}]})", false, 0, 0 },
+        { "50,000 levels", 15, R"({"totalResults": 1, "results": )" + nested (50000) + "}", false, 0, 0 },
+        // JUCE's parser reads single-quoted strings, so a quote count beside it is easily fooled.
+        { "50,000 levels behind a single-quoted value", 15,
+          R"({"totalResults": 0, "x": '"', "r": )" + nested (50000) + "}", false, 0, 0 },
+        { "a single-quoted value", 15, R"({"totalResults": 1, "results": [{'id': 1}]})", false, 0, 0 },
         { "no count at all", 15, R"({"results": [{"id": 1}]})", false, 0, 0 },
         { "not JSON", 15, "<html><body>Error</body></html>", false, 0, 0 },
         { "a JSON list", 15, R"([{"id": 1}])", false, 0, 0 },
+        { "text after the reply", 15, R"({"totalResults": 1, "results": [{}]} [)", false, 0, 0 },
         { "empty", 15, "", false, 0, 0 },
     };
 
@@ -305,14 +323,9 @@ TEST_F (ExchangeSessionTest, RepliesAreReadAsTheyCome)
         EXPECT_EQ (fresh.getTotalResults (exchangeCabsSide), c.total);
         EXPECT_EQ ((int) fresh.getItems (exchangeCabsSide).size(), c.items);
         EXPECT_EQ (fresh.getNumStoredResults (exchangeCabsSide), c.items);
+        EXPECT_EQ (fresh.getRowsLeftOut (exchangeCabsSide), c.leftOut);
         EXPECT_EQ (fresh.getTotalResults (exchangePresetsSide), 0) << "the other side is untouched";
     }
-
-    // Nesting deep enough to exhaust the parser's stack is refused before parsing.
-    ExchangeSession fresh;
-    const auto deep = "{\"totalResults\": 1, \"results\": " + juce::String::repeatedString ("[", 200000) + "]}";
-    EXPECT_FALSE (fresh.parseSearchReply (deep, exchangePresetsSide));
-    EXPECT_EQ (fresh.getTotalResults (exchangePresetsSide), 0);
 }
 
 TEST_F (ExchangeSessionTest, ItemsTakeTheirSidesKeys)
@@ -432,7 +445,27 @@ TEST_F (ExchangeSessionTest, ASilentExchangeTimesOut)
 
     EXPECT_EQ (outcome.totalResults, 0);
     EXPECT_LT (waited, 4000u) << "the time-out, not for ever";
-    EXPECT_TRUE (session.takeWarning().contains ("did not answer within 1 second."));
+    EXPECT_TRUE (session.takeWarning().contains ("within 1 second."));
+}
+
+TEST_F (ExchangeSessionTest, ATricklingExchangeIsCutOffAtTheTimeOut)
+{
+    standIn->setFault (Endpoint::search, Fault::trickle);
+    ManualClock clock;
+
+    ExchangeSession::SearchOutcome outcome;
+    std::thread searching ([&] { outcome = search (1, exchangePresetsSide); });
+
+    ASSERT_TRUE (test::waitUntil ([this] { return countRequests ("/vyr-edit/search2.php") == 1; }));
+    const auto started = juce::Time::getMillisecondCounter();
+    clock.advance ((std::uint32_t) session.getTimeout() + 1);
+    searching.join();
+
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u) << "ten seconds without a deadline";
+    EXPECT_EQ (outcome.totalResults, 0);
+    EXPECT_TRUE (session.getItems (exchangePresetsSide).empty());
+    const auto warning = session.takeWarning();
+    EXPECT_TRUE (warning.contains ("did not answer in full within 5 seconds.")) << warning;
 }
 
 //==============================================================================

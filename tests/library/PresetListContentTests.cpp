@@ -188,6 +188,25 @@ TEST (PresetListContent, CtrlAtOpeningPinsAChangeTo)
     EXPECT_FALSE (chooser.pinned);
 }
 
+TEST (PresetListContent, WithoutASkinItsCellsAreMeasuredInTheFontsTheyAreDrawnIn)
+{
+    PresetListContent chooser;
+    auto items = bankItems();
+    items.getReference (3).secondText = "A preset name as long as the unit allows";
+    chooser.showList (nullptr, items, 0, PresetListContent::changeTo, 1, 0, {});
+
+    auto& list = chooser.getList();
+    const auto drawnWidth = [] (const ScrollableListItem& item)
+    {
+        return juce::roundToInt (juce::Font (13.0f).getStringWidthFloat (item.firstText)) +
+               juce::roundToInt (juce::Font (14.0f).getStringWidthFloat ("W" + item.secondText));
+    };
+
+    for (const auto& item : items)
+        EXPECT_GE (list.getCellWidth() - list.extraCellWidth, drawnWidth (item)) << item.secondText;
+    EXPECT_EQ (list.getCellWidth() - list.extraCellWidth, drawnWidth (items[3])) << "as wide as the widest";
+}
+
 TEST (PresetListContent, CanBeHeldBySafePointer)
 {
     auto chooser = std::make_unique<PresetListContent>();

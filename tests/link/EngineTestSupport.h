@@ -4,11 +4,8 @@
 #include "link/PresetManager.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
-#include "link/VirtualMidiDevice.h"
-#include "link/Z5MidiProcessing.h"
-#include "model/Zr4EffectManager.h"
-#include "platform/virtualunit/VirtualUnit.h"
 #include "support/SenderTestSupport.h"
+#include "support/UnitRig.h"
 #include "support/WaitUntil.h"
 #include "widgets/ScriptedPromptService.h"
 
@@ -47,7 +44,7 @@ struct CodeRecorder final : public juce::ChangeListener
     once) and a scripted prompt service. tick() is one tick of the main window; between ticks it waits for
     the unit to answer the engine's request in flight, and lets a request it was told the unit drops time out.
 */
-class EngineTest : public ::testing::Test
+class EngineTest : public ::testing::Test, protected EngineRig
 {
 protected:
     EngineTest() { start (5); }
@@ -57,34 +54,15 @@ protected:
     {
         stop();
         activeModelByte = (std::uint8_t) model;
-
-        VirtualUnit::Options options;
-        options.model = model;
-        options.latencyMs = 0;
-        options.tempoBeats = false;
-        unit = std::make_unique<VirtualUnit> (options);
-
-        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
-        midi->refreshDeviceLists();
-        ASSERT_TRUE (midi->getPortPair().openInputByName ("ZR4 MIDI"));
-        ASSERT_TRUE (midi->getPortPair().openOutputByName ("ZR4 MIDI"));
-        ASSERT_TRUE (midi->openPorts());
-
-        effects = std::make_unique<Zr4EffectManager>();
-        engine = std::make_unique<PresetManager> (midi.get(), effects.get(), nullptr, nullptr);
-
-        static const DeviceVersionRecord accepted[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
-        engine->addAcceptedDevices (accepted);
+        create (quickOptions (model));
+        ASSERT_TRUE (openPorts());
         recorder = std::make_unique<CodeRecorder> (*engine);
     }
 
-    void stop()
+    void stop() override
     {
         recorder.reset();
-        midi.reset(); // lets go of every request it holds, so the engine can delete them
-        engine.reset();
-        effects.reset();
-        unit.reset();
+        EngineRig::stop();
         drops.clear();
         loggedBefore = 0;
     }
@@ -138,17 +116,7 @@ protected:
     /** Ticks until the condition holds; false after maxTicks. */
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 20000)
     {
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-            if (::testing::Test::HasFatalFailure())
-                return false;
-        }
-
-        return condition();
+        return test::tickUntil ([this] { tick(); }, condition, maxTicks);
     }
 
     /** Ticks until the request's run has ended. */
@@ -223,10 +191,7 @@ protected:
     ScriptedPromptService prompts;
     PromptService::ScopedOverride usePrompts{ prompts };
 
-    std::unique_ptr<VirtualUnit> unit;
-    std::unique_ptr<Z5MidiProcessing> midi;
-    std::unique_ptr<Zr4EffectManager> effects;
-    std::unique_ptr<PresetManager> engine;
+    std::unique_ptr<PresetManager>& engine = presets; // the request engine under test
     std::unique_ptr<CodeRecorder> recorder;
     bool forwardUnitEvents = false;
 

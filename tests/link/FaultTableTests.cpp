@@ -1,7 +1,6 @@
 #include "link/EngineTestSupport.h"
 #include "link/ProtocolTables.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
-#include "support/LinkWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -143,12 +142,9 @@ protected:
     bool runRequest (NamedRequest request)
     {
         auto& machine = engine->getMachine (request);
-        for (int i = 0; i < maxTicks && machine.running != 0; ++i)
-        {
-            step();
-            if (::testing::Test::HasFatalFailure())
-                return false;
-        }
+        if (! test::tickUntil ([this] { step(); }, [&] { return machine.running == 0; }, maxTicks) &&
+            ::testing::Test::HasFatalFailure())
+            return false;
 
         step();
         return machine.running == 0;
@@ -178,15 +174,13 @@ protected:
     {
         if (portsClosed)
         {
-            ASSERT_TRUE (midi->getPortPair().openInputByName ("ZR4 MIDI"));
-            ASSERT_TRUE (midi->getPortPair().openOutputByName ("ZR4 MIDI"));
-            ASSERT_TRUE (midi->openPorts());
+            ASSERT_TRUE (openPorts());
             portsClosed = false;
         }
 
         if (! unit->isPresent())
         {
-            ASSERT_TRUE (plugBackIn (*unit, *midi, clock));
+            ASSERT_TRUE (plugBackIn (clock));
         }
     }
 
@@ -223,7 +217,7 @@ private:
     }
 
     /** Until the unit has sent all it can by now and the transport has looked at what came. */
-    void waitForLink() { ASSERT_TRUE (waitForQuietLink (*unit, *midi)); }
+    void waitForLink() { ASSERT_TRUE (UnitLink::waitForQuiet()); }
 
     /** Until the request has been sent, the unit has answered all it can by now, and the transport has
         looked at what came. */
@@ -233,7 +227,7 @@ private:
 
         if (request.getState() == 0)
         {
-            ASSERT_TRUE (waitForQuietLink (*unit, *midi));
+            ASSERT_TRUE (UnitLink::waitForQuiet());
         }
     }
 

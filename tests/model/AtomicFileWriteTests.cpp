@@ -85,5 +85,100 @@ TEST (AtomicFileWrite, RefusesAFolderAsTarget)
     EXPECT_TRUE (writeFileAtomically (folder, bytesOf ("x")).failed());
     EXPECT_TRUE (folder.getChildFile ("keep.blk").existsAsFile());
 }
+//==============================================================================
+TEST (AtomicFileWrite, NewFilesNeverReplaceOne)
+{
+    TemporaryStorage storage;
+    const auto folder = storage.documents();
+    ASSERT_TRUE (folder.getChildFile ("bashrc").replaceWithText ("mine"));
+    ASSERT_TRUE (folder.getChildFile ("setup (2).bin").createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* wanted;
+        const char* written;
+    };
+
+    const Case cases[] = {
+        { "setup.bin", "setup.bin" },
+        { "setup.bin", "setup (3).bin" }, // "setup (2).bin" is a folder
+        { "bashrc", "bashrc (2)" },
+        { "~", "~" }, // a name, not the home folder
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.wanted);
+        // Joined by hand: getChildFile would take "~" for the home folder.
+        const juce::File wanted (folder.getFullPathName() + "/" + c.wanted);
+        juce::File written;
+        ASSERT_TRUE (writeNewFileAtomically (wanted, bytesOf (c.written), written).wasOk());
+        EXPECT_EQ (written.getFullPathName(), folder.getFullPathName() + "/" + c.written);
+        EXPECT_EQ (written.loadFileAsString(), c.written);
+    }
+
+    EXPECT_EQ (folder.getChildFile ("bashrc").loadFileAsString(), "mine");
+    EXPECT_TRUE (folder.getChildFile ("setup (2).bin").isDirectory());
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".*").size(), 0)
+        << "no temporary file is left";
+}
+
+TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
+{
+    TemporaryStorage storage;
+    const auto folder = storage.documents();
+    const auto now = juce::Time::getCurrentTime();
+
+    struct Case
+    {
+        const char* name;
+        int minutesOld;
+        bool removed;     // when the folder is swept with its sub-folders
+        bool removedFlat; // when only the folder itself is swept
+    };
+
+    const Case cases[] = {
+        { ".virtual-unit.dat_temp.tmp", 61, true, true },
+        { ".color-assignments.dat_temp12.tmp", 300, true, true },
+        { "ZR4-Edit_temp1a2b3c4d.settings", 61, true, true },
+        { "sub/.Lead_20240101_120000.blk_temp.tmp", 61, true, false },
+        { ".virtual-unit.dat_temp2.tmp", 59, false, false }, // a writer may still own it
+        { "ZR4-Edit.settings", 600, false, false },
+        { "notes_temp.txt", 600, false, false },
+        { ".cache_temp.tmpx", 600, false, false },
+        { ".x_tempo.tmp", 600, false, false },
+        { "Lead_tempXYZ.settings", 600, false, false },
+    };
+
+    for (bool recursive : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            const auto file = folder.getChildFile (c.name);
+            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (file.replaceWithText ("x"));
+            ASSERT_TRUE (file.setLastModificationTime (now - juce::RelativeTime::minutes (c.minutesOld)));
+        }
+
+        int expected = 0;
+        for (const auto& c : cases)
+            expected += (recursive ? c.removed : c.removedFlat) ? 1 : 0;
+
+        EXPECT_EQ (removeStaleTemporaries (folder, recursive, now), expected);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (recursive ? " with sub-folders" : ""));
+            EXPECT_EQ (folder.getChildFile (c.name).exists(), ! (recursive ? c.removed : c.removedFlat));
+        }
+    }
+}
+
+TEST (AtomicFileWrite, FoldersAreFlushed)
+{
+    TemporaryStorage storage;
+    EXPECT_TRUE (syncFolder (storage.documents()).wasOk());
+    EXPECT_TRUE (syncFolder (storage.documents().getChildFile ("missing")).failed());
+}
 } // namespace
 } // namespace zr4

@@ -377,6 +377,63 @@ TEST_F (BlockLibraryTest, NamesThatMakeTheSameFileNameDoNotOverwriteEachOther)
     EXPECT_EQ (folder().getChildFile ("Delay").getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
+TEST_F (BlockLibraryTest, CategoriesAndNamesStayInsideTheLibrary)
+{
+    // "Save all Blocks" names the category after the preset, whatever the preset is called.
+    struct Case
+    {
+        const char* what;
+        juce::String category, name;
+        juce::String folder, file; // as written, below the library folder
+    };
+
+    const auto euro = juce::String::fromUTF8 ("\xe2\x82\xac"); // three bytes of UTF-8
+    const Case cases[] = {
+        { "a plain name", "Crunch", "Amp-Crunch", "Crunch", "Amp-Crunch" },
+        { "names safe today are unchanged", " Lead .", "Amp (Lead) v1.2", " Lead .", "Amp (Lead) v1.2" },
+        { "separators and other illegal characters go", "A/B\\C:D", "x?y", "ABCD", "xy" },
+        { "the folder above", "..", "..", "unnamed", "unnamed" },
+        { "the folder itself", ".", "Lead", "unnamed", "Lead" },
+        { "dots alone, which the scan passes over", "...", ".hidden", "unnamed", ".hidden" },
+        { "control characters", "Line\nFeed\x1b", "Tab\tbed", "LineFeed", "Tabbed" },
+        { "128 characters, as ever", juce::String::repeatedString ("c", 200), "n",
+          juce::String::repeatedString ("c", 128), "n" },
+        { "no more bytes than a name can hold", juce::String::repeatedString (euro, 100),
+          juce::String::repeatedString (euro, 100), juce::String::repeatedString (euro, 85),
+          juce::String::repeatedString (euro, 75) },
+        { "a home folder is only a name", "~", "~", "~", "~" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* entry = library.createEntry (8);
+        entry->setName (c.name);
+        entry->category = c.category;
+        entry->timestampInName = 0;
+        entry->data.setSize (4, true);
+
+        library.saveDirtyEntries();
+        EXPECT_EQ (entry->dirty, 0);
+
+        const juce::File saved (entry->filePath);
+        EXPECT_TRUE (saved.existsAsFile());
+        EXPECT_EQ (saved.getFullPathName(), folder().getFullPathName() + "/" + c.folder + "/" + c.file + ".blk");
+        EXPECT_TRUE (saved.isAChildOf (folder()));
+
+        // The scan finds it again.
+        ASSERT_TRUE (library.beginFolderScan());
+        bool found = false;
+        juce::String loaded;
+        int code = -1;
+        while (library.scanNextFile (loaded, code))
+            found = found || loaded == saved.getFileName();
+        EXPECT_TRUE (found);
+
+        library.clearEntries();
+    }
+}
+
 TEST_F (BlockLibraryTest, AFailedSaveIsReportedAndKeptForTheNextSave)
 {
     const auto blocker = storage.documents().getChildFile ("not a folder");

@@ -108,13 +108,25 @@ TEST_F (LanguageStoreTest, UnknownIdsAndMissingTablesLeaveTheTextAlone)
 TEST_F (LanguageStoreTest, OtherLanguagesUseTheDefaultFile)
 {
     store = std::make_unique<LanguageStore>();
+    useTables();
     store->setLanguage (2);
     const auto* file = store->getLanguageFile();
     ASSERT_NE (file, nullptr);
     EXPECT_EQ (file->getFile(), storage.applicationFolder().getChildFile ("default.laxml"));
 
+    // Told by what it reads rather than by the file object's address, which a reopened file could be given too.
+    juce::StringPairArray translated;
+    translated.set ("PROMPT_YES", "Oui");
+    writeLanguageFile (storage, "default.laxml", translated);
     store->setLanguage (2);
-    EXPECT_EQ (store->getLanguageFile(), file) << "selecting the current language again reopens nothing";
+    juce::String text;
+    ASSERT_TRUE (store->getText (PROMPT_YES, text));
+    EXPECT_EQ (text, "Yes") << "selecting the current language again reopens nothing";
+
+    store->setLanguage (1);
+    store->setLanguage (2);
+    ASSERT_TRUE (store->getText (PROMPT_YES, text));
+    EXPECT_EQ (text, "Oui") << "selecting it anew reads it";
 }
 
 TEST (LanguageTexts, KeysAndEnglishTextsCoverEveryId)

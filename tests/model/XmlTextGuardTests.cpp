@@ -21,6 +21,16 @@ Bytes operator+ (Bytes bytes, const Bytes& more)
     return bytes;
 }
 
+/** open n times, then close n times: n levels when each open is an element. */
+Bytes nested (const char* open, const char* close, int n, const char* root = "")
+{
+    Bytes bytes = bytesOf (root);
+    for (const auto* part : { open, close })
+        for (int i = 0; i < n; ++i)
+            bytes.insert (bytes.end(), part, part + std::strlen (part));
+    return bytes;
+}
+
 juce::MemoryBlock blockOf (const Bytes& bytes)
 {
     return juce::MemoryBlock (bytes.data(), bytes.size());
@@ -59,6 +69,20 @@ const Case cases[] = {
     { "an empty text", {}, false },
     // juce::PropertiesFile would read this as its binary format and trust the count after the mark.
     { "no markup at the start", bytesOf ("PROP\x7f\x7f\x7f\x7f"), false },
+    // JUCE's parser descends once per level; 30,000 levels overflow the stack of a thread.
+    { "nesting as deep as allowed", nested ("<a>", "</a>", maxXmlNesting), true },
+    { "one level more", nested ("<a>", "</a>", maxXmlNesting + 1), false },
+    { "30,000 levels", nested ("<a>", "</a>", 30000), false },
+    { "30,000 levels without closing tags", nested ("<a>", "", 30000), false },
+    { "levels that an attribute's \"/>\" would hide", nested ("<a b=\"/>\">", "</a>", 30000), false },
+    { "the same in single quotes", nested ("<a b='/>'>", "</a>", 30000), false },
+    { "a stray quote that is no attribute value", nested ("<a \"><a>", "</a></a>", 20000, "<r>"), false },
+    { "an unquoted value that ends its element", nested ("<a b=c\"><a>", "</a>", 20000, "<r>"), false },
+    { "comments between '<' and the name", nested ("<<!---->a>", "</a>", 30000), false },
+    { "many elements side by side", nested ("<a/><b x=\"1\"/>", "", 20000, "<r>") + bytesOf ("</r>"), true },
+    { "markup inside a quoted value", nested ("<a>", "", 20000, "<r v=\"") + bytesOf ("\"/>"), true },
+    { "markup inside comments and CDATA", nested ("<!--<a>-->", "<![CDATA[<a>]]>", 20000, "<r>") + bytesOf ("</r>"),
+      true },
 };
 
 TEST (XmlTextGuard, RefusesWhatJucesParserCannotBeTrustedWith)

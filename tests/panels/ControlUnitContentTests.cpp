@@ -46,12 +46,7 @@ protected:
     void connectAndSettle()
     {
         connect();
-        ASSERT_TRUE (waitUntil (
-            [this]
-            {
-                tick();
-                return codes.contains (19) && settled();
-            }));
+        ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (19) && settled(); }));
     }
 
     void rebuild (int model)
@@ -106,12 +101,8 @@ protected:
     void fromUnit (const std::function<void()>& event)
     {
         event();
-        ASSERT_TRUE (waitUntil (
-            [this]
-            {
-                window->timerCallback();
-                return ! settled();
-            }));
+        ASSERT_TRUE (test::tickUntil ([this] { window->timerCallback(); }, [this] { return ! settled(); }, 5000,
+                                      BetweenTicks::otherThreadsRun));
         ASSERT_TRUE (tickUntil ([this] { return settled(); }));
     }
 
@@ -728,19 +719,10 @@ TEST_P (ControlUnitInWindow, ShowsAndDrivesTheUnit)
 
     // Traffic and beats light their LEDs.
     presets->queryBlockStates();
-    ASSERT_TRUE (waitUntil (
-        [this]
-        {
-            tick();
-            return led ("midiOutLed").isEnabled() && led ("midiInLed").isEnabled();
-        }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return led ("midiOutLed").isEnabled() && led ("midiInLed").isEnabled(); }));
     unit->sendTempoBeat();
-    ASSERT_TRUE (waitUntil (
-        [this]
-        {
-            window->timerCallback();
-            return led ("tempoLed").isEnabled();
-        }));
+    ASSERT_TRUE (test::tickUntil ([this] { window->timerCallback(); }, [this] { return led ("tempoLed").isEnabled(); },
+                                  5000, BetweenTicks::otherThreadsRun));
 
     // An edit lights the edit LED, a save puts it out.
     ASSERT_TRUE (presets->setParam (block, 1, 10));
@@ -762,12 +744,7 @@ TEST_P (ControlUnitInWindow, WithAutoPauseAUnitSideChangePausesAndTheResumeShows
     connectAndSettle();
 
     unit->changePresetAtUnit (12);
-    ASSERT_TRUE (waitUntil (
-        [this]
-        {
-            tick();
-            return midi->isCommunicationPaused();
-        }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return midi->isCommunicationPaused(); }));
     window->dispatchPendingMessages();
     EXPECT_TRUE (content->getPausedOverlay()->isVisible());
     EXPECT_EQ (readout ("presetNumber").getText(), "A1") << "paused: the editor still shows what it had";

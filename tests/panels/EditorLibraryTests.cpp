@@ -210,6 +210,7 @@ TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
     }
 
     auto& kept = addFileEntry (effectTypeDelay, "Kept");
+    kept.comment = "only in memory"; // an entry deleted and read again would not have it
     show (delay);
     dropDown().updateFromDevice (kept.index, 0, {});
     editor().renameLibraryBlock();
@@ -217,7 +218,8 @@ TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
     EXPECT_EQ (nameDialog().getNameText(), "Kept");
     nameDialog().cancel();
     nameDialog().dispatchPendingMessages();
-    EXPECT_EQ (entryNamed ("Kept"), &kept) << "cancelling a rename deletes nothing";
+    ASSERT_NE (entryNamed ("Kept"), nullptr);
+    EXPECT_EQ (entryNamed ("Kept")->comment, "only in memory") << "cancelling a rename deletes nothing";
     EXPECT_TRUE (juce::File (kept.filePath).existsAsFile());
 }
 
@@ -410,7 +412,10 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
 
     auto& delayFile = addFileEntry (effectTypeDelay, "Dropped Delay");
     auto& gateFile = addFileEntry (35, "Dropped Gate");
-    delayFile.data = effects->findEffectState (delay)->rawData;
+    // Not assigned: JUCE's assignment of an empty block (the shown block's data is not read yet) hands memcpy
+    // a null pointer.
+    const auto& raw = effects->findEffectState (delay)->rawData;
+    delayFile.data.replaceAll (raw.getData(), raw.getSize());
     delayFile.dirty = 1;
     library->saveDirtyEntries();
     const auto delayPath = delayFile.filePath, gatePath = gateFile.filePath;

@@ -2,6 +2,7 @@
 // its direct messages, and what code 65 does.
 
 #include "link/ProtocolTables.h"
+#include "model/ParamControlUtilities.h"
 #include "panels/DirectMessageQueue.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/PendingParamValues.h"
@@ -52,16 +53,72 @@ TEST (PendingParamValues, KeepTheNewestOfEachParameterInTheOrderMade)
 
 TEST (DirectMessageQueue, ATimedOutMessageIsReportedOnlyWhenItsFlagsAskAndFreedUnlessKept)
 {
+    using Q = DirectMessageQueue;
     ScriptedPromptService prompts;
     PromptService::ScopedOverride use (prompts);
-    SysExRequest request;
-    buildLooperStateMessage (request.requestMessage, 1);
-    request.setState (2);
-    EXPECT_EQ (EffectEditorContent::timeOutText (request),
-               "EffectEditorContent: Message timed out for opCode: SYSEX_LOOPER_STATE. Recvd 0, expected 1");
 
-    // Without a transport nothing is sent; the queue's own checks are what is tested here.
-    DirectMessageQueue queue (nullptr);
+    // Its output closed, the transport settles every message at once as timed out and holds none of them.
+    Z5MidiProcessing transport (VirtualMidiDevice::getDeviceLayer());
+    ASSERT_FALSE (transport.isOutputOpen());
+
+    struct Case
+    {
+        const char* what;
+        std::uint32_t flags;
+        bool reported, kept;
+    };
+    const Case cases[] = {
+        { "no flags", 0, false, false },
+        { "the report asked for", Q::reportTimeOut, true, false },
+        { "kept by its owner", Q::keptByOwner, false, true },
+        { "reported and kept", Q::reportTimeOut | Q::keptByOwner, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Q queue (&transport);
+        auto request = std::make_unique<SysExRequest>();
+        buildLooperStateMessage (request->requestMessage, 1);
+        request->ownerFlags = c.flags;
+        auto* sent = request.get();
+        ASSERT_TRUE (queue.send (std::move (request)));
+        ASSERT_EQ (queue.size(), 1);
+        ASSERT_EQ (sent->getState(), 2);
+
+        const auto promptsBefore = prompts.getPrompts().size();
+        int completed = 0, reportsBuilt = 0;
+        queue.checkFront ([&completed] (const SysExRequest&) { ++completed; },
+                          [&reportsBuilt] (const SysExRequest& r)
+                          {
+                              ++reportsBuilt;
+                              return EffectEditorContent::timeOutText (r);
+                          });
+
+        EXPECT_EQ (completed, 0);
+        EXPECT_EQ (reportsBuilt, 1) << "the text is built whether shown or not";
+        EXPECT_EQ (queue.size(), 0);
+        ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + (c.reported ? 1u : 0u));
+        if (c.reported)
+        {
+            const auto& shown = prompts.getPrompts().back();
+            EXPECT_EQ (shown.icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (shown.title,
+                       "EffectEditorContent: Message timed out for opCode: SYSEX_LOOPER_STATE. Recvd 0, expected 1");
+            EXPECT_TRUE (shown.message.isEmpty());
+        }
+
+        // A kept message is its owner's again, marked settled. One not kept was freed by the queue: it is not
+        // touched here, and were it not freed the leak check of a sanitizer build would fail this test.
+        if (c.kept)
+        {
+            const std::unique_ptr<SysExRequest> owned (sent);
+            EXPECT_EQ (owned->ownerFlags, c.flags | Q::settledFlag);
+        }
+    }
+
+    // Without a transport nothing is sent, and the message is freed at once.
+    Q queue (nullptr);
     EXPECT_FALSE (queue.send (std::make_unique<SysExRequest>()));
     EXPECT_EQ (queue.size(), 0);
 }
@@ -344,13 +401,17 @@ TEST_F (EditorTraffic, ChoosingAnotherBlockDropsThePendingValues)
 // that follow it and have a widget on the page (4 has, 6 has not).
 TEST_F (EditorTraffic, DelayTypeRebuildsAndRatioReadsItsDependents)
 {
-    auto* before = editor().findPageWidget (2);
+    // Held weakly: a new widget may well be given the old one's address, so addresses prove nothing.
+    juce::Component::SafePointer<juce::Component> before (
+        ParamControlUtilities::componentOf (editor().findPageWidget (2)));
+    ASSERT_NE (before.getComponent(), nullptr);
     TestWidget type (delay, 1);
     type.deviceValue = 1;
     act (type, 2);
     settle();
     EXPECT_EQ (receivedFields (SYSEX_PARAM_DUMP).size(), 1u) << received().joinIntoString ("\n");
-    EXPECT_NE (editor().findPageWidget (2), before) << "the page was built again";
+    EXPECT_EQ (before.getComponent(), nullptr) << "the page was built again: its widgets are new";
+    EXPECT_NE (editor().findPageWidget (2), nullptr);
     ASSERT_NE (editor().getHighlightedWidget(), nullptr);
     EXPECT_EQ (editor().getHighlightedWidget()->paramId, 1);
 

@@ -29,17 +29,6 @@ protected:
 
     void drag (int from, int to, bool ctrl) { testing::dragTileOnto (cell (from), cell (to), ctrl); }
 
-    /** Ticks until the condition holds, waiting for what the unit sends from its own thread. */
-    bool tickUntilUnitSaid (const std::function<bool()>& condition)
-    {
-        return test::waitUntil (
-            [&]
-            {
-                tick();
-                return condition();
-            });
-    }
-
     juce::String text (int id) const
     {
         juce::String result;
@@ -216,14 +205,14 @@ TEST_F (GridEditing, TheXYSwitchMovesItsBlockToTheOtherSide)
 TEST_F (GridEditing, ABypassSwitchPressedAtTheUnitShowsTheBypassedLook)
 {
     unit->pressBypassSwitch (112);
-    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (105); }));
     settle();
     EXPECT_EQ (cell (2).engaged, 0);
     expectGridFollowsUnit();
 
     unit->pressBypassSwitch (112);
     codes.clear();
-    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (105); }));
     EXPECT_EQ (cell (2).engaged, 1);
 }
 
@@ -254,7 +243,7 @@ TEST_F (GridEditing, AnInsertOverTheCpuBudgetShowsTheCpuAlertOnce)
 TEST_F (GridEditing, ABlockTheUnitSwitchesOffShowsTheWarningUntilTheUnitWeighsAgain)
 {
     unit->switchOffBlockForCpu (112);
-    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (105); }));
     settle();
 
     const auto disabled = text (TOOLTIP_BLOCK_DISABLED);
@@ -378,7 +367,7 @@ TEST_F (GridEditing, AFullGridInTheConnectedWindow)
     settle();
     unit->switchOffBlockForCpu (117);
     codes.clear();
-    ASSERT_TRUE (tickUntilUnitSaid ([this] { return codes.contains (105); }));
+    ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (105); }));
     grid().selectEffect (116);
 
     for (int i = 0; i < GridUnitContent::numCells; ++i)

@@ -26,7 +26,7 @@ namespace zr4
 {
 namespace
 {
-// A grid of the Part's example numbers: columns 100 apart, rows 60, cell (0, 0) at (10, 20).
+// A grid of round numbers, easy to check by hand: columns 100 apart, rows 60, cell (0, 0) at (10, 20).
 const char* const fixtureSection = R"(
 <GridUnitSkin background="gridtest_bg.png" positionX="4" positionY="120">
   <Grid controlSpacingX="100" controlSpacingY="60" blockWidth="40" blockHeight="30" blockOffsetX="10"

@@ -2,11 +2,9 @@
 
 #include "app/ShellTestSupport.h"
 #include "link/MillisecondClock.h"
-#include "link/VirtualMidiDevice.h"
-#include "link/Z5MidiProcessing.h"
-#include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinManager.h"
+#include "support/UnitRig.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/WidgetTestSupport.h"
@@ -25,7 +23,7 @@ namespace
     The tuner over the shipped skin and the virtual unit (model 5) behind the real transport, whose passes the
     test runs by hand (pump), so a control change stays queued until the test lets it go.
 */
-class TunerDialog : public ::testing::Test
+class TunerDialog : public ::testing::Test, protected UnitLink
 {
 protected:
     TunerDialog()
@@ -35,25 +33,15 @@ protected:
             EXPECT_TRUE (BuiltInSkin::load (skin).wasOk());
         }
 
-        VirtualUnit::Options options;
-        options.latencyMs = 0;
-        options.tempoBeats = false;
-        unit = std::make_unique<VirtualUnit> (options);
-
-        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
-        midi->refreshDeviceLists();
-        EXPECT_TRUE (midi->getPortPair().openInputByName ("ZR4 MIDI"));
-        EXPECT_TRUE (midi->getPortPair().openOutputByName ("ZR4 MIDI"));
-        EXPECT_TRUE (midi->recordOpenPorts());
-
+        create (quickOptions());
+        EXPECT_TRUE (openPorts (Passes::byTheTest));
         tuner = std::make_unique<TunerContent> (&skin, midi.get());
     }
 
     ~TunerDialog() override
     {
         tuner.reset();
-        midi.reset();
-        unit.reset();
+        stop();
     }
 
     /** Transport passes until the unit has received count control changes, then a few more so the last one
@@ -87,24 +75,12 @@ protected:
             tuner->pollTunerData();
     }
 
-    /** Returns once the transport has taken in everything the unit sent so far: the unit sends in order, so
-        its editor-disconnect message comes last. */
-    void flushUnitSide()
-    {
-        unit->disconnectEditor();
-        ASSERT_TRUE (waitUntil (
-            [&]
-            {
-                midi->processIo();
-                return midi->takeEditorDisconnect();
-            }));
-    }
+    /** Returns once the transport has taken in everything the unit sent so far. */
+    void flushUnitSide() { ASSERT_TRUE (UnitLink::flushUnitSide()); }
 
     ManualClock clock{ 5000 };
     ScopedActiveModelByte restoreModel{ 5 };
     SkinManager skin;
-    std::unique_ptr<VirtualUnit> unit;
-    std::unique_ptr<Z5MidiProcessing> midi;
     std::unique_ptr<TunerContent> tuner;
 };
 

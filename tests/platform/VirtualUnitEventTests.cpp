@@ -322,7 +322,7 @@ TEST_F (VirtualUnitLink, VanishedPortsAreReopenedByTheTransportWhenTheUnitReturn
 
     // A check re-opens what has come back and the next one sees it open. The check still running from the
     // unplugging may re-open one port but not the other, which leaves the other for a later check.
-    ASSERT_TRUE (plugBackIn (*unit, *midi, clock));
+    ASSERT_TRUE (plugBackIn (clock));
 
     auto& request = ask (emptyRequest (SYSEX_PATCHNUM));
     EXPECT_EQ (request.getState(), 1);

@@ -4,10 +4,7 @@
 #include "link/MillisecondClock.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
-#include "link/VirtualMidiDevice.h"
-#include "link/Z5MidiProcessing.h"
-#include "platform/virtualunit/VirtualUnit.h"
-#include "support/LinkWaits.h"
+#include "support/UnitRig.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -47,38 +44,24 @@ inline bool isStatus (const SysExRequest& request, int code, int result = 0)
     The clock is the test's (answers at once, latency 0; time-outs only when the test moves the clock),
     and activeModelByte is the unit's model, as after the editor's version check.
 */
-class VirtualUnitLink : public ::testing::Test
+class VirtualUnitLink : public ::testing::Test, protected UnitLink
 {
 protected:
     VirtualUnitLink() { start (quickOptions()); }
 
     ~VirtualUnitLink() override { stop(); }
 
-    static VirtualUnit::Options quickOptions (int model = 5)
-    {
-        VirtualUnit::Options options;
-        options.model = model;
-        options.latencyMs = 0;
-        options.tempoBeats = false;
-        return options;
-    }
-
     void start (const VirtualUnit::Options& options)
     {
         stop();
         activeModelByte = (std::uint8_t) options.model;
-        unit = std::make_unique<VirtualUnit> (options);
-        midi = std::make_unique<Z5MidiProcessing> (VirtualMidiDevice::getDeviceLayer());
-        midi->refreshDeviceLists();
-        ASSERT_TRUE (midi->getPortPair().openInputByName ("ZR4 MIDI"));
-        ASSERT_TRUE (midi->getPortPair().openOutputByName ("ZR4 MIDI"));
-        ASSERT_TRUE (midi->openPorts());
+        create (options);
+        ASSERT_TRUE (openPorts());
     }
 
-    void stop()
+    void stop() override
     {
-        midi.reset(); // the transport lets go of its requests before they go
-        unit.reset();
+        UnitLink::stop(); // the transport lets go of its requests before they go
         requests.clear();
     }
 
@@ -115,15 +98,10 @@ protected:
 
     /** Returns once the unit has answered everything it received and the transport has looked at what it
         sent: what happens next waits for the clock. */
-    void waitForQuiet() { ASSERT_TRUE (waitForQuietLink (*unit, *midi)); }
+    void waitForQuiet() { ASSERT_TRUE (UnitLink::waitForQuiet()); }
 
-    /** Returns once the transport has taken in everything the unit sent so far: the unit sends in order,
-        so its editor-disconnect message comes last. */
-    void flushUnitSide()
-    {
-        unit->disconnectEditor();
-        ASSERT_TRUE (waitUntil ([&] { return midi->takeEditorDisconnect(); }));
-    }
+    /** Returns once the transport has taken in everything the unit sent so far. */
+    void flushUnitSide() { ASSERT_TRUE (UnitLink::flushUnitSide()); }
 
     /** Sends a message the way the multi-message sender does (each its own request, one answer) and
         returns the STATUS_MSG result of each; -1 for a message without an answer. */
@@ -143,8 +121,6 @@ protected:
 
     ManualClock clock{ 100000 };
     ScopedActiveModelByte restoreModel{ activeModelByte.load() };
-    std::unique_ptr<VirtualUnit> unit;
-    std::unique_ptr<Z5MidiProcessing> midi;
     std::vector<std::unique_ptr<SysExRequest>> requests;
 };
 } // namespace zr4::test

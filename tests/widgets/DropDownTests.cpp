@@ -557,12 +557,14 @@ TEST_F (LargeDropDown, DeletedAfterTheChooserAndFindingANewOne)
     dropDown->showChoices();
     ASSERT_TRUE (dropDown->isChoiceWindowOpen());
 
-    // The content deletes the preset list before the effect editor's drop-downs.
+    // The content deletes the preset list before the effect editor's drop-downs. The next chooser is made while
+    // the old one still lives, so it cannot be given the old one's address and pass for it.
+    auto next = std::make_unique<PresetListContent>();
     services.chooser.reset();
     EXPECT_TRUE (dropDown->closeChoiceWindow());
     EXPECT_FALSE (dropDown->closeChoiceWindow()) << "closed once";
 
-    services.chooser = std::make_unique<PresetListContent>();
+    services.chooser = std::move (next);
     EXPECT_EQ (dropDown->getChoiceWindow(), services.chooser.get()) << "a new chooser is looked up";
     dropDown->showChoices();
     EXPECT_TRUE (services.chooser->isVisible());

@@ -64,22 +64,42 @@ TEST (QavScrollableListCtrl, CellHeightBelowOneCountsAsOne)
     EXPECT_EQ (list->getColumns(), 1);
 }
 
-TEST (QavScrollableListCtrl, CellsAreAsWideAsTheWidestItemPlusTheImageColumn)
+TEST (QavScrollableListCtrl, CellsAreAsWideAsTheWidestItemInTheFontsGivenPlusTheImageColumn)
 {
-    auto list = makeList (4);
-    list->minimumCellWidth = 10;
-    list->extraCellWidth = 16;
     const juce::Font font (14.0f);
-    list->setFontAndColour (14.0f, &font, juce::Colours::black);
-    list->setCellFonts (&font, nullptr, nullptr, nullptr, 14.0f, juce::Colours::black);
-    auto items = numberedItems (3);
-    items.getReference (1).secondText = "The widest name";
-    list->setItems (items);
+    const auto width = [&font] (const char* text) { return juce::roundToInt (font.getStringWidthFloat (text)); };
+    constexpr int minimum = 10, imageColumn = 16;
 
-    const auto expected = juce::roundToInt (font.getStringWidthFloat ("002")) +
-                          juce::roundToInt (font.getStringWidthFloat ("WThe widest name")) + 16;
-    EXPECT_EQ (list->getCellWidth(), expected);
-    EXPECT_EQ (list->getCell (0)->textMargin, 16);
+    // Only the first text's font and the plain second-text font measure; a font nobody gave counts 0 wide.
+    struct Case
+    {
+        const char* what;
+        const juce::Font *first, *plain, *emphasised;
+        int expected;
+    };
+    const Case cases[] = {
+        { "no fonts", nullptr, nullptr, nullptr, minimum + imageColumn },
+        { "the first text's font", &font, nullptr, nullptr, width ("002") + imageColumn },
+        { "the plain second-text font", nullptr, &font, nullptr, width ("WThe widest name") + imageColumn },
+        { "an emphasised font alone", nullptr, nullptr, &font, minimum + imageColumn },
+        { "both", &font, &font, nullptr, width ("002") + width ("WThe widest name") + imageColumn },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto list = makeList (4);
+        list->minimumCellWidth = minimum;
+        list->extraCellWidth = imageColumn;
+        list->setFontAndColour (14.0f, c.first, juce::Colours::black);
+        list->setCellFonts (c.plain, c.emphasised, nullptr, nullptr, 14.0f, juce::Colours::black);
+        auto items = numberedItems (3);
+        items.getReference (1).secondText = "The widest name";
+        list->setItems (items);
+
+        EXPECT_EQ (list->getCellWidth(), c.expected);
+        EXPECT_EQ (list->getCell (0)->textMargin, imageColumn);
+    }
 }
 
 TEST (QavScrollableListCtrl, LayoutCellsPlacesTheCellsForANewHeight)
@@ -315,6 +335,8 @@ TEST (QavScrollableListCtrl, RefitKeepsTheSelectedIdWhenIdsAreNotIndices)
 {
     auto list = makeList (4);
     list->autoFit = true;
+    const juce::Font font (14.0f);
+    list->setCellFonts (&font, nullptr, nullptr, nullptr, 14.0f, juce::Colours::black);
     list->setItems (numberedItems (8, 300));
     list->setSelected (6, true, true, false); // id 306
     const int narrow = list->getCellWidth();

@@ -153,19 +153,44 @@ TEST (ScrollableListCell, EmptyCellIgnoresPressesButShowsHover)
     EXPECT_TRUE (cell->isHovered());
 }
 
-TEST (ScrollableListCell, TextsWiderThanTheCellAreReported)
+TEST (ScrollableListCell, TextsWiderThanTheCellInTheFontsGivenAreReported)
 {
-    auto cell = makeCell();
-    CellListener listener (*cell);
+    const juce::Font font (14.0f);
+    const auto longText = juce::String ("A text far too long to be shown whole in a cell two hundred pixels wide");
 
-    cell->setTexts ("001", "Short");
-    cell->dispatchPendingMessages();
-    EXPECT_TRUE (listener.events.empty());
+    // The first text in its font and the second in the plain font; a font nobody gave counts 0 wide.
+    struct Case
+    {
+        const char* what;
+        const juce::Font *first, *plain, *emphasised;
+        juce::String firstText, secondText;
+        bool reported;
+    };
+    const Case cases[] = {
+        { "short texts", &font, &font, nullptr, "001", "Short", false },
+        { "no fonts", nullptr, nullptr, nullptr, longText, longText, false },
+        { "a long first text in its font", &font, nullptr, nullptr, longText, "Short", true },
+        { "a long second text in the plain font", nullptr, &font, nullptr, "001", longText, true },
+        { "a long second text, only an emphasised font", nullptr, nullptr, &font, "001", longText, false },
+        { "both fonts, each text fitting alone", &font, &font, nullptr, "001 Clean Lead Tone", "Crunch Ambient", true },
+    };
 
-    cell->setTexts ("001", "A name far too long to be shown whole in a cell two hundred pixels wide");
-    cell->dispatchPendingMessages();
-    ASSERT_EQ (listener.events.size(), 1u);
-    EXPECT_EQ (listener.events[0].first, ScrollableListCell::textsTooWide);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto cell = makeCell();
+        cell->setFontAndColour (14.0f, c.first, juce::Colours::black);
+        cell->setFonts (c.plain, c.emphasised, nullptr, nullptr, 14.0f, juce::Colours::black);
+        CellListener listener (*cell);
+
+        cell->setTexts (c.firstText, c.secondText);
+        cell->dispatchPendingMessages();
+        ASSERT_EQ (listener.events.size(), c.reported ? 1u : 0u);
+        if (c.reported)
+        {
+            EXPECT_EQ (listener.events[0].first, ScrollableListCell::textsTooWide);
+        }
+    }
 }
 
 TEST (ScrollableListCell, ReturnOpensOnlyACellWithText)

@@ -275,6 +275,13 @@ HttpReply ExchangeStandIn::faulty (Fault fault, const HttpReply& wouldBe, bool f
         reply.noAnswer = true;
         break;
 
+    case Fault::trickle:
+        if (reply.body.getSize() < 40 * 1024)
+            reply.body.append (juce::String::repeatedString (" ", 40 * 1024).toRawUTF8(), 40 * 1024);
+
+        reply.bytesPerSecond = 4096;
+        break;
+
     case Fault::otherKind: // a file's, answered before
         break;
     }

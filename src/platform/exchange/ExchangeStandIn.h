@@ -44,6 +44,7 @@ public:
         oversized,   // 200 with 5 MiB (search) or 1.5 MiB (file)
         cutShort,    // the whole length announced, half of it sent, then the connection dropped
         noAnswer,    // the request is read and never answered (until released or stopped)
+        trickle,     // the answer, padded with blanks to 40 KiB, sent at 4 KiB a second: too fast for a stall limit
         notSysEx,    // a file: 200 with a text file
         otherKind,   // a file: 200 with a file of the other side (a cabinet for a preset, and back)
     };
