@@ -178,11 +178,24 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
 {
     const int id = info.commandID & 0xffff;
     const int argument = (int) ((juce::uint32) info.commandID >> 16);
+
+    // Each group answers for its own ids only, so at most one of them acts.
+    const bool known = performPresetCommand (id) || performBlockCommand (id, argument) || performSceneCommand (id) ||
+                       performXYCommand (id) || performLibraryCommand (id) || performToolsCommand (id) ||
+                       performSettingsCommand (id) || performSnapshotCommand (id, argument) ||
+                       performHelpCommand (id) || performBrowserCommand (id);
+    if (! known)
+        showNotImplemented (id);
+
+    return true;
+}
+
+bool Zr4CommandTarget::performPresetCommand (int id)
+{
     auto* pm = services.presets;
 
     switch (id)
     {
-    // Preset
     case CommandIds::saveSnapshot:
         if (pm != nullptr)
             pm->exportPreset (127, 127, 2);
@@ -256,32 +269,19 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::previousPreset:
         changeToNeighbourPreset (-1);
         break;
+    default:
+        return false;
+    }
 
-    // Block, pages, scenes
-    case CommandIds::cutBlock:
-    case CommandIds::copyBlock:
-    case CommandIds::pasteBlock:
-    case CommandIds::deleteBlock:
-    case CommandIds::resetBlock:
-    case CommandIds::disconnectAll:
-    case CommandIds::bypassEngage:
-    case CommandIds::toggleXY:
-    case CommandIds::resetEffectType:
-    case CommandIds::bypassInAllScenes:
-    case CommandIds::engageInAllScenes:
-    case CommandIds::setXInAllScenes:
-    case CommandIds::setYInAllScenes:
-    case CommandIds::insertBlock:
-    case CommandIds::moveBlock:
-    case CommandIds::insertLibraryBlock:
-        performBlockCommand (id, argument);
-        break;
-    case CommandIds::nextPage:
-        showNeighbourPage (1);
-        break;
-    case CommandIds::previousPage:
-        showNeighbourPage (-1);
-        break;
+    return true;
+}
+
+bool Zr4CommandTarget::performSceneCommand (int id)
+{
+    auto* pm = services.presets;
+
+    switch (id)
+    {
     case CommandIds::copyScene:
         if (pm != nullptr)
             pm->captureSceneState (pm->sceneClipboard);
@@ -309,17 +309,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
         if (pm != nullptr)
             pm->bypassAllBlocks();
         break;
-    case CommandIds::copyXToY:
-    case CommandIds::copyYToX:
-    case CommandIds::swapXAndY:
-    case CommandIds::copyXToClipboard:
-    case CommandIds::copyYToClipboard:
-    case CommandIds::pasteClipboardToX:
-    case CommandIds::pasteClipboardToY:
-        performXYCommand (id);
-        break;
+    default:
+        return false;
+    }
 
-    // Block library
+    return true;
+}
+
+bool Zr4CommandTarget::performLibraryCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::saveLibraryBlock:
         saveLibraryBlock();
         break;
@@ -338,8 +338,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
             editor->showLibraryFolder();
         break;
+    default:
+        return false;
+    }
 
-    // Tools
+    return true;
+}
+
+bool Zr4CommandTarget::performToolsCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::botTool:
         if (mainWindow != nullptr)
             mainWindow->showBotToolNotice();
@@ -359,8 +368,19 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::sysexFileInfo:
         showSysexFileInfo();
         break;
+    default:
+        return false;
+    }
 
-    // Settings
+    return true;
+}
+
+bool Zr4CommandTarget::performSettingsCommand (int id)
+{
+    auto* pm = services.presets;
+
+    switch (id)
+    {
     case CommandIds::showPreferences:
         showPreferences();
         break;
@@ -384,8 +404,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::focusGrid:
         focusGrid();
         break;
+    default:
+        return false;
+    }
 
-    // Snapshots
+    return true;
+}
+
+bool Zr4CommandTarget::performSnapshotCommand (int id, int argument)
+{
+    switch (id)
+    {
     case CommandIds::showSnapshotsFolder:
         showSnapshotsFolder();
         break;
@@ -395,8 +424,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::loadSnapshot:
         loadSnapshot (argument);
         break;
+    default:
+        return false;
+    }
 
-    // Help
+    return true;
+}
+
+bool Zr4CommandTarget::performHelpCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::checkForUpdates:
         if (mainWindow != nullptr)
             mainWindow->checkForUpdates (true);
@@ -408,11 +446,8 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::viewReleaseNotes:
         viewReleaseNotes();
         break;
-
     default:
-        if (! performBrowserCommand (id))
-            showNotImplemented (id);
-        break;
+        return false;
     }
 
     return true;

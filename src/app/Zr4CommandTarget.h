@@ -174,8 +174,17 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void performBlockCommand (int id, int argument);
-    void performXYCommand (int id);
+    /** The command groups perform() hands an id to; each is true when the id is one of its own, whether or not
+        its command could act. */
+    bool performPresetCommand (int id);
+    bool performBlockCommand (int id, int argument);
+    bool performSceneCommand (int id);
+    bool performXYCommand (int id);
+    bool performLibraryCommand (int id);
+    bool performToolsCommand (int id);
+    bool performSettingsCommand (int id);
+    bool performSnapshotCommand (int id, int argument);
+    bool performHelpCommand (int id);
     void startLibrarySave (int mode);
     void openPresetReadoutEditor (const juce::String& skinName);
     void focusGrid();

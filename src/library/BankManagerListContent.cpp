@@ -114,6 +114,7 @@ int upperKey (const juce::KeyPress& key)
 BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
+    , outputs (shellServices.presets)
     , menuModel (shellServices.commands)
 {
     setName ("Preset manager");
@@ -126,7 +127,7 @@ BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const
 
 BankManagerListContent::~BankManagerListContent()
 {
-    if (isVisible() && outputsMuted && services.presets != nullptr)
+    if (isVisible() && outputs.isMuted() && services.presets != nullptr)
         services.presets->muteOutputs (1);
 
     if (menuBar != nullptr)
@@ -480,8 +481,7 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
     if (! linkWasUp)
         return;
 
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
     setBlockFlags (false);
 
     if (auto* pm = services.presets)
@@ -578,7 +578,7 @@ void BankManagerListContent::setDeviceConnected (bool connected)
 void BankManagerListContent::linkLost()
 {
     // Nothing the engine had in flight reaches the unit now, and no done code will come.
-    muteResendPending = false;
+    outputs.forgetRefusedRequest();
     if (! isVisible())
         return;
 
@@ -593,8 +593,7 @@ void BankManagerListContent::linkLost()
 void BankManagerListContent::linkRestored()
 {
     awaitingInitialization = false;
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
 
     if (isVisible())
     {
@@ -615,16 +614,6 @@ bool BankManagerListContent::canEdit() const
 }
 
 //==============================================================================
-void BankManagerListContent::setOutputsMuted (bool muted)
-{
-    outputsMuted = muted;
-    if (services.presets == nullptr)
-        return;
-
-    // "Mute Outputs" refuses while it runs: the value the flag names is sent when the running one ends.
-    muteResendPending = ! services.presets->muteOutputs (muted ? 0u : 1u);
-}
-
 void BankManagerListContent::setBlockFlags (bool blocked)
 {
     if (auto* pm = services.presets)
@@ -653,7 +642,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     {
         const int event = searchField->getEventCode();
         handleSearchEvent (event);
-        focus = event != 1;
+        focus = event != QAVEffectParam::selectedEvent;
     }
     else if (window != nullptr && source == window)
     {
@@ -663,7 +652,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     else if (splitter != nullptr && source == splitter.get())
     {
         const int event = splitter->getEventCode();
-        if (event == 1 || event == 2)
+        if (event == QAVWindowSplitter::movedEvent || event == QAVWindowSplitter::settledEvent)
             layoutPanes();
     }
     else if (source == browser.get())
@@ -679,7 +668,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     }
     else if (autoAuditionToggle != nullptr && source == autoAuditionToggle.get())
     {
-        if (autoAuditionToggle->getEventCode() == 2)
+        if (autoAuditionToggle->getEventCode() == QAVEffectParam::toggledEvent)
             setAutoAudition (autoAuditionToggle->getState() != 0);
     }
 
@@ -716,8 +705,8 @@ void BankManagerListContent::takeListFocus()
 bool BankManagerListContent::handleCompletionCode (int code)
 {
     // The link's own codes count while hidden too: the unit must not stay muted.
-    if (code == 109 && muteResendPending && services.presets != nullptr)
-        setOutputsMuted (outputsMuted);
+    if (code == 109)
+        outputs.muteRequestEnded();
 
     if (code == 11 && awaitingInitialization)
         linkRestored();
@@ -815,8 +804,7 @@ void BankManagerListContent::failRuns()
         const auto label = labelOfSlot (savingSlot);
         saveRunState = idle;
         savingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         setControlsEnabled (controlsMayBeOn());
         setStatusText (true, "Save stopped at " + label + "; red slots were not written.");
@@ -827,8 +815,7 @@ void BankManagerListContent::failRuns()
         const auto label = labelOfSlot (fetchingSlot);
         queryRunState = idle;
         fetchingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         setControlsEnabled (controlsMayBeOn());
         setStatusText (true, "Reading stopped at " + label + "; nothing was changed.");
@@ -870,11 +857,11 @@ bool BankManagerListContent::handleListEvent (int event)
 
 void BankManagerListContent::handleSearchEvent (int event)
 {
-    if (event == 10 && searchField != nullptr)
+    if (event == QAVEffectParam::textCommittedEvent && searchField != nullptr)
         applySearch (searchField->getText());
 
     if (searchClearButton != nullptr)
-        searchClearButton->setVisible (event != 1);
+        searchClearButton->setVisible (event != QAVEffectParam::selectedEvent);
 }
 
 void BankManagerListContent::buttonClicked (juce::Button* button)

@@ -379,7 +379,7 @@ void BrowserChooserDlg::timerCallback()
 void BrowserChooserDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* button = dynamic_cast<QAVPaintedButton*> (source);
-    if (button == nullptr || button->getEventCode() != 2)
+    if (button == nullptr || button->getEventCode() != QAVEffectParam::toggledEvent)
         return;
 
     if (button == btnClose.get())

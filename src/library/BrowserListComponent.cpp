@@ -530,11 +530,11 @@ void BrowserListComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
     else if (searchField != nullptr && source == searchField.get())
     {
         const int event = searchField->getEventCode();
-        if (event == 10)
+        if (event == QAVEffectParam::textCommittedEvent)
             sortAndRefresh (0);
         if (searchClear != nullptr)
-            searchClear->setVisible (event != 1);
-        focus = event != 1;
+            searchClear->setVisible (event != QAVEffectParam::selectedEvent);
+        focus = event != QAVEffectParam::selectedEvent;
     }
 
     if (focus && list != nullptr && list->isShowing())

@@ -797,12 +797,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (tempoField != nullptr && source == tempoField.get())
     {
-        if (tempoField->getEventCode() == 10 && services.presets != nullptr)
+        if (tempoField->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setTempo (typedTempo (tempoField->getText()));
     }
     else if (presetNumber != nullptr && source == presetNumber.get())
     {
-        if (presetNumber->getEventCode() != 10)
+        if (presetNumber->getEventCode() != QAVEffectParam::textCommittedEvent)
             return;
 
         int index = -1;
@@ -813,7 +813,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (presetName != nullptr && source == presetName.get())
     {
-        if (presetName->getEventCode() == 10 && services.presets != nullptr)
+        if (presetName->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setPresetName (presetName->getText());
     }
     else if (owner != nullptr && source == owner)

@@ -4,7 +4,8 @@
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
 #include "model/ParamControlUtilities.h"
-#include "panels/DirectMessageQueue.h"
+#include "panels/EditorDirectMessages.h"
+#include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
@@ -228,8 +229,8 @@ public:
     /** Shows a unit value on a widget (Multi-Delay positions, Pitch notes rotated by the key). */
     void applyValueToWidget (QAVEffectParam& widget, const ParamValueEntry& value);
 
-    bool isWatchingKnobs() const noexcept { return knobWatch; }
-    bool isLooperViewOn() const noexcept { return looperView; }
+    bool isWatchingKnobs() const noexcept { return directMessages.isWatchingKnobs(); }
+    bool isLooperViewOn() const noexcept { return directMessages.isLooperViewOn(); }
 
     //==============================================================================
     // Reactions.
@@ -325,12 +326,12 @@ public:
 
     /** The dashed frame marks where the arrow keys go, so it shows only while the editor holds the keys. */
     bool isHighlightFrameShown() const;
-    int getNumTabs() const noexcept { return (int) tabs.size(); }
+    int getNumTabs() const noexcept { return tabs.size(); }
     QAVToggleButton* getTab (int position) const;
     int getTabPageIndex (int position) const;
     int countVisibleTabs() const;
     const PendingParamValues& getPendingValues() const noexcept { return pendingValues; }
-    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages; }
+    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages.getQueue(); }
     const juce::Array<std::uint16_t>& getPageRefreshList() const noexcept { return pageRefreshList; }
     bool isDeferredBypass() const noexcept { return deferredBypass; }
     bool isPageBackgroundShown() const noexcept { return pageBackground; }
@@ -351,7 +352,10 @@ public:
     FxConfigGraphic* getRoutingGraphic() const noexcept { return routingGraphic.get(); }
 
     /** How a direct message's time-out reads: "EffectEditorContent: Message timed out for opCode: ...". */
-    static juce::String timeOutText (const SysExRequest& request);
+    static juce::String timeOutText (const SysExRequest& request)
+    {
+        return EditorDirectMessages::timeOutText (request);
+    }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -377,12 +381,6 @@ public:
     static juce::String dropRefusal (int panelMode, int pageType, int fileType);
 
 private:
-    struct PageTab
-    {
-        std::unique_ptr<QAVToggleButton> button;
-        int pageIndex = 0;
-    };
-
     /** A page widget and the layout control it was made from (null for the modifier list). */
     struct PageControl
     {
@@ -411,7 +409,6 @@ private:
     void applyPitchKey (QAVEffectParam& widget, std::uint16_t blockId);
     void openModifierFromLabel (QAVEffectParam& label);
     bool queryBlockModifiers (std::uint16_t blockId);
-    void sendDirect (std::unique_ptr<SysExRequest> request);
     void commonRefresh();
     void onPauseToggled();
     void markRoutingCellStale (std::uint16_t paramId);
@@ -423,7 +420,6 @@ private:
     bool isSequencerWidget (const QAVEffectParam& widget) const;
     void rebuildBlockMenu();
 
-    int tabPositionOf (const QAVEffectParam* widget) const;
     int blockSide (std::uint16_t blockId) const;
     bool setParamIdle() const;
     PresetStateMachine* machine (int request) const;
@@ -440,7 +436,7 @@ private:
     FirmwareVersionInfo unitVersion;
     int unitModel = 0;
 
-    DirectMessageQueue directMessages;
+    EditorDirectMessages directMessages;
     QAVEffectParam* highlighted = nullptr;
     const EffectVariantLayout* currentVariant = nullptr;
     bool pageBackground = false;
@@ -448,8 +444,6 @@ private:
     std::uint16_t currentBlock = 0;
     int pageIndex = 0;
     int previousPageIndex = 0;
-    bool looperView = false;
-    bool knobWatch = false;
 
     float graphPoints[128] = {};
 
@@ -494,7 +488,7 @@ private:
     std::unique_ptr<Zr4FootswitchGrid> footswitchGrid;
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
-    std::vector<PageTab> tabs;
+    PageTabStrip tabs;
 
     bool definitionsReadHeld = false, libraryLoadHeld = false;
 

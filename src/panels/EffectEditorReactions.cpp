@@ -309,8 +309,8 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
     set (xyToggle.get());
     set (typeDropDown.get());
     set (libraryDropDown.get());
-    for (auto& tab : tabs)
-        set (tab.button.get());
+    for (auto* tab : tabs.getButtons())
+        set (tab);
     for (auto& widget : pageWidgets)
         if (dynamic_cast<QAVLabelComponent*> (widget.get()) == nullptr)
             set (componentOf (widget.get()));
@@ -358,7 +358,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
 
         if (blockId == looperBlock)
             setLooperView (true);
-        else if (looperView)
+        else if (directMessages.isLooperViewOn())
             setLooperView (false);
     }
     else
@@ -367,11 +367,11 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
             modifierDialog->close();
         if (sequencerVisible)
             sequencer->close();
-        if (looperView)
+        if (directMessages.isLooperViewOn())
             setLooperView (false);
     }
 
-    if (knobWatch)
+    if (directMessages.isWatchingKnobs())
         requestPageValues (true);
 
     fillLibraryDropDown();
@@ -994,13 +994,13 @@ void EffectEditorContent::returnFromDialogPage()
 
 void EffectEditorContent::onXYToggleEvent (int event)
 {
-    if (event == 2)
+    if (event == XYToggleComponent::switchedEvent)
     {
         if (currentBlock >= 100 && currentBlock <= 205)
             invokeCommand (((int) currentBlock << 16) + CommandIds::toggleXY);
         queryGraphIndex();
     }
-    else if (event == 3)
+    else if (event == XYToggleComponent::menuWantedEvent)
     {
         showClipboardLabel();
     }

@@ -596,7 +596,8 @@ void FootswitchGrid::changeListenerCallback (juce::ChangeBroadcaster* source)
         for (auto& modeSwitch : *list)
         {
             // A switch only taking the focus reports 1; a flip reports 2.
-            if (modeSwitch != nullptr && source == modeSwitch.get() && modeSwitch->getEventCode() == 2)
+            if (modeSwitch != nullptr && source == modeSwitch.get() &&
+                modeSwitch->getEventCode() == QAVEffectParam::toggledEvent)
             {
                 commitGrid();
                 return;

@@ -882,7 +882,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         auto* tab = tabs[(size_t) i].get();
         if (tab != nullptr && source == static_cast<juce::ChangeBroadcaster*> (tab))
         {
-            if (tab->getEventCode() == 2)
+            if (tab->getEventCode() == QAVEffectParam::toggledEvent)
                 switchMode (i + 1); // the tabs stand in the order of the modes they show
             return;
         }
@@ -893,7 +893,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         auto* toggle = xyToggles[(size_t) i].get();
         if (toggle != nullptr && source == static_cast<juce::ChangeBroadcaster*> (toggle))
         {
-            if (toggle->getEventCode() == 2)
+            if (toggle->getEventCode() == QAVEffectParam::toggledEvent)
                 onXYToggle (i);
             return;
         }

@@ -25,24 +25,16 @@ juce::Point<int> point (const juce::XmlElement& e, juce::StringRef attribute)
 TunerContent::TunerContent (SkinManager* skinStore, Z5MidiProcessing* midiLayer)
     : skin (skinStore)
     , midi (midiLayer)
+    , messages (midiLayer)
 {
     loadSkin();
     setSize (backgroundWidth, backgroundHeight);
     setVisible (false);
 }
 
-TunerContent::~TunerContent()
-{
-    // The transport may still hold the last control change (quitting closes the tuner just before the window
-    // goes): it takes that request over and frees it once sent, so the unit's tuner display still goes off.
-    for (auto& request : messages)
-    {
-        if (request->getState() != 0 || midi == nullptr)
-            request.reset();
-        else
-            midi->adoptRequest (request.release());
-    }
-}
+// Quitting closes the tuner just before the window goes: the queue hands the last control change, still held
+// by the transport, over to it, so the unit's tuner display still goes off.
+TunerContent::~TunerContent() = default;
 
 //==============================================================================
 void TunerContent::loadSkin()
@@ -151,12 +143,7 @@ void TunerContent::sendControlChange (int value)
 
     auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
     setShortMidiMessage (*request, midiChannel, tunerController, value);
-
-    // A request the transport refuses is never settled; kept, it would hold up every later one in the queue.
-    if (! midi->enqueueRequest (request.get()))
-        return;
-
-    messages.push_back (std::move (request));
+    messages.send (std::move (request));
 }
 
 void TunerContent::pollTunerData()
@@ -169,7 +156,8 @@ void TunerContent::pollTunerData()
     if (midi != nullptr && ! midi->isCommunicationPaused() && isVisible() && midi->takeTunerData (record))
         showReading ((int) record.values[0], (int) record.values[1], (int) record.values[2]);
 
-    drainMessages();
+    // Neither answer matters to the tuner: a settled switch is just let go of.
+    messages.checkFront ({}, {});
 }
 
 void TunerContent::showReading (int note, int string, int cents)
@@ -200,18 +188,6 @@ void TunerContent::showReading (int note, int string, int cents)
         repaint (markerPath (flatMarker).getBounds().getSmallestIntegerContainer().expanded (1));
     if (shown.sharp != shownBefore.sharp)
         repaint (markerPath (sharpMarker).getBounds().getSmallestIntegerContainer().expanded (1));
-}
-
-void TunerContent::drainMessages()
-{
-    if (messages.empty())
-        return;
-
-    // getState reads 0 while the transport still holds the request, so a settled one is no longer shared.
-    if (messages.front()->getState() == 0)
-        return;
-
-    messages.pop_front();
 }
 
 //==============================================================================

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "panels/DirectMessageQueue.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -29,10 +29,9 @@ class Z5MidiProcessing;
     it. The result (1 shown, 2 closed) is kept under a lock of its own and announced by an asynchronous change
     message.
 
-    The two control changes go to the MIDI layer as requests the dialog keeps until the transport has settled
-    them, deleting one per tick. A request still held by the transport when the dialog goes away (the program
-    quits with the tuner open) is handed over to the transport, which frees it once it has let go of it: the unit
-    still gets the message and nothing is left dangling.
+    The two control changes go to the MIDI layer through a DirectMessageQueue, which lets go of one settled
+    request per tick. A request still held by the transport when the dialog goes away (the program quits with the
+    tuner open) is handed over to the transport: the unit still gets the message and nothing is left dangling.
 
     Thread: message thread.
 */
@@ -78,7 +77,7 @@ public:
     int getCentsPosition() const noexcept { return centsPosition; }
 
     /** Requests still waiting for the transport. */
-    int getNumQueuedMessages() const noexcept { return (int) messages.size(); }
+    int getNumQueuedMessages() const noexcept { return messages.size(); }
 
     QAVDrawableButton* getCloseButton() const noexcept { return closeButton.get(); }
     juce::Rectangle<int> getDialogBounds() const noexcept { return dlgBounds; }
@@ -117,7 +116,6 @@ private:
     void showReading (int note, int string, int cents);
     static void readTextBox (SkinManager* skin, const juce::XmlElement& e, const juce::String& prefix, TextBox& box);
     void sendControlChange (int value);
-    void drainMessages();
     void setResult (int code);
     static void drawText (juce::Graphics& g, const juce::String& text, const TextBox& box, int justification);
     static juce::Path markerPath (const std::array<juce::Point<int>, 4>& corners);
@@ -125,7 +123,7 @@ private:
     SkinManager* skin;
     Z5MidiProcessing* midi;
 
-    std::deque<std::unique_ptr<SysExRequest>> messages;
+    DirectMessageQueue messages;
     int midiChannel = 1;
 
     int positionX = 0, positionY = 0;

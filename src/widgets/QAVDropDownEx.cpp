@@ -263,7 +263,7 @@ void QAVDropDownEx::selectPrevious()
     else if (--currentIndex < 0)
         currentIndex = count - 1;
 
-    setEventCode (4);
+    setEventCode (valueChangedEvent);
     repaint();
 }
 
@@ -276,13 +276,13 @@ void QAVDropDownEx::selectNext()
     if (++currentIndex >= count || currentIndex < 0)
         currentIndex = 0;
 
-    setEventCode (4);
+    setEventCode (valueChangedEvent);
     repaint();
 }
 
 void QAVDropDownEx::requestModifier()
 {
-    setEventCode (3);
+    setEventCode (modifierRequestedEvent);
 }
 
 void QAVDropDownEx::showChoices()
@@ -321,7 +321,7 @@ void QAVDropDownEx::takeChoice (int result)
         repaint();
     }
     if (changed || reselectReported)
-        setEventCode (4);
+        setEventCode (valueChangedEvent);
 }
 
 void QAVDropDownEx::showPlusMenu()
@@ -341,7 +341,7 @@ void QAVDropDownEx::showPlusMenu()
                                                     if (safe == nullptr || result <= 0)
                                                         return;
                                                     safe->extraIndex = result;
-                                                    safe->setEventCode (11);
+                                                    safe->setEventCode (secondaryActionEvent);
                                                 });
 }
 
@@ -353,7 +353,7 @@ void QAVDropDownEx::showExtraChoices()
 
     if (extraTexts.isEmpty() || extraTexts.size() != extraValues.size())
     {
-        setEventCode (1);
+        setEventCode (selectedEvent);
         return;
     }
 
@@ -369,7 +369,8 @@ void QAVDropDownEx::showExtraChoices()
                                                         return;
                                                     if (result > 0)
                                                         safe->extraIndex = result - 1;
-                                                    safe->setEventCode (result > 0 ? 11 : 1);
+                                                    safe->setEventCode (result > 0 ? secondaryActionEvent
+                                                                                   : selectedEvent);
                                                 });
 }
 
@@ -458,7 +459,7 @@ void QAVDropDownEx::mouseDown (const juce::MouseEvent& e)
     if (fieldRect.contains (e.getPosition()))
         showChoices();
     else if (e.getNumberOfClicks() >= 2)
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
 }
 
 bool QAVDropDownEx::keyPressed (const juce::KeyPress& key)
@@ -493,7 +494,7 @@ bool QAVDropDownEx::keyPressed (const juce::KeyPress& key)
 void QAVDropDownEx::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVDropDownEx::enablementChanged()

@@ -153,6 +153,6 @@ void QAVLabelComponent::mouseDown (const juce::MouseEvent& e)
 {
     juce::Label::mouseDown (e);
     if (isEnabled() && clickable)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 } // namespace zr4

@@ -122,6 +122,6 @@ void QAVMeterComponent::paint (juce::Graphics& g)
 
 void QAVMeterComponent::mouseDown (const juce::MouseEvent&)
 {
-    setEventCode (1);
+    setEventCode (selectedEvent);
 }
 } // namespace zr4

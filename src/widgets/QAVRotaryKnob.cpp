@@ -201,7 +201,7 @@ void QAVRotaryKnob::paint (juce::Graphics& g)
 void QAVRotaryKnob::doubleClick (juce::ModifierKeys mods)
 {
     if (doubleClickKeys.matches (mods))
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
     else
         showValueEditor();
 }
@@ -222,7 +222,7 @@ void QAVRotaryKnob::mouseDown (const juce::MouseEvent& e)
         }
         else if (e.mods.isRightButtonDown() && modifierAssignable)
         {
-            setEventCode (3);
+            setEventCode (modifierRequestedEvent);
         }
         else
         {
@@ -286,7 +286,7 @@ void QAVRotaryKnob::dragTo (juce::Point<int> position, juce::ModifierKeys mods)
     setAngle (target);
     dragStart = position;
     dragStartAngle = angle;
-    setEventCode (4);
+    setEventCode (valueChangedEvent);
 }
 
 void QAVRotaryKnob::setAngle (float newAngle)
@@ -338,7 +338,7 @@ bool QAVRotaryKnob::keyPressed (const juce::KeyPress& key)
     {
         if (! modifierAssignable)
             return false;
-        setEventCode (3);
+        setEventCode (modifierRequestedEvent);
         return true;
     }
 
@@ -359,7 +359,7 @@ bool QAVRotaryKnob::keyPressed (const juce::KeyPress& key)
 void QAVRotaryKnob::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVRotaryKnob::enablementChanged()
@@ -389,14 +389,14 @@ void QAVRotaryKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     const auto code = readout->getEventCode();
-    if (code == 1 || code == 10)
+    if (code == selectedEvent || code == textCommittedEvent)
         setEventCode (code);
 }
 
 void QAVRotaryKnob::buttonClicked (juce::Button* button)
 {
     if (button == globalMix.get())
-        setEventCode (11);
+        setEventCode (secondaryActionEvent);
 }
 
 void QAVRotaryKnob::applyScale (bool apply)

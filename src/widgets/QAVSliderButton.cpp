@@ -49,7 +49,7 @@ void QAVSliderButton::mouseDrag (const juce::MouseEvent& e)
     juce::DrawableButton::mouseDrag (e);
     const auto at = e.getEventRelativeTo (&slider).getPosition();
     if (slider.moveThumbTo (vertical ? at.y : at.x))
-        slider.setEventCode (4);
+        slider.setEventCode (QAVEffectParam::valueChangedEvent);
 }
 
 void QAVSliderButton::mouseUp (const juce::MouseEvent& e)
@@ -59,7 +59,7 @@ void QAVSliderButton::mouseUp (const juce::MouseEvent& e)
     {
         const auto at = e.getEventRelativeTo (&slider).getPosition();
         if (slider.moveThumbTo (vertical ? at.y : at.x))
-            slider.setEventCode (4);
+            slider.setEventCode (QAVEffectParam::valueChangedEvent);
     }
 
     // A drag whose slider took a modifier meanwhile must still end, or the unit could never move the thumb again.

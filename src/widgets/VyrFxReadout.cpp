@@ -116,7 +116,7 @@ void VyrFxReadout::commit (const juce::String& typed)
 {
     setText (typed);
     endTextEdit();
-    setEventCode (10);
+    setEventCode (textCommittedEvent);
 }
 
 void VyrFxReadout::setUnitText (const juce::String& name)
@@ -213,7 +213,7 @@ void VyrFxReadout::mouseDown (const juce::MouseEvent& e)
         if (editable && isEnabled())
         {
             openTextEditor();
-            setEventCode (1);
+            setEventCode (selectedEvent);
         }
         return;
     }
@@ -299,7 +299,7 @@ bool VyrFxReadout::keyPressed (const juce::KeyPress& key, juce::Component* origi
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
         endTextEdit();
-        setEventCode (0);
+        setEventCode (entryCancelledEvent);
         return false;
     }
 
