@@ -25,7 +25,7 @@ void QAVBorderedImageComponent::paint (juce::Graphics& g)
 
     const auto& image = getImage();
     if (image.isValid())
-        displayImages.draw (g, image, juce::Rectangle<int> (b, b, w - 2 * b, h - 2 * b).toFloat());
+        g.drawImage (image, b, b, w - 2 * b, h - 2 * b, 0, 0, image.getWidth(), image.getHeight());
 
     if (b > 0)
     {

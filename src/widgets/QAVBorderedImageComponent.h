@@ -1,6 +1,5 @@
 #pragma once
 
-#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -25,8 +24,6 @@ public:
     juce::Colour fillColour{ 0xff000000 };
 
 private:
-    DisplayImageCache displayImages; // the picture at the display's scale
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVBorderedImageComponent)
 };
 } // namespace zr4
