@@ -335,23 +335,23 @@ void PreferencesDialogContent::handleCompletionCode (int code)
 {
     switch (code)
     {
-    case 1:
+    case completion::failureReported:
         setControlsEnabled (true);
         break;
 
-    case 8:  // "Query device version"
-    case 10: // "Initialization"
-    case 14: // "Refresh Config"
-    case 16: // "Refresh Preset Names"
-    case 56: // "Block Library Load"
+    case completion::queryDeviceVersionStarted:
+    case completion::initializationStarted:
+    case completion::refreshConfigStarted:
+    case completion::refreshPresetNamesStarted:
+    case completion::blockLibraryLoadStarted:
         setControlsEnabled (false);
         break;
 
-    case 9:
-    case 11:
-    case 15:
-    case 17:
-    case 57:
+    case completion::queryDeviceVersionDone:
+    case completion::initializationDone:
+    case completion::refreshConfigDone:
+    case completion::refreshPresetNamesDone:
+    case completion::blockLibraryLoadDone:
         setControlsEnabled (true);
         loadAllValues();
         break;

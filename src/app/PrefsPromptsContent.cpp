@@ -142,13 +142,13 @@ void PrefsPromptsContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
     switch (services.presets->getNotification())
     {
-    case 8:  // "Query device version"
-    case 10: // "Initialization"
+    case completion::queryDeviceVersionStarted:
+    case completion::initializationStarted:
         setControlsEnabled (false);
         break;
 
-    case 9:
-    case 11:
+    case completion::queryDeviceVersionDone:
+    case completion::initializationDone:
         setControlsEnabled (true);
         break;
 

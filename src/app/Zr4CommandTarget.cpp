@@ -37,8 +37,30 @@ namespace
 // modifier edits, the effect graphs, "Get Tempo", "Query Block States", "Mute Outputs" and the layouts.
 bool leavesIdleAlone (int code)
 {
-    static const int codes[] = { 12, 13, 64, 65, 66,  67,  68,  69,  82,  83,  84,  85,
-                                 86, 87, 92, 93, 104, 105, 108, 109, 116, 117, 118, 119 };
+    static const int codes[] = { completion::queryCurrentPresetNumberStarted,
+                                 completion::queryCurrentPresetNumberDone,
+                                 completion::setParamStarted,
+                                 completion::setParamDone,
+                                 completion::setMultipleParamsStarted,
+                                 completion::setMultipleParamsDone,
+                                 completion::queryEffectGraphStarted,
+                                 completion::queryEffectGraphDone,
+                                 completion::modifierIdQueryAllStarted,
+                                 completion::modifierIdQueryAllDone,
+                                 completion::modifierIdQueryValuesStarted,
+                                 completion::modifierIdQueryValuesDone,
+                                 completion::setModifierStarted,
+                                 completion::setModifierDone,
+                                 completion::getTempoStarted,
+                                 completion::getTempoDone,
+                                 completion::queryBlockStatesStarted,
+                                 completion::queryBlockStatesDone,
+                                 completion::muteOutputsStarted,
+                                 completion::muteOutputsDone,
+                                 completion::setLayoutStarted,
+                                 completion::setLayoutDone,
+                                 completion::getLayoutStarted,
+                                 completion::getLayoutDone };
     for (auto c : codes)
         if (c == code)
             return true;
@@ -883,7 +905,7 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
              manager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (manager))
     {
-        // The manager closes to have the names refreshed; code 17 then reopens it, once.
+        // The manager closes to have the names refreshed; refreshPresetNamesDone then reopens it, once.
         if (manager->getSessionState() == BankManagerListContent::reloadRequested)
             openManagerAfterRefresh = true;
     }
@@ -900,10 +922,10 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Zr4CommandTarget::updateIdleFlag (int code)
 {
-    if (code < 1 || code > 123 || leavesIdleAlone (code))
+    if (code < completion::failureReported || code > completion::getFootswitchGridDone || leavesIdleAlone (code))
         return;
 
-    idle = (code % 2) != 0;
+    idle = ! completion::isStartCode (code);
 }
 
 void Zr4CommandTarget::handleCompletionCode (int code)
@@ -913,12 +935,12 @@ void Zr4CommandTarget::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 8:
+    case completion::queryDeviceVersionStarted:
         if (services.midi != nullptr)
             services.midi->setPendingPresetFlag (true);
         break;
 
-    case 9:
+    case completion::queryDeviceVersionDone:
     {
         juce::String title, message;
         if (pm != nullptr && checkFirmwareVersion (*pm, title, message))
@@ -940,12 +962,12 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    case 11:
+    case completion::initializationDone:
         if (services.midi != nullptr)
             services.midi->setPendingPresetFlag (false);
         break;
 
-    case 17:
+    case completion::refreshPresetNamesDone:
         if (openManagerAfterRefresh)
         {
             openManagerAfterRefresh = false;
@@ -953,7 +975,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         }
         break;
 
-    case 111:
+    case completion::editorDisconnectDone:
         if (mainWindow != nullptr)
         {
             mainWindow->quitState = 2;

@@ -705,10 +705,10 @@ void BankManagerListContent::takeListFocus()
 bool BankManagerListContent::handleCompletionCode (int code)
 {
     // The link's own codes count while hidden too: the unit must not stay muted.
-    if (code == 109)
+    if (code == completion::muteOutputsDone)
         outputs.muteRequestEnded();
 
-    if (code == 11 && awaitingInitialization)
+    if (code == completion::initializationDone && awaitingInitialization)
         linkRestored();
 
     if (! isVisible())
@@ -719,29 +719,29 @@ bool BankManagerListContent::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 26:
-    case 28:
-    case 60:
-    case 98:
-    case 106:
+    case completion::changePresetStarted:
+    case completion::recallPresetStarted:
+    case completion::queryEffectAllParamsStarted:
+    case completion::getPresetDataStarted:
+    case completion::managePresetStarted:
         setControlsEnabled (false);
         setStatusText (false, {});
         break;
 
-    case 27:
-    case 29:
-    case 61:
+    case completion::changePresetDone:
+    case completion::recallPresetDone:
+    case completion::queryEffectAllParamsDone:
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
 
-    case 46:
+    case completion::pastePresetStarted:
         setControlsEnabled (false);
         setStatusText (false, {});
         focus = ! expectPasteDone;
         break;
 
-    case 47:
+    case completion::pastePresetDone:
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         if (expectPasteDone)
@@ -751,14 +751,14 @@ bool BankManagerListContent::handleCompletionCode (int code)
         }
         break;
 
-    case 99:
+    case completion::getPresetDataDone:
         takeFetchedPreset();
         continuePendingOperation();
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
 
-    case 107:
+    case completion::managePresetDone:
         if (savingSlot >= 0 && pm != nullptr)
         {
             const auto& m = pm->getMachine (NamedRequest::managePreset);
@@ -774,13 +774,13 @@ bool BankManagerListContent::handleCompletionCode (int code)
         updateSelectionStatus();
         break;
 
-    case 1:
+    case completion::failureReported:
         setStatusText (false, {});
         failRuns();
         break;
 
-    case 108:
-    case 109:
+    case completion::muteOutputsStarted:
+    case completion::muteOutputsDone:
         // The manager's own muting: what the status line says stays.
         break;
 
@@ -798,7 +798,7 @@ void BankManagerListContent::failRuns()
     if (pm == nullptr)
         return;
 
-    // Code 1 follows the engine's failure alert; the failed request never posts its done code.
+    // failureReported follows the engine's failure alert; the failed request never posts its done code.
     if (saveRunState != idle && savingSlot >= 0 && pm->getMachine (NamedRequest::managePreset).running == 0)
     {
         const auto label = labelOfSlot (savingSlot);

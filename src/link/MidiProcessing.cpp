@@ -47,8 +47,8 @@ void MidiProcessing::retireHeldRequests()
 
     for (auto* request : held)
     {
-        if (request->getRawState() != 1)
-            request->setState (2);
+        if (request->getRawState() != SysExRequest::complete)
+            request->setState (SysExRequest::unanswered);
 
         letGo (request);
     }
@@ -112,7 +112,7 @@ bool MidiProcessing::enqueueRequest (SysExRequest* request)
         // finds every request queued before it.
         if (! isOutputOpen())
         {
-            request->setState (2);
+            request->setState (SysExRequest::unanswered);
             return true;
         }
 
@@ -248,12 +248,12 @@ void MidiProcessing::processIo()
     if (head != nullptr)
     {
         if (head->expectedReplies == 0)
-            head->setState (1);
+            head->setState (SysExRequest::complete);
 
         const int state = head->getRawState();
         const bool timedOut = head->checkTimedOut();
 
-        if (state == 1 || timedOut)
+        if (state == SysExRequest::complete || timedOut)
         {
             inFlight = nullptr;
             letGo (head);
@@ -271,7 +271,7 @@ void MidiProcessing::processIo()
         }
         else
         {
-            next->setState (2);
+            next->setState (SysExRequest::unanswered);
             letGo (next);
         }
     }

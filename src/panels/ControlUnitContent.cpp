@@ -90,37 +90,48 @@ std::uint16_t typedTempo (const juce::String& typed)
 //==============================================================================
 ControlUnitContent::Reaction ControlUnitContent::reactionForCode (int code)
 {
-    if (isAnyOf (code, { 7, 19, 21, 23, 33, 35, 43, 45, 47, 61, 63, 71, 73, 77 }))
+    if (isAnyOf (code, { completion::initializeBlockDone, completion::loadPresetDone, completion::resyncPresetDone,
+                         completion::changeSceneDone, completion::deleteBlockDone, completion::insertBlockDone,
+                         completion::clearPresetDone, completion::initializePresetDone, completion::pastePresetDone,
+                         completion::queryEffectAllParamsDone, completion::queryEffectSubsetParamsDone,
+                         completion::scenePasteDone, completion::sceneSwapDone, completion::setXYDone }))
         return Reaction::fullRefresh;
-    if (code == 9 || code == 115)
+    if (code == completion::queryDeviceVersionDone || code == completion::retriggerMidiTrafficDone)
         return Reaction::sceneButtons;
-    if (code == 11)
+    if (code == completion::initializationDone)
         return Reaction::firmwareLabel;
-    if (code == 15 || code == 17)
+    if (code == completion::refreshConfigDone || code == completion::refreshPresetNamesDone)
         return Reaction::presetLabels;
-    if (code == 25)
+    if (code == completion::savePresetDone)
         return Reaction::savedBubble;
-    if (code == 65 || code == 105)
+    if (code == completion::setParamDone || code == completion::queryBlockStatesDone)
         return Reaction::cpuLoad;
-    if (code == 89 || code == 91)
+    if (code == completion::setTempoDone || code == completion::setTempoToUseDone)
         return Reaction::tempo;
-    if (code == 95)
+    if (code == completion::fileExportDone)
         return Reaction::presetExport;
-    if (code == 97)
+    if (code == completion::fileExportToTemplatesDone)
         return Reaction::templateExport;
-    if (code == 101)
+    if (code == completion::fileSnapshotDone)
         return Reaction::snapshot;
-    if (code == 103)
+    if (code == completion::fileExportCsvDone)
         return Reaction::csvExport;
 
     // Background requests (parameter and modifier edits, block-state polls, layouts, muting) leave the panel
-    // alone; so does code 1: after a time-out the controls stay as the failed request left them.
-    if (isAnyOf (code, { 12, 13, 64, 66, 67, 68, 69, 86, 87, 92, 93, 104, 108, 109, 116, 117, 118, 119 }))
+    // alone; so does failureReported: after a time-out the controls stay as the failed request left them.
+    if (isAnyOf (code, { completion::queryCurrentPresetNumberStarted, completion::queryCurrentPresetNumberDone,
+                         completion::setParamStarted, completion::setMultipleParamsStarted,
+                         completion::setMultipleParamsDone, completion::queryEffectGraphStarted,
+                         completion::queryEffectGraphDone, completion::setModifierStarted, completion::setModifierDone,
+                         completion::getTempoStarted, completion::getTempoDone, completion::queryBlockStatesStarted,
+                         completion::muteOutputsStarted, completion::muteOutputsDone, completion::setLayoutStarted,
+                         completion::setLayoutDone, completion::getLayoutStarted, completion::getLayoutDone }))
         return Reaction::nothing;
-    if (code < 2 || code > 123)
+    // The cabinet requests after the footswitch grid leave the panel alone too.
+    if (code < completion::firstRequestCode || code > completion::getFootswitchGridDone)
         return Reaction::nothing;
 
-    return (code % 2) != 0 ? Reaction::enable : Reaction::disable;
+    return completion::isStartCode (code) ? Reaction::disable : Reaction::enable;
 }
 
 //==============================================================================

@@ -164,8 +164,8 @@ public:
     static std::unique_ptr<SkinLayoutEntry> readPageLayout (const juce::XmlElement& element,
                                                             const EffectLayoutManager* layouts);
 
-    /** Shows a block (0: none). The pages are built once the unit's values have arrived (code 61). With
-        bypassAfter the block's bypass is toggled, at once or once its modifier values are known. */
+    /** Shows a block (0: none). The pages are built once the unit's values have arrived (queryEffectAllParamsDone).
+       With bypassAfter the block's bypass is toggled, at once or once its modifier values are known. */
     void showEffect (std::uint16_t blockId, bool bypassAfter);
 
     /** Clicks the tab at that position among the visible tabs; -1 is the last, the count the first. False while
@@ -241,8 +241,8 @@ public:
     void onSetParamDone();
     void refreshDependentParams();
     void updateModifierFlags();
-    /** Code 11: reads the definitions cache; the unit's definitions when none match it, and the block library
-        when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
+    /** initializationDone: reads the definitions cache; the unit's definitions when none match it, and the block
+       library when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
     void checkBlockDefinitions();
 
     /** Starts the definition walk and the library load that checkBlockDefinitions held back. */
@@ -284,7 +284,7 @@ public:
     /** The library drop-down's colour: the match colour while the block is linked to its entry. */
     void updateLibraryColour();
 
-    /** Code 53: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
+    /** blockLibraryQueryDone: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
     void storeQueriedBlock();
 
     /** Copies the block's data, modifier records and X/Y side into the entry and links the block to it; with
@@ -295,10 +295,11 @@ public:
     void applyLibraryName();
     void cancelLibraryName();
 
-    /** Code 55: every block of the preset becomes a library entry named after the block and the preset. */
+    /** blockLibraryQueryAllDone: every block of the preset becomes a library entry named after the block and the
+     * preset. */
     void saveAllLibraryBlocks();
 
-    /** Code 57: the links of the old entries go; a load that logged errors is reported. */
+    /** blockLibraryLoadDone: the links of the old entries go; a load that logged errors is reported. */
     void reportLibraryErrors();
 
     /** A choice in the library drop-down inserts that entry. */

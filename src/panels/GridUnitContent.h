@@ -303,7 +303,7 @@ public:
     /** What a completion code does to the grid, by the request it belongs to. */
     enum class CodeReaction
     {
-        none,            // codes outside 2..123, background requests, code 1
+        none,            // codes past the footswitch grid's, background requests, failureReported
         disable,         // any other start code: a request that changes the grid or the preset runs
         holdSelection,   // disable, and the selected cell is selected again after the refresh
         initialized,     // enable, then a click on the Effects tab

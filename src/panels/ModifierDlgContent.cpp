@@ -405,14 +405,14 @@ void ModifierDlgContent::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 84:
+    case completion::modifierIdQueryValuesStarted:
         setWidgetsEnabled (false);
         break;
-    case 85:
+    case completion::modifierIdQueryValuesDone:
         setWidgetsEnabled (true);
         refreshValues();
         break;
-    case 87:
+    case completion::setModifierDone:
         confirmSet();
         break;
     default:
