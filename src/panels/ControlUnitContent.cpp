@@ -586,10 +586,7 @@ void ControlUnitContent::updateCpuLoad (bool fromUnit)
         cpuField->setText (juce::String (load));
 
     if (cpuMeter != nullptr)
-    {
-        cpuMeter->setLevel (load / 100.0);
-        cpuMeter->repaint();
-    }
+        cpuMeter->setLevel (load / 100.0); // repaints the columns that changed
 }
 
 void ControlUnitContent::updateTempoField()
@@ -1103,7 +1100,7 @@ void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
 void ControlUnitContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
     else
         g.fillAll (juce::Colours::black);
 

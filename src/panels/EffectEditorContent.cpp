@@ -947,14 +947,14 @@ void EffectEditorContent::focusOfChildComponentChanged (FocusChangeType)
 void EffectEditorContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
 
     if (pageBackground)
         if (const auto* page = getCurrentPage())
             if (const auto* geometry =
                     services.layouts != nullptr ? services.layouts->findSkinLayout (page->layoutIndex) : nullptr)
                 if (geometry->background.isValid())
-                    g.drawImageAt (geometry->background, geometry->backgroundX, geometry->backgroundY);
+                    displayImages.drawAt (g, geometry->background, geometry->backgroundX, geometry->backgroundY);
 
     if (isHighlightFrameShown())
         drawHighlightFrame (g, componentOf (highlighted));

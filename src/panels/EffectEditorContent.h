@@ -6,6 +6,7 @@
 #include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "panels/ShellServices.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/ParamControlUtilities.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -477,6 +478,7 @@ private:
     PendingParamValues pendingValues;
 
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<QAVBorderedImageComponent> blockIcon;
     std::unique_ptr<QAVLabelComponent> blockName;
     std::unique_ptr<XYToggleComponent> xyToggle;

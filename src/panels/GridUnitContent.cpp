@@ -457,12 +457,12 @@ void GridUnitContent::createLooperInfo (const SkinManager* skin)
 void GridUnitContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
     else
         g.fillAll (juce::Colour (0xff1a1d23));
 
     if (tabBox.isValid())
-        g.drawImageAt (tabBox, tabBoxRect.getX(), tabBoxRect.getY());
+        displayImages.drawAt (g, tabBox, tabBoxRect.getX(), tabBoxRect.getY());
 }
 
 void GridUnitContent::applyScale (bool applyTransform)
@@ -1372,7 +1372,6 @@ void GridUnitContent::updateMiniUnit()
     FootswitchGridRecord footswitches;
     pm->copyFootswitchGrid (footswitches);
 
-    bool changed = false;
     for (size_t i = 0; i < footswitches.entries.size() && i < miniUnit->buttons.size(); ++i)
     {
         const auto& entry = footswitches.entries[i];
@@ -1384,14 +1383,8 @@ void GridUnitContent::updateMiniUnit()
         std::uint8_t disabled = 0;
         const bool enableLit = pm->isBlockEngaged (blockId, disabled);
 
-        auto& button = miniUnit->buttons[i];
-        changed = changed || button.yLit != yLit || button.enableLit != enableLit;
-        button.yLit = yLit;
-        button.enableLit = enableLit;
+        miniUnit->setLeds ((int) i, yLit, enableLit);
     }
-
-    if (changed)
-        miniUnit->repaint();
 }
 
 void GridUnitContent::reportPlacementError()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/PresetStateMachine.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/Zr4BlockComponent.h"
@@ -425,6 +426,7 @@ private:
     std::array<InfoPanelStyle, numInfoPanels> infoStyles;
     std::array<juce::Point<int>, numCells> cellOrigins, labelOrigins, toggleOrigins;
     juce::Image background, tabBox;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     juce::Rectangle<int> backgroundRect, tabBoxRect;
 
     std::unique_ptr<Zr4MiniControl> miniUnit;

@@ -7,6 +7,7 @@
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SkinWidgetFactories.h"
+#include "widgets/VyrFxReadout.h"
 
 namespace zr4
 {
@@ -153,17 +154,40 @@ void TunerContent::pollTunerData()
     // freezes during a pause and resumes with the next reading.
     TunerRecord record;
     if (midi != nullptr && ! midi->isCommunicationPaused() && isVisible() && midi->takeTunerData (record))
-    {
-        noteIndex = (int) record.values[0];
-        stringIndex = (int) record.values[1];
-        centsPosition = (int) record.values[2];
-        noteText = noteName (noteIndex);
-        stringText = stringName (stringIndex);
-        repaint();
-    }
+        showReading ((int) record.values[0], (int) record.values[1], (int) record.values[2]);
 
     // Neither answer matters to the tuner: a settled switch is just let go of.
     messages.checkFront ({}, {});
+}
+
+void TunerContent::showReading (int note, int string, int cents)
+{
+    const auto noteBefore = noteText, stringBefore = stringText;
+    const auto shownBefore = centsDisplay (centsPosition);
+
+    noteIndex = note;
+    stringIndex = string;
+    centsPosition = cents;
+    noteText = noteName (noteIndex);
+    stringText = stringName (stringIndex);
+
+    // The unit sends a reading every 100 ms, mostly the one before: the dialog covers the window, so a full
+    // repaint would redraw every panel beneath it. Only the needle, the markers and a changed text are redrawn.
+    if (noteText != noteBefore)
+        repaint (VyrFxReadout::textReach (noteBox.bounds, noteBox.fontSize));
+    if (stringText != stringBefore)
+        repaint (VyrFxReadout::textReach (stringBox.bounds, stringBox.fontSize));
+
+    const auto shown = centsDisplay (centsPosition);
+    if (shown.bar != shownBefore.bar || shown.centre != shownBefore.centre)
+    {
+        repaint (shownBefore.bar);
+        repaint (shown.bar);
+    }
+    if (shown.flat != shownBefore.flat)
+        repaint (markerPath (flatMarker).getBounds().getSmallestIntegerContainer().expanded (1));
+    if (shown.sharp != shownBefore.sharp)
+        repaint (markerPath (sharpMarker).getBounds().getSmallestIntegerContainer().expanded (1));
 }
 
 //==============================================================================
@@ -241,7 +265,7 @@ void TunerContent::paint (juce::Graphics& g)
         return;
 
     if (background.isValid())
-        g.drawImageAt (background, positionX, positionY);
+        displayImages.drawAt (g, background, positionX, positionY);
 
     if (titleText.isNotEmpty())
         drawText (g, titleText, titleBox, juce::Justification::centred);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/DirectMessageQueue.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -63,8 +64,8 @@ public:
     /** Switches the unit's tuner display off on the stored channel and hides the dialog. */
     void closeTuner();
 
-    /** Every tick: while shown and communication runs, takes a new reading; then lets go of at most one
-        settled request. */
+    /** Every tick: while shown and communication runs, takes a new reading, repainting only what it changes;
+        then lets go of at most one settled request. */
     void pollTunerData();
 
     int getResult() const;
@@ -112,6 +113,7 @@ private:
     };
 
     void loadSkin();
+    void showReading (int note, int string, int cents);
     static void readTextBox (SkinManager* skin, const juce::XmlElement& e, const juce::String& prefix, TextBox& box);
     void sendControlChange (int value);
     void setResult (int code);
@@ -131,6 +133,7 @@ private:
     int noteIndex = 0, stringIndex = 0, centsPosition = 0;
 
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     juce::String titleText;
     TextBox titleBox;

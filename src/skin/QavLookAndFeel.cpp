@@ -1,6 +1,7 @@
 #include "skin/QavLookAndFeel.h"
 
 #include "skin/FocusCaret.h"
+#include "skin/SkinDrawableImage.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
@@ -260,9 +261,7 @@ void QavLookAndFeel::readTitleButtonSet (const juce::XmlElement& e, TitleButtonS
 
     for (int i = 0; i < (withOnImages ? 6 : 3); ++i)
     {
-        auto picture = std::make_unique<juce::DrawableImage>();
-        picture->setImage (skinImage (e, names[i]));
-        set.images[(size_t) i] = std::move (picture);
+        set.images[(size_t) i] = std::make_unique<SkinDrawableImage> (skinImage (e, names[i]));
     }
 
     set.tooltip = e.getStringAttribute ("toolTip");

@@ -1,6 +1,7 @@
 #include "widgets/QAVDropDownEx.h"
 
 #include "model/PromptService.h"
+#include "skin/SkinDrawableImage.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
@@ -10,18 +11,12 @@ namespace zr4
 {
 namespace
 {
-std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
-{
-    auto drawable = std::make_unique<juce::DrawableImage>();
-    drawable->setImage (image);
-    return drawable;
-}
-
 std::unique_ptr<juce::DrawableButton> makeButton (const juce::String& name, const juce::Image& plain,
                                                   const juce::Image& over, const juce::Image& on)
 {
     auto button = std::make_unique<juce::DrawableButton> (name, juce::DrawableButton::ImageRaw);
-    const auto normal = drawableOf (plain), overImage = drawableOf (over), onImage = drawableOf (on);
+    const auto normal = SkinDrawableImage::of (plain), overImage = SkinDrawableImage::of (over),
+               onImage = SkinDrawableImage::of (on);
     button->setImages (normal.get(), overImage.get(), onImage.get(), normal.get(), onImage.get(), onImage.get(),
                        onImage.get(), onImage.get());
     button->setSize (plain.getWidth(), plain.getHeight());
@@ -436,8 +431,7 @@ void QAVDropDownEx::paint (juce::Graphics& g)
     if (juce::isPositiveAndBelow (fieldSize, (int) fieldBackgrounds.size()))
     {
         const auto& background = fieldBackgrounds[(size_t) fieldSize];
-        g.drawImage (background, fieldRect.getX(), fieldRect.getY(), fieldRect.getWidth(), fieldRect.getHeight(), 0, 0,
-                     background.getWidth(), background.getHeight());
+        displayImages.draw (g, background, fieldRect.toFloat());
     }
 
     if (labelLineCount > 0 && labelText.isNotEmpty())

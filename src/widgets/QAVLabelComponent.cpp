@@ -91,7 +91,7 @@ void QAVLabelComponent::paint (juce::Graphics& g)
     g.fillAll (findColour (backgroundColourId));
 
     if (overlay.isValid())
-        g.drawImage (overlay, overlayBounds.toFloat());
+        displayImages.draw (g, overlay, overlayBounds.toFloat());
 
     const auto alpha = ! isEnabled() && dimWhenDisabled ? labelDisabledAlpha : 1.0f;
     auto outline = findColour (outlineColourId).withMultipliedAlpha (alpha);

@@ -1,5 +1,6 @@
 #include "widgets/QAVSliderButton.h"
 
+#include "skin/SkinDrawableImage.h"
 #include "widgets/QAVSliderComponent.h"
 
 namespace zr4
@@ -22,9 +23,7 @@ QAVSliderButton::QAVSliderButton (int x, int y, bool isVertical, const juce::Ima
 
 void QAVSliderButton::setThumbImages (const juce::Image& up, const juce::Image& down)
 {
-    juce::DrawableImage upPicture, downPicture;
-    upPicture.setImage (up);
-    downPicture.setImage (down);
+    SkinDrawableImage upPicture (up), downPicture (down);
     setImages (&upPicture, nullptr, down.isValid() ? &downPicture : nullptr, &upPicture);
 }
 

@@ -194,11 +194,11 @@ void QAVSliderComponent::paint (juce::Graphics& g)
         const auto area = modifierRect.isEmpty() ? trackRect : modifierRect;
         const auto& picture = mark.isValid() ? mark : trackImage;
         if (picture.isValid())
-            g.drawImage (picture, area.toFloat());
+            displayImages.draw (g, picture, area.toFloat());
     }
     else if (trackImage.isValid())
     {
-        g.drawImage (trackImage, trackRect.toFloat());
+        displayImages.draw (g, trackImage, trackRect.toFloat());
     }
 
     caption.paint (g);

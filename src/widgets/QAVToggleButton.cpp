@@ -254,12 +254,12 @@ void QAVToggleButton::paint (juce::Graphics& g)
         {
             const auto& mark = modifierAttached ? modifierAttachedImage : modifierAvailableImage;
             if (mark.isValid())
-                g.drawImage (mark, modifierRect.toFloat());
+                displayImages.draw (g, mark, modifierRect.toFloat());
         }
 
         const auto& picture = on ? onImage : offImage;
         if (picture.isValid())
-            g.drawImage (picture, imageRect.toFloat());
+            displayImages.draw (g, picture, imageRect.toFloat());
     }
 
     for (const auto& style : styles)
