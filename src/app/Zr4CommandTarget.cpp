@@ -146,7 +146,7 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
         }
 
         if (auto* editor = content->getEffectEditor())
-            s.librarySelection = editor->hasLibrarySelection();
+            s.librarySelection = editor->getLibrary().hasLibrarySelection();
     }
 
     if (auto* pm = services.presets)
@@ -391,15 +391,15 @@ bool Zr4CommandTarget::performLibraryCommand (int id)
         break;
     case CommandIds::renameLibraryBlock:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
-            editor->renameLibraryBlock();
+            editor->getLibrary().renameLibraryBlock();
         break;
     case CommandIds::deleteLibraryBlock:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
-            editor->deleteLibraryBlock();
+            editor->getLibrary().deleteLibraryBlock();
         break;
     case CommandIds::showLibraryFolder:
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
-            editor->showLibraryFolder();
+            editor->getLibrary().showLibraryFolder();
         break;
     default:
         return false;

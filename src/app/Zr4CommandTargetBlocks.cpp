@@ -414,10 +414,10 @@ void Zr4CommandTarget::startLibrarySave (int mode)
         return;
 
     // The editor acts on the end of "Block Library Query" by this mode; without a block there is nothing to save.
-    editor->setLibraryActionMode (0);
+    editor->getLibrary().setLibraryActionMode (0);
     if (const auto block = editor->getCurrentEffectId(); block != 0)
     {
-        editor->setLibraryActionMode (mode);
+        editor->getLibrary().setLibraryActionMode (mode);
         services.presets->queryBlockLibraryData (block);
     }
 }

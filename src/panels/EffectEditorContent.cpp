@@ -57,6 +57,11 @@ ShellServices shellServicesOf (const ParamControlUtilities::Services& builder)
     return shell;
 }
 
+EditorBlockLibrary::Services libraryServicesOf (const ShellServices& shell)
+{
+    return { shell.blockLibrary, shell.effects, shell.presets, shell.texts, shell.settings };
+}
+
 /** A read-only text that takes no keyboard focus. */
 void makeReadOnlyText (juce::TextEditor& editor)
 {
@@ -103,6 +108,8 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow, const Shell
     , window (mainWindow)
     , services (shell)
     , directMessages (shell.midi)
+    , library (libraryServicesOf (shell), libraryHost())
+    , fileDrop (shell.blockLibrary, [this] (std::uint16_t entryIndex) { insertLibraryEntry (entryIndex); })
 {
     setWantsKeyboardFocus (true);
     loadSkin();
@@ -121,9 +128,6 @@ EffectEditorContent::~EffectEditorContent()
         window->removeChangeListener (this);
     if (auto* grid = getGrid())
         grid->removeChangeListener (this);
-
-    if (services.blockLibrary != nullptr)
-        services.blockLibrary->saveDirtyEntries();
 
     clearPage();
 }
@@ -224,18 +228,18 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
     }
     else if (name == "blocksLibraryDropDown")
     {
-        libraryDropDown = dropDown (2);
-        libraryMatchColour = skin::colour (widget, "colorLibraryMatch");
-        libraryChangedColour = skin::colour (widget, "colorLibraryChange");
-        if (libraryDropDown != nullptr)
+        auto field = dropDown (2);
+        if (field != nullptr)
         {
-            libraryDropDown->reselectReported = true;
-            libraryDropDown->menuTable = copyMenuTable();
-            libraryDropDown->menuTarget = services.commands;
+            field->reselectReported = true;
+            field->menuTable = copyMenuTable();
+            field->menuTarget = services.commands;
             // The drop-down leaves its Plus button disabled for its owner to enable; left so, the library's menu
             // would be out of reach.
-            libraryDropDown->setChildEnabled (&libraryDropDown->getButton (QAVDropDownEx::plusButton), true);
+            field->setChildEnabled (&field->getButton (QAVDropDownEx::plusButton), true);
         }
+        library.setDropDown (std::move (field), skin::colour (widget, "colorLibraryMatch"),
+                             skin::colour (widget, "colorLibraryChange"));
     }
     else if (name == "modifierLabel")
     {
@@ -248,7 +252,7 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
     }
     else if (name == "fileDropTarget")
     {
-        dropColour = skin::colour (widget, "color");
+        fileDrop.setColour (skin::colour (widget, "color"));
     }
     else if (name == "footswitchFunctionTitle")
     {
@@ -511,7 +515,7 @@ void EffectEditorContent::updateHeader (std::uint16_t blockId)
         typeDropDown->paramId = typeParam >= 0 ? (std::uint16_t) typeParam : (std::uint16_t) 0xffff;
     }
 
-    if (libraryDropDown != nullptr)
+    if (auto* libraryDropDown = library.getDropDown())
         libraryDropDown->setVisible (exists && blockId != footswitchBlock);
 }
 
@@ -896,7 +900,7 @@ void EffectEditorContent::updateFocusOrder()
 
     for (auto* component :
          { static_cast<juce::Component*> (xyToggle.get()), static_cast<juce::Component*> (typeDropDown.get()),
-           static_cast<juce::Component*> (libraryDropDown.get()) })
+           static_cast<juce::Component*> (library.getDropDown()) })
         if (component != nullptr)
             component->setExplicitFocusOrder (order++);
 
@@ -959,11 +963,7 @@ void EffectEditorContent::paint (juce::Graphics& g)
     if (isHighlightFrameShown())
         drawHighlightFrame (g, componentOf (highlighted));
 
-    if (dropHighlight)
-    {
-        g.setOpacity (dropAlpha);
-        drawDashedRect (g, dropArea, dropColour, 2.0f);
-    }
+    fileDrop.paint (g);
 }
 
 void EffectEditorContent::applyScale (bool apply)
@@ -972,7 +972,7 @@ void EffectEditorContent::applyScale (bool apply)
 
     // The panel's transform scales every child; each child only records its own design bounds.
     std::vector<QAVResizableComponent*> children{ blockIcon.get(),       xyToggle.get(), typeDropDown.get(),
-                                                  libraryDropDown.get(), graph.get(),    footswitchGrid.get() };
+                                                  library.getDropDown(), graph.get(),    footswitchGrid.get() };
     for (auto* tab : tabs.getButtons())
         children.push_back (tab);
     for (auto& widget : pageWidgets)

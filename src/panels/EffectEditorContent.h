@@ -2,6 +2,8 @@
 
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
+#include "panels/BlockFileDrop.h"
+#include "panels/EditorBlockLibrary.h"
 #include "panels/EditorDirectMessages.h"
 #include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
@@ -18,7 +20,6 @@
 
 namespace zr4
 {
-class BlockLibraryEntry;
 class DropDownLargeList;
 class EditorControl;
 class EffectVariantLayout;
@@ -63,8 +64,8 @@ struct SkinLayoutEntry;
     the match colour, the entry the block was filled from while the block still equals it; its Plus menu runs the
     library commands. Saving reads the block from the unit ("Block Library Query") and the name dialog names a new
     entry. A saved entry is written at once, so neither a crash nor the next library load can lose it; links go
-    whenever the entries they point at are renumbered or deleted. One block file dropped on the editor is loaded
-    into the library and inserted when it suits the grid's panel.
+    whenever the entries they point at are renumbered or deleted (EditorBlockLibrary). One block file dropped on the
+    editor is loaded into the library and inserted when it suits the grid's panel (BlockFileDrop).
 
     The sequencer's step widgets live in the sequencer panel while it is open; the editor hears them and does
     their traffic as for its own page.
@@ -276,43 +277,9 @@ public:
     void showClipboardLabel();
 
     //==============================================================================
-    // The block library (EffectEditorLibrary.cpp).
-
-    /** The library's entries of the shown block's type, by name; the entry the block is linked to is shown. */
-    void fillLibraryDropDown();
-
-    /** The library drop-down's colour: the match colour while the block is linked to its entry. */
-    void updateLibraryColour();
-
-    /** blockLibraryQueryDone: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
-    void storeQueriedBlock();
-
-    /** Copies the block's data, modifier records and X/Y side into the entry and links the block to it; with
-        askName the name dialog opens, else the drop-down is refilled. Nothing without the block's state. */
-    void fillLibraryEntry (BlockLibraryEntry& entry, std::uint16_t blockId, bool askName);
-
-    /** The name dialog's results 2 to 4 and 5. */
-    void applyLibraryName();
-    void cancelLibraryName();
-
-    /** blockLibraryQueryAllDone: every block of the preset becomes a library entry named after the block and the
-     * preset. */
-    void saveAllLibraryBlocks();
-
-    /** blockLibraryLoadDone: the links of the old entries go; a load that logged errors is reported. */
-    void reportLibraryErrors();
-
-    /** A choice in the library drop-down inserts that entry. */
-    void onLibraryDropDownEvent();
-
-    /** Commands 1702 to 1704, and whether the drop-down shows an entry (their enabled state). */
-    void renameLibraryBlock();
-    void deleteLibraryBlock();
-    void showLibraryFolder();
-    bool hasLibrarySelection() const;
-
-    /** The entry index the drop-down shows; 0 when none. */
-    std::uint16_t shownLibraryEntry() const;
+    /** The header's library drop-down and the library commands on the shown block. */
+    EditorBlockLibrary& getLibrary() noexcept { return library; }
+    const EditorBlockLibrary& getLibrary() const noexcept { return library; }
 
     /** The Controllers block's "Sequencer" page opens the sequencer panel. */
     void openSequencer();
@@ -344,7 +311,7 @@ public:
     QAVBorderedImageComponent* getBlockIcon() const noexcept { return blockIcon.get(); }
     XYToggleComponent* getXYToggle() const noexcept { return xyToggle.get(); }
     DropDownLargeList* getTypeDropDown() const noexcept { return typeDropDown.get(); }
-    DropDownLargeList* getLibraryDropDown() const noexcept { return libraryDropDown.get(); }
+    DropDownLargeList* getLibraryDropDown() const noexcept { return library.getDropDown(); }
     QAVGraphComponent* getGraph() const noexcept { return graph.get(); }
     Zr4FootswitchGrid* getFootswitchGrid() const noexcept { return footswitchGrid.get(); }
     QAVLabelComponent* getFootswitchTitle() const noexcept { return footswitchTitle.get(); }
@@ -371,15 +338,7 @@ public:
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    bool isDropHighlighted() const noexcept { return dropHighlight; }
-    juce::Rectangle<int> getDropArea() const noexcept { return dropArea; }
-
-    /** What the end of "Block Library Query" does with the block: 0 nothing, 1 save, 2 save as. */
-    void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
-    int getLibraryActionMode() const noexcept { return libraryActionMode; }
-
-    /** Why a block file does not suit the grid's panel mode and the page's block; empty when it does. */
-    static juce::String dropRefusal (int panelMode, int pageType, int fileType);
+    const BlockFileDrop& getFileDrop() const noexcept { return fileDrop; }
 
 private:
     /** A page widget and the layout control it was made from (null for the modifier list). */
@@ -419,12 +378,13 @@ private:
     std::vector<QAVEffectParam*> widgetsOfBlock (std::uint16_t blockId) const;
     std::vector<QAVEffectParam*> sequencerWidgets() const;
     bool isSequencerWidget (const QAVEffectParam& widget) const;
-    void rebuildBlockMenu();
 
     int blockSide (std::uint16_t blockId) const;
     bool setParamIdle() const;
     PresetStateMachine* machine (int request) const;
     bool invokeCommand (int commandId);
+    EditorBlockLibrary::Host libraryHost();
+    void insertLibraryEntry (std::uint16_t entryIndex);
 
     Zr4ContentComponent* getContent() const;
     GridUnitContent* getGrid() const;
@@ -448,10 +408,6 @@ private:
 
     float graphPoints[128] = {};
 
-    juce::Colour libraryMatchColour{ 0xffffffff };
-    juce::Colour libraryChangedColour{ 0xff808080 };
-    int libraryActionMode = 0;
-
     juce::Array<std::uint16_t> pageRefreshList;
     int focusAfterRefresh = -1; // the control a rebuild focused, focused again once its values are read
     bool deferredBypass = false;
@@ -470,19 +426,16 @@ private:
         bool toModifiersPage = false;
     } modifierReturn;
 
-    bool dropHighlight = false;
-    juce::Rectangle<int> dropArea;
-    juce::Colour dropColour{ 0xffffff00 };
-    float dropAlpha = 0.75f;
-
     PendingParamValues pendingValues;
+    EditorBlockLibrary library;
+    BlockFileDrop fileDrop;
 
     juce::Image background;
     DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<QAVBorderedImageComponent> blockIcon;
     std::unique_ptr<QAVLabelComponent> blockName;
     std::unique_ptr<XYToggleComponent> xyToggle;
-    std::unique_ptr<DropDownLargeList> typeDropDown, libraryDropDown;
+    std::unique_ptr<DropDownLargeList> typeDropDown;
     std::vector<std::unique_ptr<QAVEffectParam>> pageWidgets;
     std::vector<PageControl> pageControls; // parallel to pageWidgets
     std::unique_ptr<QAVGraphComponent> graph;

@@ -193,9 +193,10 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     {
         onXYToggleEvent (xyToggle->getEventCode());
     }
-    else if (libraryDropDown != nullptr && source == static_cast<QAVEffectParam*> (libraryDropDown.get()))
+    else if (auto* libraryDropDown = library.getDropDown();
+             libraryDropDown != nullptr && source == static_cast<QAVEffectParam*> (libraryDropDown))
     {
-        onLibraryDropDownEvent();
+        library.onLibraryDropDownEvent();
     }
     else if (content != nullptr && isDialog (content->getPreferences()))
     {
@@ -252,7 +253,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         const auto selected = grid != nullptr ? grid->getSelectedEffectId() : (std::uint16_t) 0;
         showEffect (selected, false);
         if (services.blockLibrary != nullptr && services.blockLibrary->clearLinkFlag ((std::int16_t) selected))
-            updateLibraryColour();
+            library.updateLibraryColour();
         break;
     }
 
@@ -290,22 +291,22 @@ void EffectEditorContent::handleCompletionCode (int code)
     case Reaction::presetChanged:
         if (services.blockLibrary != nullptr)
             services.blockLibrary->clearLinks();
-        fillLibraryDropDown();
+        library.fillLibraryDropDown();
         setControlsEnabled (true);
         break;
 
     case Reaction::libraryQueried:
-        storeQueriedBlock();
+        library.storeQueriedBlock();
         setControlsEnabled (true);
         break;
 
     case Reaction::libraryQueriedAll:
-        saveAllLibraryBlocks();
+        library.saveAllLibraryBlocks();
         setControlsEnabled (true);
         break;
 
     case Reaction::libraryLoaded:
-        reportLibraryErrors();
+        library.reportLibraryErrors();
         setControlsEnabled (true);
         break;
 
@@ -380,7 +381,7 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
 
     set (xyToggle.get());
     set (typeDropDown.get());
-    set (libraryDropDown.get());
+    set (library.getDropDown());
     for (auto* tab : tabs.getButtons())
         set (tab);
     for (auto& widget : pageWidgets)
@@ -446,7 +447,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
     if (directMessages.isWatchingKnobs())
         requestPageValues (true);
 
-    fillLibraryDropDown();
+    library.fillLibraryDropDown();
     setRoutingPictureVisible (blockId == 0);
 }
 
@@ -685,7 +686,7 @@ void EffectEditorContent::onSetParamDone()
         }
 
         if (services.blockLibrary != nullptr && services.blockLibrary->clearLinkFlag ((std::int16_t) r.blockId))
-            updateLibraryColour();
+            library.updateLibraryColour();
     }
 
     // Every end of "Set Param" sends one waiting value, whatever parameter it is for: oldest first.
@@ -841,10 +842,10 @@ void EffectEditorContent::checkBlockDefinitions()
             definitionsReadHeld = true;
     }
 
-    if (auto* library = services.blockLibrary)
-        if (library->deviceModel != (std::uint16_t) unitModel ||
-            library->deviceFirmwareMajor != (std::uint8_t) version.major ||
-            library->deviceFirmwareMinor != (std::uint8_t) version.minor)
+    if (auto* libraryManager = services.blockLibrary)
+        if (libraryManager->deviceModel != (std::uint16_t) unitModel ||
+            libraryManager->deviceFirmwareMajor != (std::uint8_t) version.major ||
+            libraryManager->deviceFirmwareMinor != (std::uint8_t) version.minor)
             libraryLoadHeld = true;
 
     // Both requests come before "Load Preset" in the poll order, and a running request ends each tick's poll:
@@ -873,11 +874,11 @@ void EffectEditorContent::startHeldReads()
     // The library learns the unit only when it is read for it: a load held and then lost to a dropped link is
     // still seen as due by the next "Initialization".
     if (std::exchange (libraryLoadHeld, false))
-        if (auto* library = services.blockLibrary)
+        if (auto* libraryManager = services.blockLibrary)
         {
-            library->deviceModel = (std::uint16_t) unitModel;
-            library->deviceFirmwareMajor = (std::uint8_t) unitVersion.major;
-            library->deviceFirmwareMinor = (std::uint8_t) unitVersion.minor;
+            libraryManager->deviceModel = (std::uint16_t) unitModel;
+            libraryManager->deviceFirmwareMajor = (std::uint8_t) unitVersion.major;
+            libraryManager->deviceFirmwareMinor = (std::uint8_t) unitVersion.minor;
             services.presets->loadBlockLibrary();
         }
 }
@@ -981,9 +982,15 @@ void EffectEditorContent::onDialogResult (Dialog dialog, int result)
 
     case Dialog::blockLibraryName:
         if (result >= BlockLibNameDialog::resultSaved && result <= BlockLibNameDialog::resultRenamed)
-            applyLibraryName();
+        {
+            if (library.applyLibraryName())
+                commonRefresh();
+        }
         else if (result == BlockLibNameDialog::resultCancelled)
-            cancelLibraryName();
+        {
+            if (library.cancelLibraryName())
+                commonRefresh();
+        }
         else if (result == BlockLibNameDialog::resultOpened)
             commonRefresh();
         break;

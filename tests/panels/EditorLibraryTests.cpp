@@ -168,7 +168,7 @@ TEST_F (EditorLibrary, SaveAsRecallSaveAndDeleteEndToEnd)
     EXPECT_EQ (library->linkedEntryForBlock (second), -1);
     EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
     EXPECT_TRUE (dropDownNames().isEmpty());
-    EXPECT_FALSE (editor().hasLibrarySelection());
+    EXPECT_FALSE (editor().getLibrary().hasLibrarySelection());
 }
 
 TEST_F (EditorLibrary, ALibraryReloadDropsTheLinksSoSaveAsksForAName)
@@ -213,7 +213,7 @@ TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
     kept.comment = "only in memory"; // an entry deleted and read again would not have it
     show (delay);
     dropDown().updateFromDevice (kept.index, 0, {});
-    editor().renameLibraryBlock();
+    editor().getLibrary().renameLibraryBlock();
     ASSERT_TRUE (nameDialog().isVisible());
     EXPECT_EQ (nameDialog().getNameText(), "Kept");
     nameDialog().cancel();
@@ -253,7 +253,7 @@ TEST_F (EditorLibrary, NamesAreCheckedWithinTheirType)
         const auto written = juce::File (target.filePath).getLastModificationTime();
         const auto promptsBefore = prompts.getPrompts().size();
 
-        editor().renameLibraryBlock();
+        editor().getLibrary().renameLibraryBlock();
         deliverName (c.typed);
 
         EXPECT_EQ (target.name, c.nameAfter);
@@ -305,7 +305,7 @@ TEST_F (EditorLibrary, TheDropDownListsTheTypeByNameAndShowsTheLink)
         << "both \"A\" rows insert the first";
     EXPECT_EQ (shownName(), "a");
     EXPECT_TRUE (showsMatch());
-    EXPECT_TRUE (editor().hasLibrarySelection());
+    EXPECT_TRUE (editor().getLibrary().hasLibrarySelection());
 
     // A parameter set on the unit (65) and the block's reset (7) clear the flag; another preset (27) the links.
     struct Case
@@ -335,7 +335,7 @@ TEST_F (EditorLibrary, TheDropDownListsTheTypeByNameAndShowsTheLink)
     {
         SCOPED_TRACE (c.what);
         library->linkBlock (delay, lower.index);
-        editor().fillLibraryDropDown();
+        editor().getLibrary().fillLibraryDropDown();
         ASSERT_TRUE (showsMatch());
         c.act();
         settle();
@@ -374,36 +374,6 @@ TEST_F (EditorLibrary, SavingThePresetAsBlocksWritesOneFilePerBlock)
 }
 
 //==============================================================================
-TEST (EditorLibraryDrops, TheFileMustSuitThePanel)
-{
-    constexpr int effects = GridUnitContent::modeEffects, gateOut = GridUnitContent::modeGateOut;
-    struct Case
-    {
-        int mode, pageType, fileType;
-        const char* refusal;
-    };
-    const Case cases[] = {
-        { effects, 8, 8, "" },
-        { effects, 8, 34, "" },
-        { effects, 8, 35, "Block file is not a routable effect block." },
-        { effects, 8, 38, "Block file is not a routable effect block." },
-        { effects, 8, 39, "" },
-        { effects, 8, 40, "Block file is not a routable effect block." },
-        { GridUnitContent::modeControllers, 37, 37, "" },
-        { GridUnitContent::modeControllers, 37, 8, "Block file is not a Controller block." },
-        { gateOut, 35, 35, "" },
-        { gateOut, 35, 36, "Block file is not a NoiseGate block." },
-        { gateOut, 36, 35, "Block file is not a Output block." },
-        { gateOut, 8, 8, "" },
-        { GridUnitContent::modeLooper, 38, 8, "Block file is not a Looper block." },
-        { GridUnitContent::modeConfig, 0, 38, "" },
-        { GridUnitContent::modeFootswitches, 0, 8, "" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (EffectEditorContent::dropRefusal (c.mode, c.pageType, c.fileType), c.refusal)
-            << c.mode << " " << c.pageType << " " << c.fileType;
-}
-
 TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothing)
 {
     connectAndSettle();
@@ -423,12 +393,12 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
 
     ASSERT_TRUE (editor().isInterestedInFileDrag ({ delayPath }));
     editor().fileDragEnter ({ delayPath }, 0, 0);
-    EXPECT_TRUE (editor().isDropHighlighted());
-    EXPECT_EQ (editor().getDropArea(), dropDown().getBounds().expanded (2));
+    EXPECT_TRUE (editor().getFileDrop().isHighlighted());
+    EXPECT_EQ (editor().getFileDrop().getArea(), dropDown().getBounds().expanded (2));
 
     // An Input Noisegate block does not suit the Effects panel: refused, its entry stays in the library.
     editor().filesDropped ({ gatePath }, 0, 0);
-    EXPECT_FALSE (editor().isDropHighlighted());
+    EXPECT_FALSE (editor().getFileDrop().isHighlighted());
     EXPECT_EQ (prompts.getPrompts().back().title, "Block Libary Insert");
     EXPECT_EQ (lastMessage(), gatePath + ": Block file is not a routable effect block.");
     EXPECT_NE (entryNamed ("Dropped Gate"), nullptr);
