@@ -62,6 +62,11 @@ EditorBlockLibrary::Services libraryServicesOf (const ShellServices& shell)
     return { shell.blockLibrary, shell.effects, shell.presets, shell.texts, shell.settings };
 }
 
+EditorHeldReads::Services heldReadsServicesOf (const ShellServices& shell)
+{
+    return { shell.presets, shell.effects, shell.blockLibrary, shell.settings };
+}
+
 /** A read-only text that takes no keyboard focus. */
 void makeReadOnlyText (juce::TextEditor& editor)
 {
@@ -110,6 +115,12 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow, const Shell
     , directMessages (shell.midi)
     , library (libraryServicesOf (shell), libraryHost())
     , fileDrop (shell.blockLibrary, [this] (std::uint16_t entryIndex) { insertLibraryEntry (entryIndex); })
+    , heldReads (heldReadsServicesOf (shell),
+                 [this] (const juce::String& text, int timeMs)
+                 {
+                     if (auto* content = getContent())
+                         content->showBubbleMessage (text, timeMs);
+                 })
 {
     setWantsKeyboardFocus (true);
     loadSkin();

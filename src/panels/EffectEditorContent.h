@@ -5,6 +5,7 @@
 #include "panels/BlockFileDrop.h"
 #include "panels/EditorBlockLibrary.h"
 #include "panels/EditorDirectMessages.h"
+#include "panels/EditorHeldReads.h"
 #include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "panels/ShellServices.h"
@@ -242,14 +243,10 @@ public:
     void onSetParamDone();
     void refreshDependentParams();
     void updateModifierFlags();
-    /** initializationDone: reads the definitions cache; the unit's definitions when none match it, and the block
-       library when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
+    /** initializationDone: learns the unit's version; the definition walk and the library load it makes due wait
+        for the end of "Load Preset" (EditorHeldReads). */
     void checkBlockDefinitions();
-
-    /** Starts the definition walk and the library load that checkBlockDefinitions held back. */
-    void startHeldReads();
-    bool isDefinitionsReadHeld() const noexcept { return definitionsReadHeld; }
-    bool isLibraryLoadHeld() const noexcept { return libraryLoadHeld; }
+    const EditorHeldReads& getHeldReads() const noexcept { return heldReads; }
     void defineLooperPosition();
     void onTempoSet();
     void highlightSceneControls();
@@ -429,6 +426,7 @@ private:
     PendingParamValues pendingValues;
     EditorBlockLibrary library;
     BlockFileDrop fileDrop;
+    EditorHeldReads heldReads;
 
     juce::Image background;
     DisplayImageCache displayImages; // the skin pictures at the display's scale
@@ -443,8 +441,6 @@ private:
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
     PageTabStrip tabs;
-
-    bool definitionsReadHeld = false, libraryLoadHeld = false;
 
     bool routingPictureAllowed = false;
     std::unique_ptr<juce::GroupComponent> routingBorder;

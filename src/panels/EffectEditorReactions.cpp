@@ -231,7 +231,7 @@ void EffectEditorContent::handleCompletionCode (int code)
     if (code == completion::failureReported)
         if (const auto* load = machine ((int) NamedRequest::loadPreset);
             load != nullptr && load->running == 0 && load->endState == QavStateMachine::timedOut)
-            startHeldReads();
+            heldReads.startHeldReads();
 
     switch (reactionForCode (code))
     {
@@ -269,7 +269,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         routingPictureAllowed = true;
         redrawRoutingPictures();
         showEffect (0, false);
-        startHeldReads();
+        heldReads.startHeldReads();
         break;
 
     case Reaction::resyncStarted:
@@ -817,70 +817,13 @@ void EffectEditorContent::queryGraphIndex()
 //==============================================================================
 void EffectEditorContent::checkBlockDefinitions()
 {
-    if (services.presets == nullptr)
-        return;
-
     FirmwareVersionInfo version;
-    if (! services.presets->getFirmwareVersion (version))
+    if (services.presets == nullptr || ! services.presets->getFirmwareVersion (version))
         return;
 
     unitVersion = version;
     unitModel = version.modelByte;
-
-    if (services.effects != nullptr && services.settings != nullptr)
-    {
-        auto& effects = *services.effects;
-        effects.readDefinitionsCache (services.settings->effectDefsDir, unitModel);
-        if (effects.firmwareMajor != version.major || effects.firmwareMinor != version.minor)
-        {
-            effects.firmwareMajor = version.major;
-            effects.firmwareMinor = version.minor;
-            effects.clearDefinitions();
-        }
-
-        if (effects.getDefinitions().isEmpty())
-            definitionsReadHeld = true;
-    }
-
-    if (auto* libraryManager = services.blockLibrary)
-        if (libraryManager->deviceModel != (std::uint16_t) unitModel ||
-            libraryManager->deviceFirmwareMajor != (std::uint8_t) version.major ||
-            libraryManager->deviceFirmwareMinor != (std::uint8_t) version.minor)
-            libraryLoadHeld = true;
-
-    // Both requests come before "Load Preset" in the poll order, and a running request ends each tick's poll:
-    // started now, the definition walk (about 50 s on a first start) would keep the unit's preset off the
-    // screen until it ends. So they wait for the preset, and its end starts them.
-    const auto* load = machine ((int) NamedRequest::loadPreset);
-    if (load == nullptr || load->running == 0)
-        startHeldReads();
-}
-
-void EffectEditorContent::startHeldReads()
-{
-    if (services.presets == nullptr)
-        return;
-
-    if (std::exchange (definitionsReadHeld, false))
-    {
-        if (auto* content = getContent())
-            content->showBubbleMessage (
-                "Reading Block Definitions.\n\nThis occurs only when saved definitions do not match those in "
-                "the connected device.\n",
-                10000);
-        services.presets->queryParamDefinitions();
-    }
-
-    // The library learns the unit only when it is read for it: a load held and then lost to a dropped link is
-    // still seen as due by the next "Initialization".
-    if (std::exchange (libraryLoadHeld, false))
-        if (auto* libraryManager = services.blockLibrary)
-        {
-            libraryManager->deviceModel = (std::uint16_t) unitModel;
-            libraryManager->deviceFirmwareMajor = (std::uint8_t) unitVersion.major;
-            libraryManager->deviceFirmwareMinor = (std::uint8_t) unitVersion.minor;
-            services.presets->loadBlockLibrary();
-        }
+    heldReads.checkBlockDefinitions (version);
 }
 
 void EffectEditorContent::defineLooperPosition()

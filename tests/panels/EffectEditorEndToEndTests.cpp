@@ -88,7 +88,7 @@ TEST_F (EditorEndToEnd, AFirstStartShowsTheUnitsPresetBeforeReadingTheDefinition
 {
     startWithoutDefinitions();
     connect();
-    EXPECT_TRUE (editor().isDefinitionsReadHeld()) << "\"Load Preset\" runs: the walk waits for it";
+    EXPECT_TRUE (editor().getHeldReads().isDefinitionsReadHeld()) << "\"Load Preset\" runs: the walk waits for it";
 
     ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (19); }));
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0) << "the preset is on screen before the walk asks anything";
@@ -126,11 +126,11 @@ TEST_F (EditorEndToEnd, APresetLoadThatTimesOutStillLeadsToTheDefinitions)
     unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_QUERY_STATES, 3));
     openPorts();
     ASSERT_TRUE (tickUntil ([this] { return lastCode == 11; }));
-    ASSERT_TRUE (editor().isDefinitionsReadHeld());
+    ASSERT_TRUE (editor().getHeldReads().isDefinitionsReadHeld());
 
     ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_QUERY_STATES));
     EXPECT_FALSE (codes.contains (19));
-    EXPECT_FALSE (editor().isDefinitionsReadHeld());
+    EXPECT_FALSE (editor().getHeldReads().isDefinitionsReadHeld());
     ASSERT_TRUE (tickUntil ([this] { return receivedCount (SYSEX_GET_PARAM_INFO) > 0; }));
 }
 
