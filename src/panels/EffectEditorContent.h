@@ -6,6 +6,7 @@
 #include "panels/EditorBlockLibrary.h"
 #include "panels/EditorDirectMessages.h"
 #include "panels/EditorHeldReads.h"
+#include "panels/ModifierDialogReturn.h"
 #include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "panels/ShellServices.h"
@@ -409,19 +410,12 @@ private:
     int focusAfterRefresh = -1; // the control a rebuild focused, focused again once its values are read
     bool deferredBypass = false;
     juce::Colour sceneHighlightColour{ 0xffffcc00 };
-    bool sequencerWasOpen = false;
 
     juce::Colour modifierNormalText{ 0xff000000 }, modifierNormalBackground{ 0x00ffffff };
     juce::Colour modifierSelectedText{ 0xff000000 }, modifierSelectedBackground{ 0x00ffffff };
     juce::Colour modifierOverText{ 0xff000000 }, modifierOverBackground{ 0x00ffffff };
 
-    struct ModifierReturn
-    {
-        bool open = false;
-        std::uint16_t blockId = 0;
-        std::uint16_t paramId = 0;
-        bool toModifiersPage = false;
-    } modifierReturn;
+    ModifierDialogReturn modifierReturn;
 
     PendingParamValues pendingValues;
     EditorBlockLibrary library;

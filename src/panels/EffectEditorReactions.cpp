@@ -352,11 +352,8 @@ void EffectEditorContent::handleCompletionCode (int code)
     case Reaction::modifierValuesRead:
         setControlsEnabled (true);
         updateModifierFlags();
-        if (modifierReturn.open)
-        {
-            modifierReturn.open = false;
-            openModifierDialog (modifierReturn.blockId, modifierReturn.paramId, modifierReturn.paramId);
-        }
+        if (std::uint16_t blockId = 0, paramId = 0; modifierReturn.takeDialogToOpen (blockId, paramId))
+            openModifierDialog (blockId, paramId, paramId);
         break;
 
     case Reaction::tempoSet:
@@ -1000,18 +997,9 @@ void EffectEditorContent::returnFromDialogPage()
         services.presets->queryBlockStates();
     queryGraphIndex();
 
-    if (sequencerWasOpen)
-    {
-        sequencerWasOpen = false;
-        if (const int tab = findPageTab ("Sequencer"); tab >= 0)
+    if (const auto page = modifierReturn.takePageToShow(); page.isNotEmpty())
+        if (const int tab = findPageTab (page); tab >= 0)
             showPage (tab);
-    }
-    else if (modifierReturn.toModifiersPage)
-    {
-        modifierReturn.toModifiersPage = false;
-        if (const int tab = findPageTab ("Modifiers"); tab >= 0)
-            showPage (tab);
-    }
 }
 
 void EffectEditorContent::onXYToggleEvent (int event)

@@ -347,7 +347,7 @@ void EffectEditorContent::openModifierDialog (std::uint16_t blockId, std::uint16
 
     auto* content = getContent();
     if (content != nullptr && content->getSequencer() != nullptr && content->getSequencer()->isVisible())
-        sequencerWasOpen = true;
+        modifierReturn.openedOverSequencer();
     if (content != nullptr)
         content->closeVisibleDialogs();
 
@@ -361,7 +361,7 @@ void EffectEditorContent::openModifierFromLabel (QAVEffectParam& label)
     if (slot == nullptr || slot->blockId == 0 || services.presets == nullptr)
         return;
 
-    modifierReturn = { true, slot->blockId, slot->paramId, true };
+    modifierReturn.openFromModifiersPage (slot->blockId, slot->paramId);
     services.presets->queryModifierValues (slot->blockId, { slot->paramId });
 }
 
