@@ -1,8 +1,7 @@
 #include "panels/ControlUnitContent.h"
 
 #include "widgets/CommandTables.h"
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
+#include "panels/ShellPort.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
 #include "engine/PresetManager.h"
@@ -124,7 +123,7 @@ ControlUnitContent::Reaction ControlUnitContent::reactionForCode (int code)
 }
 
 //==============================================================================
-ControlUnitContent::ControlUnitContent (MainAppWindow* ownerWindow, const ShellServices& shellServices)
+ControlUnitContent::ControlUnitContent (ShellPort* ownerWindow, const ShellServices& shellServices)
     : services (shellServices)
     , owner (ownerWindow)
     , menuBarModel (shellServices.commandTarget, shellServices.commands)

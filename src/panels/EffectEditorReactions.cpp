@@ -1,7 +1,7 @@
 // The effect editor's reactions: completion codes of the named requests, the block grid's events, the dialogs'
 // results, the X/Y switch and the main window's pause switch, and the refreshes they lead to.
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"

@@ -1,7 +1,7 @@
 #include "app/BlockMenus.h"
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "app/Zr4MenuBarModel.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"

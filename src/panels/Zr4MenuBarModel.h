@@ -7,7 +7,7 @@
 
 namespace zr4
 {
-class Zr4CommandTarget;
+class CommandPort;
 
 //==============================================================================
 /**
@@ -30,9 +30,9 @@ public:
     static constexpr int numMenus = 5;
     static constexpr int blockMenuIndex = 1;
 
-    /** target: whose insert commands the Block menu's items invoke; null takes the program's command target.
+    /** target: whose insert commands the Block menu's items invoke; null takes the running application's.
         commands: the manager whose command items the menus hold; null takes the running application's. */
-    explicit Zr4MenuBarModel (Zr4CommandTarget* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
+    explicit Zr4MenuBarModel (CommandPort* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
     ~Zr4MenuBarModel() override;
 
     void buildAllMenus();
@@ -51,7 +51,7 @@ public:
 private:
     juce::ApplicationCommandManager* findCommandManager() const;
 
-    Zr4CommandTarget* commandTarget;
+    CommandPort* commandTarget;
     juce::ApplicationCommandManager* commands;
     std::array<std::unique_ptr<juce::PopupMenu>, numMenus> menus;
     juce::PopupMenu emptyMenu;
