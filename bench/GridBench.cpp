@@ -1,10 +1,12 @@
 // A full repaint of the main window's content (control unit, block grid with every cell filled, effect editor on a
-// full page) at the design size and at twice it, as a window twice as wide draws it; and the ticks from a knob's
-// event to the unit's receipt of its value. It opens a window: run it under xvfb-run.
+// full page) at the design size and at twice it, as a window twice as wide draws it; the effect editor's page alone;
+// the open tuner's CPU while readings stream in; and the ticks from a knob's event to the unit's receipt of its
+// value. It opens a window: run it under xvfb-run (a 2400x1500 screen holds the window at twice the design size).
 
 #include "link/ProtocolTables.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
+#include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/Zr4BlockComponent.h"
@@ -56,21 +58,34 @@ void startWithDelayPage (ShellOnVirtualUnit& shell)
     runUntilIdle (shell);
 }
 
-void FullRepaint (benchmark::State& state)
+/** As startWithDelayPage, with the grid's bottom row filled too, so every cell draws a block. */
+void startWithFullGrid (ShellOnVirtualUnit& shell)
 {
-    ShellOnVirtualUnit shell;
     startWithDelayPage (shell);
-
-    // Fill the bottom row too, so every cell draws a block.
     shell.presets->insertBlock ({ { 4, 0, 101 }, { 5, 0, 113 }, { 6, 0, 117 }, { 7, 0, 119 } });
     runUntilIdle (shell);
     shell.window->getContent()->getEffectEditor()->showEffect (delayBlock,
                                                                false); // inserting blocks left it without one
     runUntilIdle (shell);
+}
+
+/** The window sized so that its content is the design size times the scale, as a user who widens it gets. */
+void setContentScale (ShellOnVirtualUnit& shell, int scale)
+{
+    auto& window = *shell.window;
+    const auto border = window.getBorderThickness();
+    window.setSize (Zr4ContentComponent::designWidth * scale + border.getLeftAndRight(),
+                    Zr4ContentComponent::designHeight * scale + window.getTitleBarHeight() + border.getTopAndBottom());
+}
+
+void FullRepaint (benchmark::State& state)
+{
+    ShellOnVirtualUnit shell;
+    startWithFullGrid (shell);
 
     auto* content = shell.window->getContent();
     const int scale = (int) state.range (0);
-    content->setSize (Zr4ContentComponent::designWidth * scale, Zr4ContentComponent::designHeight * scale);
+    setContentScale (shell, scale);
 
     for (auto _ : state)
     {
@@ -88,6 +103,88 @@ void FullRepaint (benchmark::State& state)
 }
 
 BENCHMARK (FullRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// The effect editor's area of the window repainted alone (the Delay's first page, every control of it), as a page
+// switch or a resize of the editor draws it.
+void DelayPageRepaint (benchmark::State& state)
+{
+    ShellOnVirtualUnit shell;
+    startWithDelayPage (shell);
+
+    auto* content = shell.window->getContent();
+    setContentScale (shell, (int) state.range (0));
+    auto* editor = content->getEffectEditor();
+    const auto area = content->getLocalArea (editor, editor->getLocalBounds());
+
+    for (auto _ : state)
+    {
+        auto image = content->createComponentSnapshot (area, true, 1.0f);
+        benchmark::DoNotOptimize (image);
+    }
+
+    state.counters["page_widgets"] = (double) editor->getPageWidgets().size();
+    state.counters["width"] = area.getWidth();
+    state.counters["height"] = area.getHeight();
+}
+
+BENCHMARK (DelayPageRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// The tuner open over the Delay page for 5 s on the real clock while the unit sends readings: the needle moves on
+// every reading the bench sets (every 100 ms), the note and string every tenth, and the unit repeats its last
+// reading every 100 ms as it does by itself. The message loop runs between ticks, so the window paints what the
+// readings invalidate as the program does. Reports the process's CPU as a share of one core. The second argument 0
+// runs the same loop with the tuner closed: the ticks, the unit and the transport without the dialog's painting.
+void TunerReadings (benchmark::State& state)
+{
+    ShellOnVirtualUnit shell;
+    startWithDelayPage (shell);
+    setContentScale (shell, (int) state.range (0));
+    runUntilIdle (shell);
+
+    auto* tuner = shell.window->getContent()->getTuner();
+    const bool shown = state.range (1) != 0;
+    if (shown)
+        tuner->showTuner (1);
+
+    constexpr double runMs = 5000.0;
+    constexpr int readingEveryTicks = 10;
+    for (auto _ : state)
+    {
+        int ticks = 0, readings = 0;
+        const auto cpuBefore = processCpuMs();
+        const auto start = Clock::now();
+        auto next = start;
+        while (msSince (start) < runMs)
+        {
+            if (ticks++ % readingEveryTicks == 0)
+            {
+                const int step = readings++;
+                shell.unit->setTunerReading ((step / 10) % 12, (step / 10) % 6, 63 + (step % 7) * 3 - 9);
+            }
+
+            shell.tick();
+            next += std::chrono::milliseconds (MainAppWindow::tickIntervalMs);
+            const auto left = std::chrono::duration<double, std::milli> (next - Clock::now()).count();
+            if (left > 0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) left);
+        }
+
+        const double wallMs = msSince (start);
+        state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / wallMs;
+        state.counters["readings_per_s"] = 1000.0 * readings / wallMs;
+    }
+
+    if (shown)
+        tuner->closeTuner();
+    runUntilIdle (shell);
+}
+
+BENCHMARK (TunerReadings)
+    ->Args ({ 1, 1 })
+    ->Args ({ 2, 1 })
+    ->Args ({ 1, 0 })
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
 
 // The Delay's Time knob turned a step, its change message delivered as the message loop delivers it, then ticks on
 // the real clock until the unit has logged the PARAM_SET; at a unit latency of 0 and 1 ms.

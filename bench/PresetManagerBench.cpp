@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "app/MainAppWindow.h"
 #include "app/Zr4CommandTarget.h"
 #include "engine/PresetManager.h"
@@ -21,7 +22,6 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace zr4
 {
@@ -41,7 +41,7 @@ int ignoreXError (Display*, XErrorEvent*)
 }
 
 /** The main window over the virtual unit (1 ms latency), its boxes answered OK at once, ticked every 10 ms on the
-    real clock as its timer would. Needs a display (xvfb-run). */
+    real clock inside the program's message loop. Needs a display (xvfb-run). */
 struct ManagerOnVirtualUnit final : public juce::ChangeListener
 {
     ManagerOnVirtualUnit()
@@ -59,6 +59,8 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
         settings.promptManagerLoad = false;
         BuiltInSkin::load (skin);
         lookAndFeel.loadSkin (&skin);
+        // The program's default look: every component without one of its own draws (and places carets) in it.
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
         ShellServices services;
         services.midi = midi.get();
@@ -81,6 +83,7 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
     ~ManagerOnVirtualUnit() override
     {
         window.reset();
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
         commands.setFirstCommandTarget (nullptr);
         target.reset();
         midi.reset();
@@ -91,29 +94,17 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
         lastCode = presets->getNotification();
+        initialised = initialised || lastCode == 11;
         codes += lastCode == 107 ? 1 : 0;
     }
 
-    void tick()
-    {
-        midi->timerCallback();
-        window->timerCallback();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-    }
-
-    /** Ticks every 10 ms until the condition holds; the number of ticks. */
+    /** Runs the program's message loop with the window's 10 ms tick until the condition holds; the number of
+        ticks. */
     int tickUntil (const std::function<bool()>& condition, int maxTicks = 20000)
     {
-        auto next = Clock::now();
-        int ticks = 0;
-        while (! condition() && ticks < maxTicks)
-        {
-            std::this_thread::sleep_until (next);
-            next += std::chrono::milliseconds (MainAppWindow::tickIntervalMs);
-            tick();
-            ++ticks;
-        }
-        return ticks;
+        bench::CountedTick tick ([this] { window->timerCallback(); });
+        bench::runMessageLoop (tick, MainAppWindow::tickIntervalMs, condition, maxTicks);
+        return tick.ticks;
     }
 
     bool idle() const
@@ -126,7 +117,7 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
 
     void connectAndOpen()
     {
-        tickUntil ([this] { return lastCode == 11; });
+        tickUntil ([this] { return initialised; });
         tickUntil ([this] { return idle(); });
         target->invokeCommand (1302);
         tickUntil ([this] { return idle(); });
@@ -147,9 +138,12 @@ struct ManagerOnVirtualUnit final : public juce::ChangeListener
     std::unique_ptr<MainAppWindow> window;
     BankManagerListContent* manager = nullptr;
     int lastCode = 0, codes = 0;
+    bool initialised = false;
 };
 
-// Every slot of the unit cleared, then saved: 128 "Manage Preset" runs, each writing the empty preset.
+// Every slot of the unit cleared, then saved: 128 "Manage Preset" runs, each writing the empty preset. Ticks per
+// slot beside the time: the engine advances one step a tick, so they show whether a slot costs more ticks than its
+// steps.
 void SaveAllSlots (benchmark::State& state)
 {
     for (auto _ : state)
@@ -165,10 +159,12 @@ void SaveAllSlots (benchmark::State& state)
         shell.manager->confirmSave();
         const int ticks = shell.tickUntil ([&shell] { return shell.idle() && ! shell.manager->isRunActive(); }, 60000);
 
+        const double elapsed = msSince (start);
         state.counters["slots"] = shell.codes;
         state.counters["ticks"] = ticks;
-        state.counters["ms"] = msSince (start);
-        state.counters["ms_per_slot"] = msSince (start) / juce::jmax (1, shell.codes);
+        state.counters["ticks_per_slot"] = (double) ticks / juce::jmax (1, shell.codes);
+        state.counters["ms"] = elapsed;
+        state.counters["ms_per_slot"] = elapsed / juce::jmax (1, shell.codes);
         state.counters["messages"] = shell.unit->getNumReceived() - received;
     }
 }

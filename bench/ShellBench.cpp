@@ -1,10 +1,12 @@
 // The main window over the virtual unit on the real clock: start-up to "Initialization", idle CPU and the tick's
 // cost.
 
+#include "MessageLoop.h"
 #include "ShellOnVirtualUnit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <thread>
 
 namespace zr4
@@ -62,8 +64,10 @@ void StartUpToInitialised (benchmark::State& state)
     }
 }
 
-// Connected and idle for 10 s: the process's CPU time and the tick's cost.
-void IdleConnected (benchmark::State& state)
+// Connected and idle for 10 s, once every start-up request has ended (the first run on a machine also reads the
+// unit's definitions, which takes a minute, and caches them for the runs after it), in the program's own message
+// loop: the process's CPU time, the virtual unit's own thread's share of it, and the window tick's cost.
+void measureIdle (benchmark::State& state, bool tempoBeats)
 {
     for (auto _ : state)
     {
@@ -73,29 +77,69 @@ void IdleConnected (benchmark::State& state)
             shell.tick();
             std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
         }
+        for (int i = 0; i < 60000 && ! shell.requestsIdle(); ++i)
+        {
+            shell.tick();
+            std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
+        }
+
+        shell.unit->setTempoBeats (tempoBeats);
+        const auto cpuBefore = processCpuMs();
+        const auto unitBefore = threadCpuMs ("VirtualUnit");
+        const auto start = Clock::now();
+        CountedTick tick ([&shell] { shell.window->timerCallback(); });
+        runMessageLoop (
+            tick, MainAppWindow::tickIntervalMs, [start] { return msSince (start) >= 10000.0; },
+            std::numeric_limits<int>::max());
+
+        const double elapsed = msSince (start);
+        state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / elapsed;
+        state.counters["unit_cpu_percent"] = 100.0 * (threadCpuMs ("VirtualUnit") - unitBefore) / elapsed;
+        state.counters["tick_mean_us"] = 1000.0 * tick.totalMs / juce::jmax (1, tick.ticks);
+        state.counters["tick_max_us"] = 1000.0 * tick.worstMs;
+    }
+}
+
+void IdleConnected (benchmark::State& state)
+{
+    measureIdle (state, false);
+}
+
+// As the program runs its unit: a tempo beat every 500 ms (the preset's 120 BPM), each lighting the tempo and MIDI-in
+// LEDs for their hold.
+void IdleConnectedTempoBeats (benchmark::State& state)
+{
+    measureIdle (state, true);
+}
+
+// The floor under IdleConnected on this machine: an empty window of the main window's size in the same message loop,
+// alone (/0: the loop looks at its clock once a second) and with a 10 ms timer that does nothing (/1). What the
+// framework costs before the program does anything.
+void IdleFloor (benchmark::State& state)
+{
+    const bool ticking = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        XSetErrorHandler (ignoreXError);
+        juce::DocumentWindow window ("Floor", juce::Colours::black, juce::DocumentWindow::allButtons, true);
+        window.setSize (1024, 647);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2000); // shown and painted
 
         const auto cpuBefore = processCpuMs();
         const auto start = Clock::now();
-        auto next = start;
-        double total = 0.0, worst = 0.0;
-        int ticks = 0;
-        while (msSince (start) < 10000.0)
-        {
-            std::this_thread::sleep_until (next);
-            next += std::chrono::milliseconds (MainAppWindow::tickIntervalMs);
-            const double cost = shell.tick();
-            total += cost;
-            worst = std::max (worst, cost);
-            ++ticks;
-        }
+        CountedTick tick ([] {});
+        runMessageLoop (
+            tick, ticking ? MainAppWindow::tickIntervalMs : 1000, [start] { return msSince (start) >= 10000.0; },
+            std::numeric_limits<int>::max());
 
         state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / msSince (start);
-        state.counters["tick_mean_us"] = 1000.0 * total / ticks;
-        state.counters["tick_max_us"] = 1000.0 * worst;
     }
 }
 
 BENCHMARK (StartUpToInitialised)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (IdleConnected)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (IdleConnectedTempoBeats)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (IdleFloor)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace zr4

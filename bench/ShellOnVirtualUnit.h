@@ -40,6 +40,17 @@ inline double processCpuMs()
            usage.ru_stime.tv_usec / 1000.0;
 }
 
+/** CPU time of this process's thread of that name (as the thread named itself; Linux cuts it to 15 characters),
+    from the scheduler's own count in nanoseconds; 0 when no such thread runs. */
+inline double threadCpuMs (const juce::String& name)
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
+            return task.getChildFile ("schedstat").loadFileAsString().getLargeIntValue() / 1.0e6;
+
+    return 0.0;
+}
+
 // Xvfb runs without a window manager, so some atoms JUCE asks for do not exist; Xlib's default handler would end
 // the run on the error JUCE's own handler (installed only in an application) forgives.
 inline int ignoreXError (Display*, XErrorEvent*)
@@ -68,6 +79,8 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
         texts.defaultTexts = defaultTexts;
         BuiltInSkin::load (skin);
         lookAndFeel.loadSkin (&skin);
+        // The program's default look: every component without one of its own draws (and places carets) in it.
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
         controls.load (&skin);
         loadPageLayouts();
@@ -98,6 +111,7 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
     ~ShellOnVirtualUnit() override
     {
         window.reset();
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
         commands.setFirstCommandTarget (nullptr);
         target.reset();
         midi.reset();
@@ -121,6 +135,17 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
     }
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { lastCode = presets->getNotification(); }
+
+    /** No request runs and no completion code waits: after start-up this includes the walk that reads the unit's
+        definitions when the cache does not have them yet. */
+    bool requestsIdle() const
+    {
+        for (auto* machine : presets->getPollList())
+            if (machine->running != 0)
+                return false;
+
+        return ! presets->isNotificationPending();
+    }
 
     /** One tick as the timer runs it; returns its cost in ms. */
     double tick()

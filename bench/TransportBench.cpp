@@ -54,10 +54,10 @@ void requestRoundTrip (benchmark::State& state)
         SysExRequest request (juce::MidiMessage (queryVersion, sizeof (queryVersion)));
         link.midi.enqueueRequest (&request);
 
-        while (request.getState() == 0)
+        while (request.getState() == SysExRequest::pending)
             std::this_thread::yield();
 
-        if (request.getState() != 1)
+        if (request.getState() != SysExRequest::complete)
         {
             state.SkipWithError ("the request was not answered");
             break;

@@ -15,6 +15,7 @@ packages=(
     libcpp-httplib-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth xdotool imagemagick
+    python3
 )
 
 install_missing_packages()

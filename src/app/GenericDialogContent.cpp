@@ -178,7 +178,7 @@ bool GenericDialogContent::keyPressed (const juce::KeyPress& key)
 
 void GenericDialogContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (button != nullptr && source == button.get() && button->getEventCode() == 2)
+    if (button != nullptr && source == button.get() && button->getEventCode() == QAVEffectParam::toggledEvent)
         closeDialog();
 }
 

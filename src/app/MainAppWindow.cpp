@@ -3,20 +3,19 @@
 #include "app/Zr4EditApplication.h"
 
 #include "app/GenericDialogContent.h"
-#include "preferences/PreferencesDialogContent.h"
-#include "model/ProductInfo.h"
 #include "app/QAVAutoUpdate.h"
 #include "app/UpdateFeed.h"
 #include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
-#include "widgets/PresetListContent.h"
 #include "library/VyrChangeWindow.h"
 #include "link/MillisecondClock.h"
-#include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/ProductInfo.h"
+#include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
@@ -26,9 +25,10 @@
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
 #include "widgets/CommandIds.h"
-#include "model/PromptService.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SystemOpener.h"
 
@@ -643,7 +643,9 @@ void MainAppWindow::setDeviceConnected (bool connected)
     if (! connected)
         if (auto* editor = content->getEffectEditor())
             editor->setControlsEnabled (false);
-    if (auto* preferences = content->getPreferences())
+    // Hidden, the preferences show nothing: they take the link's state when they are shown, not 100 times a
+    // second.
+    if (auto* preferences = content->getPreferences(); preferences != nullptr && preferences->isVisible())
         preferences->refreshConnectionState();
 
     // The preset manager stays open without the unit: it keeps the user's pending changes until the link is back.

@@ -59,7 +59,7 @@ public:
     /** The quit handshake: false while "Editor Disconnect" runs or the preset manager is open. */
     bool canQuit();
 
-    /** 0 idle, 1 "Editor Disconnect" running, 2 disconnected (the command target sets 2 on code 111). */
+    /** 0 idle, 1 "Editor Disconnect" running, 2 disconnected (the command target sets 2 on editorDisconnectDone). */
     int quitState = 0;
 
     /** What the close button does: asks the application to quit. Tests may replace it. */

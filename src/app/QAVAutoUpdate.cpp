@@ -119,7 +119,9 @@ void QAVAutoUpdate::loadSkin()
             progressBar->setColour (juce::ProgressBar::foregroundColourId, skin::colour (*e, "foregroundColor"));
             progressBar->setColour (juce::ProgressBar::backgroundColourId, skin::colour (*e, "backgroundColor"));
             progressBar->setBounds (skin::rectangle (*e, "bounds"));
+            // Visible only while the progress shows: a visible bar runs a 30 ms timer whether it shows or not.
             place (*this, *progressBar);
+            progressBar->setVisible (false);
         }
         else if (name == "progressCancelButton")
         {
@@ -343,6 +345,8 @@ void QAVAutoUpdate::showProgressDialog (juce::Component* window)
 {
     juce::Component::SafePointer<QAVAutoUpdate> self (this);
     progressShowing = true;
+    if (progressBar != nullptr)
+        progressBar->setVisible (true);
 
     PromptService::getInstance().showDialogAsync (*this, "ZR4-Edit Update", dialogBackground, window,
                                                   [self] (int)
@@ -352,6 +356,8 @@ void QAVAutoUpdate::showProgressDialog (juce::Component* window)
 
                                                       // Closing the view ends the download at once.
                                                       self->progressShowing = false;
+                                                      if (self->progressBar != nullptr)
+                                                          self->progressBar->setVisible (false);
                                                       self->cancelDownload();
                                                   });
 }

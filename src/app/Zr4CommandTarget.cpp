@@ -1,30 +1,31 @@
 #include "app/Zr4CommandTarget.h"
 
-#include "widgets/CommandTables.h"
 #include "app/MainAppWindow.h"
-#include "preferences/PreferencesDialogContent.h"
-#include "model/ProductInfo.h"
+#include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
-#include "widgets/PresetListContent.h"
 #include "library/VyrChangeWindow.h"
+#include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
-#include "engine/PresetManager.h"
+#include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
-#include "link/BlockVocabulary.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
-#include "link/PresetLabels.h"
+#include "model/ProductInfo.h"
+#include "model/PromptService.h"
 #include "model/SnapshotList.h"
+#include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/CommandIds.h"
-#include "model/PromptService.h"
+#include "widgets/CommandTables.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/VyrFxReadout.h"
 
 namespace zr4
@@ -37,8 +38,30 @@ namespace
 // modifier edits, the effect graphs, "Get Tempo", "Query Block States", "Mute Outputs" and the layouts.
 bool leavesIdleAlone (int code)
 {
-    static const int codes[] = { 12, 13, 64, 65, 66,  67,  68,  69,  82,  83,  84,  85,
-                                 86, 87, 92, 93, 104, 105, 108, 109, 116, 117, 118, 119 };
+    static const int codes[] = { completion::queryCurrentPresetNumberStarted,
+                                 completion::queryCurrentPresetNumberDone,
+                                 completion::setParamStarted,
+                                 completion::setParamDone,
+                                 completion::setMultipleParamsStarted,
+                                 completion::setMultipleParamsDone,
+                                 completion::queryEffectGraphStarted,
+                                 completion::queryEffectGraphDone,
+                                 completion::modifierIdQueryAllStarted,
+                                 completion::modifierIdQueryAllDone,
+                                 completion::modifierIdQueryValuesStarted,
+                                 completion::modifierIdQueryValuesDone,
+                                 completion::setModifierStarted,
+                                 completion::setModifierDone,
+                                 completion::getTempoStarted,
+                                 completion::getTempoDone,
+                                 completion::queryBlockStatesStarted,
+                                 completion::queryBlockStatesDone,
+                                 completion::muteOutputsStarted,
+                                 completion::muteOutputsDone,
+                                 completion::setLayoutStarted,
+                                 completion::setLayoutDone,
+                                 completion::getLayoutStarted,
+                                 completion::getLayoutDone };
     for (auto c : codes)
         if (c == code)
             return true;
@@ -156,6 +179,46 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
     return s;
 }
 
+MenuInputs Zr4CommandTarget::getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const
+{
+    MenuInputs inputs;
+    const auto snapshot = takeSnapshot();
+    inputs.states.reserve ((size_t) commandIds.size());
+    for (auto id : commandIds)
+    {
+        const auto state = evaluateCommand (id, snapshot);
+        inputs.states.push_back ((std::uint8_t) ((state.enabled ? 1 : 0) | (state.ticked ? 2 : 0)));
+    }
+
+    if (! blockItems)
+        return inputs;
+
+    if (auto* pm = services.presets)
+    {
+        const auto& cells = pm->getGridCells();
+        for (int i = 0; i < cells.getNumPairs(); ++i)
+            inputs.blocks.push_back (cells.idAt (i));
+    }
+
+    auto* grid = content != nullptr ? content->getGrid() : nullptr;
+    inputs.blocks.push_back (grid != nullptr ? grid->getSelectedEffectId() : 0);
+    inputs.blocks.push_back (snapshot.modelCode);
+
+    if (auto* library = services.blockLibrary)
+    {
+        for (auto* entry : library->entries)
+        {
+            inputs.library.push_back (entry->index);
+            inputs.library.push_back (entry->effectType);
+            juce::String name;
+            entry->getName (name);
+            inputs.libraryNames.add (name);
+        }
+    }
+
+    return inputs;
+}
+
 void Zr4CommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
 {
     const int id = commandId & 0xffff;
@@ -183,11 +246,24 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
 {
     const int id = info.commandID & 0xffff;
     const int argument = (int) ((juce::uint32) info.commandID >> 16);
+
+    // Each group answers for its own ids only, so at most one of them acts.
+    const bool known = performPresetCommand (id) || performBlockCommand (id, argument) || performSceneCommand (id) ||
+                       performXYCommand (id) || performLibraryCommand (id) || performToolsCommand (id) ||
+                       performSettingsCommand (id) || performSnapshotCommand (id, argument) ||
+                       performHelpCommand (id) || performBrowserCommand (id);
+    if (! known)
+        showNotImplemented (id);
+
+    return true;
+}
+
+bool Zr4CommandTarget::performPresetCommand (int id)
+{
     auto* pm = services.presets;
 
     switch (id)
     {
-    // Preset
     case CommandIds::saveSnapshot:
         if (pm != nullptr)
             pm->exportPreset (127, 127, 2);
@@ -261,32 +337,19 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::previousPreset:
         changeToNeighbourPreset (-1);
         break;
+    default:
+        return false;
+    }
 
-    // Block, pages, scenes
-    case CommandIds::cutBlock:
-    case CommandIds::copyBlock:
-    case CommandIds::pasteBlock:
-    case CommandIds::deleteBlock:
-    case CommandIds::resetBlock:
-    case CommandIds::disconnectAll:
-    case CommandIds::bypassEngage:
-    case CommandIds::toggleXY:
-    case CommandIds::resetEffectType:
-    case CommandIds::bypassInAllScenes:
-    case CommandIds::engageInAllScenes:
-    case CommandIds::setXInAllScenes:
-    case CommandIds::setYInAllScenes:
-    case CommandIds::insertBlock:
-    case CommandIds::moveBlock:
-    case CommandIds::insertLibraryBlock:
-        performBlockCommand (id, argument);
-        break;
-    case CommandIds::nextPage:
-        showNeighbourPage (1);
-        break;
-    case CommandIds::previousPage:
-        showNeighbourPage (-1);
-        break;
+    return true;
+}
+
+bool Zr4CommandTarget::performSceneCommand (int id)
+{
+    auto* pm = services.presets;
+
+    switch (id)
+    {
     case CommandIds::copyScene:
         if (pm != nullptr)
             pm->captureSceneState (pm->sceneClipboard);
@@ -314,17 +377,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
         if (pm != nullptr)
             pm->bypassAllBlocks();
         break;
-    case CommandIds::copyXToY:
-    case CommandIds::copyYToX:
-    case CommandIds::swapXAndY:
-    case CommandIds::copyXToClipboard:
-    case CommandIds::copyYToClipboard:
-    case CommandIds::pasteClipboardToX:
-    case CommandIds::pasteClipboardToY:
-        performXYCommand (id);
-        break;
+    default:
+        return false;
+    }
 
-    // Block library
+    return true;
+}
+
+bool Zr4CommandTarget::performLibraryCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::saveLibraryBlock:
         saveLibraryBlock();
         break;
@@ -343,8 +406,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
         if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
             editor->showLibraryFolder();
         break;
+    default:
+        return false;
+    }
 
-    // Tools
+    return true;
+}
+
+bool Zr4CommandTarget::performToolsCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::botTool:
         if (mainWindow != nullptr)
             mainWindow->showBotToolNotice();
@@ -364,8 +436,19 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::sysexFileInfo:
         showSysexFileInfo();
         break;
+    default:
+        return false;
+    }
 
-    // Settings
+    return true;
+}
+
+bool Zr4CommandTarget::performSettingsCommand (int id)
+{
+    auto* pm = services.presets;
+
+    switch (id)
+    {
     case CommandIds::showPreferences:
         showPreferences();
         break;
@@ -389,8 +472,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::focusGrid:
         focusGrid();
         break;
+    default:
+        return false;
+    }
 
-    // Snapshots
+    return true;
+}
+
+bool Zr4CommandTarget::performSnapshotCommand (int id, int argument)
+{
+    switch (id)
+    {
     case CommandIds::showSnapshotsFolder:
         showSnapshotsFolder();
         break;
@@ -400,8 +492,17 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::loadSnapshot:
         loadSnapshot (argument);
         break;
+    default:
+        return false;
+    }
 
-    // Help
+    return true;
+}
+
+bool Zr4CommandTarget::performHelpCommand (int id)
+{
+    switch (id)
+    {
     case CommandIds::checkForUpdates:
         if (mainWindow != nullptr)
             mainWindow->checkForUpdates (true);
@@ -413,11 +514,8 @@ bool Zr4CommandTarget::perform (const InvocationInfo& info)
     case CommandIds::viewReleaseNotes:
         viewReleaseNotes();
         break;
-
     default:
-        if (! performBrowserCommand (id))
-            showNotImplemented (id);
-        break;
+        return false;
     }
 
     return true;
@@ -853,7 +951,7 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
              manager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (manager))
     {
-        // The manager closes to have the names refreshed; code 17 then reopens it, once.
+        // The manager closes to have the names refreshed; refreshPresetNamesDone then reopens it, once.
         if (manager->getSessionState() == BankManagerListContent::reloadRequested)
             openManagerAfterRefresh = true;
     }
@@ -870,10 +968,10 @@ void Zr4CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Zr4CommandTarget::updateIdleFlag (int code)
 {
-    if (code < 1 || code > 123 || leavesIdleAlone (code))
+    if (code < completion::failureReported || code > completion::getFootswitchGridDone || leavesIdleAlone (code))
         return;
 
-    idle = (code % 2) != 0;
+    idle = ! completion::isStartCode (code);
 }
 
 void Zr4CommandTarget::handleCompletionCode (int code)
@@ -883,12 +981,12 @@ void Zr4CommandTarget::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 8:
+    case completion::queryDeviceVersionStarted:
         if (services.midi != nullptr)
             services.midi->setPendingPresetFlag (true);
         break;
 
-    case 9:
+    case completion::queryDeviceVersionDone:
     {
         juce::String title, message;
         if (pm != nullptr && checkFirmwareVersion (*pm, title, message))
@@ -910,12 +1008,12 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    case 11:
+    case completion::initializationDone:
         if (services.midi != nullptr)
             services.midi->setPendingPresetFlag (false);
         break;
 
-    case 17:
+    case completion::refreshPresetNamesDone:
         if (openManagerAfterRefresh)
         {
             openManagerAfterRefresh = false;
@@ -923,7 +1021,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         }
         break;
 
-    case 111:
+    case completion::editorDisconnectDone:
         if (mainWindow != nullptr)
         {
             mainWindow->quitState = 2;
@@ -935,9 +1033,10 @@ void Zr4CommandTarget::handleCompletionCode (int code)
         break;
     }
 
-    // Menus show the new states once the idle flag allows commands again.
+    // Menus show the new states once the idle flag allows commands again. Most codes change none of them (a bank
+    // save sends two for every slot), so only a menu whose states differ is built again.
     if (idle && content != nullptr)
         if (auto* controlUnit = content->getControlUnit())
-            controlUnit->getMenuBarModel().buildAllMenus();
+            controlUnit->getMenuBarModel().refreshMenus();
 }
 } // namespace zr4

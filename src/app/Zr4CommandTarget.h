@@ -2,6 +2,7 @@
 
 #include "app/CommandRules.h"
 #include "link/FileNames.h"
+#include "panels/MenuInputs.h"
 #include "panels/ShellPort.h"
 #include "panels/ShellServices.h"
 #include "widgets/ScrollableListItem.h"
@@ -64,7 +65,7 @@ public:
     /** (blockId << 16) + 2000 when a main window exists and 100 <= blockId < 206; false otherwise. */
     bool invokeInsertBlock (std::uint16_t blockId) override;
     void invokeLibraryInsert (int entryIndex) override;
-    void invokeLoadSnapshot (int index);
+    void invokeLoadSnapshot (int index) override;
 
     /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file in the preset list;
         true when the file was a usable preset or bank. With rememberFolder the import folder becomes the file's
@@ -151,6 +152,10 @@ public:
     /** The state the rules see now. */
     CommandSnapshot takeSnapshot() const;
 
+    /** What a menu holding these commands shows now, every state from one snapshot; with blockItems also what
+        the Block menu's Insert and Library items offer. */
+    MenuInputs getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const override;
+
     bool isIdle() const noexcept { return idle; }
 
     /** Runs at once what a completion code asked to run after the tick (the reopening of the preset manager,
@@ -178,8 +183,17 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void performBlockCommand (int id, int argument);
-    void performXYCommand (int id);
+    /** The command groups perform() hands an id to; each is true when the id is one of its own, whether or not
+        its command could act. */
+    bool performPresetCommand (int id);
+    bool performBlockCommand (int id, int argument);
+    bool performSceneCommand (int id);
+    bool performXYCommand (int id);
+    bool performLibraryCommand (int id);
+    bool performToolsCommand (int id);
+    bool performSettingsCommand (int id);
+    bool performSnapshotCommand (int id, int argument);
+    bool performHelpCommand (int id);
     void startLibrarySave (int mode);
     void openPresetReadoutEditor (const juce::String& skinName);
     void focusGrid();

@@ -6,13 +6,13 @@
 #include "link/BlockVocabulary.h"
 #include "model/LanguageTexts.h"
 #include "model/ModifierSlot.h"
+#include "model/PromptService.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/CommandIds.h"
-#include "model/PromptService.h"
 
 namespace zr4
 {
@@ -74,7 +74,7 @@ void markBothSidesStale (EffectManager* effects, std::uint16_t blockId)
 } // namespace
 
 //==============================================================================
-void Zr4CommandTarget::performBlockCommand (int id, int argument)
+bool Zr4CommandTarget::performBlockCommand (int id, int argument)
 {
     auto* pm = services.presets;
     auto* grid = content != nullptr ? content->getGrid() : nullptr;
@@ -134,22 +134,33 @@ void Zr4CommandTarget::performBlockCommand (int id, int argument)
     case CommandIds::insertLibraryBlock:
         insertLibraryBlock (argument);
         break;
-    default:
+    case CommandIds::nextPage:
+        showNeighbourPage (1);
         break;
+    case CommandIds::previousPage:
+        showNeighbourPage (-1);
+        break;
+    default:
+        return false;
     }
+
+    return true;
 }
 
-void Zr4CommandTarget::performXYCommand (int id)
+bool Zr4CommandTarget::performXYCommand (int id)
 {
+    if (id < CommandIds::copyXToY || id > CommandIds::pasteClipboardToY)
+        return false;
+
     auto* pm = services.presets;
     auto* grid = content != nullptr ? content->getGrid() : nullptr;
     if (pm == nullptr || grid == nullptr)
-        return;
+        return true;
 
     const auto cell = findCell (*grid);
     const auto block = blockOfCell (*grid, cell);
     if (! cell.selected || cell.index() == 255 || block == 0)
-        return;
+        return true;
 
     switch (id)
     {
@@ -173,6 +184,8 @@ void Zr4CommandTarget::performXYCommand (int id)
     default:
         break;
     }
+
+    return true;
 }
 
 //==============================================================================

@@ -71,7 +71,7 @@ bool DeviceManager::queueRequest (SysExRequest* request)
 
     // A request the transport cannot take would block the FIFO for ever: it is settled as not sent.
     if (! transport->enqueueRequest (request))
-        request->setState (2);
+        request->setState (SysExRequest::unanswered);
 
     return true;
 }
@@ -104,10 +104,10 @@ void DeviceManager::processReplies()
     const int state = front->getState();
 
     // The front blocks everything behind it, so replies are handled strictly in the order asked.
-    if (state == 0)
+    if (state == SysExRequest::pending)
         return;
 
-    if (state == 1 && ! preDispatchReply (*front))
+    if (state == SysExRequest::complete && ! preDispatchReply (*front))
         dispatchReply (*front);
 
     fifo.pop_front();

@@ -107,9 +107,8 @@ void PresetManager::buildRequestTable()
         if (row.nameArgument != nullptr)
             machine.setNameArgument (row.nameArgument);
 
-        if (row.steps != nullptr)
-            for (const auto& token : juce::StringArray::fromTokens (row.steps, false))
-                machine.addStep (token.getIntValue(), ! token.endsWithChar ('*'));
+        for (const auto& step : row.steps)
+            machine.addStep (step.id, step.required);
     }
 
     std::vector<const NamedRequestRow*> order;
@@ -272,7 +271,7 @@ bool PresetManager::ownsOutstanding (const PresetStateMachine& machine) const no
 
 bool PresetManager::isOutstandingSettled() const
 {
-    return outstanding.request != nullptr && outstanding.request->getState() != 0 &&
+    return outstanding.request != nullptr && outstanding.request->getState() != SysExRequest::pending &&
            (outstanding.request->ownerFlags & settled) != 0;
 }
 
@@ -281,7 +280,7 @@ void PresetManager::settleOutstanding()
     auto transaction = std::move (outstanding);
     outstanding = {};
 
-    const bool complete = transaction.request->getState() == 1;
+    const bool complete = transaction.request->getState() == SysExRequest::complete;
     const bool refused = complete && isRefusedSave (*transaction.request);
     delete transaction.request;
 
@@ -392,18 +391,18 @@ void PresetManager::showNextAlert()
     alerts.pop_front();
     alertShowing = true;
 
-    // Code 1 tells the panels waiting for the failed request's done code that it will not come.
+    // failureReported tells the panels waiting for the failed request's done code that it will not come.
     juce::WeakReference<PresetManager> self (this);
-    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, alert.title, alert.message,
-                                                   "OK",
-                                                   [self]
-                                                   {
-                                                       if (auto* engine = self.get())
-                                                       {
-                                                           engine->alertShowing = false;
-                                                           engine->setNotification (1, false, false);
-                                                       }
-                                                   });
+    PromptService::getInstance().showMessageAsync (
+        juce::MessageBoxIconType::WarningIcon, alert.title, alert.message, "OK",
+        [self]
+        {
+            if (auto* engine = self.get())
+            {
+                engine->alertShowing = false;
+                engine->setNotification (completion::failureReported, false, false);
+            }
+        });
 }
 
 void PresetManager::endRunUi (PresetStateMachine& machine)
@@ -518,7 +517,8 @@ std::uint8_t PresetManager::connectedModel() const
 bool PresetManager::preDispatchReply (const SysExRequest& request)
 {
     const auto& message = request.requestMessage;
-    if (request.getState() != 1 || message.getRawDataSize() <= 5 || message.getRawData()[0] != 0xf0)
+    if (request.getState() != SysExRequest::complete || message.getRawDataSize() <= 5 ||
+        message.getRawData()[0] != 0xf0)
         return false;
 
     switch (message.getRawData()[5])

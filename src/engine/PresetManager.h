@@ -55,7 +55,7 @@ struct XyClipboard
     starts while another's answer is pending waits at its first step until that answer has settled; the
     answer, or its time-out, always goes to the run that asked, and a run that was restarted or ended
     meanwhile simply drops it. A time-out is tried three times; then a required step ends its request
-    with an alert ("Communication time-out: ...") and completion code 1 once the alert is dismissed, and
+    with an alert ("Communication time-out: ...") and completion::failureReported once the alert is dismissed, and
     an optional step is skipped. A request that fails locally (a paste the unit cannot take) shows its own
     alert and ends the same way. No request is stepped while such an alert is up, and alerts go through
     the prompt service asynchronously, so nothing modal runs inside the tick.
@@ -97,7 +97,7 @@ public:
     /** Stores a completion code; a code not yet broadcast is replaced. */
     void setNotification (int code, bool isRequest, bool isStart);
 
-    /** The last completion code (2-127, or 1 after a reported failure) and its flags. */
+    /** The last completion code (a request's start or done code, or failureReported) and its flags. */
     int getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const;
     int getNotification() const;
     bool isNotificationPending() const;
@@ -277,6 +277,8 @@ private:
     //==============================================================================
     void buildRequestTable();
     void runStep (PresetStateMachine& machine);
+    struct StepHandlers; // the handler of each step, named for it
+
     StepResult runAction (PresetStateMachine& machine, int stepId);
     void followUp (PresetStateMachine& machine, StepResult result);
     bool ownsOutstanding (const PresetStateMachine& machine) const noexcept;

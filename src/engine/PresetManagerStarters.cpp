@@ -679,8 +679,8 @@ bool PresetManager::setSceneBlockXY (std::uint16_t blockId, int state)
 bool PresetManager::startXYClipboard (std::uint16_t blockId, bool copyCodes, const std::vector<int>& steps)
 {
     auto& m = getMachine (NamedRequest::xyClipboard);
-    m.startCode = copyCodes ? 78 : 80;
-    m.doneCode = m.startCode + 1;
+    m.startCode = copyCodes ? completion::xyCopyStarted : completion::xyPasteStarted;
+    m.doneCode = copyCodes ? completion::xyCopyDone : completion::xyPasteDone;
     m.clearSteps();
 
     for (auto id : steps)

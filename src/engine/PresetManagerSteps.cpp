@@ -10,6 +10,7 @@
 #include "model/EffectManager.h"
 #include "model/Zr4BlockLibraryManager.h"
 
+#include <array>
 #include <cstring>
 
 namespace zr4
@@ -20,6 +21,8 @@ constexpr int lastDefinedEffectType = 42; // 43 to 47 are footswitch functions, 
 constexpr int numModifierFields = 15;
 constexpr std::uint16_t bypassParam = 255;
 constexpr std::uint16_t allModifiers = 127;
+constexpr int allLayoutItems = 127;
+constexpr std::uint16_t inputBlockId = 139, outputPreBlockId = 140, outputPostBlockId = 173;
 
 /** The commit of a list step: its first item has been carried out. */
 template <typename T>
@@ -39,236 +42,237 @@ bool isBlockInstance (std::uint16_t blockId)
 } // namespace
 
 //==============================================================================
-// Every step but the first waits while any request is in flight; the first posts its start code on every
-// tick until the channel is free. Steps that consume a list or walk a cursor keep their item until its
-// request has completed (the commit), so a retry after a time-out sends the same item again.
-PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int stepId)
+/*
+    The handler of each step, named for it. Every handler but those of the first and the last step runs
+    only while no request is in flight (runAction). Steps that consume a list or walk a cursor keep their
+    item until its request has completed (the commit), so a retry after a time-out sends the same item again.
+*/
+struct PresetManager::StepHandlers
 {
-    if (stepId == step::beginCommunications)
-    {
-        if (m.startCode != 0)
-            setNotification (m.startCode, true, true);
+    using Handler = StepResult (*) (PresetManager&, PresetStateMachine&);
 
-        return StepResult::done;
+    //==============================================================================
+    // Requests that take nothing from the machine.
+    template <SysExRequest* (DeviceManager::*request)()>
+    static StepResult ask (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, (pm.*request)());
     }
 
-    if (outstanding.request != nullptr)
-        return StepResult::blocked;
-
-    switch (stepId)
+    template <typename T>
+    static StepResult askNextOf (PresetManager& pm, PresetStateMachine& m, std::vector<T>& list,
+                                 SysExRequest* (DeviceManager::*request) (const T*) )
     {
-    case step::completeCommunications:
-        if (m.doneCode != 0)
-            setNotification (m.doneCode, true, false);
+        if (list.empty())
+            return StepResult::done;
+
+        const auto item = list.front();
+        return pm.issue (m, (pm.*request) (&item), takeFirst (list));
+    }
+
+    static StepResult nothing (PresetManager&, PresetStateMachine&) { return StepResult::done; }
+
+    //==============================================================================
+    static StepResult completeCommunications (PresetManager& pm, PresetStateMachine& m)
+    {
+        if (m.doneCode != completion::none)
+            pm.setNotification (m.doneCode, true, false);
 
         m.finish (QavStateMachine::done);
         return StepResult::decided;
+    }
 
-    case step::loopStart:
-        return StepResult::done;
-
-    case step::loopEnd:
+    static StepResult loopEnd (PresetManager&, PresetStateMachine& m)
+    {
         ++m.loopIndex;
         return StepResult::done;
+    }
 
-    case step::queryDeviceModel:
-        return issue (m, requestWhoAmI());
+    static StepResult queryDeviceVersion (PresetManager& pm, PresetStateMachine& m) { return pm.queryVersionStep (m); }
 
-    case step::queryDeviceVersion:
-        return queryVersionStep (m);
+    static StepResult presetQueryStates (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.issueBuilt ([] (SysExRequest& r) { return buildQueryStatesRequest (r); }));
+    }
 
-    case step::getAllPatchNames:
-        return issue (m, requestPresetNames());
-
-    case step::getCurrentPatchNum:
-        return issue (m, requestPresetNumber());
-
-    case step::getCurrentSceneNum:
-        return issue (m, requestCurrentScene());
-
-    case step::configMidiChannel:
-        return issue (m, requestMidiChannel());
-
-    case step::configDisplayOffset:
-        return issue (m, requestConfig());
-
-    case step::presetQueryGrid:
-        return issue (m, requestGrid());
-
-    case step::presetQueryCpuUsage:
-        return issue (m, requestCpuLoad());
-
-    case step::presetQueryStates:
-        return issue (m, issueBuilt ([] (SysExRequest& r) { return buildQueryStatesRequest (r); }));
-
-    case step::presetQueryFlags:
-        return issue (m, requestFlags());
-
-    case step::presetQueryName:
-        return issue (m, requestPresetName());
-
-    case step::presetStoreName:
+    static StepResult presetStoreName (PresetManager& pm, PresetStateMachine& m)
     {
         juce::String name;
-        getCurrentPresetName (name);
-        setPresetNameAt (m.bank * 128 + m.program, name);
+        pm.getCurrentPresetName (name);
+        pm.setPresetNameAt (m.bank * 128 + m.program, name);
         return StepResult::done;
     }
 
-    case step::presetRename:
-        return issue (m, requestSetName (m.nameArgument));
-
-    case step::presetPatchDump:
+    static StepResult presetRename (PresetManager& pm, PresetStateMachine& m)
     {
-        const int bank = m.bank, program = m.program;
-        return issue (m, issueBuilt ([=] (SysExRequest& r) { return buildPatchDumpRequest (r, bank, program); }));
+        return pm.issue (m, pm.requestSetName (m.nameArgument));
     }
 
-    case step::presetPasteInit:
-        return pasteInit (m, true);
+    static StepResult presetPatchDump (PresetManager& pm, PresetStateMachine& m)
+    {
+        const int bank = m.bank, program = m.program;
+        return pm.issue (m, pm.issueBuilt ([=] (SysExRequest& r) { return buildPatchDumpRequest (r, bank, program); }));
+    }
 
-    case step::presetPasteCheck:
-    case step::blockPasteCheck:
-        return pasteCheck (m);
+    static StepResult presetPasteInit (PresetManager& pm, PresetStateMachine& m) { return pm.pasteInit (m, true); }
+    static StepResult pasteCheck (PresetManager& pm, PresetStateMachine& m) { return pm.pasteCheck (m); }
 
-    case step::presetSave:
-        return issue (m, requestSavePatch (m.bank, m.program));
+    static StepResult presetSave (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestSavePatch (m.bank, m.program));
+    }
 
-    case step::presetRecall:
-        return issue (m, requestRecallPatch (m.bank, m.program));
+    static StepResult presetRecall (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestRecallPatch (m.bank, m.program));
+    }
 
-    case step::effectDelete:
-        return issue (m, requestPlaceEffect (m.cell, 0));
+    //==============================================================================
+    // Blocks in the grid.
+    static StepResult effectDelete (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestPlaceEffect (m.cell, 0));
+    }
 
-    case step::effectDeleteAll:
-        return gridScan (m, false, [this] (int cell, std::uint16_t) { return requestPlaceEffect (cell, 0); });
+    static StepResult effectDeleteAll (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.gridScan (m, false, [&pm] (int cell, std::uint16_t) { return pm.requestPlaceEffect (cell, 0); });
+    }
 
-    case step::effectInitialize:
-        return issue (m, requestSetDefaults (m.blockId));
+    static StepResult effectInitialize (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestSetDefaults (m.blockId));
+    }
 
-    case step::effectInitializeAll:
+    static StepResult effectInitializeAll (PresetManager& pm, PresetStateMachine& m)
     {
         const auto result =
-            gridScan (m, true, [this] (int, std::uint16_t blockId) { return requestSetDefaults (blockId); });
+            pm.gridScan (m, true, [&pm] (int, std::uint16_t blockId) { return pm.requestSetDefaults (blockId); });
 
         // Every block is back at its defaults: what the model knew of them is gone.
-        if (result == StepResult::done && m.cellCursor == 0 && effectModel != nullptr)
+        if (result == StepResult::done && m.cellCursor == 0 && pm.effectModel != nullptr)
         {
-            effectModel->resetEffectStates();
-            effectModel->clearAllModifiers();
-            effectModel->clearBlockParamRecords();
+            pm.effectModel->resetEffectStates();
+            pm.effectModel->clearAllModifiers();
+            pm.effectModel->clearBlockParamRecords();
         }
 
         return result;
     }
 
-    case step::effectInitializeInput:
-        return issue (m, requestSetDefaults (139));
+    template <std::uint16_t blockId>
+    static StepResult initializeFixedBlock (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestSetDefaults (blockId));
+    }
 
-    case step::effectInitializeOutput1:
-        return issue (m, requestSetDefaults (140));
-
-    case step::effectInitializeOutput2:
-        return issue (m, requestSetDefaults (173));
-
-    case step::effectInsert:
+    static StepResult effectInsert (PresetManager& pm, PresetStateMachine& m)
     {
         if (m.insertions.empty())
             return StepResult::done;
 
         const auto insertion = m.insertions.front();
-        return issue (m, requestPlaceEffect (insertion.cell, insertion.blockId), takeFirst (m.insertions));
+        return pm.issue (m, pm.requestPlaceEffect (insertion.cell, insertion.blockId), takeFirst (m.insertions));
     }
 
-    case step::effectMove:
+    static StepResult effectMove (PresetManager& pm, PresetStateMachine& m)
     {
         const std::uint8_t item[3] = { m.moveA, m.moveB, m.cell };
-        return issue (m, requestMoveEffect (item));
+        return pm.issue (m, pm.requestMoveEffect (item));
     }
 
-    case step::effectBypass:
+    static StepResult effectBypass (PresetManager& pm, PresetStateMachine& m)
     {
         const ParamSetArgs args{ m.blockId, bypassParam, m.value, 1 };
-        return issue (m, requestParamSet (&args));
+        return pm.issue (m, pm.requestParamSet (&args));
     }
 
-    case step::effectGetGraph:
-        return issue (m, requestGraph());
+    static StepResult effectGetGraphN (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestGraphN (m.graphIndex));
+    }
 
-    case step::effectGetGraphN:
-        return issue (m, requestGraphN (m.graphIndex));
+    static StepResult effectSetXY (PresetManager& pm, PresetStateMachine& m) { return setXYFromList (pm, m, true); }
 
-    case step::effectSetXY:
-    case step::sceneSetXY:
+    // scene_set_xy leaves its entry in the list: every pass of the scene loop sets it again.
+    static StepResult sceneSetXY (PresetManager& pm, PresetStateMachine& m) { return setXYFromList (pm, m, false); }
+
+    static StepResult setXYFromList (PresetManager& pm, PresetStateMachine& m, bool consume)
     {
         if (m.xyRecords.empty())
             return StepResult::done;
 
-        // scene_set_xy leaves its entry in the list: every pass of the scene loop sets it again.
-        xyRecord = m.xyRecords.front();
-        return issue (m, requestXY (&xyRecord),
-                      stepId == step::effectSetXY ? takeFirst (m.xyRecords) : std::function<void()>());
+        pm.xyRecord = m.xyRecords.front();
+        return pm.issue (m, pm.requestXY (&pm.xyRecord), consume ? takeFirst (m.xyRecords) : std::function<void()>());
     }
 
-    case step::presetSetToX:
-    case step::presetSetToY:
+    static StepResult presetSetToX (PresetManager& pm, PresetStateMachine& m) { return setEveryBlockTo (pm, m, 0); }
+    static StepResult presetSetToY (PresetManager& pm, PresetStateMachine& m) { return setEveryBlockTo (pm, m, 1); }
+
+    static StepResult setEveryBlockTo (PresetManager& pm, PresetStateMachine& m, std::uint8_t side)
     {
-        const auto side = (std::uint8_t) (stepId == step::presetSetToX ? 0 : 1);
-        return gridScan (m, true,
-                         [this, side] (int, std::uint16_t blockId)
-                         {
-                             const XyArgs args{ blockId, side, 1 };
-                             return requestXY (&args);
-                         });
+        return pm.gridScan (m, true,
+                            [&pm, side] (int, std::uint16_t blockId)
+                            {
+                                const XyArgs args{ blockId, side, 1 };
+                                return pm.requestXY (&args);
+                            });
     }
 
-    case step::effectEdit:
-        return issue (m, requestEditEffect (m.blockId));
+    static StepResult effectEdit (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestEditEffect (m.blockId));
+    }
 
-    case step::blockConnect:
+    static StepResult blockConnect (PresetManager& pm, PresetStateMachine& m)
     {
         if (m.connections.empty())
             return StepResult::done;
 
         const auto& connection = m.connections.front();
         const std::uint8_t item[3] = { connection.fromCell, connection.toCell, connection.connect };
-        return issue (m, requestConnectEffect (item), takeFirst (m.connections));
+        return pm.issue (m, pm.requestConnectEffect (item), takeFirst (m.connections));
     }
 
-    case step::getParamStrings:
-    case step::getParamInfo:
-        return definitionWalk (m, stepId == step::getParamStrings);
+    static StepResult getParamStrings (PresetManager& pm, PresetStateMachine& m) { return pm.definitionWalk (m, true); }
 
-    case step::effectGetAllParams:
-        return issue (m, requestAllParams (m.blockId));
+    static StepResult getParamInfo (PresetManager& pm, PresetStateMachine& m) { return pm.definitionWalk (m, false); }
 
-    case step::modifierDump:
-        return issue (m, requestModifierDump (m.blockId));
-
-    case step::blockCopyToClipboard:
+    static StepResult effectGetAllParams (PresetManager& pm, PresetStateMachine& m)
     {
-        blockClipboard.blockId = m.blockId;
-        blockClipboard.data.reset();
-        blockClipboard.records.clear();
+        return pm.issue (m, pm.requestAllParams (m.blockId));
+    }
 
-        if (effectModel != nullptr)
+    static StepResult modifierDump (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestModifierDump (m.blockId));
+    }
+
+    //==============================================================================
+    // Copying and pasting blocks.
+    static StepResult blockCopyToClipboard (PresetManager& pm, PresetStateMachine& m)
+    {
+        auto& clip = pm.blockClipboard;
+        clip.blockId = m.blockId;
+        clip.data.reset();
+        clip.records.clear();
+
+        if (pm.effectModel != nullptr)
         {
-            if (auto* state = effectModel->findEffectState (m.blockId))
-                blockClipboard.data = state->rawData;
+            if (auto* state = pm.effectModel->findEffectState (m.blockId))
+                clip.data = state->rawData;
 
             juce::Array<BlockParamRecord> records;
-            effectModel->copyBlockParamRecords (m.blockId, records);
-            blockClipboard.records.assign (records.begin(), records.end());
+            pm.effectModel->copyBlockParamRecords (m.blockId, records);
+            clip.records.assign (records.begin(), records.end());
         }
 
         return StepResult::done;
     }
 
-    case step::blockPasteInit:
-        return pasteInit (m, false);
+    static StepResult blockPasteInit (PresetManager& pm, PresetStateMachine& m) { return pm.pasteInit (m, false); }
 
-    case step::blockPasteModifier:
-    case step::swapBlockModifiersPaste:
+    static StepResult pasteNextModifier (PresetManager& pm, PresetStateMachine& m)
     {
         if (m.modifierRecords.empty())
             return StepResult::done;
@@ -278,248 +282,287 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
         args.modifierId = (std::uint16_t) (record.blockId & 0xffff);
         args.count = (std::uint8_t) juce::jmin<std::uint32_t> (record.valueCount, numModifierFields);
         std::copy (std::begin (record.values), std::end (record.values), args.values);
-        return issue (m, requestModifier (&args), takeFirst (m.modifierRecords));
+        return pm.issue (m, pm.requestModifier (&args), takeFirst (m.modifierRecords));
     }
 
-    case step::swapBlockModifiersCopy:
+    static StepResult swapBlockModifiersCopy (PresetManager& pm, PresetStateMachine& m)
     {
         m.modifierRecords.clear();
-        if (effectModel != nullptr)
+        if (pm.effectModel != nullptr)
         {
             juce::Array<BlockParamRecord> records;
-            effectModel->copyBlockParamRecords (m.blockId, records);
+            pm.effectModel->copyBlockParamRecords (m.blockId, records);
             m.modifierRecords.assign (records.begin(), records.end());
         }
 
         return StepResult::done;
     }
 
-    case step::presetParamDumpInit:
-    case step::presetGetAllParamsInit:
-        m.blockIterator = IdListIterator (getGridCells(), 0);
+    //==============================================================================
+    // Reading and setting parameters.
+    static StepResult startBlockIterator (PresetManager& pm, PresetStateMachine& m)
+    {
+        m.blockIterator = IdListIterator (pm.getGridCells(), 0);
         return StepResult::done;
+    }
 
-    case step::presetParamDump:
-        return blockIteratorStep (m);
+    static StepResult presetParamDump (PresetManager& pm, PresetStateMachine& m) { return pm.blockIteratorStep (m); }
 
-    case step::presetGetAllParamsNext:
-        return nextLibraryBlock (m);
+    static StepResult presetGetAllParamsNext (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.nextLibraryBlock (m);
+    }
 
-    case step::effectParamDump:
-        return effectParamDump (m);
+    static StepResult effectParamDump (PresetManager& pm, PresetStateMachine& m) { return pm.effectParamDump (m); }
 
-    case step::setParam:
+    static StepResult setParam (PresetManager& pm, PresetStateMachine& m)
     {
         const ParamSetArgs args{ m.blockId, m.paramId, m.value, (std::uint8_t) m.paramMode };
-        return issue (m, requestParamSet (&args));
+        return pm.issue (m, pm.requestParamSet (&args));
     }
 
-    case step::setParams:
+    static StepResult setParams (PresetManager& pm, PresetStateMachine& m)
     {
-        if (m.paramSets.empty())
-            return StepResult::done;
-
-        const auto args = m.paramSets.front();
-        return issue (m, requestParamSet (&args), takeFirst (m.paramSets));
+        return askNextOf (pm, m, m.paramSets, &DeviceManager::requestParamSet);
     }
 
-    case step::setParamDirect:
+    static StepResult setParamDirect (PresetManager& pm, PresetStateMachine& m)
     {
         const ParamDirectArgs args{ m.blockId, m.paramId, m.directValue };
-        return issue (m, requestParamDirect (&args));
+        return pm.issue (m, pm.requestParamDirect (&args));
     }
 
-    case step::sceneChange:
-        return issue (m, requestSetScene (m.scene));
+    //==============================================================================
+    // Scenes.
+    static StepResult sceneChange (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestSetScene (m.scene));
+    }
 
-    case step::sceneGetParameters:
-    case step::sceneSetParameters:
-        appendSceneParameters (m, stepId == step::sceneGetParameters);
+    static StepResult sceneGetParameters (PresetManager& pm, PresetStateMachine& m)
+    {
+        pm.appendSceneParameters (m, true);
         return StepResult::done;
+    }
 
-    case step::scenePasteXY:
+    static StepResult sceneSetParameters (PresetManager& pm, PresetStateMachine& m)
     {
-        if (m.sceneRecord.xyList.empty())
+        pm.appendSceneParameters (m, false);
+        return StepResult::done;
+    }
+
+    static StepResult scenePasteXY (PresetManager& pm, PresetStateMachine& m)
+    {
+        auto& list = m.sceneRecord.xyList;
+        if (list.empty())
             return StepResult::done;
 
-        const auto& entry = m.sceneRecord.xyList.front();
+        const auto& entry = list.front();
         const XyArgs args{ entry.blockId, (std::uint8_t) (entry.flag == 1 ? 0 : 1), 1 };
-        return issue (m, requestXY (&args), takeFirst (m.sceneRecord.xyList));
+        return pm.issue (m, pm.requestXY (&args), takeFirst (list));
     }
 
-    case step::scenePasteBypass:
+    static StepResult scenePasteBypass (PresetManager& pm, PresetStateMachine& m)
     {
-        if (m.sceneRecord.bypassList.empty())
+        auto& list = m.sceneRecord.bypassList;
+        if (list.empty())
             return StepResult::done;
 
-        const auto& entry = m.sceneRecord.bypassList.front();
+        const auto& entry = list.front();
         const ParamSetArgs args{ entry.blockId, bypassParam, (std::uint16_t) (entry.flag == 1 ? 1 : 0), 1 };
-        return issue (m, requestParamSet (&args), takeFirst (m.sceneRecord.bypassList));
+        return pm.issue (m, pm.requestParamSet (&args), takeFirst (list));
     }
 
-    case step::scenePasteRepeat:
+    static StepResult scenePasteRepeat (PresetManager& pm, PresetStateMachine& m)
     {
         const auto target = (std::uint16_t) (m.sceneRecord.targetScene + 1);
-        m.sceneRecord = sceneClipboard;
+        m.sceneRecord = pm.sceneClipboard;
         m.sceneRecord.targetScene = target;
         m.scene = target;
         return StepResult::done;
     }
 
-    case step::scenePasteReturn:
-        return issue (m, requestSetScene (m.sceneRecord.returnScene));
-
-    case step::sceneSwapCopyIntoClipboardA:
-        captureSceneState (swapA);
-        swapA.targetScene = swapDestination;
-        return StepResult::done;
-
-    case step::sceneSwapCopyIntoClipboardB:
-        captureSceneState (swapB);
-        return StepResult::done;
-
-    case step::sceneSwapSetDataClipboardA:
-        m.sceneRecord = swapA;
-        return StepResult::done;
-
-    case step::sceneSwapSetDataClipboardB:
-        m.sceneRecord = swapB;
-        return StepResult::done;
-
-    case step::sceneSwapChangeToDestination:
-        m.scene = swapA.targetScene;
-        return StepResult::done;
-
-    case step::sceneSwapChangeToSource:
-        m.scene = (std::uint16_t) swapA.scene;
-        return StepResult::done;
-
-    case step::xyCopyToClipboard:
-        copyXYToClipboardNow();
-        return StepResult::done;
-
-    case step::xyPasteFromClipboard:
-        pasteXYFromClipboardNow (m);
-        return StepResult::done;
-
-    case step::xyPasteFromState:
-        pasteXYFromStateNow (m);
-        return StepResult::done;
-
-    case step::xySetToX:
-    case step::xySetToY:
+    static StepResult scenePasteReturn (PresetManager& pm, PresetStateMachine& m)
     {
-        const XyArgs args{ m.blockId, (std::uint8_t) (stepId == step::xySetToX ? 0 : 1), 1 };
-        return issue (m, requestXY (&args));
+        return pm.issue (m, pm.requestSetScene (m.sceneRecord.returnScene));
     }
 
-    case step::xySetResyncX:
-    case step::xySetResyncY:
-        markStale (m.blockId, stepId == step::xySetResyncX ? EffectState::sideX : EffectState::sideY);
-        return StepResult::done;
-
-    case step::modifierQueryAllIds:
+    static StepResult sceneSwapCopyIntoClipboardA (PresetManager& pm, PresetStateMachine&)
     {
-        if (m.slotCursor == 0 && effectModel != nullptr)
-            effectModel->clearAllModifiers();
+        pm.captureSceneState (pm.swapA);
+        pm.swapA.targetScene = pm.swapDestination;
+        return StepResult::done;
+    }
+
+    static StepResult sceneSwapCopyIntoClipboardB (PresetManager& pm, PresetStateMachine&)
+    {
+        pm.captureSceneState (pm.swapB);
+        return StepResult::done;
+    }
+
+    static StepResult sceneSwapSetDataClipboardA (PresetManager& pm, PresetStateMachine& m)
+    {
+        m.sceneRecord = pm.swapA;
+        return StepResult::done;
+    }
+
+    static StepResult sceneSwapSetDataClipboardB (PresetManager& pm, PresetStateMachine& m)
+    {
+        m.sceneRecord = pm.swapB;
+        return StepResult::done;
+    }
+
+    static StepResult sceneSwapChangeToDestination (PresetManager& pm, PresetStateMachine& m)
+    {
+        m.scene = pm.swapA.targetScene;
+        return StepResult::done;
+    }
+
+    static StepResult sceneSwapChangeToSource (PresetManager& pm, PresetStateMachine& m)
+    {
+        m.scene = (std::uint16_t) pm.swapA.scene;
+        return StepResult::done;
+    }
+
+    //==============================================================================
+    // X/Y sides.
+    static StepResult xyCopyToClipboard (PresetManager& pm, PresetStateMachine&)
+    {
+        pm.copyXYToClipboardNow();
+        return StepResult::done;
+    }
+
+    static StepResult xyPasteFromClipboard (PresetManager& pm, PresetStateMachine& m)
+    {
+        pm.pasteXYFromClipboardNow (m);
+        return StepResult::done;
+    }
+
+    static StepResult xyPasteFromState (PresetManager& pm, PresetStateMachine& m)
+    {
+        pm.pasteXYFromStateNow (m);
+        return StepResult::done;
+    }
+
+    static StepResult xySetToX (PresetManager& pm, PresetStateMachine& m) { return setBlockTo (pm, m, 0); }
+    static StepResult xySetToY (PresetManager& pm, PresetStateMachine& m) { return setBlockTo (pm, m, 1); }
+
+    static StepResult setBlockTo (PresetManager& pm, PresetStateMachine& m, std::uint8_t side)
+    {
+        const XyArgs args{ m.blockId, side, 1 };
+        return pm.issue (m, pm.requestXY (&args));
+    }
+
+    static StepResult xySetResyncX (PresetManager& pm, PresetStateMachine& m)
+    {
+        pm.markStale (m.blockId, EffectState::sideX);
+        return StepResult::done;
+    }
+
+    static StepResult xySetResyncY (PresetManager& pm, PresetStateMachine& m)
+    {
+        pm.markStale (m.blockId, EffectState::sideY);
+        return StepResult::done;
+    }
+
+    //==============================================================================
+    // Modifiers.
+    static StepResult modifierQueryAllIds (PresetManager& pm, PresetStateMachine& m)
+    {
+        if (m.slotCursor == 0 && pm.effectModel != nullptr)
+            pm.effectModel->clearAllModifiers();
 
         const auto all = allModifiers;
-        return issue (m, requestModifierInfo (&all));
+        return pm.issue (m, pm.requestModifierInfo (&all));
     }
 
-    case step::modifierQueryAllValues:
-        return modifierWalk (m);
+    static StepResult modifierQueryAllValues (PresetManager& pm, PresetStateMachine& m) { return pm.modifierWalk (m); }
 
-    case step::modifierQueryValues:
-        return modifierQueryValues (m);
-
-    case step::setModifier:
+    static StepResult modifierQueryValues (PresetManager& pm, PresetStateMachine& m)
     {
-        if (m.modifierSets.empty())
-            return StepResult::done;
-
-        const auto args = m.modifierSets.front();
-        return issue (m, requestModifierSet (&args), takeFirst (m.modifierSets));
+        return pm.modifierQueryValues (m);
     }
 
-    case step::setModifierParamDirect:
+    static StepResult setModifier (PresetManager& pm, PresetStateMachine& m)
     {
-        if (m.modifierDirectSets.empty())
-            return StepResult::done;
-
-        const auto args = m.modifierDirectSets.front();
-        return issue (m, requestModParamDirect (&args), takeFirst (m.modifierDirectSets));
+        return askNextOf (pm, m, m.modifierSets, &DeviceManager::requestModifierSet);
     }
 
-    case step::queryTempo:
-        return issue (m, requestBpm());
+    static StepResult setModifierParamDirect (PresetManager& pm, PresetStateMachine& m)
+    {
+        return askNextOf (pm, m, m.modifierDirectSets, &DeviceManager::requestModParamDirect);
+    }
 
-    case step::setTempo:
-        return issue (m, requestTempoSet (m.tempo));
+    //==============================================================================
+    // Tempo, the block library, the CSV export and the rest.
+    static StepResult setTempo (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestTempoSet (m.tempo));
+    }
 
-    case step::queryTempoToUse:
+    static StepResult queryTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
         const ParamSetArgs args{ controllersBlockId, 33, 0, 0 };
-        return issue (m, requestParamSet (&args));
+        return pm.issue (m, pm.requestParamSet (&args));
     }
 
-    case step::setTempoToUse:
+    static StepResult setTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
         const ParamSetArgs args{ m.blockId, m.paramId, m.value, 1 };
-        return issue (m, requestParamSet (&args));
+        return pm.issue (m, pm.requestParamSet (&args));
     }
 
-    case step::getPosition:
-        return issue (m, requestPosition());
+    static StepResult blockLibInit (PresetManager& pm, PresetStateMachine& m) { return pm.libraryStep (m, true); }
+    static StepResult blockLibNext (PresetManager& pm, PresetStateMachine& m) { return pm.libraryStep (m, false); }
 
-    case step::blockLibInit:
-    case step::blockLibNext:
-        return libraryStep (m, stepId == step::blockLibInit);
-
-    case step::presetCsvXYSave:
+    static StepResult presetCsvXYSave (PresetManager& pm, PresetStateMachine&)
     {
-        const auto& grid = getGridCells();
-        for (int cell = 0; cell < grid.getNumPairs() && cell < (int) std::size (savedXyStates); ++cell)
+        const auto& grid = pm.getGridCells();
+        for (int cell = 0; cell < grid.getNumPairs() && cell < (int) std::size (pm.savedXyStates); ++cell)
         {
             int side = 0;
             const auto blockId = grid.idAt (cell);
-            if (isBlockInstance (blockId) && getBlockXYSelection (blockId, side))
-                savedXyStates[cell] = (std::uint32_t) side;
+            if (isBlockInstance (blockId) && pm.getBlockXYSelection (blockId, side))
+                pm.savedXyStates[cell] = (std::uint32_t) side;
         }
 
         return StepResult::done;
     }
 
-    case step::presetCsvXYRestore:
-        return gridScan (m, true,
-                         [this] (int cell, std::uint16_t blockId)
-                         {
-                             const auto side = juce::isPositiveAndBelow (cell, (int) std::size (savedXyStates))
-                                                   ? savedXyStates[cell]
-                                                   : 0u;
-                             const XyArgs args{ blockId, (std::uint8_t) (side != 0 ? 1 : 0), 1 };
-                             return requestXY (&args);
-                         });
-
-    case step::muteOutputs:
-        return issue (m, requestMute ((int) m.muteValue));
-
-    case step::setEditFlag:
+    static StepResult presetCsvXYRestore (PresetManager& pm, PresetStateMachine& m)
     {
-        juce::String name;
-        getCurrentPresetName (name);
-        return issue (m, requestSetName (name));
+        return pm.gridScan (m, true,
+                            [&pm] (int cell, std::uint16_t blockId)
+                            {
+                                const auto side = juce::isPositiveAndBelow (cell, (int) std::size (pm.savedXyStates))
+                                                      ? pm.savedXyStates[cell]
+                                                      : 0u;
+                                const XyArgs args{ blockId, (std::uint8_t) (side != 0 ? 1 : 0), 1 };
+                                return pm.requestXY (&args);
+                            });
     }
 
-    case step::deleteCab:
-        return issue (m, requestDeleteCab (m.cabNumber));
+    static StepResult muteOutputs (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestMute ((int) m.muteValue));
+    }
 
-    case step::editorDisconnect:
-        return issue (m, requestEditorDisconnect());
+    static StepResult setEditFlag (PresetManager& pm, PresetStateMachine& m)
+    {
+        juce::String name;
+        pm.getCurrentPresetName (name);
+        return pm.issue (m, pm.requestSetName (name));
+    }
 
-    case step::waitPatchNum:
-        // Armed by the starter; nextStep then holds the request until the unit's preset number arrives or
-        // the hold has passed.
+    static StepResult deleteCab (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.requestDeleteCab (m.cabNumber));
+    }
+
+    // Armed by the starter; nextStep then holds the request until the unit's preset number arrives or the
+    // hold has passed.
+    static StepResult waitPatchNum (PresetManager&, PresetStateMachine& m)
+    {
         if (m.waitArmed == 1 && m.waitHold > 0 && m.waitTimerRunning == 0)
         {
             m.waitStart = MillisecondClock::now();
@@ -527,26 +570,181 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
         }
 
         return StepResult::done;
-
-    case step::setFootswitchGrid:
-        return issue (m, sendFootswitchGrid (&m.footswitchRequest));
-
-    case step::layoutSet:
-    case step::layoutGet:
-    case step::layoutGetAll:
-    {
-        const bool all = stepId == step::layoutGetAll;
-        const int set = stepId == step::layoutSet ? 1 : 0;
-        const int scene = all ? 0 : (m.scene & 0xff);
-        const int item = all ? 127 : m.paramId;
-        const int value = set == 1 ? m.value : 0;
-        return issue (
-            m, issueBuilt ([=] (SysExRequest& r) { return buildLayoutSetRequest (r, set, scene, item, value); }));
     }
 
-    default:
+    static StepResult setFootswitchGrid (PresetManager& pm, PresetStateMachine& m)
+    {
+        return pm.issue (m, pm.sendFootswitchGrid (&m.footswitchRequest));
+    }
+
+    static StepResult layoutSet (PresetManager& pm, PresetStateMachine& m)
+    {
+        return askLayout (pm, m, 1, m.scene & 0xff, m.paramId, m.value);
+    }
+
+    static StepResult layoutGet (PresetManager& pm, PresetStateMachine& m)
+    {
+        return askLayout (pm, m, 0, m.scene & 0xff, m.paramId, 0);
+    }
+
+    static StepResult layoutGetAll (PresetManager& pm, PresetStateMachine& m)
+    {
+        return askLayout (pm, m, 0, 0, allLayoutItems, 0);
+    }
+
+    static StepResult askLayout (PresetManager& pm, PresetStateMachine& m, int set, int scene, int item, int value)
+    {
+        return pm.issue (
+            m, pm.issueBuilt ([=] (SysExRequest& r) { return buildLayoutSetRequest (r, set, scene, item, value); }));
+    }
+
+    //==============================================================================
+    struct Row
+    {
+        int stepId;
+        Handler run;
+    };
+
+    static constexpr Row rows[] = {
+        { step::completeCommunications, completeCommunications },
+        { step::loopStart, nothing },
+        { step::loopEnd, loopEnd },
+        { step::queryDeviceModel, ask<&DeviceManager::requestWhoAmI> },
+        { step::queryDeviceVersion, queryDeviceVersion },
+        { step::getAllPatchNames, ask<&DeviceManager::requestPresetNames> },
+        { step::getCurrentPatchNum, ask<&DeviceManager::requestPresetNumber> },
+        { step::getCurrentSceneNum, ask<&DeviceManager::requestCurrentScene> },
+        { step::configMidiChannel, ask<&DeviceManager::requestMidiChannel> },
+        { step::configDisplayOffset, ask<&DeviceManager::requestConfig> },
+        { step::presetQueryGrid, ask<&DeviceManager::requestGrid> },
+        { step::presetQueryCpuUsage, ask<&DeviceManager::requestCpuLoad> },
+        { step::presetQueryStates, presetQueryStates },
+        { step::presetQueryFlags, ask<&DeviceManager::requestFlags> },
+        { step::presetQueryName, ask<&DeviceManager::requestPresetName> },
+        { step::presetStoreName, presetStoreName },
+        { step::presetRename, presetRename },
+        { step::presetPatchDump, presetPatchDump },
+        { step::presetPasteInit, presetPasteInit },
+        { step::presetPasteCheck, pasteCheck },
+        { step::presetSave, presetSave },
+        { step::presetRecall, presetRecall },
+        { step::effectDelete, effectDelete },
+        { step::effectDeleteAll, effectDeleteAll },
+        { step::effectInitialize, effectInitialize },
+        { step::effectInitializeAll, effectInitializeAll },
+        { step::effectInitializeInput, initializeFixedBlock<inputBlockId> },
+        { step::effectInitializeOutput1, initializeFixedBlock<outputPreBlockId> },
+        { step::effectInitializeOutput2, initializeFixedBlock<outputPostBlockId> },
+        { step::effectInsert, effectInsert },
+        { step::effectMove, effectMove },
+        { step::effectBypass, effectBypass },
+        { step::effectGetGraph, ask<&DeviceManager::requestGraph> },
+        { step::effectGetGraphN, effectGetGraphN },
+        { step::effectSetXY, effectSetXY },
+        { step::sceneSetXY, sceneSetXY },
+        { step::presetSetToX, presetSetToX },
+        { step::presetSetToY, presetSetToY },
+        { step::effectEdit, effectEdit },
+        { step::blockConnect, blockConnect },
+        { step::getParamStrings, getParamStrings },
+        { step::getParamInfo, getParamInfo },
+        { step::effectGetAllParams, effectGetAllParams },
+        { step::modifierDump, modifierDump },
+        { step::blockCopyToClipboard, blockCopyToClipboard },
+        { step::blockPasteInit, blockPasteInit },
+        { step::blockPasteCheck, pasteCheck },
+        { step::blockPasteModifier, pasteNextModifier },
+        { step::swapBlockModifiersCopy, swapBlockModifiersCopy },
+        { step::swapBlockModifiersPaste, pasteNextModifier },
+        { step::presetParamDumpInit, startBlockIterator },
+        { step::presetParamDump, presetParamDump },
+        { step::presetGetAllParamsInit, startBlockIterator },
+        { step::presetGetAllParamsNext, presetGetAllParamsNext },
+        { step::effectParamDump, effectParamDump },
+        { step::setParam, setParam },
+        { step::setParams, setParams },
+        { step::setParamDirect, setParamDirect },
+        { step::sceneChange, sceneChange },
+        { step::sceneGetParameters, sceneGetParameters },
+        { step::sceneSetParameters, sceneSetParameters },
+        { step::scenePasteXY, scenePasteXY },
+        { step::scenePasteBypass, scenePasteBypass },
+        { step::scenePasteRepeat, scenePasteRepeat },
+        { step::scenePasteReturn, scenePasteReturn },
+        { step::sceneSwapCopyIntoClipboardA, sceneSwapCopyIntoClipboardA },
+        { step::sceneSwapCopyIntoClipboardB, sceneSwapCopyIntoClipboardB },
+        { step::sceneSwapSetDataClipboardA, sceneSwapSetDataClipboardA },
+        { step::sceneSwapSetDataClipboardB, sceneSwapSetDataClipboardB },
+        { step::sceneSwapChangeToDestination, sceneSwapChangeToDestination },
+        { step::sceneSwapChangeToSource, sceneSwapChangeToSource },
+        { step::xyCopyToClipboard, xyCopyToClipboard },
+        { step::xyPasteFromClipboard, xyPasteFromClipboard },
+        { step::xyPasteFromState, xyPasteFromState },
+        { step::xySetToX, xySetToX },
+        { step::xySetToY, xySetToY },
+        { step::xySetResyncX, xySetResyncX },
+        { step::xySetResyncY, xySetResyncY },
+        { step::modifierQueryAllIds, modifierQueryAllIds },
+        { step::modifierQueryAllValues, modifierQueryAllValues },
+        { step::modifierQueryValues, modifierQueryValues },
+        { step::setModifier, setModifier },
+        { step::setModifierParamDirect, setModifierParamDirect },
+        { step::queryTempo, ask<&DeviceManager::requestBpm> },
+        { step::setTempo, setTempo },
+        { step::queryTempoToUse, queryTempoToUse },
+        { step::setTempoToUse, setTempoToUse },
+        { step::getPosition, ask<&DeviceManager::requestPosition> },
+        { step::blockLibInit, blockLibInit },
+        { step::blockLibNext, blockLibNext },
+        { step::presetCsvXYSave, presetCsvXYSave },
+        { step::presetCsvXYRestore, presetCsvXYRestore },
+        { step::muteOutputs, muteOutputs },
+        { step::setEditFlag, setEditFlag },
+        { step::deleteCab, deleteCab },
+        { step::editorDisconnect, ask<&DeviceManager::requestEditorDisconnect> },
+        { step::waitPatchNum, waitPatchNum },
+        { step::setFootswitchGrid, setFootswitchGrid },
+        { step::layoutSet, layoutSet },
+        { step::layoutGet, layoutGet },
+        { step::layoutGetAll, layoutGetAll },
+    };
+
+    /** The handler of each step id up to the last with an action, in id order; null for none. */
+    static const std::array<Handler, step::lastStepWithAction + 1>& byStep()
+    {
+        static const auto table = []
+        {
+            std::array<Handler, step::lastStepWithAction + 1> t{};
+            for (const auto& row : rows)
+                t[(size_t) row.stepId] = row.run;
+            return t;
+        }();
+
+        return table;
+    }
+};
+
+//==============================================================================
+// Every step but the first waits while any request is in flight; the first posts its start code on every
+// tick until the channel is free.
+PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int stepId)
+{
+    if (stepId == step::beginCommunications)
+    {
+        if (m.startCode != completion::none)
+            setNotification (m.startCode, true, true);
+
         return StepResult::done;
     }
+
+    if (outstanding.request != nullptr)
+        return StepResult::blocked;
+
+    const auto& handlers = StepHandlers::byStep();
+    if (! juce::isPositiveAndBelow (stepId, (int) handlers.size()) || handlers[(size_t) stepId] == nullptr)
+        return StepResult::done;
+
+    return handlers[(size_t) stepId](*this, m);
 }
 
 //==============================================================================
@@ -752,7 +950,7 @@ PresetManager::StepResult PresetManager::libraryStep (PresetStateMachine& m, boo
 PresetManager::StepResult PresetManager::pasteInit (PresetStateMachine& m, bool preset)
 {
     const int senderState = multiSender.getState();
-    if (senderState == 1 || senderState == 2)
+    if (senderState == SysExMultiMsgTimer::running || senderState == SysExMultiMsgTimer::paused)
         return StepResult::decided; // stays until the previous send is over
 
     // Data the unit cannot take is never sent: a failed conversion or retargeting ends the request.
@@ -787,17 +985,17 @@ PresetManager::StepResult PresetManager::pasteCheck (PresetStateMachine& m)
 {
     switch (multiSender.getState())
     {
-    case 1:
-    case 2:
+    case SysExMultiMsgTimer::running:
+    case SysExMultiMsgTimer::paused:
         return StepResult::decided; // still sending
 
-    case 5: // the unit refused a message
-    case 7: // a message went unanswered
+    case SysExMultiMsgTimer::rejected:
+    case SysExMultiMsgTimer::timedOut:
         // Whatever follows would work on a half-written edit buffer (and a save would store it).
         failTimedOut (m);
         return StepResult::decided;
 
-    case 6:
+    case SysExMultiMsgTimer::portClosed:
         m.finish (QavStateMachine::linkDown);
         return StepResult::decided;
 

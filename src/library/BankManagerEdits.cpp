@@ -390,8 +390,7 @@ void BankManagerListContent::pasteToTargets()
         return;
     }
 
-    if (! outputsMuted)
-        setOutputsMuted (true);
+    outputs.mute();
     if (operation.kind == PendingOperation::exportSlots)
         setBlockFlags (true);
 
@@ -445,8 +444,7 @@ void BankManagerListContent::continuePendingOperation()
     }
 
     queryRunState = idle;
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
 
     switch (operation.kind)
     {
@@ -478,8 +476,7 @@ void BankManagerListContent::continuePendingOperation()
 void BankManagerListContent::pauseQueryRun()
 {
     queryRunState = halted;
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
 }
 
 void BankManagerListContent::resolveQueryRunPrompt (bool ok)

@@ -113,6 +113,7 @@ int upperKey (const juce::KeyPress& key)
 BankManagerListContent::BankManagerListContent (ShellPort* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
+    , outputs (shellServices.presets)
     , menuModel (shellServices.commands)
 {
     setName ("Preset manager");
@@ -125,7 +126,7 @@ BankManagerListContent::BankManagerListContent (ShellPort* mainWindow, const She
 
 BankManagerListContent::~BankManagerListContent()
 {
-    if (isVisible() && outputsMuted && services.presets != nullptr)
+    if (isVisible() && outputs.isMuted() && services.presets != nullptr)
         services.presets->muteOutputs (1);
 
     if (menuBar != nullptr)
@@ -479,8 +480,7 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
     if (! linkWasUp)
         return;
 
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
     setBlockFlags (false);
 
     if (auto* pm = services.presets)
@@ -577,7 +577,7 @@ void BankManagerListContent::setDeviceConnected (bool connected)
 void BankManagerListContent::linkLost()
 {
     // Nothing the engine had in flight reaches the unit now, and no done code will come.
-    muteResendPending = false;
+    outputs.forgetRefusedRequest();
     if (! isVisible())
         return;
 
@@ -592,8 +592,7 @@ void BankManagerListContent::linkLost()
 void BankManagerListContent::linkRestored()
 {
     awaitingInitialization = false;
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
 
     if (isVisible())
     {
@@ -614,16 +613,6 @@ bool BankManagerListContent::canEdit() const
 }
 
 //==============================================================================
-void BankManagerListContent::setOutputsMuted (bool muted)
-{
-    outputsMuted = muted;
-    if (services.presets == nullptr)
-        return;
-
-    // "Mute Outputs" refuses while it runs: the value the flag names is sent when the running one ends.
-    muteResendPending = ! services.presets->muteOutputs (muted ? 0u : 1u);
-}
-
 void BankManagerListContent::setBlockFlags (bool blocked)
 {
     if (auto* pm = services.presets)
@@ -652,7 +641,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     {
         const int event = searchField->getEventCode();
         handleSearchEvent (event);
-        focus = event != 1;
+        focus = event != QAVEffectParam::selectedEvent;
     }
     else if (window != nullptr && source == window)
     {
@@ -662,7 +651,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     else if (splitter != nullptr && source == splitter.get())
     {
         const int event = splitter->getEventCode();
-        if (event == 1 || event == 2)
+        if (event == QAVWindowSplitter::movedEvent || event == QAVWindowSplitter::settledEvent)
             layoutPanes();
     }
     else if (source == browser.get())
@@ -678,7 +667,7 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
     }
     else if (autoAuditionToggle != nullptr && source == autoAuditionToggle.get())
     {
-        if (autoAuditionToggle->getEventCode() == 2)
+        if (autoAuditionToggle->getEventCode() == QAVEffectParam::toggledEvent)
             setAutoAudition (autoAuditionToggle->getState() != 0);
     }
 
@@ -715,10 +704,10 @@ void BankManagerListContent::takeListFocus()
 bool BankManagerListContent::handleCompletionCode (int code)
 {
     // The link's own codes count while hidden too: the unit must not stay muted.
-    if (code == 109 && muteResendPending && services.presets != nullptr)
-        setOutputsMuted (outputsMuted);
+    if (code == completion::muteOutputsDone)
+        outputs.muteRequestEnded();
 
-    if (code == 11 && awaitingInitialization)
+    if (code == completion::initializationDone && awaitingInitialization)
         linkRestored();
 
     if (! isVisible())
@@ -729,29 +718,29 @@ bool BankManagerListContent::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 26:
-    case 28:
-    case 60:
-    case 98:
-    case 106:
+    case completion::changePresetStarted:
+    case completion::recallPresetStarted:
+    case completion::queryEffectAllParamsStarted:
+    case completion::getPresetDataStarted:
+    case completion::managePresetStarted:
         setControlsEnabled (false);
         setStatusText (false, {});
         break;
 
-    case 27:
-    case 29:
-    case 61:
+    case completion::changePresetDone:
+    case completion::recallPresetDone:
+    case completion::queryEffectAllParamsDone:
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
 
-    case 46:
+    case completion::pastePresetStarted:
         setControlsEnabled (false);
         setStatusText (false, {});
         focus = ! expectPasteDone;
         break;
 
-    case 47:
+    case completion::pastePresetDone:
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         if (expectPasteDone)
@@ -761,14 +750,14 @@ bool BankManagerListContent::handleCompletionCode (int code)
         }
         break;
 
-    case 99:
+    case completion::getPresetDataDone:
         takeFetchedPreset();
         continuePendingOperation();
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
 
-    case 107:
+    case completion::managePresetDone:
         if (savingSlot >= 0 && pm != nullptr)
         {
             const auto& m = pm->getMachine (NamedRequest::managePreset);
@@ -784,13 +773,13 @@ bool BankManagerListContent::handleCompletionCode (int code)
         updateSelectionStatus();
         break;
 
-    case 1:
+    case completion::failureReported:
         setStatusText (false, {});
         failRuns();
         break;
 
-    case 108:
-    case 109:
+    case completion::muteOutputsStarted:
+    case completion::muteOutputsDone:
         // The manager's own muting: what the status line says stays.
         break;
 
@@ -808,14 +797,13 @@ void BankManagerListContent::failRuns()
     if (pm == nullptr)
         return;
 
-    // Code 1 follows the engine's failure alert; the failed request never posts its done code.
+    // failureReported follows the engine's failure alert; the failed request never posts its done code.
     if (saveRunState != idle && savingSlot >= 0 && pm->getMachine (NamedRequest::managePreset).running == 0)
     {
         const auto label = labelOfSlot (savingSlot);
         saveRunState = idle;
         savingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         setControlsEnabled (controlsMayBeOn());
         setStatusText (true, "Save stopped at " + label + "; red slots were not written.");
@@ -826,8 +814,7 @@ void BankManagerListContent::failRuns()
         const auto label = labelOfSlot (fetchingSlot);
         queryRunState = idle;
         fetchingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         setControlsEnabled (controlsMayBeOn());
         setStatusText (true, "Reading stopped at " + label + "; nothing was changed.");
@@ -869,11 +856,11 @@ bool BankManagerListContent::handleListEvent (int event)
 
 void BankManagerListContent::handleSearchEvent (int event)
 {
-    if (event == 10 && searchField != nullptr)
+    if (event == QAVEffectParam::textCommittedEvent && searchField != nullptr)
         applySearch (searchField->getText());
 
     if (searchClearButton != nullptr)
-        searchClearButton->setVisible (event != 1);
+        searchClearButton->setVisible (event != QAVEffectParam::selectedEvent);
 }
 
 void BankManagerListContent::buttonClicked (juce::Button* button)

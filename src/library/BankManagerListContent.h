@@ -2,6 +2,7 @@
 
 #include "library/BankManagerSkin.h"
 #include "library/PendingChangeList.h"
+#include "library/UnitOutputMute.h"
 #include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/QLMenuBarModel.h"
@@ -228,7 +229,7 @@ public:
     int getSaveRunState() const noexcept { return saveRunState; }
     int getQueryRunState() const noexcept { return queryRunState; }
     int getSaveIndex() const noexcept { return saveIndex; }
-    bool areOutputsMuted() const noexcept { return outputsMuted; }
+    bool areOutputsMuted() const noexcept { return outputs.isMuted(); }
     bool isLinkUp() const noexcept { return linkUp; }
     bool isRunActive() const noexcept { return saveRunState != idle || queryRunState != idle; }
     int getSlotLook (int slot) const
@@ -271,9 +272,6 @@ private:
     void handleSearchEvent (int event);
     void takeListFocus();
 
-    /** The unit's outputs: Mute Outputs 0 (muted) or 1; a request refused while another runs is sent again
-        when that one ends, so the unit ends up as the flag says. */
-    void setOutputsMuted (bool muted);
     void setBlockFlags (bool blocked);
     bool canEdit() const;
     bool isLinkAvailable() const;
@@ -322,8 +320,7 @@ private:
     bool progressBarMoved = false;
     std::uint32_t lastOwnPresetAction = 0;
     bool promptOpen = false;
-    bool outputsMuted = false;
-    bool muteResendPending = false;
+    UnitOutputMute outputs;
     bool expectPasteDone = false;
     bool linkUp = true;
     bool awaitingInitialization = false;

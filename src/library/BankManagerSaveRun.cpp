@@ -71,15 +71,13 @@ bool BankManagerListContent::saveNextChange (bool first)
     {
         saveRunState = idle;
         savingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         return false;
     }
 
     const auto* entry = changes.get (saveIndex);
-    if (! outputsMuted)
-        setOutputsMuted (true);
+    outputs.mute();
     setBlockFlags (true);
 
     juce::MemoryBlock data;
@@ -99,8 +97,7 @@ bool BankManagerListContent::saveNextChange (bool first)
         // Someone else's "Manage Preset" runs: stop here rather than wait for a done code that is not ours.
         saveRunState = idle;
         savingSlot = -1;
-        if (outputsMuted)
-            setOutputsMuted (false);
+        outputs.unmute();
         setBlockFlags (false);
         setStatusText (true, "Save stopped at " + labelOfSlot (saveIndex) + "; red slots were not written.");
         return false;
@@ -129,8 +126,7 @@ void BankManagerListContent::finishSaveStep()
 void BankManagerListContent::pauseSaveRun()
 {
     saveRunState = halted;
-    if (outputsMuted)
-        setOutputsMuted (false);
+    outputs.unmute();
 }
 
 void BankManagerListContent::resolveSaveRunPrompt (bool ok)
@@ -151,8 +147,7 @@ void BankManagerListContent::resolveSaveRunPrompt (bool ok)
     if (savingSlot >= 0 && services.presets != nullptr &&
         services.presets->getMachine (NamedRequest::managePreset).running != 0)
     {
-        if (! outputsMuted)
-            setOutputsMuted (true);
+        outputs.mute();
         return;
     }
 

@@ -97,7 +97,8 @@ void BrowserChooserDlg::loadSkin()
                                            skin::integer (*bar, "width"), skin::integer (*bar, "height"));
         progressBar->setBounds (bounds);
         progressBar->setDesignBounds (bounds);
-        addAndMakeVisible (*progressBar);
+        addChildComponent (*progressBar);
+        progressBar->setVisible (isVisible());
     }
 
     auto makeCheck = [this, skin, &widget] (const char* name)
@@ -280,6 +281,13 @@ void BrowserChooserDlg::stopWorker()
     worker.waitForThreadToExit (stopWaitMs);
 }
 
+void BrowserChooserDlg::visibilityChanged()
+{
+    // A visible progress bar runs a 30 ms timer of its own, shown or not: it is visible only with the dialog.
+    if (progressBar != nullptr)
+        progressBar->setVisible (isVisible());
+}
+
 void BrowserChooserDlg::hideDialog()
 {
     setWantsKeyboardFocus (false);
@@ -379,7 +387,7 @@ void BrowserChooserDlg::timerCallback()
 void BrowserChooserDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* button = dynamic_cast<QAVPaintedButton*> (source);
-    if (button == nullptr || button->getEventCode() != 2)
+    if (button == nullptr || button->getEventCode() != QAVEffectParam::toggledEvent)
         return;
 
     if (button == btnClose.get())

@@ -94,6 +94,7 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void applyScale (bool apply) override;

@@ -1,21 +1,21 @@
 #include "library/BrowserListComponent.h"
 
-#include "widgets/CommandTables.h"
+#include "engine/PresetManager.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/PresetFileImport.h"
 #include "link/CodeNameEntry.h"
 #include "link/FileNames.h"
 #include "link/PresetDump.h"
-#include "engine/PresetManager.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
+#include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandIds.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
-#include "model/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QavScrollableListCtrl.h"
 #include "widgets/SkinWidgetFactories.h"
@@ -530,11 +530,11 @@ void BrowserListComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
     else if (searchField != nullptr && source == searchField.get())
     {
         const int event = searchField->getEventCode();
-        if (event == 10)
+        if (event == QAVEffectParam::textCommittedEvent)
             sortAndRefresh (0);
         if (searchClear != nullptr)
-            searchClear->setVisible (event != 1);
-        focus = event != 1;
+            searchClear->setVisible (event != QAVEffectParam::selectedEvent);
+        focus = event != QAVEffectParam::selectedEvent;
     }
 
     if (focus && list != nullptr && list->isShowing())

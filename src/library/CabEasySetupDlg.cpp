@@ -256,12 +256,12 @@ void CabEasySetupDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (checkDontShow != nullptr && source == checkDontShow)
     {
-        if (checkDontShow->getEventCode() == 1)
+        if (checkDontShow->getEventCode() == QAVEffectParam::selectedEvent)
         {
             if (checkDontShow->isEnabled() && isEnabled())
             {
                 checkDontShow->setToggleState (! checkDontShow->getToggleState());
-                checkDontShow->setEventCode (2);
+                checkDontShow->setEventCode (QAVEffectParam::toggledEvent);
             }
             return;
         }

@@ -936,7 +936,7 @@ void VyrChangeDlg::onSplitterMoved()
         return;
 
     const int code = splitter->getEventCode();
-    if (code != 1 && code != 2)
+    if (code != QAVWindowSplitter::movedEvent && code != QAVWindowSplitter::settledEvent)
         return;
 
     for (auto* table : tables)

@@ -448,10 +448,10 @@ void VyrChangeDlg::onCompletionCode (int code)
 
     switch (code)
     {
-    case 1:
+    case completion::failureReported:
         endStalledChains();
         break;
-    case 17:
+    case completion::refreshPresetNamesDone:
         // Only a store the user asked for opens the chooser; a names refresh that ends during a running
         // store (the program's own, on a link-up) is not a request to choose again.
         if (pending.namesForPresetSend)
@@ -460,7 +460,7 @@ void VyrChangeDlg::onCompletionCode (int code)
             openPresetChooser();
         }
         break;
-    case 19:
+    case completion::loadPresetDone:
         if (pending.cabFlowActive)
         {
             if (pending.easySetupWanted)
@@ -475,14 +475,14 @@ void VyrChangeDlg::onCompletionCode (int code)
             }
         }
         break;
-    case 47:
+    case completion::pastePresetDone:
         if (pending.pastePending)
         {
             pending.pastePending = false;
             setControlsEnabled (true);
         }
         break;
-    case 61:
+    case completion::queryEffectAllParamsDone:
         if (pending.cabFlowActive)
         {
             if (pending.queriedCabBlock == cab1Block)
@@ -501,7 +501,7 @@ void VyrChangeDlg::onCompletionCode (int code)
             }
         }
         break;
-    case 107:
+    case completion::managePresetDone:
         if (pending.namesForPresetSend || pending.presetSendActive)
         {
             const bool wasStoring = pending.presetSendActive;
@@ -510,14 +510,14 @@ void VyrChangeDlg::onCompletionCode (int code)
                 presets->loadPreset();
         }
         break;
-    case 125:
+    case completion::refreshCabNamesDone:
         if (pending.cabNamesForCabSend)
         {
             pending.cabNamesForCabSend = false;
             openCabChooser();
         }
         break;
-    case 127:
+    case completion::importUserCabDone:
         if (pending.cabFlowActive || pending.importPending)
         {
             pending.cabFlowActive = false;

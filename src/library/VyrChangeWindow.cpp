@@ -7,7 +7,7 @@
 namespace zr4
 {
 VyrChangeWindow::VyrChangeWindow (const VyrChangeDlg::Services& services)
-    : juce::DocumentWindow ("Vyr-Change", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow ("Vyr-Change", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, false)
     , panel (services)
     , settings (services.settings)
 {
@@ -34,6 +34,18 @@ VyrChangeWindow::VyrChangeWindow (const VyrChangeDlg::Services& services)
 VyrChangeWindow::~VyrChangeWindow()
 {
     clearContentComponent();
+}
+
+void VyrChangeWindow::setVisible (bool shouldBeVisible)
+{
+    // On the desktop only while it shows: a window there keeps a timer at the display's rate, hidden or not.
+    if (shouldBeVisible && ! isOnDesktop())
+        addToDesktop();
+
+    juce::DocumentWindow::setVisible (shouldBeVisible);
+
+    if (! shouldBeVisible && isOnDesktop())
+        removeFromDesktop();
 }
 
 void VyrChangeWindow::setDeviceConnected (bool isConnected)

@@ -12,8 +12,8 @@ class Zr4GlobalConfiguration;
 /**
     The exchange browser's own top-level window, "Vyr-Change": a fixed-size document window whose content is
     the browser panel (a member, not owned through the content pointer). The content component creates it
-    once, hidden; command 1310 opens it with the unit's identity; the main window tells it every link state,
-    and a link that drops while it is marked connected resets the browser and closes the window. Its position
+    once, hidden and off the desktop; command 1310 opens it with the unit's identity; the main window tells it every
+   link state, and a link that drops while it is marked connected resets the browser and closes the window. Its position
     is kept in VYRCHANGE_WINDOW_STATE.
 
     Thread: message thread.
@@ -32,6 +32,9 @@ public:
 
     /** Keeps the window's place, closes the browser and hides the window. */
     void closeButtonPressed() override;
+
+    /** Shown, the window is on the desktop; hidden, it leaves it (and keeps its place). */
+    void setVisible (bool shouldBeVisible) override;
 
     VyrChangeDlg& getPanel() noexcept { return panel; }
 

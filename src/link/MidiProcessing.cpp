@@ -13,8 +13,7 @@ MidiProcessing::MidiProcessing (MidiDeviceLayer& deviceLayer)
     , portPair (deviceLayer, [this] { notify(); })
     , lastListRefresh (MillisecondClock::now())
 {
-    // Polled finely, but the lists are refreshed by the program's clock, so a test can step it.
-    startTimer (timerPollMs);
+    startTimer (deviceListIntervalMs);
 }
 
 MidiProcessing::~MidiProcessing()
@@ -47,8 +46,8 @@ void MidiProcessing::retireHeldRequests()
 
     for (auto* request : held)
     {
-        if (request->getRawState() != 1)
-            request->setState (2);
+        if (request->getRawState() != SysExRequest::complete)
+            request->setState (SysExRequest::unanswered);
 
         letGo (request);
     }
@@ -112,7 +111,7 @@ bool MidiProcessing::enqueueRequest (SysExRequest* request)
         // finds every request queued before it.
         if (! isOutputOpen())
         {
-            request->setState (2);
+            request->setState (SysExRequest::unanswered);
             return true;
         }
 
@@ -248,12 +247,12 @@ void MidiProcessing::processIo()
     if (head != nullptr)
     {
         if (head->expectedReplies == 0)
-            head->setState (1);
+            head->setState (SysExRequest::complete);
 
         const int state = head->getRawState();
         const bool timedOut = head->checkTimedOut();
 
-        if (state == 1 || timedOut)
+        if (state == SysExRequest::complete || timedOut)
         {
             inFlight = nullptr;
             letGo (head);
@@ -271,7 +270,7 @@ void MidiProcessing::processIo()
         }
         else
         {
-            next->setState (2);
+            next->setState (SysExRequest::unanswered);
             letGo (next);
         }
     }
@@ -312,6 +311,16 @@ void MidiProcessing::checkPorts()
     lastPortCheck = now;
 }
 
+int MidiProcessing::msUntilPortCheck() const
+{
+    // A test's clock moves without waking the thread: under it the thread looks again every idleWaitMs.
+    if (MillisecondClock::isReplaced())
+        return idleWaitMs;
+
+    const auto sinceCheck = (std::int32_t) (MillisecondClock::now() - lastPortCheck);
+    return juce::jlimit (1, (int) portCheckIntervalMs + 1, (int) portCheckIntervalMs + 1 - sinceCheck);
+}
+
 void MidiProcessing::refreshDeviceLists()
 {
     portPair.setInputDeviceNames (devices.getInputNames());
@@ -321,11 +330,16 @@ void MidiProcessing::refreshDeviceLists()
 void MidiProcessing::timerCallback()
 {
     const auto now = MillisecondClock::now();
-    if (! MillisecondClock::hasElapsed (lastListRefresh, now, deviceListIntervalMs - 1))
-        return;
+    if (MillisecondClock::hasElapsed (lastListRefresh, now, deviceListIntervalMs - 1))
+    {
+        lastListRefresh = now;
+        refreshDeviceLists();
+    }
 
-    lastListRefresh = now;
-    refreshDeviceLists();
+    // The lists are refreshed by the program's clock, so a test can step it; the timer wakes when that clock
+    // says the next refresh is due, not every few milliseconds in between.
+    const auto sinceRefresh = (std::int32_t) (now - lastListRefresh);
+    startTimer (juce::jlimit (1, deviceListIntervalMs, deviceListIntervalMs - sinceRefresh));
 }
 
 //==============================================================================
@@ -350,7 +364,7 @@ void MidiProcessing::run()
 
         // A request in flight is looked at every millisecond for its time-out; replies, new requests and
         // a resumed pause wake the thread at once, so an idle transport only wakes for the port check.
-        wait (isIdle() ? idleWaitMs : 1);
+        wait (isIdle() ? msUntilPortCheck() : 1);
     }
 }
 } // namespace zr4

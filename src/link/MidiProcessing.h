@@ -22,7 +22,7 @@ namespace zr4
     enqueued request or a resumed pause). One pass drains what the input received, offers every whole
     system-exclusive message to matchReply, settles the one request in flight (complete, or timed out by
     the program's clock), and sends the next queued request. Requests are never owned here: their issuer
-    deletes them once getState() reads 1 or 2.
+    deletes them once getState() reads complete or unanswered.
 
     A timer on the message thread refreshes the port pair's device-name lists every 2000 ms by the
     program's clock; the port check re-opens a vanished port by name once it is listed again. Construct
@@ -143,7 +143,9 @@ private:
         touches the request after this. */
     void letGo (SysExRequest* request);
 
-    static constexpr int timerPollMs = 100;
+    /** How long the idle thread may sleep: until the next port check is due. */
+    int msUntilPortCheck() const;
+
     static constexpr int idleWaitMs = 100;
 
     MidiDeviceLayer& devices;

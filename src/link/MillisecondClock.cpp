@@ -22,6 +22,11 @@ void MillisecondClock::install (MillisecondClock* clock)
     installedClock = clock;
 }
 
+bool MillisecondClock::isReplaced()
+{
+    return installedClock.load() != nullptr;
+}
+
 bool MillisecondClock::hasElapsed (std::uint32_t then, std::uint32_t now, std::uint32_t limit)
 {
     // The counter wraps at 2^32: the signed difference keeps a wrap from reading as a huge delay.

@@ -27,6 +27,10 @@ public:
     /** Makes clock the program's clock; nullptr puts JUCE's counter back. The clock must outlive its use. */
     static void install (MillisecondClock* clock);
 
+    /** True while a clock other than JUCE's counter is installed. A thread that sleeps until a time on the clock
+        cannot know how such a clock moves, so it looks again now and then instead. */
+    static bool isReplaced();
+
     /** |now - then| > limit, reading the wrapping counter as a signed difference. */
     static bool hasElapsed (std::uint32_t then, std::uint32_t now, std::uint32_t limit);
 };

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace zr4
 {
@@ -210,6 +211,176 @@ extern const CodeNameEntry stepNames[];
 juce::String describeStep (int stepId);
 
 //==============================================================================
+/** The completion codes: a request posts its start code when its first step runs and its done code when
+    it ends; panels follow the engine by them (PresetManager::getNotification). Every start code is even and
+    its done code the next odd number. A few alike requests share a pair, so that panels treat them as one.
+*/
+namespace completion
+{
+enum : std::int32_t
+{
+    none = 0,
+    failureReported = 1, // after the alert of a failed request is dismissed; that request posts no done code
+
+    bypassBlockStarted = 2,
+    bypassBlockDone = 3,
+    bypassAllBlocksStarted = 4,
+    bypassAllBlocksDone = 5,
+    initializeBlockStarted = 6,
+    initializeBlockDone = 7,
+    queryDeviceVersionStarted = 8,
+    queryDeviceVersionDone = 9,
+    initializationStarted = 10,
+    initializationDone = 11,
+    queryCurrentPresetNumberStarted = 12,
+    queryCurrentPresetNumberDone = 13,
+    refreshConfigStarted = 14,
+    refreshConfigDone = 15,
+    refreshPresetNamesStarted = 16,
+    refreshPresetNamesDone = 17,
+    loadPresetStarted = 18,
+    loadPresetDone = 19,
+    resyncPresetStarted = 20,
+    resyncPresetDone = 21,
+    changeSceneStarted = 22,
+    changeSceneDone = 23,
+    savePresetStarted = 24,
+    savePresetDone = 25,
+    changePresetStarted = 26,
+    changePresetDone = 27,
+    recallPresetStarted = 28,
+    recallPresetDone = 29,
+    setNameStarted = 30,
+    setNameDone = 31,
+    deleteBlockStarted = 32,
+    deleteBlockDone = 33,
+    insertBlockStarted = 34,
+    insertBlockDone = 35,
+    moveBlockStarted = 36,
+    moveBlockDone = 37,
+    blockSwapStarted = 38,
+    blockSwapDone = 39,
+    blockConnectStarted = 40, // "Block Connect", "Insert and Connect"
+    blockConnectDone = 41,
+    clearPresetStarted = 42,
+    clearPresetDone = 43,
+    initializePresetStarted = 44,
+    initializePresetDone = 45,
+    pastePresetStarted = 46,
+    pastePresetDone = 47,
+    blockCopyStarted = 48,
+    blockCopyDone = 49,
+    blockPasteStarted = 50,
+    blockPasteDone = 51,
+    blockLibraryQueryStarted = 52,
+    blockLibraryQueryDone = 53,
+    blockLibraryQueryAllStarted = 54,
+    blockLibraryQueryAllDone = 55,
+    blockLibraryLoadStarted = 56,
+    blockLibraryLoadDone = 57,
+    queryParamDefinitionsStarted = 58,
+    queryParamDefinitionsDone = 59,
+    queryEffectAllParamsStarted = 60,
+    queryEffectAllParamsDone = 61,
+    queryEffectSubsetParamsStarted = 62,
+    queryEffectSubsetParamsDone = 63,
+    setParamStarted = 64, // "Set Param", "Set Param Direct"
+    setParamDone = 65,
+    setMultipleParamsStarted = 66,
+    setMultipleParamsDone = 67,
+    queryEffectGraphStarted = 68, // "Query Effect Graph", "Query Effect Graph Index"
+    queryEffectGraphDone = 69,
+    scenePasteStarted = 70, // "Scene Paste", "Scene Paste All"
+    scenePasteDone = 71,
+    sceneSwapStarted = 72,
+    sceneSwapDone = 73,
+    sceneBlockEditStarted = 74, // "Scene Block Bypass", "Scene Block Set XY"
+    sceneBlockEditDone = 75,
+    setXYStarted = 76,
+    setXYDone = 77,
+    xyCopyStarted = 78, // "XY Clipboard" copying a side
+    xyCopyDone = 79,
+    xyPasteStarted = 80, // "XY Clipboard" pasting, copying or swapping a side
+    xyPasteDone = 81,
+    modifierIdQueryAllStarted = 82,
+    modifierIdQueryAllDone = 83,
+    modifierIdQueryValuesStarted = 84,
+    modifierIdQueryValuesDone = 85,
+    setModifierStarted = 86, // "Set Modifier", "Set Modifier Direct"
+    setModifierDone = 87,
+    setTempoStarted = 88,
+    setTempoDone = 89,
+    setTempoToUseStarted = 90,
+    setTempoToUseDone = 91,
+    getTempoStarted = 92,
+    getTempoDone = 93,
+    fileExportStarted = 94,
+    fileExportDone = 95,
+    fileExportToTemplatesStarted = 96,
+    fileExportToTemplatesDone = 97,
+    getPresetDataStarted = 98,
+    getPresetDataDone = 99,
+    fileSnapshotStarted = 100,
+    fileSnapshotDone = 101,
+    fileExportCsvStarted = 102,
+    fileExportCsvDone = 103,
+    queryBlockStatesStarted = 104,
+    queryBlockStatesDone = 105,
+    managePresetStarted = 106,
+    managePresetDone = 107,
+    muteOutputsStarted = 108,
+    muteOutputsDone = 109,
+    editorDisconnectStarted = 110,
+    editorDisconnectDone = 111,
+    editEffectStarted = 112,
+    editEffectDone = 113,
+    retriggerMidiTrafficStarted = 114,
+    retriggerMidiTrafficDone = 115,
+    setLayoutStarted = 116,
+    setLayoutDone = 117,
+    getLayoutStarted = 118,
+    getLayoutDone = 119,
+    setFootswitchGridStarted = 120,
+    setFootswitchGridDone = 121,
+    getFootswitchGridStarted = 122,
+    getFootswitchGridDone = 123,
+    refreshCabNamesStarted = 124,
+    refreshCabNamesDone = 125,
+    importUserCabStarted = 126,
+    importUserCabDone = 127,
+
+    firstRequestCode = bypassBlockStarted,
+    lastRequestCode = importUserCabDone,
+};
+
+/** True for the start code of a request; false for done codes, failureReported and anything else. */
+constexpr bool isStartCode (int code) noexcept
+{
+    return code >= firstRequestCode && code <= lastRequestCode && code % 2 == 0;
+}
+} // namespace completion
+
+//==============================================================================
+/** One step of a request's program: a time-out of a required step ends the request, an optional one is
+    skipped. */
+struct ProgramStep
+{
+    constexpr ProgramStep (int stepId, bool isRequired = true) noexcept
+        : id (stepId)
+        , required (isRequired)
+    {
+    }
+
+    int id;
+    bool required;
+};
+
+constexpr ProgramStep optionalStep (int stepId) noexcept
+{
+    return { stepId, false };
+}
+
+//==============================================================================
 /** One named request as the engine builds it. */
 struct NamedRequestRow
 {
@@ -223,8 +394,8 @@ struct NamedRequestRow
     NamedRequest id;
     const char* name;
     std::int32_t startCode, doneCode;
-    int pollPosition;  // 0 is offered the tick first
-    const char* steps; // step ids in order, "*" marks an optional step; null: the starter builds them per call
+    int pollPosition;               // 0 is offered the tick first
+    std::vector<ProgramStep> steps; // in order; empty: the starter builds them per call
     Progress progress;
     const char* nameArgument; // what preset_rename names the edit buffer; null when the request has none
 };

@@ -13,8 +13,8 @@ SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
     const juce::ScopedLock tl (tickLock);
     const int current = getState();
-    if (current == 1 || current == 2)
-        finish (3);
+    if (current == running || current == paused)
+        finish (stopped);
 
     releaseRequest();
 }
@@ -39,7 +39,7 @@ bool SysExMultiMsgTimer::setBlob (const juce::MemoryBlock& blob, int modelSelect
 {
     const juce::ScopedLock tl (tickLock);
     const juce::ScopedLock sl (stateLock);
-    if (state == 1 || state == 2)
+    if (state == running || state == paused)
         return false;
 
     stream.setBlob (blob.getData(), blob.getSize(), modelSelector);
@@ -54,7 +54,7 @@ bool SysExMultiMsgTimer::start()
 {
     const juce::ScopedLock tl (tickLock);
     const juce::ScopedLock sl (stateLock);
-    if (state == 1 || state == 2)
+    if (state == running || state == paused)
         return false;
 
     setTickInterval (1);
@@ -67,7 +67,7 @@ bool SysExMultiMsgTimer::start()
     streamExhausted = false;
     releaseRequest();
     deviceError = 0;
-    state = 1;
+    state = running;
 
     const juce::ScopedLock il (intervalLock);
     startTimer (tickIntervalMs);
@@ -108,15 +108,15 @@ void SysExMultiMsgTimer::setTickInterval (int milliseconds)
 {
     const juce::ScopedLock sl (stateLock);
 
-    if (state == 1 && isTimerRunning())
+    if (state == running && isTimerRunning())
     {
-        state = 2;
+        state = paused;
         {
             const juce::ScopedLock il (intervalLock);
             tickIntervalMs = milliseconds;
             startTimer (tickIntervalMs);
         }
-        state = 1;
+        state = running;
         return;
     }
 
@@ -152,25 +152,25 @@ void SysExMultiMsgTimer::finish (int finalState)
 void SysExMultiMsgTimer::timerCallback()
 {
     const juce::ScopedLock tl (tickLock);
-    if (transport == nullptr || getState() != 1)
+    if (transport == nullptr || getState() != running)
         return;
 
-    bool timedOut = false, portClosed = false;
+    bool unanswered = false, outputClosed = false;
 
     if (inFlight != nullptr)
     {
         const int requestState = inFlight->getState();
 
-        if (requestState == 2)
+        if (requestState == SysExRequest::unanswered)
         {
             // A message that went unanswered because the output had closed meets a link that is down, not a
             // silent unit: the owner ends its request without a time-out alert.
             if (transport->isOutputOpen())
-                timedOut = true;
+                unanswered = true;
             else
-                portClosed = true;
+                outputClosed = true;
         }
-        else if (requestState == 1)
+        else if (requestState == SysExRequest::complete)
         {
             const auto code = inFlight->getFunctionCode();
             juce::MidiMessage reply;
@@ -193,7 +193,7 @@ void SysExMultiMsgTimer::timerCallback()
 
         if (! transport->isOutputOpen())
         {
-            portClosed = true;
+            outputClosed = true;
         }
         else if (nextWholeMessage (next))
         {
@@ -208,7 +208,7 @@ void SysExMultiMsgTimer::timerCallback()
             else
             {
                 // Never queued: it reads as not sent, and the next tick ends the send as a time-out.
-                inFlight->setState (2);
+                inFlight->setState (SysExRequest::unanswered);
             }
         }
         else
@@ -218,12 +218,12 @@ void SysExMultiMsgTimer::timerCallback()
     }
 
     if (inFlight == nullptr && (stream.isAtEnd() || streamExhausted))
-        finish (4);
+        finish (done);
     else if (deviceError != 0)
-        finish (5);
-    else if (timedOut)
-        finish (7);
-    else if (portClosed)
-        finish (6);
+        finish (rejected);
+    else if (unanswered)
+        finish (timedOut);
+    else if (outputClosed)
+        finish (portClosed);
 }
 } // namespace zr4

@@ -21,12 +21,8 @@ class MidiProcessing;
     or that cannot be sent. A message goes out up to its F7; bytes after the last whole message, or a
     last message cut short before its F7, are not sent and end the blob.
 
-    States: 0 idle, 1 running, 2 paused (only for an instant while the tick interval changes), 3 stopped
-    (destroyed while running), 4 done, 5 the unit rejected a message, 6 output port closed (seen between
-    two messages, or the message in flight ended unanswered while the output is closed: the transport
-    found it closed, or was stopped with the message in its hands), 7 time-out (no acknowledgement while
-    the output is open). 4 to 7 stay until the next start; the owner reads 1 and 2 as busy. Nothing
-    already sent is undone.
+    The end states (done to timedOut) stay until the next start; the owner reads running and paused as
+    busy. Nothing already sent is undone.
 
     Thread: message thread (its timer, the owner's set-up, start and state reads); its requests are shared
     with the MIDI thread through their own locks. Locks: the tick lock before the state, progress and
@@ -36,6 +32,20 @@ class SysExMultiMsgTimer final : public juce::Timer
 {
 public:
     static constexpr std::uint32_t defaultTimeoutMs = 3000;
+
+    enum State : int
+    {
+        idle = 0,
+        running = 1,
+        paused = 2,  // only for an instant while the tick interval changes
+        stopped = 3, // destroyed while running
+        done = 4,
+        rejected = 5, // the unit rejected a message
+        // Seen between two messages, or the message in flight ended unanswered while the output is closed:
+        // the transport found it closed, or was stopped with the message in its hands.
+        portClosed = 6,
+        timedOut = 7, // no acknowledgement while the output is open
+    };
 
     SysExMultiMsgTimer();
     ~SysExMultiMsgTimer() override;
@@ -47,7 +57,7 @@ public:
         any F0), counts its messages as the total and clears the sent count. Refused while busy. */
     bool setBlob (const juce::MemoryBlock& blob, int modelSelector);
 
-    /** Starts over from the first message; false, changing nothing, while busy (state 1 or 2). */
+    /** Starts over from the first message; false, changing nothing, while busy (running or paused). */
     bool start();
 
     int getState() const;
@@ -79,7 +89,7 @@ private:
     bool streamExhausted = false; // under the tick lock
 
     mutable juce::CriticalSection stateLock;
-    int state = 0;
+    int state = idle;
 
     mutable juce::CriticalSection progressLock;
     std::uint32_t sentCount = 0;

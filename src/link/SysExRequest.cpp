@@ -45,7 +45,7 @@ bool SysExRequest::checkTimedOut()
 
     {
         const juce::ScopedLock sl (stateLock);
-        if (state == 1)
+        if (state == complete)
             return false;
     }
 
@@ -54,7 +54,7 @@ bool SysExRequest::checkTimedOut()
         return false;
 
     const juce::ScopedLock sl (stateLock);
-    state = 2;
+    state = unanswered;
     return true;
 }
 
@@ -62,7 +62,7 @@ bool SysExRequest::addReply (const juce::MidiMessage& reply)
 {
     {
         const juce::ScopedLock sl (stateLock);
-        if (state == 1)
+        if (state == complete)
             return false;
     }
 
@@ -74,7 +74,7 @@ bool SysExRequest::addReply (const juce::MidiMessage& reply)
     if (replies.size() == expectedReplies)
     {
         const juce::ScopedLock sl (stateLock);
-        state = 1;
+        state = complete;
         return true;
     }
 
@@ -125,7 +125,7 @@ void SysExRequest::getAllReplyBytes (juce::MemoryBlock& out) const
 int SysExRequest::getState() const
 {
     if (isQueued())
-        return 0;
+        return pending;
 
     const juce::ScopedLock sl (stateLock);
     return state;

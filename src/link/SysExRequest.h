@@ -10,11 +10,11 @@ namespace zr4
 //==============================================================================
 /**
     One request/reply transaction with the unit: the message to send, the replies accepted for it, and
-    how far it has got (0 pending, 1 complete, 2 timed out or not sent).
+    how far it has got (State).
 
     Created on the heap by its issuer, handed to the transport, then shared by two threads: the MIDI
-    thread sends it, adds replies and settles it; the issuer polls getState() and, once it reads 1 or 2,
-    reads the replies and deletes it. Also used without a transport as a plain container of messages for
+    thread sends it, adds replies and settles it; the issuer polls getState() and, once it reads complete or
+    unanswered, reads the replies and deletes it. Also used without a transport as a plain container of messages for
     the multi-reply parsers.
 
     The request message, the expected count and the owner flags are written by the issuer before the
@@ -26,6 +26,13 @@ class SysExRequest final
 public:
     static constexpr std::uint32_t defaultTimeoutMs = 3000;
 
+    enum State : int
+    {
+        pending = 0,    // queued, in flight, or not yet handed over
+        complete = 1,   // every expected reply has arrived
+        unanswered = 2, // timed out, or never sent
+    };
+
     explicit SysExRequest (std::uint32_t timeoutMs = defaultTimeoutMs);
     explicit SysExRequest (const juce::MidiMessage& message);
     ~SysExRequest();
@@ -33,7 +40,7 @@ public:
     /** Restarts the time-out window now. */
     void markSent();
 
-    /** True, and state 2, once the silence since the last send or reply exceeds the time-out. A request
+    /** True, and unanswered, once the silence since the last send or reply exceeds the time-out. A request
         never sent, or already complete, never times out. MIDI thread only. */
     bool checkTimedOut();
 
@@ -52,7 +59,7 @@ public:
     /** Appends every reply's bytes, in order, to out. */
     void getAllReplyBytes (juce::MemoryBlock& out) const;
 
-    /** 0 while the transport still holds the request (queued), otherwise the state. */
+    /** pending while the transport still holds the request (queued), otherwise the state. */
     int getState() const;
 
     //==============================================================================
@@ -72,7 +79,7 @@ public:
 
 private:
     juce::CriticalSection stateLock, queuedLock, repliesLock, timeLock;
-    int state = 0;
+    int state = pending;
     bool queued = false;
     juce::Array<juce::MidiMessage> replies;
     std::uint32_t sentTime = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace zr4
@@ -203,6 +204,63 @@ bool Z5MidiProcessing::takeEditorDisconnect()
 }
 
 //==============================================================================
+namespace
+{
+bool isAnyOf (int code, std::initializer_list<int> codes)
+{
+    return std::find (codes.begin(), codes.end(), code) != codes.end();
+}
+
+/** Replies that answer only a request of their own function code, one message each unless the request says
+    otherwise. */
+bool answersOwnCodeOnly (int code)
+{
+    return isAnyOf (code, { SYSEX_PARAM_DUMP,
+                            SYSEX_QUERY_VERSION,
+                            SYSEX_QUERY_NAME,
+                            SYSEX_XY,
+                            SYSEX_CABNAME,
+                            SYSEX_CPU_LOAD,
+                            SYSEX_QUERY_NAME_BY_NUM,
+                            SYSEX_GET_PARAM_INFO,
+                            SYSEX_GET_MIDI_CHANNEL,
+                            SYSEX_GET_MODIFIER_INFO,
+                            SYSEX_GLOBAL_BLOCK_USED,
+                            SYSEX_BANK_DUMP,
+                            SYSEX_GET_GRID,
+                            SYSEX_GET_PARAM_STRINGS,
+                            SYSEX_GET_FLAGS,
+                            SYSEX_BPM,
+                            SYSEX_GET_GRAPH,
+                            SYSEX_TIMBRIX_DATA,
+                            SYSEX_GET_CONFIG,
+                            SYSEX_GET_GRAPHN,
+                            SYSEX_GET_POSITION,
+                            SYSEX_CAB_BANK_DUMP,
+                            SYSEX_LAYOUT_SET,
+                            SYSEX_GET_SYSINFO,
+                            SYSEX_FSGRID });
+}
+
+/** Replies that also answer a related request (a direct set is confirmed as a set); empty for other codes. */
+std::optional<bool> answersRelatedRequest (int code, int requestCode)
+{
+    switch (code)
+    {
+    case SYSEX_PARAM_SET:
+        return isAnyOf (requestCode, { SYSEX_PARAM_SET, SYSEX_SET_PARAM_DIRECT });
+    case SYSEX_MODIFIER_SET:
+        return isAnyOf (requestCode, { SYSEX_MODIFIER_SET, SYSEX_SET_MODPARAM_DIRECT });
+    case SYSEX_SET_SCENE:
+        return isAnyOf (requestCode, { SYSEX_SET_SCENE, SYSEX_QUERY_STATES });
+    case SYSEX_MODIFIER:
+        return isAnyOf (requestCode, { SYSEX_MODIFIER, SYSEX_MODIFIER_DUMP });
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
 bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessage& message)
 {
     const int size = message.getRawDataSize();
@@ -220,47 +278,30 @@ bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessag
         return false;
 
     const int requestCode = request != nullptr ? request->getFunctionCode() : 0;
-    const auto answers = [requestCode] (std::initializer_list<int> codes)
-    { return std::find (codes.begin(), codes.end(), requestCode) != codes.end(); };
 
-    switch (code)
-    {
-    case SYSEX_PARAM_DUMP:
-    case SYSEX_QUERY_VERSION:
-    case SYSEX_QUERY_NAME:
-    case SYSEX_XY:
-    case SYSEX_CABNAME:
-    case SYSEX_CPU_LOAD:
-    case SYSEX_QUERY_NAME_BY_NUM:
-    case SYSEX_GET_PARAM_INFO:
-    case SYSEX_GET_MIDI_CHANNEL:
-    case SYSEX_GET_MODIFIER_INFO:
-    case SYSEX_GLOBAL_BLOCK_USED:
-    case SYSEX_BANK_DUMP:
-    case SYSEX_GET_GRID:
-    case SYSEX_GET_PARAM_STRINGS:
-    case SYSEX_GET_FLAGS:
-    case SYSEX_BPM:
-    case SYSEX_GET_GRAPH:
-    case SYSEX_TIMBRIX_DATA:
-    case SYSEX_GET_CONFIG:
-    case SYSEX_GET_GRAPHN:
-    case SYSEX_GET_POSITION:
-    case SYSEX_CAB_BANK_DUMP:
-    case SYSEX_LAYOUT_SET:
-    case SYSEX_GET_SYSINFO:
-    case SYSEX_FSGRID:
+    if (answersOwnCodeOnly (code))
         return requestCode == code;
 
-    case SYSEX_PARAM_SET:
-        return answers ({ SYSEX_PARAM_SET, SYSEX_SET_PARAM_DIRECT });
-    case SYSEX_MODIFIER_SET:
-        return answers ({ SYSEX_MODIFIER_SET, SYSEX_SET_MODPARAM_DIRECT });
-    case SYSEX_SET_SCENE:
-        return answers ({ SYSEX_SET_SCENE, SYSEX_QUERY_STATES });
-    case SYSEX_MODIFIER:
-        return answers ({ SYSEX_MODIFIER, SYSEX_MODIFIER_DUMP });
+    if (const auto related = answersRelatedRequest (code, requestCode))
+        return *related;
 
+    if (const auto unitMessage = keepUnitMessage (code, requestCode, message))
+        return *unitMessage;
+
+    if (const auto dumpPart = matchDumpPart (code, request, requestCode, message))
+        return *dumpPart;
+
+    if (code == SYSEX_STATUS_MSG)
+        return matchStatus (request, requestCode, message);
+
+    return false;
+}
+
+// What the unit sends on its own goes to its mailbox; a few of these codes also answer a request of theirs.
+std::optional<bool> Z5MidiProcessing::keepUnitMessage (int code, int requestCode, const juce::MidiMessage& message)
+{
+    switch (code)
+    {
     case SYSEX_TUNER:
         storeTunerData (message);
         return false;
@@ -295,9 +336,20 @@ bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessag
         storeModifierBroadcast (message);
         return requestCode == code;
 
+    default:
+        return std::nullopt;
+    }
+}
+
+// The messages of a multi-message reply; its first message tells how many the request is to expect.
+std::optional<bool> Z5MidiProcessing::matchDumpPart (int code, SysExRequest* request, int requestCode,
+                                                     const juce::MidiMessage& message)
+{
+    switch (code)
+    {
     case SYSEX_MULTIMSG_START:
     {
-        if (! answers ({ SYSEX_PARAM_DUMP, SYSEX_CABNAME, SYSEX_MODIFIER_DUMP }))
+        if (! isAnyOf (requestCode, { SYSEX_PARAM_DUMP, SYSEX_CABNAME, SYSEX_MODIFIER_DUMP }))
             return false;
 
         MultiMessageStart start;
@@ -307,7 +359,7 @@ bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessag
         return true;
     }
     case SYSEX_MULTIMSG_END:
-        return answers ({ SYSEX_PARAM_DUMP, SYSEX_CABNAME, SYSEX_MODIFIER_DUMP });
+        return isAnyOf (requestCode, { SYSEX_PARAM_DUMP, SYSEX_CABNAME, SYSEX_MODIFIER_DUMP });
 
     case SYSEX_EFFECT_START:
     {
@@ -340,56 +392,60 @@ bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessag
         return requestCode == SYSEX_DUMP_SYSTEM;
 
     case SYSEX_PATCH_PLUS_CAB_DUMP:
-    {
         if (requestCode != code)
             return false;
 
-        PresetPlusCabInfo info;
-        if (parsePresetPlusCabInfo (message, info))
-        {
-            int count = presetDumpMessageCount() + ((info.flags & 1) != 0 ? 67 : 1);
-            for (int bit = 1; bit <= 3; ++bit)
-                if ((info.flags & (1 << bit)) != 0)
-                    count += 66;
-
-            request->expectedReplies = count;
-        }
-
+        request->expectedReplies = expectedPresetPlusCabReplies (message, request->expectedReplies);
         return true;
-    }
 
     case SYSEX_PATCH_START:
     case SYSEX_PATCH_DATA:
     case SYSEX_PATCH_END:
-        return answers ({ SYSEX_PATCH_DUMP, SYSEX_BANK_DUMP, SYSEX_PATCH_PLUS_CAB_DUMP });
+        return isAnyOf (requestCode, { SYSEX_PATCH_DUMP, SYSEX_BANK_DUMP, SYSEX_PATCH_PLUS_CAB_DUMP });
 
     case SYSEX_CABIR_START:
     case SYSEX_CABIR_DATA:
     case SYSEX_CABIR_END:
-        return answers ({ SYSEX_CAB_DUMP, SYSEX_CONTROL_IRCAP, SYSEX_CAB_BANK_DUMP, SYSEX_PATCH_PLUS_CAB_DUMP });
+        return isAnyOf (requestCode,
+                        { SYSEX_CAB_DUMP, SYSEX_CONTROL_IRCAP, SYSEX_CAB_BANK_DUMP, SYSEX_PATCH_PLUS_CAB_DUMP });
 
     case SYSEX_RAWIR_START:
     case SYSEX_RAWIR_DATA:
     case SYSEX_RAWIR_END:
         return requestCode == SYSEX_CONTROL_IRCAP;
 
-    case SYSEX_STATUS_MSG:
-    {
-        StatusReply status;
-        const bool parsed = parseStatus (message, status);
-        const bool accepted = parsed && request != nullptr && status.functionCode == requestCode;
-
-        if (accepted && requestCode == SYSEX_GET_ALL_PARAMS)
-            request->expectedReplies = 1; // the unit sends no effect dump
-
-        if (parsed && ! accepted && status.functionCode == SYSEX_EDITOR_DISCONNECT)
-            editorDisconnect.set();
-
-        return accepted;
-    }
-
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+// The preset dump's messages, then those of the cabinet dumps its flags announce.
+int Z5MidiProcessing::expectedPresetPlusCabReplies (const juce::MidiMessage& message, int unchanged)
+{
+    PresetPlusCabInfo info;
+    if (! parsePresetPlusCabInfo (message, info))
+        return unchanged;
+
+    int count = presetDumpMessageCount() + ((info.flags & 1) != 0 ? 67 : 1);
+    for (int bit = 1; bit <= 3; ++bit)
+        if ((info.flags & (1 << bit)) != 0)
+            count += 66;
+
+    return count;
+}
+
+bool Z5MidiProcessing::matchStatus (SysExRequest* request, int requestCode, const juce::MidiMessage& message)
+{
+    StatusReply status;
+    const bool parsed = parseStatus (message, status);
+    const bool accepted = parsed && request != nullptr && status.functionCode == requestCode;
+
+    if (accepted && requestCode == SYSEX_GET_ALL_PARAMS)
+        request->expectedReplies = 1; // the unit sends no effect dump
+
+    if (parsed && ! accepted && status.functionCode == SYSEX_EDITOR_DISCONNECT)
+        editorDisconnect.set();
+
+    return accepted;
 }
 } // namespace zr4

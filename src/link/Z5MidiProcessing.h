@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace zr4
 {
@@ -87,6 +88,17 @@ private:
         juce::CriticalSection lock;
         bool value = false;
     };
+
+    /** Stores what the unit sent on its own; whether the message also answers the request. Empty for
+        other codes. */
+    std::optional<bool> keepUnitMessage (int code, int requestCode, const juce::MidiMessage& message);
+
+    /** A message of a multi-message reply, which may set how many replies the request expects. Empty for
+        other codes. */
+    std::optional<bool> matchDumpPart (int code, SysExRequest* request, int requestCode,
+                                       const juce::MidiMessage& message);
+    static int expectedPresetPlusCabReplies (const juce::MidiMessage& message, int unchanged);
+    bool matchStatus (SysExRequest* request, int requestCode, const juce::MidiMessage& message);
 
     template <typename Record, typename Parser>
     static void store (Mailbox<Record>& mailbox, const juce::MidiMessage& message, Parser&& parse);

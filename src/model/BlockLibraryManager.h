@@ -122,8 +122,8 @@ public:
 
     /** The text as one file or folder name inside the library folder: JUCE's legal-file-name rule as ever
         (which drops separators and keeps 128 characters), then no control characters, at most maxBytes of
-        UTF-8, and "unnamed" for nothing or dots alone ("." and ".." name the folder or its parent). Every name that the first rule alone left safe comes
-        back unchanged, so existing library folders keep their names. */
+        UTF-8, and "unnamed" for nothing or dots alone ("." and ".." name the folder or its parent). Every name
+        that the first rule alone left safe comes back unchanged, so existing library folders keep their names. */
     static juce::String safeName (const juce::String& text, int maxBytes);
 
     /** Folder names fill the file system's 255 bytes; file names leave room for the save time, ".blk" and a

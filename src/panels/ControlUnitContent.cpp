@@ -1,26 +1,26 @@
 #include "panels/ControlUnitContent.h"
 
-#include "widgets/CommandTables.h"
-#include "panels/ShellPort.h"
+#include "engine/PresetManager.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
-#include "engine/PresetManager.h"
+#include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
-#include "link/PresetLabels.h"
+#include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/GridUnitContent.h"
+#include "panels/ShellPort.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandIds.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
-#include "model/PromptService.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVLedComponent.h"
@@ -89,37 +89,48 @@ std::uint16_t typedTempo (const juce::String& typed)
 //==============================================================================
 ControlUnitContent::Reaction ControlUnitContent::reactionForCode (int code)
 {
-    if (isAnyOf (code, { 7, 19, 21, 23, 33, 35, 43, 45, 47, 61, 63, 71, 73, 77 }))
+    if (isAnyOf (code, { completion::initializeBlockDone, completion::loadPresetDone, completion::resyncPresetDone,
+                         completion::changeSceneDone, completion::deleteBlockDone, completion::insertBlockDone,
+                         completion::clearPresetDone, completion::initializePresetDone, completion::pastePresetDone,
+                         completion::queryEffectAllParamsDone, completion::queryEffectSubsetParamsDone,
+                         completion::scenePasteDone, completion::sceneSwapDone, completion::setXYDone }))
         return Reaction::fullRefresh;
-    if (code == 9 || code == 115)
+    if (code == completion::queryDeviceVersionDone || code == completion::retriggerMidiTrafficDone)
         return Reaction::sceneButtons;
-    if (code == 11)
+    if (code == completion::initializationDone)
         return Reaction::firmwareLabel;
-    if (code == 15 || code == 17)
+    if (code == completion::refreshConfigDone || code == completion::refreshPresetNamesDone)
         return Reaction::presetLabels;
-    if (code == 25)
+    if (code == completion::savePresetDone)
         return Reaction::savedBubble;
-    if (code == 65 || code == 105)
+    if (code == completion::setParamDone || code == completion::queryBlockStatesDone)
         return Reaction::cpuLoad;
-    if (code == 89 || code == 91)
+    if (code == completion::setTempoDone || code == completion::setTempoToUseDone)
         return Reaction::tempo;
-    if (code == 95)
+    if (code == completion::fileExportDone)
         return Reaction::presetExport;
-    if (code == 97)
+    if (code == completion::fileExportToTemplatesDone)
         return Reaction::templateExport;
-    if (code == 101)
+    if (code == completion::fileSnapshotDone)
         return Reaction::snapshot;
-    if (code == 103)
+    if (code == completion::fileExportCsvDone)
         return Reaction::csvExport;
 
     // Background requests (parameter and modifier edits, block-state polls, layouts, muting) leave the panel
-    // alone; so does code 1: after a time-out the controls stay as the failed request left them.
-    if (isAnyOf (code, { 12, 13, 64, 66, 67, 68, 69, 86, 87, 92, 93, 104, 108, 109, 116, 117, 118, 119 }))
+    // alone; so does failureReported: after a time-out the controls stay as the failed request left them.
+    if (isAnyOf (code, { completion::queryCurrentPresetNumberStarted, completion::queryCurrentPresetNumberDone,
+                         completion::setParamStarted, completion::setMultipleParamsStarted,
+                         completion::setMultipleParamsDone, completion::queryEffectGraphStarted,
+                         completion::queryEffectGraphDone, completion::setModifierStarted, completion::setModifierDone,
+                         completion::getTempoStarted, completion::getTempoDone, completion::queryBlockStatesStarted,
+                         completion::muteOutputsStarted, completion::muteOutputsDone, completion::setLayoutStarted,
+                         completion::setLayoutDone, completion::getLayoutStarted, completion::getLayoutDone }))
         return Reaction::nothing;
-    if (code < 2 || code > 123)
+    // The cabinet requests after the footswitch grid leave the panel alone too.
+    if (code < completion::firstRequestCode || code > completion::getFootswitchGridDone)
         return Reaction::nothing;
 
-    return (code % 2) != 0 ? Reaction::enable : Reaction::disable;
+    return completion::isStartCode (code) ? Reaction::disable : Reaction::enable;
 }
 
 //==============================================================================
@@ -574,10 +585,7 @@ void ControlUnitContent::updateCpuLoad (bool fromUnit)
         cpuField->setText (juce::String (load));
 
     if (cpuMeter != nullptr)
-    {
-        cpuMeter->setLevel (load / 100.0);
-        cpuMeter->repaint();
-    }
+        cpuMeter->setLevel (load / 100.0); // repaints the columns that changed
 }
 
 void ControlUnitContent::updateTempoField()
@@ -606,7 +614,7 @@ void ControlUnitContent::setControlsEnabled (bool enabled)
     for (auto* c : more)
         setComponentEnabled (c, enabled, false);
 
-    menuBarModel.buildAllMenus();
+    menuBarModel.refreshMenus();
 }
 
 void ControlUnitContent::showBubble (juce::Component* target, const juce::String& message)
@@ -799,12 +807,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (tempoField != nullptr && source == tempoField.get())
     {
-        if (tempoField->getEventCode() == 10 && services.presets != nullptr)
+        if (tempoField->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setTempo (typedTempo (tempoField->getText()));
     }
     else if (presetNumber != nullptr && source == presetNumber.get())
     {
-        if (presetNumber->getEventCode() != 10)
+        if (presetNumber->getEventCode() != QAVEffectParam::textCommittedEvent)
             return;
 
         int index = -1;
@@ -815,7 +823,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     else if (presetName != nullptr && source == presetName.get())
     {
-        if (presetName->getEventCode() == 10 && services.presets != nullptr)
+        if (presetName->getEventCode() == QAVEffectParam::textCommittedEvent && services.presets != nullptr)
             services.presets->setPresetName (presetName->getText());
     }
     else if (owner != nullptr && source == owner)
@@ -1091,7 +1099,7 @@ void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
 void ControlUnitContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
     else
         g.fillAll (juce::Colours::black);
 

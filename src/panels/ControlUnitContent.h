@@ -2,6 +2,7 @@
 
 #include "panels/Zr4MenuBarModel.h"
 #include "panels/ShellServices.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -228,6 +229,7 @@ private:
 
     juce::BubbleMessageComponent bubble{ 0 };
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     std::unique_ptr<QAVDrawableButton> logoButton;
     std::unique_ptr<QAVLedComponent> midiInLed, midiOutLed;

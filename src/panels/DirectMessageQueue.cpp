@@ -39,11 +39,11 @@ void DirectMessageQueue::checkFront (const std::function<void (const SysExReques
         return;
 
     auto* request = queue.front();
-    const int state = request->getState(); // 0 while the transport still holds it
-    if (state != 1 && state != 2)
+    const int state = request->getState(); // pending while the transport still holds it
+    if (state == SysExRequest::pending)
         return;
 
-    if (state == 1)
+    if (state == SysExRequest::complete)
     {
         if (onComplete)
             onComplete (*request);

@@ -13,13 +13,14 @@ class SysExRequest;
 
 //==============================================================================
 /**
-    The effect editor's own messages to the unit, sent outside the named requests: control changes of switch
-    widgets, the knob-watch list (BROADCAST_KNOB) and the looper view (LOOPER_STATE). Each is handed to the
-    transport and kept, oldest first, until the main window's tick finds the oldest settled (checkFront): a
-    complete one goes to the caller's handler, which reads its reply; a timed-out one has its report text built
-    (and shown, asynchronously, when its owner flags ask for it with 4); then it is freed.
+    A panel's own messages to the unit, sent outside the named requests: the effect editor's control changes of
+    switch widgets, its knob-watch list (BROADCAST_KNOB) and looper view (LOOPER_STATE), and the tuner's display
+    switch. Each is handed to the transport and kept, oldest first, until the main window's tick finds the
+    oldest settled (checkFront): a complete one goes to the caller's handler, which reads its reply; a timed-out
+    one has its report text built (and shown, asynchronously, when its owner flags ask for it with 4); then it
+    is freed.
 
-    The queue owns its requests. Messages the transport still holds when the queue goes (the editor is deleted
+    The queue owns its requests. Messages the transport still holds when the queue goes (the panels are deleted
     before the ports close at quit) are handed over to the transport (MidiProcessing::adoptRequest), which frees
     each once it has let go of it.
 

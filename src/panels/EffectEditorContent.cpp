@@ -346,7 +346,7 @@ void EffectEditorContent::createPageSelectors()
         tab->setTopLeftPosition (spec.tabPositionX + i * spec.tabSpacingX, spec.tabPositionY + i * spec.tabSpacingY);
         tab->addChangeListener (this);
         addChildComponent (*tab);
-        tabs.push_back ({ std::move (tab), i });
+        tabs.add (std::move (tab));
     }
 }
 
@@ -364,45 +364,27 @@ const PageLayout* EffectEditorContent::getCurrentPage() const
 
 QAVToggleButton* EffectEditorContent::getTab (int position) const
 {
-    return juce::isPositiveAndBelow (position, (int) tabs.size()) ? tabs[(size_t) position].button.get() : nullptr;
+    return tabs.getButton (position);
 }
 
 int EffectEditorContent::getTabPageIndex (int position) const
 {
-    return juce::isPositiveAndBelow (position, (int) tabs.size()) ? tabs[(size_t) position].pageIndex : -1;
+    return tabs.getPageIndex (position);
 }
 
 int EffectEditorContent::countVisibleTabs() const
 {
-    int count = 0;
-    for (const auto& tab : tabs)
-        count += tab.button->isVisible() ? 1 : 0;
-    return count;
+    return tabs.countVisible();
 }
 
 int EffectEditorContent::findPageTab (const juce::String& name) const
 {
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i].button->isVisible() && tabs[i].button->getLabel (0).text == name)
-            return (int) i;
-    return -1;
-}
-
-int EffectEditorContent::tabPositionOf (const QAVEffectParam* widget) const
-{
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i].button.get() == widget)
-            return (int) i;
-    return -1;
+    return tabs.findVisible (name);
 }
 
 void EffectEditorContent::hidePageTabs()
 {
-    for (auto& tab : tabs)
-    {
-        tab.button->setVisible (false);
-        tab.button->setEnabled (false);
-    }
+    tabs.hideAll();
 }
 
 void EffectEditorContent::closeLargeListAndRefresh()
@@ -438,36 +420,22 @@ void EffectEditorContent::setupPages()
     if (currentVariant != nullptr)
         currentVariant->collectPagesForVersion (major, minor, typeText, names, indices);
 
-    for (size_t i = 0; i < tabs.size(); ++i)
-    {
-        auto& tab = tabs[i];
-        const bool shown = (int) i < n;
-        tab.button->setVisible (shown);
-        tab.button->setEnabled (shown);
-        if ((int) i < names.size())
-        {
-            tab.button->setLabelText (names[(int) i]);
-            tab.pageIndex = indices[(int) i];
-        }
-    }
+    tabs.show (n, names, indices);
 
     if (pageIndex >= n)
         pageIndex = 0;
 
     // The page index doubles as the tab position here; where the firmware filters pages out the two differ.
-    if (! tabs.empty())
+    if (! tabs.isEmpty())
         selectPageTab (pageIndex);
 }
 
 void EffectEditorContent::selectPageTab (int position)
 {
-    if (! juce::isPositiveAndBelow (position, (int) tabs.size()))
+    if (! tabs.tick (position))
         return;
 
-    for (size_t i = 0; i < tabs.size(); ++i)
-        tabs[i].button->setToggleState ((int) i == position);
-
-    const int index = tabs[(size_t) position].pageIndex;
+    const int index = tabs.getPageIndex (position);
     if (index != pageIndex)
     {
         previousPageIndex = pageIndex;
@@ -509,7 +477,7 @@ bool EffectEditorContent::showPage (int position)
     else if (position < 0)
         position = visible - 1;
 
-    if (position >= (int) tabs.size())
+    if (position >= tabs.size())
         return false;
 
     onPageTabClicked (position);
@@ -932,8 +900,8 @@ void EffectEditorContent::updateFocusOrder()
         if (component != nullptr)
             component->setExplicitFocusOrder (order++);
 
-    for (auto& tab : tabs)
-        tab.button->setExplicitFocusOrder (order++);
+    for (auto* tab : tabs.getButtons())
+        tab->setExplicitFocusOrder (order++);
 
     // The first control a user operates: labels, pictures and meters take no keyboard focus.
     QAVEffectParam* wanted = findEditingWidget();
@@ -979,14 +947,14 @@ void EffectEditorContent::focusOfChildComponentChanged (FocusChangeType)
 void EffectEditorContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
 
     if (pageBackground)
         if (const auto* page = getCurrentPage())
             if (const auto* geometry =
                     services.layouts != nullptr ? services.layouts->findSkinLayout (page->layoutIndex) : nullptr)
                 if (geometry->background.isValid())
-                    g.drawImageAt (geometry->background, geometry->backgroundX, geometry->backgroundY);
+                    displayImages.drawAt (g, geometry->background, geometry->backgroundX, geometry->backgroundY);
 
     if (isHighlightFrameShown())
         drawHighlightFrame (g, componentOf (highlighted));
@@ -1005,8 +973,8 @@ void EffectEditorContent::applyScale (bool apply)
     // The panel's transform scales every child; each child only records its own design bounds.
     std::vector<QAVResizableComponent*> children{ blockIcon.get(),       xyToggle.get(), typeDropDown.get(),
                                                   libraryDropDown.get(), graph.get(),    footswitchGrid.get() };
-    for (auto& tab : tabs)
-        children.push_back (tab.button.get());
+    for (auto* tab : tabs.getButtons())
+        children.push_back (tab);
     for (auto& widget : pageWidgets)
         children.push_back (dynamic_cast<QAVResizableComponent*> (widget.get()));
 

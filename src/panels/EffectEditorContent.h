@@ -2,9 +2,11 @@
 
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
-#include "panels/DirectMessageQueue.h"
+#include "panels/EditorDirectMessages.h"
+#include "panels/PageTabStrip.h"
 #include "panels/PendingParamValues.h"
 #include "panels/ShellServices.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/ParamControlUtilities.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -162,8 +164,8 @@ public:
     static std::unique_ptr<SkinLayoutEntry> readPageLayout (const juce::XmlElement& element,
                                                             const EffectLayoutManager* layouts);
 
-    /** Shows a block (0: none). The pages are built once the unit's values have arrived (code 61). With
-        bypassAfter the block's bypass is toggled, at once or once its modifier values are known. */
+    /** Shows a block (0: none). The pages are built once the unit's values have arrived (queryEffectAllParamsDone).
+       With bypassAfter the block's bypass is toggled, at once or once its modifier values are known. */
     void showEffect (std::uint16_t blockId, bool bypassAfter);
 
     /** Clicks the tab at that position among the visible tabs; -1 is the last, the count the first. False while
@@ -227,8 +229,8 @@ public:
     /** Shows a unit value on a widget (Multi-Delay positions, Pitch notes rotated by the key). */
     void applyValueToWidget (QAVEffectParam& widget, const ParamValueEntry& value);
 
-    bool isWatchingKnobs() const noexcept { return knobWatch; }
-    bool isLooperViewOn() const noexcept { return looperView; }
+    bool isWatchingKnobs() const noexcept { return directMessages.isWatchingKnobs(); }
+    bool isLooperViewOn() const noexcept { return directMessages.isLooperViewOn(); }
 
     //==============================================================================
     // Reactions.
@@ -239,8 +241,8 @@ public:
     void onSetParamDone();
     void refreshDependentParams();
     void updateModifierFlags();
-    /** Code 11: reads the definitions cache; the unit's definitions when none match it, and the block library
-        when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
+    /** initializationDone: reads the definitions cache; the unit's definitions when none match it, and the block
+       library when it was read for another unit. While "Load Preset" runs both wait for its end (startHeldReads). */
     void checkBlockDefinitions();
 
     /** Starts the definition walk and the library load that checkBlockDefinitions held back. */
@@ -282,7 +284,7 @@ public:
     /** The library drop-down's colour: the match colour while the block is linked to its entry. */
     void updateLibraryColour();
 
-    /** Code 53: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
+    /** blockLibraryQueryDone: the shown block, read for the library, goes into its linked entry (Save) or a new one. */
     void storeQueriedBlock();
 
     /** Copies the block's data, modifier records and X/Y side into the entry and links the block to it; with
@@ -293,10 +295,11 @@ public:
     void applyLibraryName();
     void cancelLibraryName();
 
-    /** Code 55: every block of the preset becomes a library entry named after the block and the preset. */
+    /** blockLibraryQueryAllDone: every block of the preset becomes a library entry named after the block and the
+     * preset. */
     void saveAllLibraryBlocks();
 
-    /** Code 57: the links of the old entries go; a load that logged errors is reported. */
+    /** blockLibraryLoadDone: the links of the old entries go; a load that logged errors is reported. */
     void reportLibraryErrors();
 
     /** A choice in the library drop-down inserts that entry. */
@@ -324,12 +327,12 @@ public:
 
     /** The dashed frame marks where the arrow keys go, so it shows only while the editor holds the keys. */
     bool isHighlightFrameShown() const;
-    int getNumTabs() const noexcept { return (int) tabs.size(); }
+    int getNumTabs() const noexcept { return tabs.size(); }
     QAVToggleButton* getTab (int position) const;
     int getTabPageIndex (int position) const;
     int countVisibleTabs() const;
     const PendingParamValues& getPendingValues() const noexcept { return pendingValues; }
-    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages; }
+    const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages.getQueue(); }
     const juce::Array<std::uint16_t>& getPageRefreshList() const noexcept { return pageRefreshList; }
     bool isDeferredBypass() const noexcept { return deferredBypass; }
     bool isPageBackgroundShown() const noexcept { return pageBackground; }
@@ -350,7 +353,10 @@ public:
     FxConfigGraphic* getRoutingGraphic() const noexcept { return routingGraphic.get(); }
 
     /** How a direct message's time-out reads: "EffectEditorContent: Message timed out for opCode: ...". */
-    static juce::String timeOutText (const SysExRequest& request);
+    static juce::String timeOutText (const SysExRequest& request)
+    {
+        return EditorDirectMessages::timeOutText (request);
+    }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -376,12 +382,6 @@ public:
     static juce::String dropRefusal (int panelMode, int pageType, int fileType);
 
 private:
-    struct PageTab
-    {
-        std::unique_ptr<QAVToggleButton> button;
-        int pageIndex = 0;
-    };
-
     /** A page widget and the layout control it was made from (null for the modifier list). */
     struct PageControl
     {
@@ -410,7 +410,6 @@ private:
     void applyPitchKey (QAVEffectParam& widget, std::uint16_t blockId);
     void openModifierFromLabel (QAVEffectParam& label);
     bool queryBlockModifiers (std::uint16_t blockId);
-    void sendDirect (std::unique_ptr<SysExRequest> request);
     void commonRefresh();
     void onPauseToggled();
     void markRoutingCellStale (std::uint16_t paramId);
@@ -422,7 +421,6 @@ private:
     bool isSequencerWidget (const QAVEffectParam& widget) const;
     void rebuildBlockMenu();
 
-    int tabPositionOf (const QAVEffectParam* widget) const;
     int blockSide (std::uint16_t blockId) const;
     bool setParamIdle() const;
     PresetStateMachine* machine (int request) const;
@@ -439,7 +437,7 @@ private:
     FirmwareVersionInfo unitVersion;
     int unitModel = 0;
 
-    DirectMessageQueue directMessages;
+    EditorDirectMessages directMessages;
     QAVEffectParam* highlighted = nullptr;
     const EffectVariantLayout* currentVariant = nullptr;
     bool pageBackground = false;
@@ -447,8 +445,6 @@ private:
     std::uint16_t currentBlock = 0;
     int pageIndex = 0;
     int previousPageIndex = 0;
-    bool looperView = false;
-    bool knobWatch = false;
 
     float graphPoints[128] = {};
 
@@ -482,6 +478,7 @@ private:
     PendingParamValues pendingValues;
 
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<QAVBorderedImageComponent> blockIcon;
     std::unique_ptr<QAVLabelComponent> blockName;
     std::unique_ptr<XYToggleComponent> xyToggle;
@@ -492,7 +489,7 @@ private:
     std::unique_ptr<Zr4FootswitchGrid> footswitchGrid;
     std::unique_ptr<QAVLabelComponent> footswitchTitle;
     std::unique_ptr<juce::TextEditor> footswitchInfo;
-    std::vector<PageTab> tabs;
+    PageTabStrip tabs;
 
     bool definitionsReadHeld = false, libraryLoadHeld = false;
 

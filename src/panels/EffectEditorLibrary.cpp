@@ -114,7 +114,8 @@ bool EffectEditorContent::hasLibrarySelection() const
 
 void EffectEditorContent::onLibraryDropDownEvent()
 {
-    if (libraryDropDown == nullptr || libraryDropDown->getEventCode() != 4 || services.commandTarget == nullptr)
+    if (libraryDropDown == nullptr || libraryDropDown->getEventCode() != QAVEffectParam::valueChangedEvent ||
+        services.commandTarget == nullptr)
         return;
 
     if (const auto entry = shownLibraryEntry(); entry != 0)

@@ -1,13 +1,12 @@
 // The effect editor's reactions: completion codes of the named requests, the block grid's events, the dialogs'
 // results, the X/Y switch and the main window's pause switch, and the refreshes they lead to.
 
-#include "panels/ShellPort.h"
-#include "preferences/PreferencesDialogContent.h"
 #include "engine/PresetManager.h"
-#include "link/Z5MidiProcessing.h"
 #include "link/BlockVocabulary.h"
+#include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/LanguageStore.h"
+#include "model/PromptService.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
@@ -17,12 +16,13 @@
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "panels/SequencerContent.h"
+#include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/CommandIds.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
-#include "model/PromptService.h"
 #include "widgets/QAVDropDownEx.h"
 #include "widgets/QAVGraphComponent.h"
 #include "widgets/QAVLabelComponent.h"
@@ -48,32 +48,104 @@ struct CodeReaction
 };
 
 const CodeReaction codeReactions[] = {
-    { { 2,  4,  6,  8,  10, 18, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40,  42,  44,  46,  48,  50,  52,  54, 56,
-        58, 60, 70, 72, 74, 76, 78, 80, 82, 84, 88, 90, 94, 96, 98, 100, 102, 106, 110, 112, 114, 120, 122 },
+    { { completion::bypassBlockStarted,
+        completion::bypassAllBlocksStarted,
+        completion::initializeBlockStarted,
+        completion::queryDeviceVersionStarted,
+        completion::initializationStarted,
+        completion::loadPresetStarted,
+        completion::changeSceneStarted,
+        completion::savePresetStarted,
+        completion::changePresetStarted,
+        completion::recallPresetStarted,
+        completion::setNameStarted,
+        completion::deleteBlockStarted,
+        completion::insertBlockStarted,
+        completion::moveBlockStarted,
+        completion::blockSwapStarted,
+        completion::blockConnectStarted,
+        completion::clearPresetStarted,
+        completion::initializePresetStarted,
+        completion::pastePresetStarted,
+        completion::blockCopyStarted,
+        completion::blockPasteStarted,
+        completion::blockLibraryQueryStarted,
+        completion::blockLibraryQueryAllStarted,
+        completion::blockLibraryLoadStarted,
+        completion::queryParamDefinitionsStarted,
+        completion::queryEffectAllParamsStarted,
+        completion::scenePasteStarted,
+        completion::sceneSwapStarted,
+        completion::sceneBlockEditStarted,
+        completion::setXYStarted,
+        completion::xyCopyStarted,
+        completion::xyPasteStarted,
+        completion::modifierIdQueryAllStarted,
+        completion::modifierIdQueryValuesStarted,
+        completion::setTempoStarted,
+        completion::setTempoToUseStarted,
+        completion::fileExportStarted,
+        completion::fileExportToTemplatesStarted,
+        completion::getPresetDataStarted,
+        completion::fileSnapshotStarted,
+        completion::fileExportCsvStarted,
+        completion::managePresetStarted,
+        completion::editorDisconnectStarted,
+        completion::editEffectStarted,
+        completion::retriggerMidiTrafficStarted,
+        completion::setFootswitchGridStarted,
+        completion::getFootswitchGridStarted },
       Reaction::disable },
-    { { 3,  5,  9,  25, 31, 33, 35,  37,  39,  41,  43,  45,  47,  49,
-        75, 79, 91, 95, 97, 99, 101, 103, 107, 111, 113, 115, 121, 123 },
+    { { completion::bypassBlockDone,
+        completion::bypassAllBlocksDone,
+        completion::queryDeviceVersionDone,
+        completion::savePresetDone,
+        completion::setNameDone,
+        completion::deleteBlockDone,
+        completion::insertBlockDone,
+        completion::moveBlockDone,
+        completion::blockSwapDone,
+        completion::blockConnectDone,
+        completion::clearPresetDone,
+        completion::initializePresetDone,
+        completion::pastePresetDone,
+        completion::blockCopyDone,
+        completion::sceneBlockEditDone,
+        completion::xyCopyDone,
+        completion::setTempoToUseDone,
+        completion::fileExportDone,
+        completion::fileExportToTemplatesDone,
+        completion::getPresetDataDone,
+        completion::fileSnapshotDone,
+        completion::fileExportCsvDone,
+        completion::managePresetDone,
+        completion::editorDisconnectDone,
+        completion::editEffectDone,
+        completion::retriggerMidiTrafficDone,
+        completion::setFootswitchGridDone,
+        completion::getFootswitchGridDone },
       Reaction::enable },
-    { { 7 }, Reaction::blockInitialized },
-    { { 11 }, Reaction::initialized },
-    { { 19 }, Reaction::presetLoaded },
-    { { 20 }, Reaction::resyncStarted },
-    { { 21 }, Reaction::resyncDone },
-    { { 23, 51, 81 }, Reaction::showCurrentAgain },
-    { { 27, 29 }, Reaction::presetChanged },
-    { { 53 }, Reaction::libraryQueried },
-    { { 55 }, Reaction::libraryQueriedAll },
-    { { 57 }, Reaction::libraryLoaded },
-    { { 59 }, Reaction::definitionsRead },
-    { { 61, 77 }, Reaction::fullRefresh },
-    { { 63 }, Reaction::dependentsRead },
-    { { 65 }, Reaction::paramSet },
-    { { 69 }, Reaction::graphRead },
-    { { 71, 73 }, Reaction::scenePasted },
-    { { 83 }, Reaction::modifiersRead },
-    { { 85 }, Reaction::modifierValuesRead },
-    { { 89 }, Reaction::tempoSet },
-    { { 117, 119 }, Reaction::layoutChanged },
+    { { completion::initializeBlockDone }, Reaction::blockInitialized },
+    { { completion::initializationDone }, Reaction::initialized },
+    { { completion::loadPresetDone }, Reaction::presetLoaded },
+    { { completion::resyncPresetStarted }, Reaction::resyncStarted },
+    { { completion::resyncPresetDone }, Reaction::resyncDone },
+    { { completion::changeSceneDone, completion::blockPasteDone, completion::xyPasteDone },
+      Reaction::showCurrentAgain },
+    { { completion::changePresetDone, completion::recallPresetDone }, Reaction::presetChanged },
+    { { completion::blockLibraryQueryDone }, Reaction::libraryQueried },
+    { { completion::blockLibraryQueryAllDone }, Reaction::libraryQueriedAll },
+    { { completion::blockLibraryLoadDone }, Reaction::libraryLoaded },
+    { { completion::queryParamDefinitionsDone }, Reaction::definitionsRead },
+    { { completion::queryEffectAllParamsDone, completion::setXYDone }, Reaction::fullRefresh },
+    { { completion::queryEffectSubsetParamsDone }, Reaction::dependentsRead },
+    { { completion::setParamDone }, Reaction::paramSet },
+    { { completion::queryEffectGraphDone }, Reaction::graphRead },
+    { { completion::scenePasteDone, completion::sceneSwapDone }, Reaction::scenePasted },
+    { { completion::modifierIdQueryAllDone }, Reaction::modifiersRead },
+    { { completion::modifierIdQueryValuesDone }, Reaction::modifierValuesRead },
+    { { completion::setTempoDone }, Reaction::tempoSet },
+    { { completion::setLayoutDone, completion::getLayoutDone }, Reaction::layoutChanged },
 };
 
 std::uint32_t wordOf (float value)
@@ -153,9 +225,9 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 void EffectEditorContent::handleCompletionCode (int code)
 {
-    // A "Load Preset" that timed out posts code 1, never 19: the reads it held back go now. One that ended with
-    // the link is run again by the next "Initialization", which decides about them afresh.
-    if (code == 1)
+    // A "Load Preset" that timed out posts failureReported, never loadPresetDone: the reads it held back go now. One
+    // that ended with the link is run again by the next "Initialization", which decides about them afresh.
+    if (code == completion::failureReported)
         if (const auto* load = machine ((int) NamedRequest::loadPreset);
             load != nullptr && load->running == 0 && load->endState == QavStateMachine::timedOut)
             startHeldReads();
@@ -309,8 +381,8 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
     set (xyToggle.get());
     set (typeDropDown.get());
     set (libraryDropDown.get());
-    for (auto& tab : tabs)
-        set (tab.button.get());
+    for (auto* tab : tabs.getButtons())
+        set (tab);
     for (auto& widget : pageWidgets)
         if (dynamic_cast<QAVLabelComponent*> (widget.get()) == nullptr)
             set (componentOf (widget.get()));
@@ -358,7 +430,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
 
         if (blockId == looperBlock)
             setLooperView (true);
-        else if (looperView)
+        else if (directMessages.isLooperViewOn())
             setLooperView (false);
     }
     else
@@ -367,11 +439,11 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
             modifierDialog->close();
         if (sequencerVisible)
             sequencer->close();
-        if (looperView)
+        if (directMessages.isLooperViewOn())
             setLooperView (false);
     }
 
-    if (knobWatch)
+    if (directMessages.isWatchingKnobs())
         requestPageValues (true);
 
     fillLibraryDropDown();
@@ -994,13 +1066,13 @@ void EffectEditorContent::returnFromDialogPage()
 
 void EffectEditorContent::onXYToggleEvent (int event)
 {
-    if (event == 2)
+    if (event == XYToggleComponent::switchedEvent)
     {
         if (currentBlock >= 100 && currentBlock <= 205)
             invokeCommand (((int) currentBlock << 16) + CommandIds::toggleXY);
         queryGraphIndex();
     }
-    else if (event == 3)
+    else if (event == XYToggleComponent::menuWantedEvent)
     {
         showClipboardLabel();
     }

@@ -92,7 +92,7 @@ std::vector<QAVEffectParam*> EffectEditorContent::widgetsOfBlock (std::uint16_t 
 void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
 {
     const int code = widget.getEventCode();
-    const int tab = tabPositionOf (&widget);
+    const int tab = tabs.positionOf (&widget);
 
     // The sequencer marks its own widgets.
     if (tab < 0 && &widget != highlighted && componentOf (&widget) != nullptr && ! isSequencerWidget (widget))
@@ -112,45 +112,45 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
 
     switch (code)
     {
-    case 1:
+    case QAVEffectParam::selectedEvent:
         if (blockId == controllersBlock && findPageTab ("Modifiers") == pageIndex &&
             dynamic_cast<QAVLabelComponent*> (&widget) != nullptr)
             openModifierFromLabel (widget);
         break;
 
-    case 2:
+    case QAVEffectParam::toggledEvent:
         if (tab >= 0)
             onPageTabClicked (tab);
         else
             sendParamValue (widget);
         break;
 
-    case 3:
+    case QAVEffectParam::modifierRequestedEvent:
         if (isBlockIdAvailable (blockId))
             openModifierDialog (blockId, widget.paramId, widget.modifierParamId);
         break;
 
-    case 4:
+    case QAVEffectParam::valueChangedEvent:
         sendParamValue (widget);
         break;
 
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        nudge (widget, blockId, code <= 6, code == 6 || code == 8);
+    case QAVEffectParam::stepUpEvent:
+    case QAVEffectParam::largeStepUpEvent:
+    case QAVEffectParam::stepDownEvent:
+    case QAVEffectParam::largeStepDownEvent:
+        nudge (widget, blockId, QAVEffectParam::isUpStep (code), QAVEffectParam::isLargeStep (code));
         break;
 
-    case 9:
+    case QAVEffectParam::doubleClickedEvent:
         if (tab < 0)
             resetParam (widget, blockId);
         break;
 
-    case 10:
+    case QAVEffectParam::textCommittedEvent:
         sendTypedValue (widget, blockId);
         break;
 
-    case 11:
+    case QAVEffectParam::secondaryActionEvent:
         if (auto* knob = dynamic_cast<QAVRotaryKnob*> (&widget))
             if (knob->getGlobalMixButton() != nullptr && isBlockIdAvailable (blockId) && services.presets != nullptr)
                 services.presets->setParam (blockId, knob->globalMixParamId, (std::uint16_t) knob->getAuxValue());
@@ -433,19 +433,12 @@ void EffectEditorContent::applyValueToWidget (QAVEffectParam& widget, const Para
 }
 
 //==============================================================================
-void EffectEditorContent::sendDirect (std::unique_ptr<SysExRequest> request)
-{
-    directMessages.send (std::move (request));
-}
-
 void EffectEditorContent::sendControlChange (int controller, int value)
 {
     if (services.midi == nullptr || services.settings == nullptr)
         return;
 
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    setShortMidiMessage (*request, services.settings->midiChannel, controller, value);
-    sendDirect (std::move (request));
+    directMessages.sendControlChange (services.settings->midiChannel, controller, value);
 }
 
 void EffectEditorContent::requestPageValues (bool stop)
@@ -461,28 +454,16 @@ void EffectEditorContent::requestPageValues (bool stop)
             if (widget->modifierAttached && widget->paramId < firstUnsendableParam && ids.size() < 16)
                 ids.push_back (widget->paramId);
 
-        if (ids.empty() && ! knobWatch)
+        if (ids.empty() && ! directMessages.isWatchingKnobs())
             return;
     }
 
-    knobWatch = ! ids.empty();
-    if (services.midi == nullptr || ! services.midi->arePortsOpen())
-        return;
-
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    if (buildBroadcastKnobMessage (request->requestMessage, ids.data(), (int) ids.size()))
-        sendDirect (std::move (request));
+    directMessages.watchKnobs (ids);
 }
 
 void EffectEditorContent::setLooperView (bool on)
 {
-    looperView = on;
-    if (services.midi == nullptr || ! services.midi->arePortsOpen())
-        return;
-
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    if (buildLooperStateMessage (request->requestMessage, on ? 1 : 0))
-        sendDirect (std::move (request));
+    directMessages.setLooperView (on);
 }
 
 void EffectEditorContent::applyKnobBroadcast (const BroadcastKnobRecord& record)
@@ -536,7 +517,7 @@ void EffectEditorContent::applyKnobBroadcast (const BroadcastKnobRecord& record)
 
 void EffectEditorContent::applyLooperState (const LooperStateRecord& record)
 {
-    if (! looperView || services.effects == nullptr)
+    if (! directMessages.isLooperViewOn() || services.effects == nullptr)
         return;
 
     const int side = blockSide (looperBlock);
@@ -570,33 +551,7 @@ void EffectEditorContent::applyLooperState (const LooperStateRecord& record)
 
 void EffectEditorContent::checkPendingMessage()
 {
-    directMessages.checkFront (
-        [this] (const SysExRequest& request)
-        {
-            juce::MidiMessage reply;
-            if (request.getNumReplies() < 1 || ! request.getReply (0, reply))
-                return;
-
-            if (request.getFunctionCode() == 35)
-            {
-                LooperStateRecord looper;
-                if (parseLooperStateReply (reply, looper))
-                    applyLooperState (looper);
-            }
-            else if (request.getFunctionCode() == 56)
-            {
-                BroadcastKnobRecord knobs;
-                if (parseBroadcastKnobReply (reply, knobs))
-                    applyKnobBroadcast (knobs);
-            }
-        },
-        [] (const SysExRequest& request) { return timeOutText (request); });
-}
-
-juce::String EffectEditorContent::timeOutText (const SysExRequest& request)
-{
-    return "EffectEditorContent: Message timed out for opCode: " +
-           nameForCode (functionCodeNames, request.getFunctionCode()) + ". Recvd " +
-           juce::String (request.getNumReplies()) + ", expected " + juce::String (request.expectedReplies);
+    directMessages.checkFront ([this] (const LooperStateRecord& looper) { applyLooperState (looper); },
+                               [this] (const BroadcastKnobRecord& knobs) { applyKnobBroadcast (knobs); });
 }
 } // namespace zr4

@@ -109,9 +109,14 @@ juce::Image FootswitchBlockComponent::instanceOverlayImage() const
     if (! badge.isValid())
         return {};
 
-    auto copy = badge.createCopy();
-    copy.multiplyAllAlphas (engaged != 0 ? style.overlayAlphaActive : style.overlayAlphaInactive);
-    return copy;
+    const auto alpha = engaged != 0 ? style.overlayAlphaActive : style.overlayAlphaInactive;
+    if (fadedBadge.badge != badge || fadedBadge.alpha != alpha || ! fadedBadge.faded.isValid())
+    {
+        auto copy = badge.createCopy();
+        copy.multiplyAllAlphas (alpha);
+        fadedBadge = { badge, copy, alpha };
+    }
+    return fadedBadge.faded;
 }
 
 void FootswitchBlockComponent::paintInstanceOverlay (juce::Graphics& g, juce::Rectangle<int> innerArea)
@@ -121,7 +126,7 @@ void FootswitchBlockComponent::paintInstanceOverlay (juce::Graphics& g, juce::Re
         return;
 
     const int x = innerArea.getX() + (int) (innerArea.getWidth() * 0.5 - badge.getWidth() * 0.5 + 0.5);
-    g.drawImageAt (badge, x, 1);
+    displayImages.drawAt (g, badge, x, 1);
 }
 
 //==============================================================================

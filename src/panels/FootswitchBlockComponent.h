@@ -76,6 +76,15 @@ private:
     const std::uint8_t modelCode;
     int cursorState = cursorNotSet;
 
+    // The badge with its alpha applied, kept while neither changes: the same picture each paint lets the tile's
+    // display copy of it be reused.
+    struct FadedBadge
+    {
+        juce::Image badge, faded;
+        float alpha = 0.0f;
+    };
+    mutable FadedBadge fadedBadge;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FootswitchBlockComponent)
 };
 } // namespace zr4

@@ -15,9 +15,6 @@ namespace zr4
 {
 namespace
 {
-// Completion codes of "Set Footswitch Grid" and "Get Footswitch Grid".
-constexpr int setGridStarted = 120, setGridDone = 121, getGridStarted = 122, getGridDone = 123;
-
 // Functions that are no block of the preset but still act in it: a global cell showing one is drawn active.
 bool isFixedFunction (std::uint16_t function)
 {
@@ -596,7 +593,8 @@ void FootswitchGrid::changeListenerCallback (juce::ChangeBroadcaster* source)
         for (auto& modeSwitch : *list)
         {
             // A switch only taking the focus reports 1; a flip reports 2.
-            if (modeSwitch != nullptr && source == modeSwitch.get() && modeSwitch->getEventCode() == 2)
+            if (modeSwitch != nullptr && source == modeSwitch.get() &&
+                modeSwitch->getEventCode() == QAVEffectParam::toggledEvent)
             {
                 commitGrid();
                 return;
@@ -609,18 +607,18 @@ void FootswitchGrid::reactToCode (int code)
 {
     switch (code)
     {
-    case setGridStarted:
-    case getGridStarted:
+    case completion::setFootswitchGridStarted:
+    case completion::getFootswitchGridStarted:
         setCellsEnabled (false);
         break;
 
-    case setGridDone:
+    case completion::setFootswitchGridDone:
         setCellsEnabled (true);
         if (presets != nullptr)
             presets->getFootswitchGrid();
         break;
 
-    case getGridDone:
+    case completion::getFootswitchGridDone:
         setCellsEnabled (true);
         refresh();
         break;

@@ -65,9 +65,9 @@ struct FootswitchGridLayout
 
     The effect editor creates the product's subclass (Zr4FootswitchGrid) as the content of block 1's "Preset" and
     "Global" pages and starts the first read. The panel reads the assignments only from the preset manager's
-    footswitch-grid list once "Get Footswitch Grid" has ended (code 123), and sends every edit at once as the whole
-    list through "Set Footswitch Grid", after which it reads the list back (code 121). An edit refused while that
-    request runs is dropped; the panel keeps it until the next read.
+    footswitch-grid list once "Get Footswitch Grid" has ended (getFootswitchGridDone), and sends every edit at once as
+   the whole list through "Set Footswitch Grid", after which it reads the list back (setFootswitchGridDone). An edit
+   refused while that request runs is dropped; the panel keeps it until the next read.
 
     Which cell is which switch depends on the unit's model (switchForCell): the ZR4 has switches 1 to 4 on top,
     the ZR4 MK II 5 to 8; a unit of another model maps no switch to any cell.

@@ -457,12 +457,12 @@ void GridUnitContent::createLooperInfo (const SkinManager* skin)
 void GridUnitContent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
     else
         g.fillAll (juce::Colour (0xff1a1d23));
 
     if (tabBox.isValid())
-        g.drawImageAt (tabBox, tabBoxRect.getX(), tabBoxRect.getY());
+        displayImages.drawAt (g, tabBox, tabBoxRect.getX(), tabBoxRect.getY());
 }
 
 void GridUnitContent::applyScale (bool applyTransform)
@@ -882,7 +882,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         auto* tab = tabs[(size_t) i].get();
         if (tab != nullptr && source == static_cast<juce::ChangeBroadcaster*> (tab))
         {
-            if (tab->getEventCode() == 2)
+            if (tab->getEventCode() == QAVEffectParam::toggledEvent)
                 switchMode (i + 1); // the tabs stand in the order of the modes they show
             return;
         }
@@ -893,7 +893,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         auto* toggle = xyToggles[(size_t) i].get();
         if (toggle != nullptr && source == static_cast<juce::ChangeBroadcaster*> (toggle))
         {
-            if (toggle->getEventCode() == 2)
+            if (toggle->getEventCode() == QAVEffectParam::toggledEvent)
                 onXYToggle (i);
             return;
         }
@@ -984,14 +984,14 @@ std::vector<BlockConnection> GridUnitContent::buildDisconnection (int cell) cons
 
 void GridUnitContent::pollBlockStates()
 {
-    auto* content = findContent();
-    const bool dialogVisible = content != nullptr && content->getVisibleDialog() != nullptr;
+    // The interval first: the tick calls this 100 times a second, and the rest has a look at every dialog.
     const auto now = MillisecondClock::now();
-
-    if ((services.midi != nullptr && services.midi->isCommunicationPaused()) || dialogVisible || requestRunning)
+    if (std::abs ((std::int32_t) (now - lastPoll)) < (std::int32_t) pollIntervalMs)
         return;
 
-    if (std::abs ((std::int32_t) (now - lastPoll)) < (std::int32_t) pollIntervalMs)
+    auto* content = findContent();
+    const bool dialogVisible = content != nullptr && content->getVisibleDialog() != nullptr;
+    if ((services.midi != nullptr && services.midi->isCommunicationPaused()) || dialogVisible || requestRunning)
         return;
 
     // Only a modifier can change a bypass on the unit's side without the unit saying so.
@@ -1070,33 +1070,87 @@ GridUnitContent::CodeReaction GridUnitContent::reactionFor (int code)
     };
 
     static const Row rows[] = {
-        { CodeReaction::holdSelection, { 20, 40, 44, 50 } },
-        { CodeReaction::initialized, { 11 } },
-        { CodeReaction::gridChanged, { 19, 33, 35, 37, 39, 41, 43, 47, 51 } },
-        { CodeReaction::resynced, { 21, 59 } },
-        { CodeReaction::presetChanged, { 45, 71, 73 } },
-        { CodeReaction::statesChanged, { 3, 5, 23, 75 } },
-        { CodeReaction::sideChanged, { 77 } },
-        { CodeReaction::unitChanged, { 9, 115, 121, 123 } },
+        { CodeReaction::holdSelection,
+          { completion::resyncPresetStarted, completion::blockConnectStarted, completion::initializePresetStarted,
+            completion::blockPasteStarted } },
+        { CodeReaction::initialized, { completion::initializationDone } },
+        { CodeReaction::gridChanged,
+          { completion::loadPresetDone, completion::deleteBlockDone, completion::insertBlockDone,
+            completion::moveBlockDone, completion::blockSwapDone, completion::blockConnectDone,
+            completion::clearPresetDone, completion::pastePresetDone, completion::blockPasteDone } },
+        { CodeReaction::resynced, { completion::resyncPresetDone, completion::queryParamDefinitionsDone } },
+        { CodeReaction::presetChanged,
+          { completion::initializePresetDone, completion::scenePasteDone, completion::sceneSwapDone } },
+        { CodeReaction::statesChanged,
+          { completion::bypassBlockDone, completion::bypassAllBlocksDone, completion::changeSceneDone,
+            completion::sceneBlockEditDone } },
+        { CodeReaction::sideChanged, { completion::setXYDone } },
+        { CodeReaction::unitChanged,
+          { completion::queryDeviceVersionDone, completion::retriggerMidiTrafficDone, completion::setFootswitchGridDone,
+            completion::getFootswitchGridDone } },
         { CodeReaction::enable,
-          { 7, 25, 27, 29, 31, 49, 53, 55, 57, 61, 79, 83, 85, 89, 91, 95, 97, 99, 101, 103, 107, 111, 113 } },
-        { CodeReaction::parameterEdited, { 65, 67 } },
-        { CodeReaction::statesPolled, { 105 } },
+          { completion::initializeBlockDone,
+            completion::savePresetDone,
+            completion::changePresetDone,
+            completion::recallPresetDone,
+            completion::setNameDone,
+            completion::blockCopyDone,
+            completion::blockLibraryQueryDone,
+            completion::blockLibraryQueryAllDone,
+            completion::blockLibraryLoadDone,
+            completion::queryEffectAllParamsDone,
+            completion::xyCopyDone,
+            completion::modifierIdQueryAllDone,
+            completion::modifierIdQueryValuesDone,
+            completion::setTempoDone,
+            completion::setTempoToUseDone,
+            completion::fileExportDone,
+            completion::fileExportToTemplatesDone,
+            completion::getPresetDataDone,
+            completion::fileSnapshotDone,
+            completion::fileExportCsvDone,
+            completion::managePresetDone,
+            completion::editorDisconnectDone,
+            completion::editEffectDone } },
+        { CodeReaction::parameterEdited, { completion::setParamDone, completion::setMultipleParamsDone } },
+        { CodeReaction::statesPolled, { completion::queryBlockStatesDone } },
 
         // Background requests leave the controls as they are: parameter and modifier edits, the block-state
         // poll, layouts, names and the current preset number.
         { CodeReaction::none,
-          { 12, 13, 14, 15, 16, 17, 62, 63, 64, 66, 68, 69, 86, 87, 92, 93, 104, 108, 109, 116, 117, 118, 119 } },
+          { completion::queryCurrentPresetNumberStarted,
+            completion::queryCurrentPresetNumberDone,
+            completion::refreshConfigStarted,
+            completion::refreshConfigDone,
+            completion::refreshPresetNamesStarted,
+            completion::refreshPresetNamesDone,
+            completion::queryEffectSubsetParamsStarted,
+            completion::queryEffectSubsetParamsDone,
+            completion::setParamStarted,
+            completion::setMultipleParamsStarted,
+            completion::queryEffectGraphStarted,
+            completion::queryEffectGraphDone,
+            completion::setModifierStarted,
+            completion::setModifierDone,
+            completion::getTempoStarted,
+            completion::getTempoDone,
+            completion::queryBlockStatesStarted,
+            completion::muteOutputsStarted,
+            completion::muteOutputsDone,
+            completion::setLayoutStarted,
+            completion::setLayoutDone,
+            completion::getLayoutStarted,
+            completion::getLayoutDone } },
     };
 
-    if (code < 2 || code > 123)
+    if (code < completion::firstRequestCode || code > completion::getFootswitchGridDone)
         return CodeReaction::none;
 
     for (const auto& row : rows)
         if (std::find (row.codes.begin(), row.codes.end(), code) != row.codes.end())
             return row.reaction;
 
-    return code % 2 == 0 ? CodeReaction::disable : CodeReaction::none;
+    return completion::isStartCode (code) ? CodeReaction::disable : CodeReaction::none;
 }
 
 void GridUnitContent::handleCodeReaction (int code, bool cellWasSelected, int row, int column)
@@ -1318,7 +1372,6 @@ void GridUnitContent::updateMiniUnit()
     FootswitchGridRecord footswitches;
     pm->copyFootswitchGrid (footswitches);
 
-    bool changed = false;
     for (size_t i = 0; i < footswitches.entries.size() && i < miniUnit->buttons.size(); ++i)
     {
         const auto& entry = footswitches.entries[i];
@@ -1330,14 +1383,8 @@ void GridUnitContent::updateMiniUnit()
         std::uint8_t disabled = 0;
         const bool enableLit = pm->isBlockEngaged (blockId, disabled);
 
-        auto& button = miniUnit->buttons[i];
-        changed = changed || button.yLit != yLit || button.enableLit != enableLit;
-        button.yLit = yLit;
-        button.enableLit = enableLit;
+        miniUnit->setLeds ((int) i, yLit, enableLit);
     }
-
-    if (changed)
-        miniUnit->repaint();
 }
 
 void GridUnitContent::reportPlacementError()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/PresetStateMachine.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/Zr4BlockComponent.h"
@@ -304,7 +305,7 @@ public:
     /** What a completion code does to the grid, by the request it belongs to. */
     enum class CodeReaction
     {
-        none,            // codes outside 2..123, background requests, code 1
+        none,            // codes past the footswitch grid's, background requests, failureReported
         disable,         // any other start code: a request that changes the grid or the preset runs
         holdSelection,   // disable, and the selected cell is selected again after the refresh
         initialized,     // enable, then a click on the Effects tab
@@ -425,6 +426,7 @@ private:
     std::array<InfoPanelStyle, numInfoPanels> infoStyles;
     std::array<juce::Point<int>, numCells> cellOrigins, labelOrigins, toggleOrigins;
     juce::Image background, tabBox;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     juce::Rectangle<int> backgroundRect, tabBoxRect;
 
     std::unique_ptr<Zr4MiniControl> miniUnit;

@@ -405,14 +405,14 @@ void ModifierDlgContent::handleCompletionCode (int code)
 
     switch (code)
     {
-    case 84:
+    case completion::modifierIdQueryValuesStarted:
         setWidgetsEnabled (false);
         break;
-    case 85:
+    case completion::modifierIdQueryValuesDone:
         setWidgetsEnabled (true);
         refreshValues();
         break;
-    case 87:
+    case completion::setModifierDone:
         confirmSet();
         break;
     default:
@@ -475,24 +475,25 @@ void ModifierDlgContent::onWidgetEvent (QAVEffectParam& widget)
     auto& presets = *services.presets;
     switch (code)
     {
-    case 2:
-    case 4:
+    case QAVEffectParam::toggledEvent:
+    case QAVEffectParam::valueChangedEvent:
     {
         const auto value = (std::uint16_t) widget.getDeviceValue();
         presets.setModifier (targetBlock, targetModifierParam, field, value);
         lastSent = { targetBlock, targetModifierParam, field, value };
         break;
     }
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        presets.nudgeModifier (targetBlock, targetModifierParam, field, code <= 6, code == 6 || code == 8);
+    case QAVEffectParam::stepUpEvent:
+    case QAVEffectParam::largeStepUpEvent:
+    case QAVEffectParam::stepDownEvent:
+    case QAVEffectParam::largeStepDownEvent:
+        presets.nudgeModifier (targetBlock, targetModifierParam, field, QAVEffectParam::isUpStep (code),
+                               QAVEffectParam::isLargeStep (code));
         break;
-    case 9:
+    case QAVEffectParam::doubleClickedEvent:
         presets.resetModifier (targetBlock, targetModifierParam, field);
         break;
-    case 10:
+    case QAVEffectParam::textCommittedEvent:
         presets.setModifierDirect (targetBlock, targetModifierParam, field, widget.getFloatValue());
         break;
     default:

@@ -27,7 +27,7 @@ class QAVGraphComponent;
     curve from the page's monitor graph.
 
     Every change of a control goes to the unit at once as a modifier request; a value made while "Set Modifier"
-    still runs is kept as the last sent value and sent once more when the running one completes (code 87), so
+    still runs is kept as the last sent value and sent once more when the running one completes (setModifierDone), so
     the value the user left a control at always reaches the unit. While the modifier has a source the unit is
     asked to broadcast its live position, which the main window's tick hands in (applyModifierBroadcast) and the
     graph marks; closing the dialog, however it is closed, tells the unit to stop.
@@ -96,7 +96,7 @@ public:
     /** A live position from the unit (byte 2), shown while the broadcast is on. */
     void applyModifierBroadcast (const ModifierBroadcastRecord& record);
 
-    /** Completion codes 84, 85 and 87, while shown. */
+    /** The "ModifierId Query Values" codes and setModifierDone, while shown. */
     void handleCompletionCode (int code);
 
     /** The response curve of a modifier's display texts (all 0 without a slot). */

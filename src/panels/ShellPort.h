@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/MenuInputs.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -35,8 +37,9 @@ public:
 //==============================================================================
 /**
     What the panels and the menu bar ask of the program's command target: a command performed at once, the
-    block and library inserts, a preset file imported, and a command's tooltip. It hears the request engine's
-    completion codes as a change listener. The command target implements it. Thread: message thread only.
+    block and library inserts, a snapshot loaded, a preset file imported, a command's tooltip and what a menu shows. It
+   hears the request engine's completion codes as a change listener. The command target implements it. Thread: message
+   thread only.
 */
 class CommandPort : public juce::ChangeListener
 {
@@ -45,7 +48,14 @@ public:
     virtual bool invokeCommand (int commandId) = 0;
     virtual bool invokeInsertBlock (std::uint16_t blockId) = 0;
     virtual void invokeLibraryInsert (int entryIndex) = 0;
+
+    /** Loads the snapshot at that index of the snapshot list into the unit. */
+    virtual void invokeLoadSnapshot (int index) = 0;
     virtual bool importSysexFile (const juce::String& path, bool rememberFolder) = 0;
     virtual juce::String getCommandTooltip (int commandId) = 0;
+
+    /** What the menu of those commands would show now (the Block menu's Insert and Library items too with
+        blockItems); the menu bar rebuilds a menu only when this changes. */
+    virtual MenuInputs getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const = 0;
 };
 } // namespace zr4

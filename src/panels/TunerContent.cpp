@@ -7,6 +7,7 @@
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SkinWidgetFactories.h"
+#include "widgets/VyrFxReadout.h"
 
 namespace zr4
 {
@@ -24,24 +25,16 @@ juce::Point<int> point (const juce::XmlElement& e, juce::StringRef attribute)
 TunerContent::TunerContent (SkinManager* skinStore, Z5MidiProcessing* midiLayer)
     : skin (skinStore)
     , midi (midiLayer)
+    , messages (midiLayer)
 {
     loadSkin();
     setSize (backgroundWidth, backgroundHeight);
     setVisible (false);
 }
 
-TunerContent::~TunerContent()
-{
-    // The transport may still hold the last control change (quitting closes the tuner just before the window
-    // goes): it takes that request over and frees it once sent, so the unit's tuner display still goes off.
-    for (auto& request : messages)
-    {
-        if (request->getState() != 0 || midi == nullptr)
-            request.reset();
-        else
-            midi->adoptRequest (request.release());
-    }
-}
+// Quitting closes the tuner just before the window goes: the queue hands the last control change, still held
+// by the transport, over to it, so the unit's tuner display still goes off.
+TunerContent::~TunerContent() = default;
 
 //==============================================================================
 void TunerContent::loadSkin()
@@ -150,12 +143,7 @@ void TunerContent::sendControlChange (int value)
 
     auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
     setShortMidiMessage (*request, midiChannel, tunerController, value);
-
-    // A request the transport refuses is never settled; kept, it would hold up every later one in the queue.
-    if (! midi->enqueueRequest (request.get()))
-        return;
-
-    messages.push_back (std::move (request));
+    messages.send (std::move (request));
 }
 
 void TunerContent::pollTunerData()
@@ -166,28 +154,40 @@ void TunerContent::pollTunerData()
     // freezes during a pause and resumes with the next reading.
     TunerRecord record;
     if (midi != nullptr && ! midi->isCommunicationPaused() && isVisible() && midi->takeTunerData (record))
-    {
-        noteIndex = (int) record.values[0];
-        stringIndex = (int) record.values[1];
-        centsPosition = (int) record.values[2];
-        noteText = noteName (noteIndex);
-        stringText = stringName (stringIndex);
-        repaint();
-    }
+        showReading ((int) record.values[0], (int) record.values[1], (int) record.values[2]);
 
-    drainMessages();
+    // Neither answer matters to the tuner: a settled switch is just let go of.
+    messages.checkFront ({}, {});
 }
 
-void TunerContent::drainMessages()
+void TunerContent::showReading (int note, int string, int cents)
 {
-    if (messages.empty())
-        return;
+    const auto noteBefore = noteText, stringBefore = stringText;
+    const auto shownBefore = centsDisplay (centsPosition);
 
-    // getState reads 0 while the transport still holds the request, so a settled one is no longer shared.
-    if (messages.front()->getState() == 0)
-        return;
+    noteIndex = note;
+    stringIndex = string;
+    centsPosition = cents;
+    noteText = noteName (noteIndex);
+    stringText = stringName (stringIndex);
 
-    messages.pop_front();
+    // The unit sends a reading every 100 ms, mostly the one before: the dialog covers the window, so a full
+    // repaint would redraw every panel beneath it. Only the needle, the markers and a changed text are redrawn.
+    if (noteText != noteBefore)
+        repaint (VyrFxReadout::textReach (noteBox.bounds, noteBox.fontSize));
+    if (stringText != stringBefore)
+        repaint (VyrFxReadout::textReach (stringBox.bounds, stringBox.fontSize));
+
+    const auto shown = centsDisplay (centsPosition);
+    if (shown.bar != shownBefore.bar || shown.centre != shownBefore.centre)
+    {
+        repaint (shownBefore.bar);
+        repaint (shown.bar);
+    }
+    if (shown.flat != shownBefore.flat)
+        repaint (markerPath (flatMarker).getBounds().getSmallestIntegerContainer().expanded (1));
+    if (shown.sharp != shownBefore.sharp)
+        repaint (markerPath (sharpMarker).getBounds().getSmallestIntegerContainer().expanded (1));
 }
 
 //==============================================================================
@@ -265,7 +265,7 @@ void TunerContent::paint (juce::Graphics& g)
         return;
 
     if (background.isValid())
-        g.drawImageAt (background, positionX, positionY);
+        displayImages.drawAt (g, background, positionX, positionY);
 
     if (titleText.isNotEmpty())
         drawText (g, titleText, titleBox, juce::Justification::centred);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "panels/DirectMessageQueue.h"
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -28,10 +29,9 @@ class Z5MidiProcessing;
     it. The result (1 shown, 2 closed) is kept under a lock of its own and announced by an asynchronous change
     message.
 
-    The two control changes go to the MIDI layer as requests the dialog keeps until the transport has settled
-    them, deleting one per tick. A request still held by the transport when the dialog goes away (the program
-    quits with the tuner open) is handed over to the transport, which frees it once it has let go of it: the unit
-    still gets the message and nothing is left dangling.
+    The two control changes go to the MIDI layer through a DirectMessageQueue, which lets go of one settled
+    request per tick. A request still held by the transport when the dialog goes away (the program quits with the
+    tuner open) is handed over to the transport: the unit still gets the message and nothing is left dangling.
 
     Thread: message thread.
 */
@@ -64,8 +64,8 @@ public:
     /** Switches the unit's tuner display off on the stored channel and hides the dialog. */
     void closeTuner();
 
-    /** Every tick: while shown and communication runs, takes a new reading; then lets go of at most one
-        settled request. */
+    /** Every tick: while shown and communication runs, takes a new reading, repainting only what it changes;
+        then lets go of at most one settled request. */
     void pollTunerData();
 
     int getResult() const;
@@ -77,7 +77,7 @@ public:
     int getCentsPosition() const noexcept { return centsPosition; }
 
     /** Requests still waiting for the transport. */
-    int getNumQueuedMessages() const noexcept { return (int) messages.size(); }
+    int getNumQueuedMessages() const noexcept { return messages.size(); }
 
     QAVDrawableButton* getCloseButton() const noexcept { return closeButton.get(); }
     juce::Rectangle<int> getDialogBounds() const noexcept { return dlgBounds; }
@@ -113,9 +113,9 @@ private:
     };
 
     void loadSkin();
+    void showReading (int note, int string, int cents);
     static void readTextBox (SkinManager* skin, const juce::XmlElement& e, const juce::String& prefix, TextBox& box);
     void sendControlChange (int value);
-    void drainMessages();
     void setResult (int code);
     static void drawText (juce::Graphics& g, const juce::String& text, const TextBox& box, int justification);
     static juce::Path markerPath (const std::array<juce::Point<int>, 4>& corners);
@@ -123,7 +123,7 @@ private:
     SkinManager* skin;
     Z5MidiProcessing* midi;
 
-    std::deque<std::unique_ptr<SysExRequest>> messages;
+    DirectMessageQueue messages;
     int midiChannel = 1;
 
     int positionX = 0, positionY = 0;
@@ -133,6 +133,7 @@ private:
     int noteIndex = 0, stringIndex = 0, centsPosition = 0;
 
     juce::Image background;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     juce::String titleText;
     TextBox titleBox;

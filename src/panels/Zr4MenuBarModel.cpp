@@ -1,9 +1,9 @@
 #include "panels/Zr4MenuBarModel.h"
 
-#include "widgets/CommandTables.h"
 #include "panels/ShellPort.h"
 #include "widgets/ApplicationServices.h"
 #include "widgets/CommandIds.h"
+#include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4
@@ -20,6 +20,14 @@ Zr4MenuBarModel::Zr4MenuBarModel (CommandPort* target, juce::ApplicationCommandM
     : commandTarget (target)
     , commands (commandManager)
 {
+    for (int i = 0; i < numMenus; ++i)
+        collectMenuIds (getCommandList (menuLists[i]), &menuCommands[(size_t) i]);
+
+    // The Block menu's Insert and Library sub-menus hold the insert commands and the library's own commands.
+    auto& block = menuCommands[(size_t) blockMenuIndex];
+    block.addIfNotAlreadyThere (CommandIds::insertBlock);
+    block.addIfNotAlreadyThere (CommandIds::insertLibraryBlock);
+    collectMenuIds (getCommandList (blocksLibraryCommandList), &block);
 }
 
 Zr4MenuBarModel::~Zr4MenuBarModel() = default;
@@ -33,22 +41,48 @@ juce::ApplicationCommandManager* Zr4MenuBarModel::findCommandManager() const
     return services != nullptr ? services->getCommandManager() : nullptr;
 }
 
+Zr4MenuBarModel::Source Zr4MenuBarModel::currentSource (int index) const
+{
+    Source source;
+    source.commands = findCommandManager();
+    source.application = ApplicationServices::find();
+    if (commandTarget != nullptr)
+        source.inputs = commandTarget->getMenuInputs (menuCommands[(size_t) index], index == blockMenuIndex);
+    return source;
+}
+
 void Zr4MenuBarModel::buildAllMenus()
 {
     for (int i = 0; i < numMenus; ++i)
         buildMenu (i);
 }
 
+void Zr4MenuBarModel::refreshMenus()
+{
+    for (int i = 0; i < numMenus; ++i)
+    {
+        auto source = currentSource (i);
+        if (commandTarget == nullptr || menus[(size_t) i] == nullptr || ! (source == builtFrom[(size_t) i]))
+            build (i, std::move (source));
+    }
+}
+
 void Zr4MenuBarModel::buildMenu (int index)
 {
-    if (! juce::isPositiveAndBelow (index, numMenus))
-        return;
+    if (juce::isPositiveAndBelow (index, numMenus))
+        build (index, currentSource (index));
+}
 
-    auto menu = newMenuFromTable (getCommandList (menuLists[index]), findCommandManager());
+void Zr4MenuBarModel::build (int index, Source source)
+{
+    builtFrom[(size_t) index] = std::move (source);
+    ++numBuilds;
+
+    auto menu = newMenuFromTable (getCommandList (menuLists[index]), builtFrom[(size_t) index].commands);
 
     if (index == blockMenuIndex && menu != nullptr)
     {
-        if (auto* application = ApplicationServices::find())
+        if (auto* application = builtFrom[(size_t) index].application)
         {
             juce::PopupMenu insert;
             application->createInsertBlockMenu (insert);

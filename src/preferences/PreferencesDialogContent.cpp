@@ -292,7 +292,11 @@ void PreferencesDialogContent::visibilityChanged()
     // what was chosen even when the program does not reach its own shutdown. The window is still up, so a save
     // that fails can tell the user.
     if (isVisible())
+    {
         wasShown = true;
+        // The tick leaves the port marks and buttons alone while the dialog is hidden.
+        refreshConnectionState();
+    }
     else if (wasShown && services.settings != nullptr)
         services.settings->saveSettingsOrWarn();
 }
@@ -335,23 +339,23 @@ void PreferencesDialogContent::handleCompletionCode (int code)
 {
     switch (code)
     {
-    case 1:
+    case completion::failureReported:
         setControlsEnabled (true);
         break;
 
-    case 8:  // "Query device version"
-    case 10: // "Initialization"
-    case 14: // "Refresh Config"
-    case 16: // "Refresh Preset Names"
-    case 56: // "Block Library Load"
+    case completion::queryDeviceVersionStarted:
+    case completion::initializationStarted:
+    case completion::refreshConfigStarted:
+    case completion::refreshPresetNamesStarted:
+    case completion::blockLibraryLoadStarted:
         setControlsEnabled (false);
         break;
 
-    case 9:
-    case 11:
-    case 15:
-    case 17:
-    case 57:
+    case completion::queryDeviceVersionDone:
+    case completion::initializationDone:
+    case completion::refreshConfigDone:
+    case completion::refreshPresetNamesDone:
+    case completion::blockLibraryLoadDone:
         setControlsEnabled (true);
         loadAllValues();
         break;

@@ -27,7 +27,8 @@ class QAVLabelComponent;
     order, each become a page (General, Workspace, Refresh, Options) and a category label.
 
     The content creates it hidden; command 1400 (Zr4CommandTarget::showPreferences) fills it (loadAllValues,
-    refreshConnectionState) and shows it. Escape, a click outside the panel and the Close button hide it;
+    refreshConnectionState) and shows it; the main window's tick keeps the port state up to date while it shows,
+    and showing it by any way takes the state afresh. Escape, a click outside the panel and the Close button hide it;
     hiding by any way writes the settings file, so a choice made here survives a crash.
 
     It follows the request engine's completion codes and the main window's pause toggles: its labels and pages

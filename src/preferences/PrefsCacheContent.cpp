@@ -144,33 +144,33 @@ void PrefsCacheContent::handleCompletionCode (int code)
 {
     switch (code)
     {
-    case 8:  // "Query device version"
-    case 10: // "Initialization"
-    case 16: // "Refresh Preset Names"
-    case 58: // "Query Param Definitions"
+    case completion::queryDeviceVersionStarted:
+    case completion::initializationStarted:
+    case completion::refreshPresetNamesStarted:
+    case completion::queryParamDefinitionsStarted:
         setControlsEnabled (false);
         break;
 
-    case 9:
-    case 11:
+    case completion::queryDeviceVersionDone:
+    case completion::initializationDone:
         setControlsEnabled (true);
         break;
 
-    case 17:
+    case completion::refreshPresetNamesDone:
         if (services.texts != nullptr)
             showBubble (presetNamesRefreshBtn.get(),
                         text (PREFS_TOOLTIP_REFRESHED_PRESETNAMES, "Preset names refreshed."));
         setControlsEnabled (true);
         break;
 
-    case 59:
+    case completion::queryParamDefinitionsDone:
         if (services.texts != nullptr)
             showBubble (blockDefsRefreshBtn.get(),
                         text (PREFS_TOOLTIP_REFRESHED_BLOCKDEFS, "Block Definition file refreshed."));
         setControlsEnabled (true);
         break;
 
-    default: // code 1 among them: a failed refresh says nothing here, the port rule enables the buttons again
+    default: // failureReported among them: a failed refresh says nothing here, the port rule enables the buttons again
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/PresetManager.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/SkinWidgetFactories.h"
@@ -141,13 +142,13 @@ void PrefsPromptsContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
     switch (services.presets->getNotification())
     {
-    case 8:  // "Query device version"
-    case 10: // "Initialization"
+    case completion::queryDeviceVersionStarted:
+    case completion::initializationStarted:
         setControlsEnabled (false);
         break;
 
-    case 9:
-    case 11:
+    case completion::queryDeviceVersionDone:
+    case completion::initializationDone:
         setControlsEnabled (true);
         break;
 

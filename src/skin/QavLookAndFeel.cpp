@@ -1,5 +1,7 @@
 #include "skin/QavLookAndFeel.h"
 
+#include "skin/FocusCaret.h"
+#include "skin/SkinDrawableImage.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVDrawableButton.h"
@@ -259,9 +261,7 @@ void QavLookAndFeel::readTitleButtonSet (const juce::XmlElement& e, TitleButtonS
 
     for (int i = 0; i < (withOnImages ? 6 : 3); ++i)
     {
-        auto picture = std::make_unique<juce::DrawableImage>();
-        picture->setImage (skinImage (e, names[i]));
-        set.images[(size_t) i] = std::move (picture);
+        set.images[(size_t) i] = std::make_unique<SkinDrawableImage> (skinImage (e, names[i]));
     }
 
     set.tooltip = e.getStringAttribute ("toolTip");
@@ -792,6 +792,11 @@ juce::TextLayout QavLookAndFeel::layoutTooltipText (const juce::String& text) co
     juce::TextLayout layout;
     layout.createLayoutWithBalancedLineLengths (s, 400.0f);
     return layout;
+}
+
+juce::CaretComponent* QavLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusCaret (keyFocusOwner);
 }
 
 void QavLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

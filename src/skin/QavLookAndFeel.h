@@ -133,6 +133,9 @@ public:
     void drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int titleSpaceX,
                                      int titleSpaceW, const juce::Image* icon, bool drawTitleTextOnLeft) override;
 
+    /** A caret that blinks only while its editor has the focus (FocusCaret). */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                            juce::Rectangle<int> parentArea) override;

@@ -45,11 +45,8 @@ void BlockComponent::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
     const bool over = isMouseOverButton || dragOver != 0 || highlighted != 0;
     const auto& style = blockId != 0 ? effectBlockStyle : emptyBlockStyle;
 
-    auto drawScaled = [&g] (const juce::Image& image, juce::Rectangle<int> into)
-    {
-        g.drawImage (image, into.getX(), into.getY(), into.getWidth(), into.getHeight(), 0, 0, image.getWidth(),
-                     image.getHeight());
-    };
+    auto drawScaled = [this, &g] (const juce::Image& image, juce::Rectangle<int> into)
+    { displayImages.draw (g, image, into.toFloat()); };
 
     if (blockId != 0)
     {
@@ -66,7 +63,7 @@ void BlockComponent::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
         {
             const auto& marker = xyState == 0 ? imageDepot->xStateOverlay : imageDepot->yStateOverlay;
             g.setOpacity (engaged == 0 ? 0.4f : 1.0f);
-            g.drawImageAt (marker, m, m);
+            displayImages.drawAt (g, marker, m, m);
             g.setOpacity (1.0f);
         }
 
@@ -124,8 +121,8 @@ void BlockComponent::paintWarning (juce::Graphics& g, juce::Rectangle<int> r)
     {
         const auto& image = imageDepot->warningOverlay;
         const int iw = image.getWidth(), ih = image.getHeight();
-        g.drawImageAt (image, r.getX() + (int) (r.getWidth() / 2.0 - iw / 2.0 + 0.5),
-                       r.getY() + (int) (r.getHeight() / 6.0 - ih / 6.0 + 0.5));
+        displayImages.drawAt (g, image, r.getX() + (int) (r.getWidth() / 2.0 - iw / 2.0 + 0.5),
+                              r.getY() + (int) (r.getHeight() / 6.0 - ih / 6.0 + 0.5));
         return;
     }
 

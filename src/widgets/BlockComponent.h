@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -92,7 +93,8 @@ public:
 
 protected:
     ImageDepot* const imageDepot;
-    std::uint8_t dragOver = 0; // a tile or a file is dragged over this tile
+    std::uint8_t dragOver = 0;       // a tile or a file is dragged over this tile
+    DisplayImageCache displayImages; // the skin pictures at the display's scale, for subclasses too
 
 private:
     void paintWarning (juce::Graphics& g, juce::Rectangle<int> area);

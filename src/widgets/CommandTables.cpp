@@ -268,14 +268,20 @@ const juce::Array<int>& getUnlistedCommandIds()
     return ids;
 }
 
-juce::Array<int> getAllRegisteredCommandIds()
+const juce::Array<int>& getAllRegisteredCommandIds()
 {
-    juce::Array<int> ids;
-    for (auto* list : lists)
-        collectMenuIds (list, &ids);
+    // Made once: the command manager asks for every id on each item it finds a target for.
+    static const juce::Array<int> ids = []
+    {
+        juce::Array<int> result;
+        for (auto* list : lists)
+            collectMenuIds (list, &result);
 
-    for (auto id : getUnlistedCommandIds())
-        ids.addIfNotAlreadyThere (id);
+        for (auto id : getUnlistedCommandIds())
+            result.addIfNotAlreadyThere (id);
+
+        return result;
+    }();
 
     return ids;
 }

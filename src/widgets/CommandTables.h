@@ -41,7 +41,7 @@ int findCommandListForId (int id);
 const juce::Array<int>& getUnlistedCommandIds();
 
 /** Every registered id in registration order: the lists' ids (duplicates once), then the unlisted ones. */
-juce::Array<int> getAllRegisteredCommandIds();
+const juce::Array<int>& getAllRegisteredCommandIds();
 
 /** The default keys, {id, key code, modifier flags} (1 Shift, 2 Ctrl, 4 Alt), ended by an id of 0. Built on
     first use, since JUCE's key codes are not compile-time constants. */

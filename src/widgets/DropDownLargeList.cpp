@@ -119,7 +119,7 @@ void DropDownLargeList::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (result.code == 2)
     {
         closeChoiceWindow();
-        setEventCode (1);
+        setEventCode (selectedEvent);
     }
 }
 } // namespace zr4

@@ -610,7 +610,7 @@ void PresetListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (searchField != nullptr && source == static_cast<juce::ChangeBroadcaster*> (searchField.get()))
     {
         const int code = searchField->getEventCode();
-        if (code == 10)
+        if (code == QAVEffectParam::textCommittedEvent)
         {
             const auto text = searchField->getText();
             if (text.isNotEmpty() && currentBankButton != 0)
@@ -618,7 +618,7 @@ void PresetListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
             applyFilter (text);
             showClearButton (true);
         }
-        else if (code == 1)
+        else if (code == QAVEffectParam::selectedEvent)
         {
             showClearButton (false);
             focus = false;
@@ -630,7 +630,7 @@ void PresetListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (pushpin != nullptr && source == static_cast<juce::ChangeBroadcaster*> (pushpin.get()))
     {
-        if (pushpin->getEventCode() != 1)
+        if (pushpin->getEventCode() != QAVEffectParam::selectedEvent)
             pinned = pushpin->getToggleState();
     }
     else

@@ -1,6 +1,7 @@
 #include "widgets/QAVDropDownEx.h"
 
 #include "model/PromptService.h"
+#include "skin/SkinDrawableImage.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
@@ -10,18 +11,12 @@ namespace zr4
 {
 namespace
 {
-std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
-{
-    auto drawable = std::make_unique<juce::DrawableImage>();
-    drawable->setImage (image);
-    return drawable;
-}
-
 std::unique_ptr<juce::DrawableButton> makeButton (const juce::String& name, const juce::Image& plain,
                                                   const juce::Image& over, const juce::Image& on)
 {
     auto button = std::make_unique<juce::DrawableButton> (name, juce::DrawableButton::ImageRaw);
-    const auto normal = drawableOf (plain), overImage = drawableOf (over), onImage = drawableOf (on);
+    const auto normal = SkinDrawableImage::of (plain), overImage = SkinDrawableImage::of (over),
+               onImage = SkinDrawableImage::of (on);
     button->setImages (normal.get(), overImage.get(), onImage.get(), normal.get(), onImage.get(), onImage.get(),
                        onImage.get(), onImage.get());
     button->setSize (plain.getWidth(), plain.getHeight());
@@ -268,7 +263,7 @@ void QAVDropDownEx::selectPrevious()
     else if (--currentIndex < 0)
         currentIndex = count - 1;
 
-    setEventCode (4);
+    setEventCode (valueChangedEvent);
     repaint();
 }
 
@@ -281,13 +276,13 @@ void QAVDropDownEx::selectNext()
     if (++currentIndex >= count || currentIndex < 0)
         currentIndex = 0;
 
-    setEventCode (4);
+    setEventCode (valueChangedEvent);
     repaint();
 }
 
 void QAVDropDownEx::requestModifier()
 {
-    setEventCode (3);
+    setEventCode (modifierRequestedEvent);
 }
 
 void QAVDropDownEx::showChoices()
@@ -326,7 +321,7 @@ void QAVDropDownEx::takeChoice (int result)
         repaint();
     }
     if (changed || reselectReported)
-        setEventCode (4);
+        setEventCode (valueChangedEvent);
 }
 
 void QAVDropDownEx::showPlusMenu()
@@ -346,7 +341,7 @@ void QAVDropDownEx::showPlusMenu()
                                                     if (safe == nullptr || result <= 0)
                                                         return;
                                                     safe->extraIndex = result;
-                                                    safe->setEventCode (11);
+                                                    safe->setEventCode (secondaryActionEvent);
                                                 });
 }
 
@@ -358,7 +353,7 @@ void QAVDropDownEx::showExtraChoices()
 
     if (extraTexts.isEmpty() || extraTexts.size() != extraValues.size())
     {
-        setEventCode (1);
+        setEventCode (selectedEvent);
         return;
     }
 
@@ -374,7 +369,8 @@ void QAVDropDownEx::showExtraChoices()
                                                         return;
                                                     if (result > 0)
                                                         safe->extraIndex = result - 1;
-                                                    safe->setEventCode (result > 0 ? 11 : 1);
+                                                    safe->setEventCode (result > 0 ? secondaryActionEvent
+                                                                                   : selectedEvent);
                                                 });
 }
 
@@ -435,8 +431,7 @@ void QAVDropDownEx::paint (juce::Graphics& g)
     if (juce::isPositiveAndBelow (fieldSize, (int) fieldBackgrounds.size()))
     {
         const auto& background = fieldBackgrounds[(size_t) fieldSize];
-        g.drawImage (background, fieldRect.getX(), fieldRect.getY(), fieldRect.getWidth(), fieldRect.getHeight(), 0, 0,
-                     background.getWidth(), background.getHeight());
+        displayImages.draw (g, background, fieldRect.toFloat());
     }
 
     if (labelLineCount > 0 && labelText.isNotEmpty())
@@ -464,7 +459,7 @@ void QAVDropDownEx::mouseDown (const juce::MouseEvent& e)
     if (fieldRect.contains (e.getPosition()))
         showChoices();
     else if (e.getNumberOfClicks() >= 2)
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
 }
 
 bool QAVDropDownEx::keyPressed (const juce::KeyPress& key)
@@ -499,7 +494,7 @@ bool QAVDropDownEx::keyPressed (const juce::KeyPress& key)
 void QAVDropDownEx::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVDropDownEx::enablementChanged()

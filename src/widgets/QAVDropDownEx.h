@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/ControlSpecs.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVEffectParam.h"
@@ -164,6 +165,7 @@ private:
     int layoutMode = 1;
     int buttonsMode = 0;
     std::array<juce::Image, 4> fieldBackgrounds;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::array<juce::Rectangle<int>, 4> buttonRects;
     int buttonOffset = 0;
     int fieldOffset = 0;

@@ -47,8 +47,8 @@ int QAVEffectParam::stepEventCode (bool up) const
         large = ! large;
 
     if (up)
-        return large ? 6 : 5;
-    return large ? 8 : 7;
+        return large ? largeStepUpEvent : stepUpEvent;
+    return large ? largeStepDownEvent : stepDownEvent;
 }
 
 int QAVEffectParam::deviceValueForNorm (float norm) const

@@ -15,9 +15,7 @@ namespace zr4
     Codes set before the message is delivered reach the owner as one callback that sees the last code. When
     the unit reports a value, the owner calls updateFromDevice().
 
-    Event codes: 0 entry cancelled, 1 selected, 2 toggled, 3 modifier requested, 4 value changed by the user,
-    5 and 6 step up, 7 and 8 step down (the second of each pair in the other step size), 9 double click with
-    doubleClickKeys, 10 text entry committed, 11 secondary action.
+    The event codes are the EventCode names; owners compare getEventCode() with them.
 
     Owners and binders configure a widget by setting the public members, then call the matching notification
     (applyDisplayOptions(), modifierChanged() ...).
@@ -38,6 +36,23 @@ public:
         }
     };
 
+    /** What the user did. The numbers are shared by every widget of the kit and every owner that reads them. */
+    enum EventCode
+    {
+        entryCancelledEvent = 0,
+        selectedEvent = 1,          // clicked, or focused by a click or Tab
+        toggledEvent = 2,           // a toggle or painted button was clicked
+        modifierRequestedEvent = 3, // right click or M on a widget that may take a modifier
+        valueChangedEvent = 4,      // drag, wheel, click, the drop-down's Up and Down buttons
+        stepUpEvent = 5,            // a wheel notch or arrow key; see stepEventCode()
+        largeStepUpEvent = 6,
+        stepDownEvent = 7,
+        largeStepDownEvent = 8,
+        doubleClickedEvent = 9, // with doubleClickKeys held
+        textCommittedEvent = 10,
+        secondaryActionEvent = 11 // the knob's Global Mix button, the drop-down's Plus menu
+    };
+
     QAVEffectParam();
     ~QAVEffectParam() override;
 
@@ -54,9 +69,15 @@ public:
     /** Appends the id unless it is already there. */
     void addAttachedId (std::int16_t id);
 
-    /** The step event code for one wheel notch or arrow key: 5 or 6 up, 7 or 8 down, the larger step when
-        largeStep is set, flipped while fineKeys are held. */
+    /** The step event code for one wheel notch or arrow key: the large step when largeStep is set, flipped
+        while fineKeys are held. */
     int stepEventCode (bool up) const;
+
+    /** Of the four step codes, those that step up. */
+    static bool isUpStep (int code) noexcept { return code == stepUpEvent || code == largeStepUpEvent; }
+
+    /** Of the four step codes, those in the large step size. */
+    static bool isLargeStep (int code) noexcept { return code == largeStepUpEvent || code == largeStepDownEvent; }
 
     /** The device value of a normalised position 0..1: 0 to 65534, or a step index for a stepped parameter
         (valueKind 1 with limits), never past its last step. */

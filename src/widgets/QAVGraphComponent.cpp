@@ -29,7 +29,6 @@ void QAVGraphComponent::createDisplay (juce::Colour colour, float lineThickness,
 void QAVGraphComponent::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, 0, 0, backgroundArea.getWidth(), backgroundArea.getHeight(), 0, 0,
-                     background.getWidth(), background.getHeight());
+        displayImages.draw (g, background, backgroundArea.withZeroOrigin().toFloat());
 }
 } // namespace zr4

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVGraphDisplay.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -24,6 +25,7 @@ private:
     void createDisplay (juce::Colour colour, float lineThickness, bool bipolar);
 
     juce::Image background;
+    DisplayImageCache displayImages; // the picture at the display's scale
     juce::Rectangle<int> backgroundArea, plotArea;
     std::unique_ptr<QAVGraphDisplay> display;
 

@@ -91,7 +91,7 @@ void QAVLabelComponent::paint (juce::Graphics& g)
     g.fillAll (findColour (backgroundColourId));
 
     if (overlay.isValid())
-        g.drawImage (overlay, overlayBounds.toFloat());
+        displayImages.draw (g, overlay, overlayBounds.toFloat());
 
     const auto alpha = ! isEnabled() && dimWhenDisabled ? labelDisabledAlpha : 1.0f;
     auto outline = findColour (outlineColourId).withMultipliedAlpha (alpha);
@@ -153,6 +153,6 @@ void QAVLabelComponent::mouseDown (const juce::MouseEvent& e)
 {
     juce::Label::mouseDown (e);
     if (isEnabled() && clickable)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 } // namespace zr4

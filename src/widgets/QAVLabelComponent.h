@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -72,6 +73,7 @@ private:
     bool perStateColours = false;
     juce::Colour selectedText, selectedBackground, overText, overBackground;
     juce::Image overlay;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     juce::Rectangle<int> overlayBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVLabelComponent)

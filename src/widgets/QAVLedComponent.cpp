@@ -14,7 +14,7 @@ void QAVLedComponent::paint (juce::Graphics& g)
 {
     const auto& image = isEnabled() ? onImage : offImage;
     if (image.isValid())
-        g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
+        displayImages.draw (g, image, getLocalBounds().toFloat());
 }
 
 void setComponentEnabled (juce::Component* component, bool enabled, bool fade)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 namespace zr4
@@ -17,6 +18,7 @@ public:
 
 private:
     juce::Image onImage, offImage;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVLedComponent)
 };

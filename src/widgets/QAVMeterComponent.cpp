@@ -47,21 +47,31 @@ void QAVMeterComponent::setDirection (int newDirection)
 
 void QAVMeterComponent::computeLevel()
 {
+    juce::Rectangle<int> before, after, source;
+    const auto litBefore = computeLitArea (before, source) ? before : juce::Rectangle<int>();
+
     const auto range = (double) displayMax - (double) displayMin;
     level = range == 0.0 ? 0.0 : juce::jlimit (0.0, 1.0, (rawValue - (double) displayMin) / range);
+
+    const auto litAfter = computeLitArea (after, source) ? after : juce::Rectangle<int>();
+    if (litAfter == litBefore)
+        return;
+
+    // Both parts grow from the same edge: what differs is the larger one without the smaller.
+    juce::RectangleList<int> changed (litBefore.getUnion (litAfter));
+    changed.subtract (litBefore.getIntersection (litAfter));
+    repaint (changed.getBounds());
 }
 
 void QAVMeterComponent::updateFromDevice (std::uint16_t raw, std::uint16_t, const juce::String&)
 {
     rawValue = raw;
     computeLevel();
-    repaint();
 }
 
 void QAVMeterComponent::applyDisplayOptions()
 {
     computeLevel();
-    repaint();
 }
 
 bool QAVMeterComponent::computeLitArea (juce::Rectangle<int>& destination, juce::Rectangle<int>& source) const
@@ -95,12 +105,11 @@ bool QAVMeterComponent::computeLitArea (juce::Rectangle<int>& destination, juce:
 void QAVMeterComponent::paint (juce::Graphics& g)
 {
     if (unlitImage.isValid())
-        g.drawImageAt (unlitImage, imageX, imageY);
+        displayImages.drawAt (g, unlitImage, imageX, imageY);
 
     juce::Rectangle<int> destination, source;
     if (litImage.isValid() && computeLitArea (destination, source) && ! source.isEmpty())
-        g.drawImage (litImage, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
-                     source.getX(), source.getY(), source.getWidth(), source.getHeight());
+        displayImages.drawPart (g, litImage, source, destination);
 
     if (captionShown)
     {
@@ -113,6 +122,6 @@ void QAVMeterComponent::paint (juce::Graphics& g)
 
 void QAVMeterComponent::mouseDown (const juce::MouseEvent&)
 {
-    setEventCode (1);
+    setEventCode (selectedEvent);
 }
 } // namespace zr4

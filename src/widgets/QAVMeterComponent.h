@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -45,9 +46,11 @@ public:
     void applyScale (bool apply) override { applyScaleTo (*this, apply); }
 
 private:
+    /** Recomputes the level from the raw value; repaints only the lit part that grew or shrank. */
     void computeLevel();
 
     juce::Image unlitImage, litImage;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     bool vertical;
     int imageX, imageY;
     int direction;

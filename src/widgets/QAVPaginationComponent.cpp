@@ -284,27 +284,27 @@ void QAVPaginationComponent::changeListenerCallback (juce::ChangeBroadcaster* so
 
     if (is (first))
     {
-        goToPage (1, 1);
+        goToPage (firstPageEvent, 1);
     }
     else if (is (prev))
     {
         if (currentPage > 1)
-            goToPage (2, currentPage - 1);
+            goToPage (previousPageEvent, currentPage - 1);
     }
     else if (is (next))
     {
         if (currentPage < pageCount)
-            goToPage (4, currentPage + 1);
+            goToPage (nextOrLastPageEvent, currentPage + 1);
     }
     else if (is (last))
     {
-        goToPage (4, pageCount);
+        goToPage (nextOrLastPageEvent, pageCount);
     }
     else
     {
         for (auto* b : pageButtons)
             if (is (b) && b != selectedPageButton)
-                goToPage (3, b->getLabelText().getIntValue());
+                goToPage (pageNumberEvent, b->getLabelText().getIntValue());
     }
 
     layoutPageButtons();

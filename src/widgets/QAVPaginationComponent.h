@@ -19,8 +19,8 @@ class QAVPaintedButton;
     with the button's secondary font and enables only the buttons that lead somewhere.
 
     The owner sets the counts with setItemCount(), then calls layoutPageButtons() and updatePageButtons(). On
-    each page change the widget sends a change message; the owner reads getEvent() and loads that page. Event
-    codes: 1 First, 2 Prev, 3 a page number, 4 Next or Last, each with the new current page.
+    each page change the widget sends a change message; the owner reads getEvent() (an EventCode with the new
+    current page) and loads that page.
 
     The widget is hidden while there is at most one page. Refitting the buttons to their numbers keeps its right
     edge, so it grows to the left. Buttons the skin lacks are skipped everywhere.
@@ -33,6 +33,14 @@ class QAVPaginationComponent : public juce::Component,
                                public juce::ChangeBroadcaster
 {
 public:
+    enum EventCode
+    {
+        firstPageEvent = 1,
+        previousPageEvent = 2,
+        pageNumberEvent = 3,
+        nextOrLastPageEvent = 4
+    };
+
     struct Event
     {
         int code = 0;

@@ -75,7 +75,7 @@ void QAVPaintedButton::click()
 {
     if (toggleMode)
         state = 1 - state;
-    setEventCode (2);
+    setEventCode (toggledEvent);
     startTimer (100);
     repaint();
 }

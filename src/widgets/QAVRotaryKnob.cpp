@@ -1,5 +1,6 @@
 #include "widgets/QAVRotaryKnob.h"
 
+#include "skin/SkinDrawableImage.h"
 #include "widgets/VyrFxReadout.h"
 
 #include <cmath>
@@ -9,13 +10,6 @@ namespace zr4
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
-{
-    auto d = std::make_unique<juce::DrawableImage>();
-    d->setImage (image);
-    return d;
-}
 } // namespace
 
 QAVRotaryKnob::QAVRotaryKnob (const juce::Rectangle<int>& bounds, const juce::Image& base,
@@ -95,7 +89,8 @@ void QAVRotaryKnob::setGlobalMixButton (const juce::Image& up, const juce::Image
         removeChildComponent (globalMix.get());
 
     globalMix = std::make_unique<juce::DrawableButton> ("Global Mix", juce::DrawableButton::ImageStretched);
-    const auto upPicture = drawableOf (up), overPicture = drawableOf (over), downPicture = drawableOf (down);
+    const auto upPicture = SkinDrawableImage::of (up), overPicture = SkinDrawableImage::of (over),
+               downPicture = SkinDrawableImage::of (down);
     globalMix->setImages (upPicture.get(), overPicture.get(), downPicture.get(), upPicture.get(), downPicture.get(),
                           downPicture.get(), downPicture.get(), downPicture.get());
     globalMix->setBounds (rect);
@@ -151,8 +146,7 @@ void QAVRotaryKnob::updateFromDevice (std::uint16_t, std::uint16_t position, con
     if (modifierAttached || ! (dragging || holdPosition))
     {
         const auto p = juce::jlimit (0.0f, 1.0f, (float) juce::jmin ((int) position, 127) / 127.0f);
-        angle = minAngle + (maxAngle - minAngle) * p;
-        repaint();
+        setAngle (minAngle + (maxAngle - minAngle) * p);
     }
     showDeviceText (displayText);
 }
@@ -180,32 +174,25 @@ void QAVRotaryKnob::applyDisplayOptions()
 void QAVRotaryKnob::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, backgroundRect.toFloat());
+        displayImages.draw (g, background, backgroundRect.toFloat());
 
     const juce::Image* rotating = &topImage;
     if (modifierAssignable)
     {
         const auto& base = modifierAttached ? modifierAttachedBase : modifierAvailableBase;
         if (base.isValid())
-            g.drawImage (base, modifierRect.toFloat());
+            displayImages.draw (g, base, modifierRect.toFloat());
         rotating = &modifierTop;
     }
     else if (baseImage.isValid())
     {
-        g.drawImage (baseImage, baseRect.toFloat());
+        displayImages.draw (g, baseImage, baseRect.toFloat());
     }
 
+    // The cap turned to the current angle is kept too: a repaint without a new value (the page redrawn, a
+    // neighbour's readout) blits it.
     if (rotating->isValid() && ! topRect.isEmpty())
-    {
-        // One picture turned by the angle: the cap is stretched to its rectangle, then rotated about its centre.
-        const auto w = (float) topRect.getWidth(), h = (float) topRect.getHeight();
-        const auto transform =
-            juce::AffineTransform::scale (w / (float) rotating->getWidth(), h / (float) rotating->getHeight())
-                .rotated (angle, w / 2.0f, h / 2.0f)
-                .translated ((float) topRect.getX(), (float) topRect.getY());
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImageTransformed (*rotating, transform);
-    }
+        displayImages.draw (g, *rotating, capTransform (*rotating, angle), juce::Graphics::highResamplingQuality);
 
     if (caption.font)
         caption.paint (g);
@@ -214,7 +201,7 @@ void QAVRotaryKnob::paint (juce::Graphics& g)
 void QAVRotaryKnob::doubleClick (juce::ModifierKeys mods)
 {
     if (doubleClickKeys.matches (mods))
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
     else
         showValueEditor();
 }
@@ -235,7 +222,7 @@ void QAVRotaryKnob::mouseDown (const juce::MouseEvent& e)
         }
         else if (e.mods.isRightButtonDown() && modifierAssignable)
         {
-            setEventCode (3);
+            setEventCode (modifierRequestedEvent);
         }
         else
         {
@@ -296,11 +283,38 @@ void QAVRotaryKnob::dragTo (juce::Point<int> position, juce::ModifierKeys mods)
     if (target == angle)
         return;
 
-    angle = target;
+    setAngle (target);
     dragStart = position;
     dragStartAngle = angle;
-    setEventCode (4);
-    repaint();
+    setEventCode (valueChangedEvent);
+}
+
+void QAVRotaryKnob::setAngle (float newAngle)
+{
+    if (newAngle == angle)
+        return;
+
+    repaint (capArea (angle).getUnion (capArea (newAngle)));
+    angle = newAngle;
+}
+
+juce::AffineTransform QAVRotaryKnob::capTransform (const juce::Image& cap, float capAngle) const
+{
+    // One picture turned by the angle: the cap is stretched to its rectangle, then rotated about its centre.
+    const auto w = (float) topRect.getWidth(), h = (float) topRect.getHeight();
+    return juce::AffineTransform::scale (w / (float) cap.getWidth(), h / (float) cap.getHeight())
+        .rotated (capAngle, w / 2.0f, h / 2.0f)
+        .translated ((float) topRect.getX(), (float) topRect.getY());
+}
+
+juce::Rectangle<int> QAVRotaryKnob::capArea (float capAngle) const
+{
+    // The turned rectangle's corners reach past it; a pixel more for the edges' anti-aliasing.
+    return topRect.toFloat()
+        .transformedBy (
+            juce::AffineTransform::rotation (capAngle, topRect.toFloat().getCentreX(), topRect.toFloat().getCentreY()))
+        .getSmallestIntegerContainer()
+        .expanded (1);
 }
 
 void QAVRotaryKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -324,7 +338,7 @@ bool QAVRotaryKnob::keyPressed (const juce::KeyPress& key)
     {
         if (! modifierAssignable)
             return false;
-        setEventCode (3);
+        setEventCode (modifierRequestedEvent);
         return true;
     }
 
@@ -345,7 +359,7 @@ bool QAVRotaryKnob::keyPressed (const juce::KeyPress& key)
 void QAVRotaryKnob::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVRotaryKnob::enablementChanged()
@@ -375,14 +389,14 @@ void QAVRotaryKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     const auto code = readout->getEventCode();
-    if (code == 1 || code == 10)
+    if (code == selectedEvent || code == textCommittedEvent)
         setEventCode (code);
 }
 
 void QAVRotaryKnob::buttonClicked (juce::Button* button)
 {
     if (button == globalMix.get())
-        setEventCode (11);
+        setEventCode (secondaryActionEvent);
 }
 
 void QAVRotaryKnob::applyScale (bool apply)

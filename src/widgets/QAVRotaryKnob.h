@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/ValueField.h"
@@ -119,12 +120,18 @@ private:
     void dragTo (juce::Point<int> position, juce::ModifierKeys mods);
     void doubleClick (juce::ModifierKeys mods);
 
+    /** Turns the cap; only the area the cap covers before and after is repainted. */
+    void setAngle (float newAngle);
+    juce::AffineTransform capTransform (const juce::Image& cap, float capAngle) const;
+    juce::Rectangle<int> capArea (float capAngle) const;
+
     juce::Image background;
     juce::Rectangle<int> backgroundRect;
     juce::Image baseImage, topImage;
     juce::Rectangle<int> baseRect, topRect;
     juce::Image modifierAttachedBase, modifierAvailableBase, modifierTop;
     juce::Rectangle<int> modifierRect;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     WidgetCaption caption; // drawn once a style is set
 

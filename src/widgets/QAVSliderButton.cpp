@@ -1,5 +1,6 @@
 #include "widgets/QAVSliderButton.h"
 
+#include "skin/SkinDrawableImage.h"
 #include "widgets/QAVSliderComponent.h"
 
 namespace zr4
@@ -22,9 +23,7 @@ QAVSliderButton::QAVSliderButton (int x, int y, bool isVertical, const juce::Ima
 
 void QAVSliderButton::setThumbImages (const juce::Image& up, const juce::Image& down)
 {
-    juce::DrawableImage upPicture, downPicture;
-    upPicture.setImage (up);
-    downPicture.setImage (down);
+    SkinDrawableImage upPicture (up), downPicture (down);
     setImages (&upPicture, nullptr, down.isValid() ? &downPicture : nullptr, &upPicture);
 }
 
@@ -50,7 +49,7 @@ void QAVSliderButton::mouseDrag (const juce::MouseEvent& e)
     juce::DrawableButton::mouseDrag (e);
     const auto at = e.getEventRelativeTo (&slider).getPosition();
     if (slider.moveThumbTo (vertical ? at.y : at.x))
-        slider.setEventCode (4);
+        slider.setEventCode (QAVEffectParam::valueChangedEvent);
 }
 
 void QAVSliderButton::mouseUp (const juce::MouseEvent& e)
@@ -60,7 +59,7 @@ void QAVSliderButton::mouseUp (const juce::MouseEvent& e)
     {
         const auto at = e.getEventRelativeTo (&slider).getPosition();
         if (slider.moveThumbTo (vertical ? at.y : at.x))
-            slider.setEventCode (4);
+            slider.setEventCode (QAVEffectParam::valueChangedEvent);
     }
 
     // A drag whose slider took a modifier meanwhile must still end, or the unit could never move the thumb again.

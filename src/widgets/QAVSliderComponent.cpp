@@ -121,7 +121,7 @@ void QAVSliderComponent::pressAt (juce::Point<int> position, juce::ModifierKeys 
     if (mods.isRightButtonDown())
     {
         if (modifierAssignable)
-            setEventCode (3);
+            setEventCode (modifierRequestedEvent);
         return;
     }
 
@@ -130,13 +130,13 @@ void QAVSliderComponent::pressAt (juce::Point<int> position, juce::ModifierKeys 
 
     if (clicks >= 2)
     {
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
         return;
     }
 
     const auto onThumb = thumb != nullptr && thumb->getBounds().contains (position);
     if ((trackRect.contains (position) || onThumb) && moveThumbTo (vertical ? position.y : position.x))
-        setEventCode (4);
+        setEventCode (valueChangedEvent);
 }
 
 //==============================================================================
@@ -194,11 +194,11 @@ void QAVSliderComponent::paint (juce::Graphics& g)
         const auto area = modifierRect.isEmpty() ? trackRect : modifierRect;
         const auto& picture = mark.isValid() ? mark : trackImage;
         if (picture.isValid())
-            g.drawImage (picture, area.toFloat());
+            displayImages.draw (g, picture, area.toFloat());
     }
     else if (trackImage.isValid())
     {
-        g.drawImage (trackImage, trackRect.toFloat());
+        displayImages.draw (g, trackImage, trackRect.toFloat());
     }
 
     caption.paint (g);
@@ -237,7 +237,7 @@ bool QAVSliderComponent::keyPressed (const juce::KeyPress& key)
     const auto c = key.getTextCharacter();
     if ((c == 'M' || c == 'm') && ! key.getModifiers().isCtrlDown() && modifierAssignable)
     {
-        setEventCode (3);
+        setEventCode (modifierRequestedEvent);
         return true;
     }
     return false;
@@ -246,7 +246,7 @@ bool QAVSliderComponent::keyPressed (const juce::KeyPress& key)
 void QAVSliderComponent::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVSliderComponent::enablementChanged()
@@ -262,9 +262,9 @@ void QAVSliderComponent::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
 
     const auto code = readout->getEventCode();
-    if (code == 10)
+    if (code == textCommittedEvent)
         enteredValue = readout->getText().getFloatValue();
-    if (code == 1 || code == 10)
+    if (code == selectedEvent || code == textCommittedEvent)
         setEventCode (code);
 }
 

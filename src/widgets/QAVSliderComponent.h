@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/ValueField.h"
@@ -110,6 +111,7 @@ private:
 
     juce::Rectangle<int> modifierRect;
     juce::Image modifierAttachedImage, modifierAvailableImage;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     std::unique_ptr<QAVSliderButton> thumb;
     std::unique_ptr<VyrFxReadout> readout;

@@ -129,24 +129,24 @@ bool QAVToggleButton::handleClick (bool hit, bool right, bool isDoubleClick)
     if (modifierAttached)
     {
         if (right && modifierAssignable)
-            setEventCode (3);
+            setEventCode (modifierRequestedEvent);
         return true;
     }
 
     if (isDoubleClick)
     {
-        setEventCode (9);
+        setEventCode (doubleClickedEvent);
     }
     else if (right)
     {
         if (modifierAssignable)
-            setEventCode (3);
+            setEventCode (modifierRequestedEvent);
     }
     else if (hit)
     {
         on = ! on;
         repaint();
-        setEventCode (2);
+        setEventCode (toggledEvent);
     }
     return true;
 }
@@ -204,7 +204,7 @@ bool QAVToggleButton::flipFromKey()
     {
         on = ! on;
         repaint();
-        setEventCode (2);
+        setEventCode (toggledEvent);
     }
     return true;
 }
@@ -232,7 +232,7 @@ bool QAVToggleButton::keyPressed (const juce::KeyPress& key)
 void QAVToggleButton::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (selectedEvent);
 }
 
 void QAVToggleButton::enablementChanged()
@@ -254,12 +254,12 @@ void QAVToggleButton::paint (juce::Graphics& g)
         {
             const auto& mark = modifierAttached ? modifierAttachedImage : modifierAvailableImage;
             if (mark.isValid())
-                g.drawImage (mark, modifierRect.toFloat());
+                displayImages.draw (g, mark, modifierRect.toFloat());
         }
 
         const auto& picture = on ? onImage : offImage;
         if (picture.isValid())
-            g.drawImage (picture, imageRect.toFloat());
+            displayImages.draw (g, picture, imageRect.toFloat());
     }
 
     for (const auto& style : styles)

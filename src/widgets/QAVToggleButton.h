@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -111,6 +112,7 @@ private:
     juce::Image offImage, onImage;
     juce::Rectangle<int> modifierRect;
     juce::Image modifierAttachedImage, modifierAvailableImage;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVToggleButton)
 };

@@ -24,7 +24,7 @@ void QAVWindowSplitter::setPositionRatio (double ratio, bool notify)
                             windowBounds.getY() + juce::roundToInt ((windowBounds.getHeight() - getHeight()) * ratio));
 
     if (notify)
-        setEventCode (2);
+        setEventCode (settledEvent);
 }
 
 int QAVWindowSplitter::getEventCode() const
@@ -115,7 +115,7 @@ void QAVWindowSplitter::mouseDrag (const juce::MouseEvent& e)
         bounds.setPosition (windowBounds.getX(),
                             juce::jlimit (windowBounds.getY(), windowBounds.getBottom() - getHeight(), bounds.getY()));
     setBounds (bounds);
-    setEventCode (1);
+    setEventCode (movedEvent);
 }
 
 void QAVWindowSplitter::mouseUp (const juce::MouseEvent&)
@@ -124,7 +124,7 @@ void QAVWindowSplitter::mouseUp (const juce::MouseEvent&)
     if (dragging)
     {
         dragging = false;
-        setEventCode (2);
+        setEventCode (settledEvent);
     }
 }
 } // namespace zr4

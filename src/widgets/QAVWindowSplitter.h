@@ -7,9 +7,8 @@ namespace zr4
 //==============================================================================
 /**
     The draggable divider between two panes. It moves along one axis inside the window rectangle (in its
-    parent's coordinates) and reports its place as a ratio 0..1. Event codes, read with getEventCode() after
-    the change message: 1 after every drag step, 2 when a drag ends, after a double click (which returns it to
-    the default ratio) and after a notifying setPositionRatio(). The owner lays its panes out again on both.
+    parent's coordinates) and reports its place as a ratio 0..1. Its EventCode values are read with
+    getEventCode() after the change message; the owner lays its panes out again on both.
 
     A window rectangle no larger than the splitter along its axis leaves no room: getPositionRatio() is then
     meaningless.
@@ -25,6 +24,13 @@ public:
 
     /** A ratio outside 0..1 takes the default ratio; only the coordinate along the axis moves. */
     void setPositionRatio (double ratio, bool notify);
+
+    enum EventCode
+    {
+        movedEvent = 1,  // after every drag step
+        settledEvent = 2 // a drag ended, a double click returned it to the default ratio, or a notifying
+                         // setPositionRatio()
+    };
 
     int getEventCode() const;
     void setEventCode (int code);

@@ -1,5 +1,6 @@
 #include "widgets/SkinWidgetFactories.h"
 
+#include "skin/SkinDrawableImage.h"
 #include "skin/SkinValues.h"
 #include "widgets/ControlSpecs.h"
 #include "widgets/QAVCheckBox.h"
@@ -47,9 +48,7 @@ std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
 {
     if (! image.isValid())
         return {};
-    auto d = std::make_unique<juce::DrawableImage>();
-    d->setImage (image);
-    return d;
+    return SkinDrawableImage::of (image);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "widgets/VyrFxMeter.h"
 
+#include <cstdlib>
+
 namespace zr4
 {
 VyrFxMeter::VyrFxMeter (int x, int y, const juce::String& name, const juce::String& meterText, const juce::Image& lit,
@@ -28,8 +30,13 @@ void VyrFxMeter::setLevel (double level)
     else
         heldLevel = 0.0;
 
+    const auto litBefore = litColumns();
     shownFraction = juce::jlimit (0.0, 1.0, heldLevel * scale);
-    repaint();
+
+    // Only the columns that lit up or went dark change.
+    const auto litAfter = litColumns();
+    if (litAfter != litBefore)
+        repaint (offsetX + juce::jmin (litBefore, litAfter), offsetY, std::abs (litAfter - litBefore), getHeight());
 }
 
 void VyrFxMeter::setLevelSource (std::unique_ptr<LevelSource> source)
@@ -48,12 +55,15 @@ void VyrFxMeter::timerCallback()
 
 void VyrFxMeter::paint (juce::Graphics& g)
 {
-    const auto lit = (int) (litImage.getWidth() * shownFraction);
+    const auto lit = litColumns();
 
     if (unlitImage.isValid())
-        g.drawImageWithin (unlitImage, offsetX, offsetY, getWidth(), getHeight(), juce::RectanglePlacement::centred);
+        displayImages.drawWithin (g, unlitImage,
+                                  { (float) offsetX, (float) offsetY, (float) getWidth(), (float) getHeight() },
+                                  juce::RectanglePlacement::centred);
 
     if (litImage.isValid() && lit > 0)
-        g.drawImage (litImage, offsetX, offsetY, lit, getHeight(), 0, 0, lit, litImage.getHeight());
+        displayImages.drawPart (g, litImage, { 0, 0, lit, litImage.getHeight() },
+                                { offsetX, offsetY, lit, getHeight() });
 }
 } // namespace zr4

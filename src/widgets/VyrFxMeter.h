@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <memory>
@@ -57,8 +58,11 @@ private:
     juce::String text;
     double heldLevel = 0.0;
     juce::Image unlitImage, litImage;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<LevelSource> levelSource;
     double shownFraction = 0.0;
+
+    int litColumns() const noexcept { return (int) (litImage.getWidth() * shownFraction); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrFxMeter)
 };

@@ -5,6 +5,8 @@
 #include "link/ProtocolTables.h"
 #include "link/TextConversions.h"
 
+#include <cmath>
+
 namespace zr4
 {
 VyrFxReadout::VyrFxReadout (int x, int y, int width, int height, const juce::String& name,
@@ -45,10 +47,28 @@ VyrFxReadout::~VyrFxReadout()
 
 void VyrFxReadout::setText (const juce::String& newText)
 {
-    text = newText;
+    auto shown = newText;
     if (unitText.isNotEmpty() && ! newText.contains (unitText))
-        text << " " << unitText;
-    repaint();
+        shown << " " << unitText;
+
+    // The unit reports values far more often than they change; a new value redraws its text, not the field.
+    if (shown == text)
+        return;
+
+    text = shown;
+    repaint (textBounds());
+}
+
+juce::Rectangle<int> VyrFxReadout::textBounds() const
+{
+    return textReach (textArea, fontHeight);
+}
+
+juce::Rectangle<int> VyrFxReadout::textReach (juce::Rectangle<int> area, float height)
+{
+    // A font taller than the area overflows it evenly above and below; a pixel more for anti-aliasing.
+    const auto overflow = (int) std::ceil (juce::jmax (0.0f, height - (float) area.getHeight()) / 2.0f);
+    return area.expanded (1, overflow + 1);
 }
 
 bool VyrFxReadout::isEditing() const
@@ -96,7 +116,7 @@ void VyrFxReadout::commit (const juce::String& typed)
 {
     setText (typed);
     endTextEdit();
-    setEventCode (10);
+    setEventCode (textCommittedEvent);
 }
 
 void VyrFxReadout::setUnitText (const juce::String& name)
@@ -119,7 +139,7 @@ void VyrFxReadout::setTextColour (juce::Colour colour)
         return;
 
     textColour = colour;
-    repaint();
+    repaint (textBounds());
 }
 
 void VyrFxReadout::setOverlay (const juce::Image& image, const juce::Rectangle<int>& bounds)
@@ -172,7 +192,7 @@ void VyrFxReadout::unitTextChanged()
 void VyrFxReadout::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+        displayImages.draw (g, background, getLocalBounds().toFloat());
 
     g.setFont (font.withHeight (fontHeight));
     g.setColour (hovered && isEnabled() ? hoverTextColour : textColour);
@@ -182,7 +202,7 @@ void VyrFxReadout::paint (juce::Graphics& g)
     if (overlay.isValid())
     {
         g.setOpacity (1.0f);
-        g.drawImage (overlay, overlayBounds.toFloat());
+        displayImages.draw (g, overlay, overlayBounds.toFloat());
     }
 }
 
@@ -193,7 +213,7 @@ void VyrFxReadout::mouseDown (const juce::MouseEvent& e)
         if (editable && isEnabled())
         {
             openTextEditor();
-            setEventCode (1);
+            setEventCode (selectedEvent);
         }
         return;
     }
@@ -217,7 +237,7 @@ void VyrFxReadout::mouseEnter (const juce::MouseEvent& e)
     if (e.eventComponent == this && ! hovered)
     {
         hovered = true;
-        repaint();
+        repaint (textBounds());
     }
 }
 
@@ -226,7 +246,7 @@ void VyrFxReadout::mouseExit (const juce::MouseEvent& e)
     if (e.eventComponent == this && hovered)
     {
         hovered = false;
-        repaint();
+        repaint (textBounds());
     }
 }
 
@@ -279,7 +299,7 @@ bool VyrFxReadout::keyPressed (const juce::KeyPress& key, juce::Component* origi
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
         endTextEdit();
-        setEventCode (0);
+        setEventCode (entryCancelledEvent);
         return false;
     }
 

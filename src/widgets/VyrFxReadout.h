@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -36,6 +37,10 @@ public:
     /** Shows the text, with " " and the unit text appended unless the text already holds the unit. */
     void setText (const juce::String& newText);
     juce::String getText() const { return text; }
+
+    /** The pixels one line of text at that font height, fitted into area and centred on it, can touch: what to
+        repaint when such a text changes. */
+    static juce::Rectangle<int> textReach (juce::Rectangle<int> area, float fontHeight);
 
     bool isEditing() const;
 
@@ -98,6 +103,7 @@ public:
 
 private:
     void commit (const juce::String& typed);
+    juce::Rectangle<int> textBounds() const;
 
     juce::String text;
     juce::Font font;
@@ -105,6 +111,7 @@ private:
     float fontHeight;
     juce::Image background, overlay;
     juce::Rectangle<int> overlayBounds;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
     std::unique_ptr<juce::TextEditor> editor;
     int justification;
     juce::Rectangle<int> textArea, editorArea;

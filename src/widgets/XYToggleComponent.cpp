@@ -114,13 +114,13 @@ void XYToggleComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (toggle != nullptr && source == static_cast<juce::ChangeBroadcaster*> (toggle.get()))
     {
-        if (toggle->getEventCode() != 1)
-            setEventCode (2);
+        if (toggle->getEventCode() != QAVEffectParam::selectedEvent)
+            setEventCode (switchedEvent);
     }
     else if (arrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (arrow.get()))
     {
-        if (arrow->getEventCode() == 1)
-            setEventCode (3);
+        if (arrow->getEventCode() == QAVEffectParam::selectedEvent)
+            setEventCode (menuWantedEvent);
     }
 }
 
@@ -129,19 +129,19 @@ void XYToggleComponent::mouseDown (const juce::MouseEvent& e)
     const auto onChild = (toggle != nullptr && e.eventComponent == toggle.get()) ||
                          (arrow != nullptr && e.eventComponent == arrow.get());
     if (onChild && e.mods.isRightButtonDown())
-        setEventCode (3);
+        setEventCode (menuWantedEvent);
 }
 
 void XYToggleComponent::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-        setEventCode (1);
+        setEventCode (focusedEvent);
 }
 
 bool XYToggleComponent::keyPressed (const juce::KeyPress& key)
 {
     if (isEnabled() && key.isKeyCode (juce::KeyPress::returnKey))
-        setEventCode (3);
+        setEventCode (menuWantedEvent);
 
     // Return also reaches the editor around the switch.
     return false;

@@ -16,10 +16,8 @@ class QAVToggleButton;
     Y settings, and a small clickable arrow label (Widget "XYToggleArrow", drawn in the skin's symbol face)
     that opens the X/Y menu. Both come from the skin section "XYToggleControl".
 
-    It condenses what happens on its children into three codes, sent with a change message and read with
-    getEventCode(): 1 the switch got the focus by a click or Tab; 2 the toggle was switched (left click, Up,
-    Down or Return on the toggle); 3 the X/Y menu is wanted (a click on the arrow, a right click on the toggle,
-    or Return on the switch itself, which it never consumes).
+    It condenses what happens on its children into the three EventCode values, sent with a change message and
+    read with getEventCode().
 
     The X or Y state is the toggle's state, which the owner sets from the unit; the owner gives the toggle its
     captions too (getToggle()). A skin without the arrow widget leaves no arrow; the switch still works.
@@ -38,6 +36,14 @@ public:
     ~XYToggleComponent() override;
 
     void loadSkin (const juce::XmlElement* element);
+
+    enum EventCode
+    {
+        focusedEvent = 1,   // the switch got the focus by a click or Tab
+        switchedEvent = 2,  // the toggle was switched (left click, Up, Down or Return on the toggle)
+        menuWantedEvent = 3 // a click on the arrow, a right click on the toggle, or Return on the switch itself,
+                            // which it never consumes
+    };
 
     void setEventCode (int code);
     int getEventCode() const;

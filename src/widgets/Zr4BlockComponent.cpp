@@ -4,9 +4,9 @@
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 #include "model/ImageDepot.h"
+#include "model/PromptService.h"
 #include "widgets/ApplicationServices.h"
 #include "widgets/CommandIds.h"
-#include "model/PromptService.h"
 
 namespace zr4
 {

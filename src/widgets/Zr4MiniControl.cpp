@@ -23,8 +23,10 @@ void Zr4MiniControl::loadSkin (int modelCode)
     const char* sectionName =
         modelCode == modelZr4 ? "MiniZr4" : (modelCode == modelZr4MkII ? "MiniZr4-MarkII" : nullptr);
     const auto* section = sectionName != nullptr ? skin::findChild (skin->getSkinRoot(), sectionName) : nullptr;
-    if (section == nullptr)
+    if (section == nullptr || modelCode == loadedModel)
         return;
+
+    loadedModel = modelCode;
 
     background = skin::image (*section, "background");
     sceneLed = skin::image (*section, "ledScene");
@@ -64,33 +66,61 @@ bool Zr4MiniControl::setActiveButton (int n)
         return false;
 
     for (int i = 0; i < 8; ++i)
-        buttons[(size_t) i].sceneLit = i == n;
-    repaint();
+    {
+        auto& b = buttons[(size_t) i];
+        if (b.sceneLit != (i == n))
+        {
+            b.sceneLit = i == n;
+            repaintLed (sceneLed, b.scenePosition);
+        }
+    }
     return true;
+}
+
+void Zr4MiniControl::setLeds (int index, bool yLit, bool enableLit)
+{
+    if (! juce::isPositiveAndBelow (index, (int) buttons.size()))
+        return;
+
+    auto& b = buttons[(size_t) index];
+    if (b.yLit != yLit)
+    {
+        b.yLit = yLit;
+        repaintLed (yLed, b.yPosition);
+    }
+    if (b.enableLit != enableLit)
+    {
+        b.enableLit = enableLit;
+        repaintLed (enableLed, b.enablePosition);
+    }
 }
 
 void Zr4MiniControl::clearLedsA()
 {
-    for (auto& b : buttons)
-        b.yLit = false;
-    repaint();
+    for (int i = 0; i < (int) buttons.size(); ++i)
+        setLeds (i, false, buttons[(size_t) i].enableLit);
 }
 
 void Zr4MiniControl::clearLedsB()
 {
-    for (auto& b : buttons)
-        b.enableLit = false;
-    repaint();
+    for (int i = 0; i < (int) buttons.size(); ++i)
+        setLeds (i, buttons[(size_t) i].yLit, false);
+}
+
+void Zr4MiniControl::repaintLed (const juce::Image& led, juce::Point<int> position)
+{
+    // Hidden LEDs are not drawn: nothing of them to repaint.
+    if (ledsShown && led.isValid())
+        repaint (juce::Rectangle<int> (position.x, position.y, led.getWidth(), led.getHeight()));
 }
 
 void Zr4MiniControl::paint (juce::Graphics& g)
 {
     if (background.isValid())
-        g.drawImage (background, 0, 0, designBounds.getWidth(), designBounds.getHeight(), 0, 0, background.getWidth(),
-                     background.getHeight());
+        displayImages.draw (g, background, designBounds.withZeroOrigin().toFloat());
 
     if (screenShown && screen.isValid())
-        g.drawImageAt (screen, screenPosition.x, screenPosition.y);
+        displayImages.drawAt (g, screen, screenPosition.x, screenPosition.y);
 
     if (! ledsShown)
         return;
@@ -100,7 +130,7 @@ void Zr4MiniControl::paint (juce::Graphics& g)
         if (! image.isValid())
             return;
         g.setOpacity (lit ? litAlpha : dimAlpha);
-        g.drawImageAt (image, at.x, at.y);
+        displayImages.drawAt (g, image, at.x, at.y);
     };
 
     for (const auto& b : buttons)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <array>
@@ -13,7 +14,8 @@ class SkinManager;
     The small picture of the unit beside the block grid: its front panel, an optional screen, and for each of
     its eight footswitches a scene, a Y and an enable LED. The skin has one section per model ("MiniZr4" for
     model 5, "MiniZr4-MarkII" for model 10). The owner decides what each LED shows and sets screenShown,
-    ledsShown and the Y and enable flags directly (repainting when a value changes); dark LEDs are drawn faintly.
+    ledsShown directly (repainting when a value changes) and the Y and enable LEDs through setLeds(); dark LEDs are
+    drawn faintly. An LED that changes repaints its own spot only.
 
     Thread: message thread. No mouse or keyboard behaviour.
 */
@@ -29,12 +31,15 @@ public:
     /** Reads the section of model 5; bounds = (x, y) and the background's size. */
     Zr4MiniControl (const SkinManager* skin, int x, int y);
 
-    /** Reads the section of that model (5 or 10); any other model, or a missing section, changes nothing. The
-        bounds are left alone. */
+    /** Reads the section of that model (5 or 10); any other model, or a missing section, changes nothing, and so
+        does the model already shown. The bounds are left alone. */
     void loadSkin (int modelCode);
 
     /** -1 darkens every scene LED, 0..7 lights only that one; false, changing nothing, for any other n. */
     bool setActiveButton (int n);
+
+    /** Lights or darkens the Y and enable LEDs of footswitch index (0..7). */
+    void setLeds (int index, bool yLit, bool enableLit);
 
     /** Darkens every Y LED. */
     void clearLedsA();
@@ -53,10 +58,13 @@ public:
 
 private:
     void loadButtonLeds (int index, const juce::XmlElement& widget);
+    void repaintLed (const juce::Image& led, juce::Point<int> position);
 
     const SkinManager* skin;
+    int loadedModel = 0;
     juce::Image background, screen, sceneLed, yLed, enableLed;
     juce::Point<int> screenPosition;
+    DisplayImageCache displayImages; // the skin pictures at the display's scale
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4MiniControl)
 };

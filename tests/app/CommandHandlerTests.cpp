@@ -181,6 +181,24 @@ TEST_F (CommandHandlers, TunerAndExchangeOpenForTheConnectedUnit)
     EXPECT_TRUE (exchange->isVisible());
 }
 
+TEST_F (CommandHandlers, TheExchangeWindowIsOnTheDesktopOnlyWhileItShows)
+{
+    // A window on the desktop runs a timer at the display's rate even while hidden.
+    auto* exchange = content->getExchangeWindow();
+    EXPECT_FALSE (exchange->isOnDesktop());
+
+    target->invokeCommand (1310);
+    EXPECT_TRUE (exchange->isOnDesktop());
+    EXPECT_TRUE (exchange->isShowing());
+    const auto bounds = exchange->getBounds();
+
+    exchange->closeButtonPressed();
+    EXPECT_FALSE (exchange->isOnDesktop());
+    target->invokeCommand (1310);
+    EXPECT_TRUE (exchange->isShowing());
+    EXPECT_EQ (exchange->getBounds(), bounds) << "opened again where it was";
+}
+
 TEST_F (Unconnected, TheExchangeWaitsForAKnownUnit)
 {
     target->invokeCommand (1310);

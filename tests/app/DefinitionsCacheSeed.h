@@ -1,10 +1,10 @@
 #pragma once
 
-#include "panels/ShellServices.h"
 #include "engine/PresetManager.h"
 #include "model/DefinitionsCache.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/EffectEditorContent.h"
+#include "panels/ShellServices.h"
 #include "support/UnitRig.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,16 @@
 #include "app/BlockMenus.h"
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "panels/Zr4MenuBarModel.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "panels/ControlUnitContent.h"
+#include "panels/GridPanelTestSupport.h"
 #include "panels/GridUnitContent.h"
+#include "panels/Zr4MenuBarModel.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/ApplicationServices.h"
+
+#include <functional>
+#include <set>
 
 namespace zr4::test
 {
@@ -107,6 +112,126 @@ TEST_F (MenuBar, MenusAreRebuiltWhenRequestsEndAndOnPause)
     EXPECT_TRUE (menu (0).contains ("Clear Preset (off)"));
     EXPECT_TRUE (menu (3).contains ("Pause Communications (ticked)"));
     EXPECT_TRUE (menu (3).contains ("View/Full Screen"));
+}
+
+//==============================================================================
+/** Connected, the grid showing the unit's preset, the Block menu with the application's Insert and Library
+    sub-menus over the test's block library. */
+class MenuRefresh : public GridPanel
+{
+protected:
+    void SetUp() override
+    {
+        GridPanel::SetUp();
+        application.library = library.get();
+        application.images = images.get();
+        model().buildAllMenus();
+    }
+
+    Zr4MenuBarModel& model() { return content->getControlUnit()->getMenuBarModel(); }
+
+    std::vector<juce::StringArray> shown()
+    {
+        std::vector<juce::StringArray> menus;
+        for (int i = 0; i < Zr4MenuBarModel::numMenus; ++i)
+            menus.push_back (describeMenu (*model().getMenu (i)));
+        return menus;
+    }
+
+    /** The menus refreshMenus built again: a rebuilt menu is a new object, made while the old one still lived. */
+    std::set<int> refresh()
+    {
+        std::vector<const juce::PopupMenu*> before;
+        for (int i = 0; i < Zr4MenuBarModel::numMenus; ++i)
+            before.push_back (model().getMenu (i));
+
+        model().refreshMenus();
+
+        std::set<int> rebuilt;
+        for (int i = 0; i < Zr4MenuBarModel::numMenus; ++i)
+            if (model().getMenu (i) != before[(size_t) i])
+                rebuilt.insert (i);
+        return rebuilt;
+    }
+
+    /** What the menus show is what building them all again shows. */
+    void expectAsBuiltAfresh()
+    {
+        const auto refreshed = shown();
+        model().buildAllMenus();
+        EXPECT_EQ (refreshed, shown());
+    }
+
+    ShellApplication application{ commands, *presets, *target, *content };
+    ApplicationServices::ScopedOverride useApplication{ application };
+};
+
+TEST_F (MenuRefresh, OnlyMenusWhoseInputsChangedAreBuiltAgain)
+{
+    BlockLibraryEntry* entry = nullptr;
+    const std::set<int> none, block{ Zr4MenuBarModel::blockMenuIndex }, all{ 0, 1, 2, 3, 4 };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::set<int> rebuilt;
+    };
+
+    const Step steps[] = {
+        { "nothing changed", [] {}, none },
+        { "a block selected: the Block menu's command states", [this] { select (2); }, block },
+        { "the same block selected again", [this] { select (2); }, none },
+        { "another block selected whose commands are in the same states: the Library items may replace it",
+          [this] { select (3); }, block },
+        { "an entry added to the block library",
+          [&]
+          {
+              entry = library->createEntry (effectTypeDelay);
+              entry->name = "Tape";
+          },
+          block },
+        { "the entry renamed", [&] { entry->setName ("Tape Echo"); }, block },
+        { "an overlay dialog shown: every menu's states", [this] { content->getPreferences()->setVisible (true); },
+          all },
+        { "the dialog hidden", [this] { content->getPreferences()->setVisible (false); }, all },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change();
+        EXPECT_EQ (refresh(), step.rebuilt);
+        expectAsBuiltAfresh();
+    }
+
+    EXPECT_TRUE (menuTexts (describeMenu (*model().getMenu (1))).contains ("Library/Recall/Delay/Tape Echo"));
+}
+
+TEST_F (MenuRefresh, CompletionCodesBuildOnlyWhatChanged)
+{
+    // A background request's codes leave every state as it was: nothing is built again.
+    const int builds = model().getNumBuilds();
+    codes.clear();
+    ASSERT_TRUE (presets->queryBlockStates());
+    settle();
+    ASSERT_EQ (codes, juce::Array<int> ({ 104, 105 }));
+    EXPECT_EQ (model().getNumBuilds(), builds);
+
+    // A block placed by a request: its Insert item is offered disabled once the request has ended.
+    select (5);
+    model().buildAllMenus();
+    const auto* delay2 = findMenuItem (*model().getMenu (1), "Delay 2");
+    ASSERT_NE (delay2, nullptr);
+    EXPECT_TRUE (delay2->isEnabled);
+
+    target->invokeCommand ((113 << 16) + 2000);
+    settle();
+    ASSERT_EQ (grid().getEffectIdAt (1, 1), 113);
+    delay2 = findMenuItem (*model().getMenu (1), "Delay 2");
+    ASSERT_NE (delay2, nullptr);
+    EXPECT_FALSE (delay2->isEnabled) << "the grid holds it now";
+    expectAsBuiltAfresh();
 }
 
 TEST_F (MenuBar, OnlyTheBlockMenusInsertAndLibraryItemsComeBackToTheModel)

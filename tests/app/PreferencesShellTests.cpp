@@ -9,6 +9,8 @@
 #include "preferences/PrefsWorkspaceContent.h"
 #include "widgets/QAVLabelComponent.h"
 
+#include <vector>
+
 namespace zr4::test
 {
 namespace
@@ -78,20 +80,33 @@ protected:
     const juce::ModifierKeys ctrl{ juce::ModifierKeys::ctrlModifier };
 };
 
-TEST_F (PreferencesInWindow, TheTickKeepsThePortMarksAndRefreshButtonsWithTheLink)
+TEST_F (PreferencesInWindow, ThePortMarksAndRefreshButtonsFollowTheLinkWhileTheDialogShows)
 {
-    tick();
-    EXPECT_FALSE (general().getButton ("MidiInCheck")->isVisible());
-    EXPECT_FALSE (general().getButton ("RefreshBtn")->isEnabled());
-    EXPECT_FALSE (cache().getButton ("presetNamesRefreshBtn")->isEnabled()) << "link down";
-    EXPECT_FALSE (cache().getButton ("blockDefsRefreshBtn")->isEnabled());
+    // In order: the input and output marks, the General page's Refresh, the Refresh page's two buttons.
+    auto portState = [this]
+    {
+        return std::vector<bool>{ general().getButton ("MidiInCheck")->isVisible(),
+                                  general().getButton ("MidiOutCheck")->isVisible(),
+                                  general().getButton ("RefreshBtn")->isEnabled(),
+                                  cache().getButton ("presetNamesRefreshBtn")->isEnabled(),
+                                  cache().getButton ("blockDefsRefreshBtn")->isEnabled() };
+    };
+    const std::vector<bool> linkDown (5, false), linkUp (5, true);
 
+    dialog().setVisible (true);
+    tick();
+    EXPECT_EQ (portState(), linkDown);
     connect();
-    EXPECT_TRUE (general().getButton ("MidiInCheck")->isVisible());
-    EXPECT_TRUE (general().getButton ("MidiOutCheck")->isVisible());
-    EXPECT_TRUE (general().getButton ("RefreshBtn")->isEnabled());
-    EXPECT_TRUE (cache().getButton ("presetNamesRefreshBtn")->isEnabled());
-    EXPECT_TRUE (cache().getButton ("blockDefsRefreshBtn")->isEnabled());
+    EXPECT_EQ (portState(), linkUp) << "the tick follows the link while the dialog shows";
+
+    // Hidden, nothing of it shows and the tick leaves it alone; shown again, it has the link's state at once.
+    dialog().setVisible (false);
+    settings->midiIn = "<< none >>";
+    window->openMidiInput();
+    tick();
+    ASSERT_FALSE (window->isLinkUp());
+    dialog().setVisible (true);
+    EXPECT_EQ (portState(), linkDown);
 }
 
 TEST_F (PreferencesInWindow, PausingDisablesTheDialogAndResumingEnablesIt)

@@ -89,6 +89,7 @@ TEST_F (AutoUpdateTest, TheSkinDescribesBothViews)
     ASSERT_NE (update->getProgressBar(), nullptr);
     EXPECT_EQ (update->getProgressBar()->getBounds(), juce::Rectangle<int> (20, 46, 380, 22));
     EXPECT_EQ (update->getProgressBar()->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0xffffb547));
+    EXPECT_FALSE (update->getProgressBar()->isVisible()) << "until the progress shows: a visible bar runs its timer";
     ASSERT_NE (update->getNoCheckToggle(), nullptr);
     EXPECT_EQ (update->getNoCheckToggle()->getBounds(), juce::Rectangle<int> (16, 340, 360, 24));
 
@@ -234,6 +235,7 @@ TEST_F (AutoUpdateTest, TheChosenFolderReceivesTheInstallerAndIsKept)
     ASSERT_EQ (result, 1);
 
     update->showProgressDialog (nullptr);
+    EXPECT_TRUE (update->getProgressBar()->isVisible());
     const auto chosen = scratch.folder.getChildFile ("chosen");
     ASSERT_TRUE (chosen.createDirectory().wasOk());
     prompts.answerFile (chosen);

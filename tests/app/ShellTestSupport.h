@@ -172,22 +172,20 @@ protected:
     void tickTimingOut (int functionCode)
     {
         int timedOut = 0;
-        for (int i = 0; i < 1000 && ! codes.contains (1); ++i)
+        const auto tickLettingItTimeOut = [&]
         {
             window->timerCallback();
             auto* request = presets->getOutstandingRequest();
-            if (request == nullptr || request->getState() != 0)
-                continue;
-
-            if (request->getFunctionCode() == functionCode)
+            if (request != nullptr && request->getState() == 0 && request->getFunctionCode() == functionCode)
             {
                 ASSERT_TRUE (waitUntil ([&] { return receivedCount (functionCode) > timedOut; }));
                 ++timedOut;
                 clock.advance (SysExRequest::defaultTimeoutMs + 1);
             }
-            ASSERT_TRUE (waitUntil ([request] { return request->getState() != 0; }));
-        }
-        ASSERT_TRUE (codes.contains (1));
+            ASSERT_TRUE (waitForAnswer());
+        };
+        ASSERT_TRUE (test::tickUntil (
+            tickLettingItTimeOut, [this] { return codes.contains (1); }, 1000));
     }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 3000)

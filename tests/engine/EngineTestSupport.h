@@ -1,13 +1,13 @@
 #pragma once
 
-#include "link/MillisecondClock.h"
 #include "engine/PresetManager.h"
+#include "link/MillisecondClock.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
+#include "model/ScriptedPromptService.h"
 #include "support/SenderTestSupport.h"
 #include "support/UnitRig.h"
 #include "support/WaitUntil.h"
-#include "model/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -110,20 +110,22 @@ protected:
             clock.advance (SysExRequest::defaultTimeoutMs + 1);
         }
 
-        ASSERT_TRUE (waitUntil ([&] { return request->getState() != 0; })) << "the unit never answered";
+        ASSERT_TRUE (waitForAnswer()) << "the unit never answered";
     }
 
-    /** Ticks until the condition holds; false after maxTicks. */
-    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 20000)
+    /** Ticks until the condition holds; false after maxTicks. A condition that waits for what the unit sends on
+        its own lets the unit's and the transport's threads run between ticks. */
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 20000,
+                    BetweenTicks between = BetweenTicks::nothing)
     {
-        return test::tickUntil ([this] { tick(); }, condition, maxTicks);
+        return test::tickUntil ([this] { tick(); }, condition, maxTicks, between);
     }
 
     /** Ticks until the request's run has ended. */
-    bool runToEnd (NamedRequest request, int maxTicks = 20000)
+    bool runToEnd (NamedRequest request, int maxTicks = 20000, BetweenTicks between = BetweenTicks::nothing)
     {
         auto& machine = engine->getMachine (request);
-        return tickUntil ([&] { return machine.running == 0; }, maxTicks);
+        return tickUntil ([&] { return machine.running == 0; }, maxTicks, between);
     }
 
     void takeUnitEvents()

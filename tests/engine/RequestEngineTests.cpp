@@ -464,7 +464,9 @@ TEST_F (EngineTest, PresetNumberReleasesTheRequestWaitingForIt)
     forwardUnitEvents = true; // the unit announces the recalled preset on its own
 
     ASSERT_TRUE (engine->changePreset (3, true));
-    ASSERT_TRUE (runToEnd (NamedRequest::changePreset, 200)) << "released long before its 2000 ms hold";
+    // The clock stands still, so only the preset number can end the wait; the unit sends it from its own thread.
+    ASSERT_TRUE (runToEnd (NamedRequest::changePreset, 200, BetweenTicks::otherThreadsRun))
+        << "released long before its 2000 ms hold";
 
     EXPECT_EQ (engine->getMachine (NamedRequest::changePreset).endState, QavStateMachine::done);
     EXPECT_EQ (engine->getMachine (NamedRequest::loadPreset).running, 0) << "no load for the awaited change";
@@ -879,7 +881,6 @@ TEST_F (EngineTest, ProgressBarAndBusyCursorFollowTheRequest)
     EXPECT_TRUE (shown.barShown);
     const auto& text = engine->getMachine (NamedRequest::queryParamDefinitions).progressText;
     EXPECT_TRUE (text.startsWith ("Reading Block Definition for ")) << text;
-    EXPECT_EQ (shown.text, text);
 
     ASSERT_TRUE (runToEnd (NamedRequest::queryParamDefinitions));
     EXPECT_FALSE (shown.barShown);

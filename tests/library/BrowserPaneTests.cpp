@@ -10,6 +10,7 @@
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVPaintedButton.h"
+#include "widgets/QAVProgressBar.h"
 #include "widgets/VyrFxReadout.h"
 
 #include <fcntl.h>
@@ -614,9 +615,11 @@ TEST_F (BrowserPane, AScanClosedFromOutsideLeavesNothingForTheNext)
 {
     pane().openScanDialog ({ manyPresets().getFullPathName() }, false);
     ASSERT_TRUE (dialog().isScanning());
+    EXPECT_TRUE (dialog().getProgressBar()->isVisible());
 
     content->closeVisibleDialogs(); // the manager closes, and with it the dialog
     EXPECT_FALSE (dialog().isVisible());
+    EXPECT_FALSE (dialog().getProgressBar()->isVisible()) << "its timer runs while it is visible";
     EXPECT_FALSE (dialog().isScanning());
     EXPECT_EQ (dialog().getResult(), 3);
 

@@ -237,6 +237,40 @@ TEST_F (TunerDialog, PaintsTheNoteTheBarAndTheLitMarkers)
     testing::saveShowcase (image, "-tuner");
 }
 
+// The dialog covers the whole window, so a reading that repainted all of it would redraw every panel beneath: each
+// reading repaints what it changes, and every pixel it changes.
+TEST_F (TunerDialog, AReadingRepaintsOnlyWhatItChanges)
+{
+    tuner->showTuner (1);
+    pumpUntilControlChanges (1);
+
+    struct Case
+    {
+        const char* what;
+        int note, string, cents;
+        double largestShare; // of the dialog's area
+    };
+    const Case cases[] = {
+        { "a first reading: note, string, needle and marker", 3, 1, 70, 0.08 },
+        { "the same reading again", 3, 1, 70, 0.0 },
+        { "the needle a step up", 3, 1, 71, 0.01 },
+        { "the needle into the centre, both markers lit", 3, 1, 63, 0.02 },
+        { "the needle far flat, the sharp marker out", 3, 1, 20, 0.02 },
+        { "another note", 7, 1, 20, 0.03 },
+        { "another string", 7, 4, 20, 0.03 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        unit->setTunerReading (c.note, c.string, c.cents);
+        flushUnitSide();
+        const auto outcome = testing::repaintOf (*tuner, [this] { tuner->pollTunerData(); });
+        EXPECT_EQ (outcome.stalePixels, 0);
+        EXPECT_LE (outcome.shareOf (*tuner), c.largestShare);
+    }
+}
+
 //==============================================================================
 TEST_F (TunerDialog, GoneWhileItsControlChangeIsQueuedTheUnitStillGetsIt)
 {

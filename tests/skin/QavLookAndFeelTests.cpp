@@ -1,5 +1,6 @@
 #include "skin/QavLookAndFeel.h"
 
+#include "skin/FocusCaret.h"
 #include "skin/QavBoundsConstrainer.h"
 #include "skin/SkinFixtures.h"
 #include "widgets/QLMenuBarModel.h"
@@ -312,6 +313,54 @@ TEST (QavLookAndFeel, TooltipBoxFitsItsText)
         EXPECT_GE ((float) box.getWidth(), layout.getWidth());
         EXPECT_GE ((float) box.getHeight(), layout.getHeight());
     }
+}
+FocusCaret* findCaret (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* caret = dynamic_cast<FocusCaret*> (child))
+            return caret;
+        if (auto* caret = findCaret (*child))
+            return caret;
+    }
+    return nullptr;
+}
+
+TEST (QavLookAndFeel, AnEditorsCaretBlinksOnlyWhileTheEditorHasTheFocus)
+{
+    QavLookAndFeel lookAndFeel;
+    juce::Component window;
+    window.setLookAndFeel (&lookAndFeel);
+    window.setBounds (40, 40, 300, 100);
+    juce::TextEditor first, second;
+    for (auto* editor : { &first, &second })
+        window.addAndMakeVisible (*editor);
+    first.setBounds (10, 10, 200, 24);
+    second.setBounds (10, 50, 200, 24);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    first.setText ("Lead", false); // places the caret
+    auto* caret = findCaret (first);
+    ASSERT_NE (caret, nullptr);
+    EXPECT_FALSE (caret->isBlinking()) << "placed without the focus";
+    EXPECT_FALSE (caret->isVisible());
+
+    first.grabKeyboardFocus();
+    ASSERT_TRUE (first.hasKeyboardFocus (false));
+    EXPECT_TRUE (caret->isBlinking());
+    EXPECT_TRUE (caret->isVisible()) << "shown at once, as JUCE's own";
+
+    second.grabKeyboardFocus();
+    EXPECT_FALSE (caret->isBlinking()) << "the focus went to another editor";
+    EXPECT_FALSE (caret->isVisible());
+    ASSERT_NE (findCaret (second), nullptr);
+    EXPECT_TRUE (findCaret (second)->isBlinking());
+
+    first.grabKeyboardFocus();
+    EXPECT_TRUE (caret->isBlinking()) << "the focus came back";
+    window.removeFromDesktop();
+    window.setLookAndFeel (nullptr);
 }
 } // namespace
 } // namespace zr4

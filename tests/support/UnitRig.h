@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/MillisecondClock.h"
 #include "engine/PresetManager.h"
+#include "link/MillisecondClock.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4EffectManager.h"
 #include "platform/virtualunit/VirtualUnit.h"

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace zr4::testing
 {
 inline juce::Image solid (juce::Colour colour, int width, int height)
@@ -86,5 +88,68 @@ inline bool saveShowcase (const juce::Image& image, const juce::String& suffix =
     file.deleteFile();
     juce::FileOutputStream out (file);
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace zr4::testing
+
+namespace zr4::testing
+{
+/** What a change asked to repaint, and how many of the pixels it changed lie outside that: those a window would
+    leave stale on the screen. */
+struct RepaintOutcome
+{
+    juce::RectangleList<int> repainted;
+    int stalePixels = 0;
+
+    /** The share of the component's area the change repainted. */
+    double shareOf (const juce::Component& c) const
+    {
+        juce::RectangleList<int> inside (repainted);
+        inside.clipTo (c.getLocalBounds());
+        double area = 0.0;
+        for (const auto& r : inside)
+            area += (double) r.getWidth() * r.getHeight();
+        return area / juce::jmax (1.0, (double) c.getWidth() * c.getHeight());
+    }
+};
+
+/** Paints the component (made visible), makes the change, and paints it again. The repaint requests of the
+    component and its children are collected in its coordinates, as its window would collect them. */
+inline RepaintOutcome repaintOf (juce::Component& component, const std::function<void()>& change)
+{
+    // A component passes every repaint request to its cached image first: a recorder there sees them all.
+    struct Recorder final : juce::CachedComponentImage
+    {
+        explicit Recorder (juce::Component& c, juce::RectangleList<int>& into)
+            : owner (c)
+            , areas (into)
+        {
+        }
+        void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+        bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.add (area);
+            return true;
+        }
+        void releaseResources() override {}
+
+        juce::Component& owner;
+        juce::RectangleList<int>& areas;
+    };
+
+    component.setVisible (true);
+    RepaintOutcome outcome;
+    const auto before = snapshot (component);
+    component.setCachedComponentImage (new Recorder (component, outcome.repainted));
+    outcome.repainted.clear(); // installing it repaints the whole
+    change();
+    component.setCachedComponentImage (nullptr);
+    const auto after = snapshot (component);
+
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! outcome.repainted.containsPoint ({ x, y }))
+                ++outcome.stalePixels;
+    return outcome;
 }
 } // namespace zr4::testing

@@ -21,6 +21,20 @@ int paramIdOf (int effectType, const char* codeName)
     return codeForName (parameterNameTable (effectType), codeName);
 }
 
+// The controllers block's two tempo parameters, looked up by name once: the unit reads the tempo each time it
+// schedules its next beat.
+int controllersTempoParam()
+{
+    static const int id = paramIdOf (effectTypeForBlock (controllersBlockId), "CONTROLLERS_TEMPO");
+    return id;
+}
+
+int controllersTempoToUseParam()
+{
+    static const int id = paramIdOf (effectTypeForBlock (controllersBlockId), "CONTROLLERS_TEMPOTOUSE");
+    return id;
+}
+
 float floatOfBits (std::uint32_t bits)
 {
     float value = 0.0f;
@@ -133,14 +147,12 @@ const std::vector<std::uint16_t>* VirtualParameterEditor::valuesOf (std::uint16_
 
 std::uint16_t VirtualParameterEditor::getValue (std::uint16_t blockId, const VirtualParamDefinition& param) const
 {
-    const int type = effectTypeForBlock (blockId);
     const int id = param.paramId;
 
-    if (blockId == controllersBlockId && id == paramIdOf (type, "CONTROLLERS_TEMPO"))
+    if (blockId == controllersBlockId && id == controllersTempoParam())
     {
         const auto* values = valuesOf (blockId);
-        const int useGlobal = paramIdOf (type, "CONTROLLERS_TEMPOTOUSE");
-        if (values != nullptr && (*values)[(size_t) useGlobal] == 1)
+        if (values != nullptr && (*values)[(size_t) controllersTempoToUseParam()] == 1)
             return globals.tempo;
     }
 
@@ -155,12 +167,11 @@ bool VirtualParameterEditor::setValue (std::uint16_t blockId, int paramId, std::
     if (param == nullptr || values == nullptr)
         return false;
 
-    const int type = effectTypeForBlock (blockId);
     const auto value = param->clampRaw (raw);
     const int id = paramId;
 
-    if (blockId == controllersBlockId && id == paramIdOf (type, "CONTROLLERS_TEMPO") &&
-        (*values)[(size_t) paramIdOf (type, "CONTROLLERS_TEMPOTOUSE")] == 1)
+    if (blockId == controllersBlockId && id == controllersTempoParam() &&
+        (*values)[(size_t) controllersTempoToUseParam()] == 1)
     {
         globals.tempo = value;
         return true;

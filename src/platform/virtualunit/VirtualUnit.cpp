@@ -7,7 +7,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int idleWaitMs = 100;
 constexpr int busyWaitLimitMs = 20; // how long a test's clock may move before the unit looks again
 constexpr int stopTimeoutMs = 5000;
 
@@ -336,7 +335,7 @@ void VirtualUnit::run()
     {
         std::vector<juce::MidiMessage> due;
         bool unplug = false;
-        int waitMs = idleWaitMs;
+        int waitMs = -1; // whatever gives the unit something to do signals wake
 
         {
             const juce::ScopedLock sl (lock);
@@ -359,11 +358,14 @@ void VirtualUnit::run()
 
             delivering = ! due.empty() || unplug;
 
+            // On the program's own clock the unit sleeps until its next beat or reading is due; a test's clock
+            // moves without waking it, so under one it looks again every few milliseconds.
             const int nextTick = engine.msUntilNextTick (now);
             if (! outgoing.empty())
                 waitMs = 1;
             else if (nextTick >= 0)
-                waitMs = juce::jlimit (1, busyWaitLimitMs, nextTick);
+                waitMs =
+                    juce::jmax (1, MillisecondClock::isReplaced() ? juce::jmin (busyWaitLimitMs, nextTick) : nextTick);
         }
 
         for (const auto& message : due)

@@ -37,6 +37,13 @@ std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout*
                                           layoutFieldWidth (layout, fieldId));
 }
 
+// Looked up by name once: the unit's thread reads the tempo each time it schedules its next beat.
+int controllersTempoParam()
+{
+    static const int id = codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO");
+    return id;
+}
+
 } // namespace
 
 //==============================================================================
@@ -227,39 +234,73 @@ void VirtualUnitEngine::answerControlChange (const juce::MidiMessage& message, s
     }
 }
 
+/** One message being answered: what came in, and where the answer goes. */
+struct VirtualUnitEngine::Answer
+{
+    const int code;
+    const juce::MidiMessage& message;
+    VirtualUnitResponse& response;
+    const VirtualUnitMessages& messages;
+    bool changed = false; // the edit buffer changed: the preset reads as edited
+
+    void reply (const juce::MidiMessage& m) { response.replies.push_back (m); }
+
+    void replyAll (const std::vector<juce::MidiMessage>& all)
+    {
+        response.replies.insert (response.replies.end(), all.begin(), all.end());
+    }
+
+    void status (int result) { reply (messages.status (code, result)); }
+    void followUp (const juce::MidiMessage& m) { response.followUps.push_back (m); }
+
+    int get (const SysExFieldLayout* layout, int fieldId) const { return field (message, layout, fieldId); }
+    std::uint32_t get32 (const SysExFieldLayout* layout, int fieldId) const
+    {
+        return field32 (message, layout, fieldId);
+    }
+
+    std::uint16_t blockId (const SysExFieldLayout* layout = layouts::oneWord) const
+    {
+        return (std::uint16_t) get (layout, 0);
+    }
+};
+
 void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, VirtualUnitResponse& response)
 {
-    auto& replies = response.replies;
-    const auto reply = [&replies] (const juce::MidiMessage& m) { replies.push_back (m); };
-    const auto replyAll = [&replies] (const std::vector<juce::MidiMessage>& all)
-    { replies.insert (replies.end(), all.begin(), all.end()); };
-    const auto status = [&] (int result) { reply (messages.status (code, result)); };
+    Answer a{ code, message, response, messages };
 
-    bool changed = false;
+    if (! (answerPresetRequest (a) || answerGridRequest (a) || answerParameterRequest (a) || answerUnitRequest (a)))
+        return; // codes the unit does not answer
 
-    switch (code)
+    if (a.changed)
     {
-    case SYSEX_QUERY_VERSION:
-        reply (messages.fields (code, layouts::queryVersion,
-                                { (std::uint32_t) firmwareMajor, (std::uint32_t) firmwareMinor, 0, 0, 0, 0 }));
-        break;
+        edited = true;
+        if (code == SYSEX_PLACE_EFFECT || code == SYSEX_MOVE_EFFECT || code == SYSEX_CONNECT_EFFECT)
+            cpuSwitchedOff.clear(); // the unit weighs the new grid's load afresh
+    }
+}
 
+//==============================================================================
+bool VirtualUnitEngine::answerPresetRequest (Answer& a)
+{
+    switch (a.code)
+    {
     case SYSEX_PATCHNUM:
-        reply (presetNumber());
-        break;
+        a.reply (presetNumber());
+        return true;
 
     case SYSEX_QUERY_NAME_BY_NUM:
     {
-        const int bank = field (message, layouts::twoBytes, 0);
-        const int program = field (message, layouts::twoBytes, 1);
+        const int bank = a.get (layouts::twoBytes, 0);
+        const int program = a.get (layouts::twoBytes, 1);
         if (bank == editBufferNumber && program == editBufferNumber)
             for (int p = 0; p < numPresets; ++p)
-                reply (nameReply (p));
+                a.reply (nameReply (p));
         else if (isPresetSlot (bank, program))
-            reply (nameReply (program));
+            a.reply (nameReply (program));
         else
-            status (statusRefused);
-        break;
+            a.status (statusRefused);
+        return true;
     }
 
     case SYSEX_QUERY_NAME:
@@ -268,97 +309,41 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
         for (auto c : editBuffer.name)
             payload.byte (c);
 
-        reply (messages.payload (code, payload));
-        break;
+        a.reply (messages.payload (a.code, payload));
+        return true;
     }
 
     case SYSEX_SET_NAME:
-    {
-        if (message.getRawDataSize() < sysExFrameOverhead + 32)
-        {
-            status (statusBadCount);
-            break;
-        }
-
-        juce::String name;
-        for (int i = 0; i < 32; ++i)
-            name += juce::String::charToString ((juce::juce_wchar) (message.getRawData()[6 + i] & 0x7f));
-
-        editBuffer.setName (name);
-        edited = true;
-        status (statusDone);
-        break;
-    }
+        answerSetName (a);
+        return true;
 
     case SYSEX_SAVE_PATCH:
-    {
-        const int bank = field (message, layouts::twoBytes, 0);
-        const int program = field (message, layouts::twoBytes, 1);
-        if (! isPresetSlot (bank, program))
-        {
-            status (statusRefused);
-            break;
-        }
-
-        slots[(size_t) program] = editBuffer.toWords();
-        memoryChanged = true;
-        if (program == currentProgram)
-            edited = false;
-
-        status (statusDone);
-        break;
-    }
-
     case SYSEX_RECALL_PATCH:
-    {
-        const int bank = field (message, layouts::twoBytes, 0);
-        const int program = field (message, layouts::twoBytes, 1);
-        if (! isPresetSlot (bank, program))
-        {
-            status (statusRefused);
-            break;
-        }
-
-        loadPreset (program);
-        status (statusDone);
-        response.followUps.push_back (presetNumber());
-        break;
-    }
+        answerSaveOrRecall (a);
+        return true;
 
     case SYSEX_GET_FLAGS:
-        reply (messages.fields (code, layouts::oneByte, { edited ? 1u : 0u })); // bit 0: edited
-        break;
+        a.reply (messages.fields (a.code, layouts::oneByte, { edited ? 1u : 0u })); // bit 0: edited
+        return true;
 
     case SYSEX_SET_SCENE:
-    {
-        const int wanted = field (message, layouts::oneByte, 0);
-        if (wanted == 127)
-            reply (sceneReply());
-        else if (wanted < VirtualPreset::numScenes)
-        {
-            scene = wanted;
-            reply (sceneReply());
-            response.followUps.push_back (messages.empty (SYSEX_RESYNC));
-        }
-        else
-            status (statusRefused);
-        break;
-    }
+        answerSetScene (a);
+        return true;
 
     case SYSEX_QUERY_STATES:
-        reply (blockStates());
-        reply (sceneReply());
-        break;
+        a.reply (blockStates());
+        a.reply (sceneReply());
+        return true;
 
     case SYSEX_PATCH_DUMP:
     {
-        const int bank = field (message, layouts::twoBytes, 0);
-        const int program = field (message, layouts::twoBytes, 1);
+        const int bank = a.get (layouts::twoBytes, 0);
+        const int program = a.get (layouts::twoBytes, 1);
         if ((bank == editBufferNumber && program == editBufferNumber) || isPresetSlot (bank, program))
-            replyAll (presetDump (bank, program));
+            a.replyAll (presetDump (bank, program));
         else
-            status (statusRefused);
-        break;
+            a.status (statusRefused);
+        return true;
     }
 
     case SYSEX_PATCH_START:
@@ -366,289 +351,379 @@ void VirtualUnitEngine::answer (int code, const juce::MidiMessage& message, Virt
     case SYSEX_PATCH_END:
     {
         bool complete = false;
-        status (dumps.receivePreset (code, message, complete));
+        a.status (dumps.receivePreset (a.code, a.message, complete));
         if (complete)
-            storeUploadedPreset (response);
-        break;
+            storeUploadedPreset (a.response);
+        return true;
     }
 
+    default:
+        return false;
+    }
+}
+
+void VirtualUnitEngine::answerSetName (Answer& a)
+{
+    if (a.message.getRawDataSize() < sysExFrameOverhead + 32)
+    {
+        a.status (statusBadCount);
+        return;
+    }
+
+    juce::String name;
+    for (int i = 0; i < 32; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) (a.message.getRawData()[6 + i] & 0x7f));
+
+    editBuffer.setName (name);
+    edited = true;
+    a.status (statusDone);
+}
+
+void VirtualUnitEngine::answerSaveOrRecall (Answer& a)
+{
+    const int bank = a.get (layouts::twoBytes, 0);
+    const int program = a.get (layouts::twoBytes, 1);
+    if (! isPresetSlot (bank, program))
+    {
+        a.status (statusRefused);
+        return;
+    }
+
+    if (a.code == SYSEX_SAVE_PATCH)
+    {
+        slots[(size_t) program] = editBuffer.toWords();
+        memoryChanged = true;
+        if (program == currentProgram)
+            edited = false;
+
+        a.status (statusDone);
+        return;
+    }
+
+    loadPreset (program);
+    a.status (statusDone);
+    a.followUp (presetNumber());
+}
+
+void VirtualUnitEngine::answerSetScene (Answer& a)
+{
+    const int wanted = a.get (layouts::oneByte, 0);
+    if (wanted == 127)
+    {
+        a.reply (sceneReply());
+    }
+    else if (wanted < VirtualPreset::numScenes)
+    {
+        scene = wanted;
+        a.reply (sceneReply());
+        a.followUp (messages.empty (SYSEX_RESYNC));
+    }
+    else
+    {
+        a.status (statusRefused);
+    }
+}
+
+//==============================================================================
+bool VirtualUnitEngine::answerGridRequest (Answer& a)
+{
+    switch (a.code)
+    {
     case SYSEX_GET_GRID:
-        reply (gridReply());
-        break;
+        a.reply (gridReply());
+        return true;
 
     case SYSEX_PLACE_EFFECT:
-        status (VirtualGrid::place (editBuffer, (std::uint16_t) field (message, layouts::wordAndByte, 0),
-                                    field (message, layouts::wordAndByte, 1), model, changed));
-        break;
+        a.status (VirtualGrid::place (editBuffer, a.blockId (layouts::wordAndByte), a.get (layouts::wordAndByte, 1),
+                                      model, a.changed));
+        return true;
 
     case SYSEX_CONNECT_EFFECT:
-        status (VirtualGrid::connect (editBuffer, field (message, layouts::threeBytes, 0),
-                                      field (message, layouts::threeBytes, 1),
-                                      field (message, layouts::threeBytes, 2) != 0, changed));
-        break;
+        a.status (VirtualGrid::connect (editBuffer, a.get (layouts::threeBytes, 0), a.get (layouts::threeBytes, 1),
+                                        a.get (layouts::threeBytes, 2) != 0, a.changed));
+        return true;
 
     case SYSEX_MOVE_EFFECT:
-        status (VirtualGrid::move (editBuffer, field (message, layouts::threeBytes, 0),
-                                   field (message, layouts::threeBytes, 1), field (message, layouts::threeBytes, 2),
-                                   changed));
-        break;
+        a.status (VirtualGrid::move (editBuffer, a.get (layouts::threeBytes, 0), a.get (layouts::threeBytes, 1),
+                                     a.get (layouts::threeBytes, 2), a.changed));
+        return true;
 
     case SYSEX_SET_DEFAULTS:
     {
-        const auto blockId = (std::uint16_t) field (message, layouts::oneWord, 0);
+        const auto blockId = a.blockId();
         if (editBuffer.findBlock (blockId) == nullptr)
         {
-            status (statusRefused);
-            break;
+            a.status (statusRefused);
+            return true;
         }
 
         setDefaults (blockId);
-        status (statusDone);
-        break;
+        a.status (statusDone);
+        return true;
     }
 
     case SYSEX_EDIT_EFFECT:
     {
-        const auto blockId = (std::uint16_t) field (message, layouts::oneWord, 0);
+        const auto blockId = a.blockId();
         if (parameters.hasBlock (blockId))
             shownBlock = blockId;
 
-        status (parameters.hasBlock (blockId) ? statusDone : statusRefused);
-        break;
+        a.status (parameters.hasBlock (blockId) ? statusDone : statusRefused);
+        return true;
     }
 
     case SYSEX_XY:
-    {
-        const auto blockId = (std::uint16_t) field (message, layouts::xyRequest, 0);
-        auto* block = editBuffer.findBlock (blockId);
-        if (block == nullptr || block->y.empty())
-        {
-            status (statusRefused);
-            break;
-        }
-
-        if (field (message, layouts::xyRequest, 2) == 1)
-        {
-            const bool useY = field (message, layouts::xyRequest, 1) == 1;
-            edited = edited || useY != block->usesY (scene);
-            block->setUsesY (scene, useY);
-        }
-
-        reply (messages.fields (code, layouts::wordAndByte, { blockId, block->usesY (scene) ? 1u : 0u }));
-        break;
-    }
+        answerXY (a);
+        return true;
 
     case SYSEX_LAYOUT_SET:
-    {
-        const int set = field (message, layouts::layoutSetRequest, 0);
-        const int layoutScene = field (message, layouts::layoutSetRequest, 1);
-        const int item = field (message, layouts::layoutSetRequest, 2);
-        const int value = field (message, layouts::layoutSetRequest, 3);
-
-        if (set == 0 && item == 127)
-        {
-            for (int s = 0; s < VirtualPreset::numScenes; ++s)
-                for (int i = 0; i < VirtualPreset::numLayoutItems; ++i)
-                    reply (layoutRecord (s, i));
-        }
-        else if (layoutScene >= VirtualPreset::numScenes || item >= VirtualPreset::numLayoutItems)
-            status (statusRefused);
-        else
-        {
-            if (set == 1)
-                setLayout (layoutScene, item, value);
-
-            reply (layoutRecord (layoutScene, item));
-        }
-        break;
-    }
+        answerLayout (a);
+        return true;
 
     case SYSEX_FSGRID:
     {
         std::uint8_t gridId = 0;
         std::vector<FootswitchGridEntry> entries;
-        parseFootswitchGridReply (message, gridId, entries);
+        parseFootswitchGridReply (a.message, gridId, entries);
         if (gridId == 1)
             setFootswitches (entries);
 
-        reply (footswitchReply (gridId));
-        break;
+        a.reply (footswitchReply (gridId));
+        return true;
     }
 
+    default:
+        return false;
+    }
+}
+
+void VirtualUnitEngine::answerXY (Answer& a)
+{
+    const auto blockId = a.blockId (layouts::xyRequest);
+    auto* block = editBuffer.findBlock (blockId);
+    if (block == nullptr || block->y.empty())
+    {
+        a.status (statusRefused);
+        return;
+    }
+
+    if (a.get (layouts::xyRequest, 2) == 1)
+    {
+        const bool useY = a.get (layouts::xyRequest, 1) == 1;
+        edited = edited || useY != block->usesY (scene);
+        block->setUsesY (scene, useY);
+    }
+
+    a.reply (messages.fields (a.code, layouts::wordAndByte, { blockId, block->usesY (scene) ? 1u : 0u }));
+}
+
+void VirtualUnitEngine::answerLayout (Answer& a)
+{
+    const int set = a.get (layouts::layoutSetRequest, 0);
+    const int layoutScene = a.get (layouts::layoutSetRequest, 1);
+    const int item = a.get (layouts::layoutSetRequest, 2);
+    const int value = a.get (layouts::layoutSetRequest, 3);
+
+    if (set == 0 && item == 127)
+    {
+        for (int s = 0; s < VirtualPreset::numScenes; ++s)
+            for (int i = 0; i < VirtualPreset::numLayoutItems; ++i)
+                a.reply (layoutRecord (s, i));
+    }
+    else if (layoutScene >= VirtualPreset::numScenes || item >= VirtualPreset::numLayoutItems)
+    {
+        a.status (statusRefused);
+    }
+    else
+    {
+        if (set == 1)
+            setLayout (layoutScene, item, value);
+
+        a.reply (layoutRecord (layoutScene, item));
+    }
+}
+
+//==============================================================================
+bool VirtualUnitEngine::answerParameterRequest (Answer& a)
+{
+    switch (a.code)
+    {
     case SYSEX_PARAM_DUMP:
-        replyAll (parameters.paramDump ((std::uint16_t) field (message, layouts::oneWord, 0)));
-        break;
+        a.replyAll (parameters.paramDump (a.blockId()));
+        return true;
 
     case SYSEX_PARAM_SET:
-        reply (parameters.paramSet ((std::uint16_t) field (message, layouts::paramSet, 0),
-                                    field (message, layouts::paramSet, 1), field32 (message, layouts::paramSet, 2),
-                                    field (message, layouts::paramSet, 3), changed));
-        break;
+        a.reply (parameters.paramSet (a.blockId (layouts::paramSet), a.get (layouts::paramSet, 1),
+                                      a.get32 (layouts::paramSet, 2), a.get (layouts::paramSet, 3), a.changed));
+        return true;
 
     case SYSEX_SET_PARAM_DIRECT:
-        reply (parameters.paramDirect ((std::uint16_t) field (message, layouts::setParamDirect, 0),
-                                       field (message, layouts::setParamDirect, 1),
-                                       field32 (message, layouts::setParamDirect, 2), changed));
-        break;
+        a.reply (parameters.paramDirect (a.blockId (layouts::setParamDirect), a.get (layouts::setParamDirect, 1),
+                                         a.get32 (layouts::setParamDirect, 2), a.changed));
+        return true;
 
     case SYSEX_GET_PARAM_INFO:
-        reply (parameters.paramInfo ((std::uint16_t) field (message, layouts::blockAndParam, 0),
-                                     field (message, layouts::blockAndParam, 1)));
-        break;
+        a.reply (parameters.paramInfo (a.blockId (layouts::blockAndParam), a.get (layouts::blockAndParam, 1)));
+        return true;
 
     case SYSEX_GET_PARAM_STRINGS:
-        reply (parameters.paramStrings ((std::uint16_t) field (message, layouts::blockAndParam, 0),
-                                        field (message, layouts::blockAndParam, 1)));
-        break;
+        a.reply (parameters.paramStrings (a.blockId (layouts::blockAndParam), a.get (layouts::blockAndParam, 1)));
+        return true;
 
     case SYSEX_GET_ALL_PARAMS:
-        replyAll (parameters.allParams ((std::uint16_t) field (message, layouts::oneWord, 0)));
-        break;
+        a.replyAll (parameters.allParams (a.blockId()));
+        return true;
 
     case SYSEX_EFFECT_START:
     case SYSEX_EFFECT_DATA:
     case SYSEX_EFFECT_END:
-    {
-        const auto valueCount = [this] (std::uint16_t blockId)
-        {
-            return parameters.hasBlock (blockId)
-                       ? VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (blockId))
-                       : -1;
-        };
-
-        bool complete = false;
-        status (dumps.receiveEffect (code, message, valueCount, complete));
-        if (complete)
-            changed = parameters.applyAllParams (dumps.getEffectHeader().blockId, dumps.getEffectValues());
-        break;
-    }
+        answerEffectDump (a);
+        return true;
 
     case SYSEX_GET_GRAPH:
-        reply (graphReply (code, 0));
-        break;
+        a.reply (graphReply (a.code, 0));
+        return true;
 
     case SYSEX_GET_GRAPHN:
-        reply (graphReply (code, field (message, layouts::oneByte, 0)));
-        break;
+        a.reply (graphReply (a.code, a.get (layouts::oneByte, 0)));
+        return true;
 
     case SYSEX_BROADCAST_KNOB:
-    {
-        const int count = juce::jmin (field (message, layouts::broadcastKnob, 0), BroadcastKnobRecord::capacity);
-        watchedParams.clear();
-        for (int i = 0; i < count; ++i)
-            watchedParams.push_back ((std::uint16_t) readSeptets (message, 7 + 2 * i, 2));
-
-        if (watchedParams.empty())
-            status (statusDone); // the editor stops watching
-        else
-            reply (knobBroadcast (watchedParams));
-        break;
-    }
+        answerKnobWatch (a);
+        return true;
 
     case SYSEX_GET_MODIFIER_INFO:
-        replyAll (parameters.modifierInfo (field (message, layouts::oneWord, 0)));
-        break;
+        a.replyAll (parameters.modifierInfo (a.get (layouts::oneWord, 0)));
+        return true;
 
     case SYSEX_MODIFIER_SET:
-        reply (parameters.modifierSet (
-            (std::uint16_t) field (message, layouts::modifierSet, 0), field (message, layouts::modifierSet, 1),
-            field (message, layouts::modifierSet, 2), field32 (message, layouts::modifierSet, 3),
-            field (message, layouts::modifierSet, 4), changed));
-        break;
+        a.reply (parameters.modifierSet (a.blockId (layouts::modifierSet), a.get (layouts::modifierSet, 1),
+                                         a.get (layouts::modifierSet, 2), a.get32 (layouts::modifierSet, 3),
+                                         a.get (layouts::modifierSet, 4), a.changed));
+        return true;
 
     case SYSEX_SET_MODPARAM_DIRECT:
-        reply (parameters.modifierDirect ((std::uint16_t) field (message, layouts::setModParamDirect, 0),
-                                          field (message, layouts::setModParamDirect, 1),
-                                          field (message, layouts::setModParamDirect, 2),
-                                          field32 (message, layouts::setModParamDirect, 3), changed));
-        break;
+        a.reply (parameters.modifierDirect (
+            a.blockId (layouts::setModParamDirect), a.get (layouts::setModParamDirect, 1),
+            a.get (layouts::setModParamDirect, 2), a.get32 (layouts::setModParamDirect, 3), a.changed));
+        return true;
 
     case SYSEX_MODIFIER_DUMP:
-        replyAll (parameters.modifierDump ((std::uint16_t) field (message, layouts::oneWord, 0)));
-        break;
+        a.replyAll (parameters.modifierDump (a.blockId()));
+        return true;
 
     case SYSEX_MODIFIER:
     {
         ModifierDumpEntry record;
         std::vector<std::uint32_t> values;
-        const bool parsed = parseModifierMessage (message, record) && record.valueCount > 0;
+        const bool parsed = parseModifierMessage (a.message, record) && record.valueCount > 0;
         values.assign (record.values, record.values + record.valueCount);
-        changed = parsed && parameters.pasteModifier ((std::uint16_t) record.blockId, values);
-        status (changed ? statusDone : statusRefused);
-        break;
+        a.changed = parsed && parameters.pasteModifier ((std::uint16_t) record.blockId, values);
+        a.status (a.changed ? statusDone : statusRefused);
+        return true;
     }
 
     case SYSEX_BROADCAST_MODIFIER:
-        modifierWatched = field (message, layouts::twoBytes, 0) != 0;
+        modifierWatched = a.get (layouts::twoBytes, 0) != 0;
         if (modifierWatched)
-            reply (messages.fields (code, layouts::oneByte, { modifierPosition }));
+            a.reply (messages.fields (a.code, layouts::oneByte, { modifierPosition }));
         else
-            status (statusDone);
-        break;
+            a.status (statusDone);
+        return true;
+
+    default:
+        return false;
+    }
+}
+
+void VirtualUnitEngine::answerEffectDump (Answer& a)
+{
+    const auto valueCount = [this] (std::uint16_t blockId)
+    {
+        return parameters.hasBlock (blockId)
+                   ? VirtualEffectLibrary::getInstance().storedCount (effectTypeForBlock (blockId))
+                   : -1;
+    };
+
+    bool complete = false;
+    a.status (dumps.receiveEffect (a.code, a.message, valueCount, complete));
+    if (complete)
+        a.changed = parameters.applyAllParams (dumps.getEffectHeader().blockId, dumps.getEffectValues());
+}
+
+void VirtualUnitEngine::answerKnobWatch (Answer& a)
+{
+    const int count = juce::jmin (a.get (layouts::broadcastKnob, 0), BroadcastKnobRecord::capacity);
+    watchedParams.clear();
+    for (int i = 0; i < count; ++i)
+        watchedParams.push_back ((std::uint16_t) readSeptets (a.message, 7 + 2 * i, 2));
+
+    if (watchedParams.empty())
+        a.status (statusDone); // the editor stops watching
+    else
+        a.reply (knobBroadcast (watchedParams));
+}
+
+//==============================================================================
+bool VirtualUnitEngine::answerUnitRequest (Answer& a)
+{
+    switch (a.code)
+    {
+    case SYSEX_QUERY_VERSION:
+        a.reply (messages.fields (a.code, layouts::queryVersion,
+                                  { (std::uint32_t) firmwareMajor, (std::uint32_t) firmwareMinor, 0, 0, 0, 0 }));
+        return true;
 
     case SYSEX_CPU_LOAD:
-        reply (messages.fields (code, layouts::oneByte, { (std::uint32_t) getCpuLoad() }));
-        break;
+        a.reply (messages.fields (a.code, layouts::oneByte, { (std::uint32_t) getCpuLoad() }));
+        return true;
 
     case SYSEX_GET_MIDI_CHANNEL:
-        reply (messages.fields (code, layouts::oneByte, { (std::uint32_t) midiChannel }));
-        break;
+        a.reply (messages.fields (a.code, layouts::oneByte, { (std::uint32_t) midiChannel }));
+        return true;
 
     case SYSEX_GET_CONFIG:
     {
         // Item 766 is the preset-number display offset: the unit counts its presets from 0.
-        const bool known = field (message, layouts::oneWord, 0) == configItemDisplayOffset;
-        reply (messages.fields (code, layouts::configReply, { known ? 1u : 0u, 0u }));
-        break;
+        const bool known = a.get (layouts::oneWord, 0) == configItemDisplayOffset;
+        a.reply (messages.fields (a.code, layouts::configReply, { known ? 1u : 0u, 0u }));
+        return true;
     }
 
     case SYSEX_GET_POSITION:
-        reply (messages.fields (code, layouts::oneByte, { position }));
-        break;
+        a.reply (messages.fields (a.code, layouts::oneByte, { position }));
+        return true;
 
     case SYSEX_MUTE:
     {
-        const int value = field (message, layouts::oneByte, 0);
+        const int value = a.get (layouts::oneByte, 0);
         if (value > 1)
         {
-            status (statusRefused);
-            break;
+            a.status (statusRefused);
+            return true;
         }
 
         muted = value == 0; // 0 mutes, 1 unmutes
-        status (statusDone);
-        break;
+        a.status (statusDone);
+        return true;
     }
 
     case SYSEX_BPM:
-    {
-        const auto* tempo = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        reply (
-            messages.fields (code, layouts::oneWord,
-                             { tempo != nullptr ? parameters.getValue (controllersBlockId, *tempo) : globals.tempo }));
-        break;
-    }
+        a.reply (messages.fields (a.code, layouts::oneWord, { currentTempo() }));
+        return true;
 
     case SYSEX_LOOPER_STATE:
-        looperShown = field (message, layouts::oneByte, 0) == 1;
-        reply (messages.fields (code, layouts::twoBytes, { looper.stateA, looper.stateB }));
-        break;
+        looperShown = a.get (layouts::oneByte, 0) == 1;
+        a.reply (messages.fields (a.code, layouts::twoBytes, { looper.stateA, looper.stateB }));
+        return true;
 
     case SYSEX_EDITOR_DISCONNECT:
     case SYSEX_DELETE_CABIR:
-        status (statusDone);
-        break;
+        a.status (statusDone);
+        return true;
 
     default:
-        break; // codes the unit does not answer
-    }
-
-    if (changed)
-    {
-        edited = true;
-        if (code == SYSEX_PLACE_EFFECT || code == SYSEX_MOVE_EFFECT || code == SYSEX_CONNECT_EFFECT)
-            cpuSwitchedOff.clear(); // the unit weighs the new grid's load afresh
+        return false;
     }
 }
 
@@ -888,11 +963,8 @@ VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const
 std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
 {
     std::vector<juce::MidiMessage> sent;
-    const auto* tempoParam = parameters.find (
-        controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-    const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
 
-    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, tempo))
+    if (tempoBeatsEnabled && (std::int32_t) (now - lastBeat) >= 60000 / juce::jmax (1, (int) currentTempo()))
     {
         lastBeat = now;
         sent.push_back (messages.empty (SYSEX_TEMPO));
@@ -907,6 +979,12 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::tick (std::uint32_t now)
     return sent;
 }
 
+std::uint16_t VirtualUnitEngine::currentTempo() const
+{
+    const auto* tempoParam = parameters.find (controllersBlockId, controllersTempoParam());
+    return tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
+}
+
 int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
 {
     int wait = -1;
@@ -917,12 +995,7 @@ int VirtualUnitEngine::msUntilNextTick (std::uint32_t now) const
     };
 
     if (tempoBeatsEnabled)
-    {
-        const auto* tempoParam = parameters.find (
-            controllersBlockId, codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO"));
-        const int tempo = tempoParam != nullptr ? parameters.getValue (controllersBlockId, *tempoParam) : globals.tempo;
-        until (lastBeat, 60000 / juce::jmax (1, tempo));
-    }
+        until (lastBeat, 60000 / juce::jmax (1, (int) currentTempo()));
 
     if (tunerShown)
         until (lastTunerReading, (int) tunerIntervalMs);

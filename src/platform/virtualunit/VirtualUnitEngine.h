@@ -166,8 +166,27 @@ private:
         std::uint16_t kind = 0; // 0 not global, 1 latching, 2 momentary
     };
 
+    struct Answer;
+
     void answer (int code, const juce::MidiMessage& message, VirtualUnitResponse& response);
+
+    // Each answers its group of requests; false for a code of another group.
+    bool answerPresetRequest (Answer& a);
+    bool answerGridRequest (Answer& a);
+    bool answerParameterRequest (Answer& a);
+    bool answerUnitRequest (Answer& a);
+
+    void answerSetName (Answer& a);
+    void answerSaveOrRecall (Answer& a);
+    void answerSetScene (Answer& a);
+    void answerXY (Answer& a);
+    void answerLayout (Answer& a);
+    void answerEffectDump (Answer& a);
+    void answerKnobWatch (Answer& a);
     void answerControlChange (const juce::MidiMessage& message, std::uint32_t now, VirtualUnitResponse& response);
+
+    /** The beats per minute the unit runs at: the preset's tempo, or the global one when the preset uses it. */
+    std::uint16_t currentTempo() const;
 
     juce::MidiMessage presetNumber() const;
     juce::MidiMessage nameReply (int program) const;
