@@ -1,9 +1,8 @@
 // The effect editor's ties to the block library: what its library part and the file drop reach through the editor
 // (the name dialog, the library insert, the block menu, the bubble), and the drag-and-drop calls handed to the drop.
 
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
-#include "app/Zr4MenuBarModel.h"
+#include "panels/ShellPort.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "link/BlockVocabulary.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
