@@ -4,7 +4,6 @@
 
 #include "panels/EffectEditorContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/Z5MidiProcessing.h"
@@ -18,6 +17,7 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
 #include "panels/GridUnitContent.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
 #include "panels/Zr4FootswitchGrid.h"
 #include "skin/SkinManager.h"
@@ -107,8 +107,7 @@ EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const Services&
 {
 }
 
-EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const ShellServices& shell,
-                                          const Services& builder)
+EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const ShellServices& shell, const Services& builder)
     : ParamControlUtilities (builder)
     , window (mainWindow)
     , services (shell)

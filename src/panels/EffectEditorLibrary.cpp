@@ -1,13 +1,13 @@
 // The effect editor's ties to the block library: what its library part and the file drop reach through the editor
 // (the name dialog, the library insert, the block menu, the bubble), and the drag-and-drop calls handed to the drop.
 
-#include "panels/ShellPort.h"
-#include "panels/Zr4MenuBarModel.h"
 #include "link/BlockVocabulary.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "widgets/DropDownLargeList.h"
 
 namespace zr4

@@ -2,7 +2,6 @@
 // are held to one "Set Param" in flight plus pending values, unit values are shown on widgets, and the editor's
 // own messages (control changes, the knob watch, the looper view) go through its direct-message queue.
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
@@ -17,6 +16,7 @@
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "panels/SequencerContent.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
 #include "widgets/QAVDropDownEx.h"
 #include "widgets/QAVLabelComponent.h"
