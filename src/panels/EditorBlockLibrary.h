@@ -29,10 +29,10 @@ class UnitStateCache;
     whose naming is cancelled goes again, with its link. An entry renamed or deleted is announced (entriesChanged),
     so that the block menu, which lists the entries, is made again.
 
-    The editor makes the drop-down from the skin and hands it over; the part owns it, the editor makes it its
-    child, listens to it and lays it out. The window's parts the editor reaches (the name dialog, the library
-    insert, the block menu, the bubble) come as the callbacks of Host; any service or callback may be missing,
-    and what needs it is skipped. Entries still unsaved when the part goes are written.
+    The editor makes the drop-down from the skin and hands it over; this object owns it, the editor makes it its
+    child, listens to it and lays it out. What the editor reaches in the window (the name dialog, the library
+    insert, the block menu, the bubble) comes as the callbacks of Host; any service or callback may be missing,
+    and what needs it is skipped. Entries still unsaved when this object goes are written.
 
     Thread: message thread.
 */
@@ -48,7 +48,7 @@ public:
         GlobalConfiguration* settings = nullptr;
     };
 
-    /** What the part asks of the editor and the window around it. */
+    /** What it asks of the editor and the window around it. */
     struct Host
     {
         std::function<std::uint16_t()> shownBlock;

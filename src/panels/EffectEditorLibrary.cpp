@@ -1,5 +1,5 @@
-// The effect editor's ties to the block library: what its library part and the file drop reach through the editor
-// (the name dialog, the library insert, the block menu, the bubble), and the drag-and-drop calls handed to the drop.
+// The effect editor's ties to the block library: what its EditorBlockLibrary and BlockFileDrop reach through the
+// editor (the name dialog, the library insert, the block menu, the bubble), and the drag-and-drop calls handed on.
 
 #include "link/BlockVocabulary.h"
 #include "panels/ControlUnitContent.h"

@@ -1,4 +1,4 @@
-// The effect editor's library part on its own: a library in a temporary folder, an effect model holding one Delay
+// The effect editor's block library on its own: a library in a temporary folder, an effect model holding one Delay
 // block, and no window. The editor's own use of it (the drop-down's list and colour, naming, dropping files) is
 // tested in EditorLibraryTests.cpp against the virtual unit.
 
