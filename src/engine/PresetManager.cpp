@@ -130,13 +130,8 @@ void PresetManager::tick (bool linkDown)
 
 bool PresetManager::broadcastPendingNotification()
 {
-    {
-        const juce::ScopedLock sl (notificationLock);
-        if (notificationPending == 0)
-            return false;
-
-        notificationPending = 0;
-    }
+    if (! completionCodes.takePending())
+        return false;
 
     sendSynchronousChangeMessage();
     return true;
@@ -412,36 +407,6 @@ void PresetManager::endRunUi (PresetStateMachine& machine)
 
     if (machine.setBusy == 1 && busyCursor != nullptr)
         busyCursor->setBusy (false);
-}
-
-//==============================================================================
-void PresetManager::setNotification (int code, bool isRequest, bool isStart)
-{
-    const juce::ScopedLock sl (notificationLock);
-    notificationCode = code;
-    notificationIsRequest = isRequest ? 1 : 0;
-    notificationIsStart = isStart ? 1 : 0;
-    notificationPending = 1;
-}
-
-int PresetManager::getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const
-{
-    const juce::ScopedLock sl (notificationLock);
-    isRequest = notificationIsRequest;
-    isStart = notificationIsStart;
-    return notificationCode;
-}
-
-int PresetManager::getNotification() const
-{
-    std::uint8_t isRequest = 0, isStart = 0;
-    return getNotification (isRequest, isStart);
-}
-
-bool PresetManager::isNotificationPending() const
-{
-    const juce::ScopedLock sl (notificationLock);
-    return notificationPending != 0;
 }
 
 //==============================================================================

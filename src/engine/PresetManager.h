@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CompletionCodeSlot.h"
 #include "engine/DeviceManager.h"
 #include "engine/RequestIndicators.h"
 #include "link/BlockData.h"
@@ -61,8 +62,8 @@ struct XyClipboard
     the prompt service asynchronously, so nothing modal runs inside the tick.
 
     One instance in the program (getInstance, on the program's singletons); tests construct their own.
-    Thread: message thread only. The completion-code slot is guarded by its own lock, since listeners may
-    read it from any change callback; requests are shared with the MIDI thread through their own locks.
+    Thread: message thread only, but for the completion code (CompletionCodeSlot), which listeners may read
+    from any change callback; requests are shared with the MIDI thread through their own locks.
 */
 class PresetManager : public DeviceManager, public juce::ChangeBroadcaster
 {
@@ -95,12 +96,16 @@ public:
 
     //==============================================================================
     /** Stores a completion code; a code not yet broadcast is replaced. */
-    void setNotification (int code, bool isRequest, bool isStart);
+    void setNotification (int code, bool isRequest, bool isStart) { completionCodes.store (code, isRequest, isStart); }
 
     /** The last completion code (a request's start or done code, or failureReported) and its flags. */
-    int getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const;
-    int getNotification() const;
-    bool isNotificationPending() const;
+    int getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const
+    {
+        return completionCodes.read (isRequest, isStart);
+    }
+
+    int getNotification() const { return completionCodes.read(); }
+    bool isNotificationPending() const { return completionCodes.isPending(); }
 
     /** True while a failure alert waits to be dismissed; no request is stepped meanwhile. */
     bool isAlertShowing() const noexcept { return alertShowing; }
@@ -356,11 +361,7 @@ private:
     XyArgs xyRecord;
     int libraryFilesScanned = 0;
 
-    mutable juce::CriticalSection notificationLock;
-    std::uint8_t notificationPending = 0;
-    std::int32_t notificationCode = 0;
-    std::uint8_t notificationIsRequest = 0;
-    std::uint8_t notificationIsStart = 0;
+    CompletionCodeSlot completionCodes;
 
     Transaction outstanding;
     SysExMultiMsgTimer multiSender;
