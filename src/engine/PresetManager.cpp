@@ -8,7 +8,6 @@
 #include "link/SysExRequest.h"
 #include "link/UnitSettingsTarget.h"
 #include "link/Z5MidiProcessing.h"
-#include "model/PromptService.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -164,7 +163,7 @@ void PresetManager::poll (bool linkDown)
             }
         }
     }
-    else if (! alertShowing)
+    else if (! alerts.isShowing())
     {
         // Only the first running request is looked at. While paused, one that has not begun does not begin
         // (and holds back everything behind it); one that has begun goes on, and its requests wait in the
@@ -184,7 +183,7 @@ void PresetManager::poll (bool linkDown)
 
     processReplies();
     releaseOrphanedRequest();
-    showNextAlert();
+    alerts.showNext();
 }
 
 void PresetManager::runStep (PresetStateMachine& machine)
@@ -363,41 +362,15 @@ void PresetManager::failTimedOut (PresetStateMachine& machine)
     if (! reportFailures || machine.reportTimeout != 1)
         return;
 
-    const auto name = machine.name.isNotEmpty() ? machine.name : juce::String ("<no user-readable name>");
-    alerts.push_back ({ "ZR4-Edit", "Communication time-out:\n\nZR4-Edit was unable to complete the following "
-                                    "communication request: " +
-                                        name + " : " + describeStep (machine.endStepId) });
+    alerts.addTimeOut (machine.name, describeStep (machine.endStepId));
 }
 
 PresetManager::StepResult PresetManager::failLocally (PresetStateMachine& machine, const juce::String& title,
                                                       const juce::String& message)
 {
     machine.finish (QavStateMachine::failed);
-    alerts.push_back ({ title, message });
+    alerts.add (title, message);
     return StepResult::decided;
-}
-
-void PresetManager::showNextAlert()
-{
-    if (alertShowing || alerts.empty())
-        return;
-
-    const auto alert = alerts.front();
-    alerts.pop_front();
-    alertShowing = true;
-
-    // failureReported tells the panels waiting for the failed request's done code that it will not come.
-    juce::WeakReference<PresetManager> self (this);
-    PromptService::getInstance().showMessageAsync (
-        juce::MessageBoxIconType::WarningIcon, alert.title, alert.message, "OK",
-        [self]
-        {
-            if (auto* engine = self.get())
-            {
-                engine->alertShowing = false;
-                engine->setNotification (completion::failureReported, false, false);
-            }
-        });
 }
 
 void PresetManager::endRunUi (PresetStateMachine& machine)

@@ -2,6 +2,7 @@
 
 #include "engine/CompletionCodeSlot.h"
 #include "engine/DeviceManager.h"
+#include "engine/FailureAlertQueue.h"
 #include "engine/RequestIndicators.h"
 #include "link/BlockData.h"
 #include "link/NamedRequests.h"
@@ -14,7 +15,6 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -108,7 +108,7 @@ public:
     bool isNotificationPending() const { return completionCodes.isPending(); }
 
     /** True while a failure alert waits to be dismissed; no request is stepped meanwhile. */
-    bool isAlertShowing() const noexcept { return alertShowing; }
+    bool isAlertShowing() const noexcept { return alerts.isShowing(); }
 
     //==============================================================================
     PresetStateMachine& getMachine (NamedRequest request) noexcept { return machines[(int) request]; }
@@ -274,11 +274,6 @@ private:
         std::function<void()> commit; // what the step keeps of its work once the request has completed
     };
 
-    struct Alert
-    {
-        juce::String title, message;
-    };
-
     //==============================================================================
     void buildRequestTable();
     void runStep (PresetStateMachine& machine);
@@ -292,7 +287,6 @@ private:
     void dropOutstanding();
     void releaseOrphanedRequest();
     void endRunUi (PresetStateMachine& machine);
-    void showNextAlert();
 
     void failTimedOut (PresetStateMachine& machine);
     StepResult failLocally (PresetStateMachine& machine, const juce::String& title, const juce::String& message);
@@ -366,11 +360,9 @@ private:
     Transaction outstanding;
     SysExMultiMsgTimer multiSender;
 
-    bool reportFailures = true;
-    std::deque<Alert> alerts;
-    bool alertShowing = false;
+    bool reportFailures = true; // off for the link-down flush, which shows no alert
+    FailureAlertQueue alerts{ [this] { setNotification (completion::failureReported, false, false); } };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
 } // namespace zr4
