@@ -84,12 +84,6 @@ PresetManager::PresetManager()
 PresetManager::~PresetManager()
 {
     clearSingletonInstance();
-
-    // Once settled, the engine's request has left the device manager's FIFO and is the engine's alone; before
-    // that the device manager's destructor releases it.
-    if (outstanding.request != nullptr && (outstanding.request->ownerFlags & settled) != 0 &&
-        ! outstanding.request->isQueued())
-        delete outstanding.request;
 }
 
 void PresetManager::buildRequestTable()
@@ -152,7 +146,7 @@ void PresetManager::poll (bool linkDown)
             if (machine->running == 0)
                 continue;
 
-            if (machine->getCurrentStepId() != step::beginCommunications && ownsOutstanding (*machine))
+            if (machine->getCurrentStepId() != step::beginCommunications && outstanding.belongsTo (*machine))
             {
                 runStep (*machine);
             }
@@ -182,7 +176,7 @@ void PresetManager::poll (bool linkDown)
     }
 
     processReplies();
-    releaseOrphanedRequest();
+    outstanding.releaseIfOrphaned();
     alerts.showNext();
 }
 
@@ -192,7 +186,7 @@ void PresetManager::runStep (PresetStateMachine& machine)
         return;
 
     // The answer that settles in this tick may end another request than the one stepped.
-    auto* otherOwner = outstanding.request != nullptr && outstanding.owner != &machine ? outstanding.owner : nullptr;
+    auto* otherOwner = outstanding.getOwner() != &machine ? outstanding.getOwner() : nullptr;
     const bool otherWasRunning = otherOwner != nullptr && otherOwner->running != 0;
 
     if (machine.showProgress == 1 && progressBar != nullptr &&
@@ -206,17 +200,17 @@ void PresetManager::runStep (PresetStateMachine& machine)
     {
         // A request in flight ends only once its answer or its time-out has been handled, so that the
         // transport never holds a request nobody owns.
-        if (ownsOutstanding (machine))
+        if (outstanding.belongsTo (machine))
         {
-            if (isOutstandingSettled())
+            if (outstanding.isSettled())
             {
-                dropOutstanding();
+                outstanding.drop();
                 machine.finish (QavStateMachine::linkDown);
             }
         }
         else
         {
-            if (outstanding.request != nullptr && isOutstandingSettled())
+            if (outstanding.isSettled())
                 settleOutstanding();
 
             machine.finish (QavStateMachine::linkDown);
@@ -224,7 +218,7 @@ void PresetManager::runStep (PresetStateMachine& machine)
     }
     else
     {
-        if (outstanding.request != nullptr && ! ownsOutstanding (machine) && isOutstandingSettled())
+        if (! outstanding.belongsTo (machine) && outstanding.isSettled())
             settleOutstanding();
 
         const int stepId = machine.getCurrentStepId();
@@ -243,11 +237,11 @@ void PresetManager::runStep (PresetStateMachine& machine)
 
 void PresetManager::followUp (PresetStateMachine& machine, StepResult result)
 {
-    if (outstanding.request != nullptr)
+    if (! outstanding.isEmpty())
     {
         // Pending, in flight or not yet handled: the next tick looks again. Another request's answer waits
         // for the run that asked.
-        if (ownsOutstanding (machine) && isOutstandingSettled())
+        if (outstanding.belongsTo (machine) && outstanding.isSettled())
             settleOutstanding();
 
         return;
@@ -258,29 +252,15 @@ void PresetManager::followUp (PresetStateMachine& machine, StepResult result)
 }
 
 //==============================================================================
-bool PresetManager::ownsOutstanding (const PresetStateMachine& machine) const noexcept
-{
-    return outstanding.request != nullptr && outstanding.owner == &machine && outstanding.run == machine.runNumber;
-}
-
-bool PresetManager::isOutstandingSettled() const
-{
-    return outstanding.request != nullptr && outstanding.request->getState() != SysExRequest::pending &&
-           (outstanding.request->ownerFlags & settled) != 0;
-}
-
 void PresetManager::settleOutstanding()
 {
-    auto transaction = std::move (outstanding);
-    outstanding = {};
+    auto answer = outstanding.take();
+    if (answer.orphaned)
+        return; // the run that asked has ended or started over
 
-    const bool complete = transaction.request->getState() == SysExRequest::complete;
-    const bool refused = complete && isRefusedSave (*transaction.request);
-    delete transaction.request;
-
-    auto& owner = *transaction.owner;
-    if (owner.running == 0 || owner.runNumber != transaction.run)
-        return; // the run that asked has ended or started over: the answer is nobody's
+    const bool complete = answer.request->getState() == SysExRequest::complete;
+    const bool refused = complete && isRefusedSave (*answer.request);
+    auto& owner = *answer.owner;
 
     if (refused)
     {
@@ -290,8 +270,8 @@ void PresetManager::settleOutstanding()
 
     if (complete)
     {
-        if (transaction.commit)
-            transaction.commit();
+        if (answer.commit)
+            answer.commit();
 
         owner.nextStep();
         return;
@@ -306,22 +286,6 @@ void PresetManager::settleOutstanding()
         owner.QavStateMachine::nextStep(); // an optional step is skipped whole
 }
 
-void PresetManager::dropOutstanding()
-{
-    delete outstanding.request;
-    outstanding = {};
-}
-
-void PresetManager::releaseOrphanedRequest()
-{
-    if (outstanding.request == nullptr || ! isOutstandingSettled())
-        return;
-
-    const auto* owner = outstanding.owner;
-    if (owner->running == 0 || owner->runNumber != outstanding.run)
-        dropOutstanding();
-}
-
 PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, SysExRequest* request,
                                                 std::function<void()> commit)
 {
@@ -334,7 +298,7 @@ PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, Sys
         return StepResult::done;
     }
 
-    outstanding = { request, &machine, machine.runNumber, std::move (commit) };
+    outstanding.hold (request, machine, std::move (commit));
     return StepResult::issued;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/CompletionCodeSlot.h"
 #include "engine/DeviceManager.h"
 #include "engine/FailureAlertQueue.h"
+#include "engine/OutstandingRequest.h"
 #include "engine/RequestIndicators.h"
 #include "link/BlockData.h"
 #include "link/NamedRequests.h"
@@ -118,7 +119,7 @@ public:
     PresetStateMachine* findActiveRequest() const;
 
     /** The request to the unit in flight for the engine; null when none. */
-    const SysExRequest* getOutstandingRequest() const noexcept { return outstanding.request; }
+    const SysExRequest* getOutstandingRequest() const noexcept { return outstanding.get(); }
 
     SysExMultiMsgTimer& getMultiSender() noexcept { return multiSender; }
 
@@ -266,14 +267,6 @@ private:
         decided, // the step moved the cursor itself, or ended the request
     };
 
-    struct Transaction
-    {
-        SysExRequest* request = nullptr;
-        PresetStateMachine* owner = nullptr;
-        std::uint32_t run = 0;
-        std::function<void()> commit; // what the step keeps of its work once the request has completed
-    };
-
     //==============================================================================
     void buildRequestTable();
     void runStep (PresetStateMachine& machine);
@@ -281,11 +274,7 @@ private:
 
     StepResult runAction (PresetStateMachine& machine, int stepId);
     void followUp (PresetStateMachine& machine, StepResult result);
-    bool ownsOutstanding (const PresetStateMachine& machine) const noexcept;
-    bool isOutstandingSettled() const;
     void settleOutstanding();
-    void dropOutstanding();
-    void releaseOrphanedRequest();
     void endRunUi (PresetStateMachine& machine);
 
     void failTimedOut (PresetStateMachine& machine);
@@ -357,7 +346,7 @@ private:
 
     CompletionCodeSlot completionCodes;
 
-    Transaction outstanding;
+    OutstandingRequest outstanding;
     SysExMultiMsgTimer multiSender;
 
     bool reportFailures = true; // off for the link-down flush, which shows no alert

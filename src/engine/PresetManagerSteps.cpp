@@ -737,7 +737,7 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
         return StepResult::done;
     }
 
-    if (outstanding.request != nullptr)
+    if (! outstanding.isEmpty())
         return StepResult::blocked;
 
     const auto& handlers = StepHandlers::byStep();
