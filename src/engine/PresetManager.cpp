@@ -529,19 +529,4 @@ bool PresetManager::captureSceneState (SceneSnapshot& out) const
     readSlot (5, controllersBlockId, scene + 100);
     return true;
 }
-
-void PresetManager::formatBlockName (juce::String& out) const
-{
-    out.clear();
-    if (xyClipboard.blockId == 0)
-        return;
-
-    const auto expected = (size_t) expectedParamCount (xyClipboard.blockId);
-    const auto name = nameForCode (blockNames, xyClipboard.blockId);
-
-    if (xyClipboard.state.values (EffectState::sideX).size() >= expected)
-        out = name + "-X";
-    else if (xyClipboard.state.values (EffectState::sideY).size() >= expected)
-        out = name + "-Y";
-}
 } // namespace zr4

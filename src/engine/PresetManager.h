@@ -5,6 +5,7 @@
 #include "engine/FailureAlertQueue.h"
 #include "engine/OutstandingRequest.h"
 #include "engine/RequestIndicators.h"
+#include "engine/XyClipboard.h"
 #include "link/BlockData.h"
 #include "link/NamedRequests.h"
 #include "link/PresetStateMachine.h"
@@ -29,16 +30,6 @@ struct FootswitchGridRecord
     std::uint32_t gridId = 0;
     std::uint32_t entryCount = 0;
     std::vector<FootswitchGridEntry> entries;
-};
-
-/** One X/Y value set of a block, copied aside to be pasted onto a side of the same kind of block. */
-struct XyClipboard
-{
-    std::uint16_t blockId = 0;
-    std::uint32_t copyWhich = 1; // 0 X, 1 Y
-    EffectState state{ 0 };      // the copied block's state, holding only the copied side's values
-    std::uint32_t copiedWhich = 0;
-    std::vector<ModifierDumpEntry> records;
 };
 
 //==============================================================================
@@ -141,7 +132,7 @@ public:
     bool captureSceneState (SceneSnapshot& out) const;
 
     /** The X/Y clipboard's label ("Delay 1-X"); empty while it holds no complete side. */
-    void formatBlockName (juce::String& out) const;
+    void formatBlockName (juce::String& out) const { out = xyClipboard.getLabel(); }
 
     /** Appends the rows of a table ended by a row whose model is (uint32) -1: the models whose version
         the start-up query asks for, in order, while the unit has not said who it is. */
@@ -299,8 +290,6 @@ private:
     StepResult libraryStep (PresetStateMachine& machine, bool init);
 
     void appendSceneParameters (PresetStateMachine& machine, bool queries) const;
-    void copyXYToClipboardNow();
-    void pasteXYFromClipboardNow (PresetStateMachine& machine);
     void pasteXYFromStateNow (PresetStateMachine& machine);
     void markStale (std::uint16_t blockId, int side);
     bool convertPasteData (juce::MemoryBlock& data) const;
