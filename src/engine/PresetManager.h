@@ -12,7 +12,6 @@
 #include "link/SceneSnapshot.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/BlockLibraryManager.h"
-#include "model/EffectState.h"
 
 #include <juce_events/juce_events.h>
 
