@@ -87,6 +87,11 @@ Zr4CommandTarget::~Zr4CommandTarget()
     clearSingletonInstance();
 }
 
+Zr4CommandTarget* Zr4CommandTarget::of (const ShellServices& services)
+{
+    return dynamic_cast<Zr4CommandTarget*> (services.commandTarget);
+}
+
 void Zr4CommandTarget::setServices (const ShellServices& shellServices)
 {
     services = shellServices;

@@ -16,7 +16,7 @@
 namespace zr4
 {
 class BrowserListComponent;
-class MainAppWindow;
+class ShellPort;
 class QAVDrawableButton;
 class QAVPaintedButton;
 class QAVWindowSplitter;
@@ -84,7 +84,7 @@ public:
     };
 
     /** The panel's services; window may be null (tests): the content is then found among the parents. */
-    BankManagerListContent (MainAppWindow* window, const ShellServices& services);
+    BankManagerListContent (ShellPort* window, const ShellServices& services);
     ~BankManagerListContent() override;
 
     //==============================================================================
@@ -295,7 +295,7 @@ private:
     void dropAndHide (bool linkWasUp);
 
     //==============================================================================
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
     BankManagerSkin skin;
 
