@@ -7,7 +7,8 @@
 namespace zr4::test
 {
 //==============================================================================
-/** Keeps an asynchronous alert open until the test closes it; answers everything else as dismissed. */
+/** Keeps an asynchronous alert or question open until the test closes or answers it; answers everything else as
+    dismissed. */
 class HoldingPromptService final : public PromptService
 {
 public:
@@ -30,8 +31,9 @@ public:
     }
 
     void askButtonsAsync (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::StringArray&,
-                          std::function<void (int)>) override
+                          std::function<void (int)> onChosen) override
     {
+        question = std::move (onChosen);
     }
 
     juce::File chooseFile (const FileRequest&) override { return {}; }
@@ -47,7 +49,17 @@ public:
             callback();
     }
 
+    /** Answers the question that is open with the index of a button. */
+    void answer (int choice)
+    {
+        auto callback = std::move (question);
+        question = nullptr;
+        if (callback)
+            callback (choice);
+    }
+
     juce::StringArray titles, messages; // of every async alert shown, oldest first
     std::function<void()> pending;
+    std::function<void (int)> question;
 };
 } // namespace zr4::test

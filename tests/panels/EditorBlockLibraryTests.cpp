@@ -4,6 +4,7 @@
 
 #include "panels/EditorBlockLibrary.h"
 
+#include "engine/HoldingPromptService.h"
 #include "link/BlockVocabulary.h"
 #include "model/EffectManager.h"
 #include "model/EffectState.h"
@@ -16,48 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace zr4
 {
 namespace
 {
-/** Keeps the question open until the test answers it. */
-class HeldQuestion final : public PromptService
-{
-public:
-    void showMessage (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::String&) override
-    {
-    }
-    void showMessageAsync (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::String&,
-                           std::function<void()>) override
-    {
-    }
-    int askButtons (juce::MessageBoxIconType, const juce::String&, const juce::String&,
-                    const juce::StringArray&) override
-    {
-        return -1;
-    }
-    void askButtonsAsync (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::StringArray&,
-                          std::function<void (int)> onChosen) override
-    {
-        pending = std::move (onChosen);
-    }
-    juce::File chooseFile (const FileRequest&) override { return {}; }
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
-    void showMenuAsync (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>) override {}
-
-    void answer (int choice)
-    {
-        ASSERT_TRUE (pending != nullptr);
-        std::exchange (pending, nullptr) (choice);
-    }
-
-    std::function<void (int)> pending;
-};
-
 class EditorBlockLibraryTest : public ::testing::Test
 {
 protected:
@@ -182,18 +147,19 @@ TEST_F (EditorBlockLibraryTest, EntriesStillUnsavedAreWrittenWhenItGoes)
 
 TEST_F (EditorBlockLibraryTest, TheDeleteQuestionIsAnsweredLater)
 {
-    HeldQuestion question;
+    test::HoldingPromptService question;
     PromptService::ScopedOverride scope (question);
     auto& entry = addEntry ("Tape");
     const auto index = entry.index;
     const auto path = entry.filePath;
 
-    const auto ask = [this, index]
+    const auto ask = [this, index, &question]
     {
         blocks.linkBlock (delay, index);
         library->fillLibraryDropDown();
         ASSERT_EQ (library->shownLibraryEntry(), index);
         library->deleteLibraryBlock();
+        ASSERT_NE (question.question, nullptr);
     };
 
     ask();
