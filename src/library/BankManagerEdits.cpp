@@ -1,4 +1,4 @@
-// The preset manager's edit operations and the query run that fetches the data they move.
+// The preset manager's edit operations, the query run that fetches the data they move, and Save.
 
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
@@ -324,6 +324,36 @@ void BankManagerListContent::loadSelectedPreset()
     list->markById (slot);
     lastOwnPresetAction = MillisecondClock::now();
     browser->clearMarks();
+}
+
+//==============================================================================
+void BankManagerListContent::confirmSave()
+{
+    if (! canEdit())
+        return;
+
+    if (changes.findNextChanged (0) < 0)
+    {
+        showWarning (PROMPT_MANAGER_NOTHING_TO_SAVE);
+        return;
+    }
+
+    if (! askOkCancel (PROMPT_MANAGER_SAVE))
+        return;
+
+    syncNamesFromCells();
+    saveRun.saveNextChange (true);
+}
+
+void BankManagerListContent::syncNamesFromCells()
+{
+    for (int slot = 0; slot < slotNames.size(); ++slot)
+        if (auto* cell = getCellForSlot (slot))
+        {
+            juce::String number, name;
+            cell->getTexts (number, name);
+            slotNames.set (slot, name.trim());
+        }
 }
 
 //==============================================================================

@@ -115,6 +115,16 @@ BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const
     : window (mainWindow)
     , services (shellServices)
     , outputs (shellServices.presets)
+    , saveRun (shellServices.presets, changes, outputs,
+               { [this] (bool blocked) { setBlockFlags (blocked); },
+                 [this] { lastOwnPresetAction = MillisecondClock::now(); },
+                 [this] (int slot)
+                 {
+                     setSlotLook (slot, writtenLook);
+                     refreshNamesOnClose = true;
+                 },
+                 [this] (int slot)
+                 { setStatusText (true, "Save stopped at " + labelOfSlot (slot) + "; red slots were not written."); } })
     , menuModel (shellServices.commands)
 {
     setName ("Preset manager");
@@ -288,7 +298,7 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
     if (isVisible())
         return;
 
-    buildEmptyPreset();
+    saveRun.buildEmptyPreset();
     menuModel.rebuildMenu (0);
 
     slotNames.clearQuick();
@@ -333,7 +343,6 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
 
     refreshNamesOnClose = false;
     reloadPresetOnClose = false;
-    saveIndex = 0;
     resetRuns();
     operation.clear();
     setStatusText (false, {});
@@ -355,9 +364,8 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
 
 void BankManagerListContent::resetRuns()
 {
-    saveRunState = idle;
+    saveRun.reset();
     queryRunState = idle;
-    savingSlot = -1;
     fetchingSlot = -1;
 }
 
@@ -432,11 +440,11 @@ void BankManagerListContent::closeManager()
                 return;
             }
         }
-        else if (linkWasUp && saveRunState == running)
+        else if (linkWasUp && saveRun.getState() == PresetSaveRun::running)
         {
-            pauseSaveRun();
+            saveRun.pause();
             const bool ok = askOkCancel (PROMPT_MANAGER_STOP_SAVE_OPERATION);
-            resolveSaveRunPrompt (ok);
+            saveRun.resolvePrompt (ok);
             if (! ok)
                 return;
         }
@@ -530,8 +538,8 @@ void BankManagerListContent::checkStepTimeout()
     promptOpen = true;
     if (queryRunState == running)
         pauseQueryRun();
-    if (saveRunState == running)
-        pauseSaveRun();
+    if (saveRun.getState() == PresetSaveRun::running)
+        saveRun.pause();
 
     // Asked from the tick: the answer comes back later, from the message loop.
     juce::Component::SafePointer<BankManagerListContent> self (this);
@@ -548,8 +556,7 @@ void BankManagerListContent::resolveUnitChangePrompt (bool ok)
 {
     if (queryRunState == halted)
         resolveQueryRunPrompt (ok);
-    if (saveRunState == halted)
-        resolveSaveRunPrompt (ok);
+    saveRun.resolvePrompt (ok);
 
     if (ok && isVisible())
     {
@@ -714,7 +721,6 @@ bool BankManagerListContent::handleCompletionCode (int code)
     if (! isVisible())
         return true;
 
-    auto* pm = services.presets;
     bool focus = true;
 
     switch (code)
@@ -759,12 +765,7 @@ bool BankManagerListContent::handleCompletionCode (int code)
         break;
 
     case completion::managePresetDone:
-        if (savingSlot >= 0 && pm != nullptr)
-        {
-            const auto& m = pm->getMachine (NamedRequest::managePreset);
-            if (m.bank == savingSlot / 128 && m.program == savingSlot % 128)
-                finishSaveStep();
-        }
+        saveRun.managePresetDone();
         if (expectPasteDone)
         {
             expectPasteDone = false;
@@ -798,17 +799,10 @@ void BankManagerListContent::failRuns()
     if (pm == nullptr)
         return;
 
-    // failureReported follows the engine's failure alert; the failed request never posts its done code.
-    if (saveRunState != idle && savingSlot >= 0 && pm->getMachine (NamedRequest::managePreset).running == 0)
-    {
-        const auto label = labelOfSlot (savingSlot);
-        saveRunState = idle;
-        savingSlot = -1;
-        outputs.unmute();
-        setBlockFlags (false);
+    if (saveRun.failureReported())
         setControlsEnabled (controlsMayBeOn());
-        setStatusText (true, "Save stopped at " + label + "; red slots were not written.");
-    }
+
+    // failureReported follows the engine's failure alert; the failed request never posts its done code.
 
     if (queryRunState != idle && fetchingSlot >= 0 && pm->getMachine (NamedRequest::getPresetData).running == 0)
     {

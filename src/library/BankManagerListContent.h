@@ -2,6 +2,7 @@
 
 #include "library/BankManagerSkin.h"
 #include "library/PendingChangeList.h"
+#include "library/PresetSaveRun.h"
 #include "library/UnitOutputMute.h"
 #include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
@@ -188,13 +189,8 @@ public:
     bool isExpectingPasteDone() const noexcept { return expectPasteDone; }
 
     //==============================================================================
-    // The save run.
-    void buildEmptyPreset();
+    // The save run (PresetSaveRun): Save asks, takes the names from the cells, and starts it.
     void confirmSave();
-    bool saveNextChange (bool first);
-    void finishSaveStep();
-    void pauseSaveRun();
-    void resolveSaveRunPrompt (bool ok);
     void syncNamesFromCells();
 
     //==============================================================================
@@ -222,16 +218,14 @@ public:
     const PendingChangeList& getPendingChanges() const noexcept { return changes; }
     const PendingOperation& getPendingOperation() const noexcept { return operation; }
     const PendingChangeCopies& getClipboard() const noexcept { return clipboard; }
-    const juce::MemoryBlock& getEmptyPreset() const noexcept { return emptyPreset; }
     const juce::StringArray& getSlotNames() const noexcept { return slotNames; }
     const BankManagerSkin::TextLine& getStatusLine() const noexcept { return skin.status; }
     const BankManagerSkin::TextLine& getSearchStatusLine() const noexcept { return skin.searchStatus; }
-    int getSaveRunState() const noexcept { return saveRunState; }
+    const PresetSaveRun& getSaveRun() const noexcept { return saveRun; }
     int getQueryRunState() const noexcept { return queryRunState; }
-    int getSaveIndex() const noexcept { return saveIndex; }
     bool areOutputsMuted() const noexcept { return outputs.isMuted(); }
     bool isLinkUp() const noexcept { return linkUp; }
-    bool isRunActive() const noexcept { return saveRunState != idle || queryRunState != idle; }
+    bool isRunActive() const noexcept { return saveRun.isActive() || queryRunState != idle; }
     int getSlotLook (int slot) const
     {
         return juce::isPositiveAndBelow (slot, slotLooks.size()) ? slotLooks[slot] : -1;
@@ -307,20 +301,18 @@ private:
     juce::Array<bool> searchMatches;
     int markedSlot = -1; // the unit's current preset, marked in the list
     PendingChangeList changes;
-    int saveIndex = 0;
     bool refreshNamesOnClose = false;
     bool reloadPresetOnClose = false;
-    int saveRunState = idle, queryRunState = idle;
-    int savingSlot = -1;   // the slot whose "Manage Preset" runs
+    int queryRunState = idle;
     int fetchingSlot = -1; // the slot whose "Get Preset Data" runs
     PendingOperation operation;
     PendingChangeCopies clipboard, scratch;
-    juce::MemoryBlock emptyPreset;
     juce::Rectangle<int> savedProgressBar;
     bool progressBarMoved = false;
     std::uint32_t lastOwnPresetAction = 0;
     bool promptOpen = false;
     UnitOutputMute outputs;
+    PresetSaveRun saveRun;
     bool expectPasteDone = false;
     bool linkUp = true;
     bool awaitingInitialization = false;
