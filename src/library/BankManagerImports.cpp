@@ -250,6 +250,7 @@ void BankManagerListContent::auditionBrowserEntry()
 //==============================================================================
 void BankManagerListContent::exportSelected()
 {
+    auto& operation = fetchRun.getOperation();
     if (! canEdit())
         return;
 
@@ -273,6 +274,7 @@ void BankManagerListContent::exportSelected()
 
 void BankManagerListContent::exportSources()
 {
+    auto& operation = fetchRun.getOperation();
     if (! operation.active || operation.kind != PendingOperation::exportSlots)
         return;
 
@@ -318,6 +320,7 @@ void BankManagerListContent::exportSources()
 
 void BankManagerListContent::writeExport (const juce::File& chosen, const juce::String& startFolder)
 {
+    auto& operation = fetchRun.getOperation();
     // Closing the manager meanwhile dropped the operation: nothing is written.
     if (! operation.active || operation.kind != PendingOperation::exportSlots)
         return;

@@ -125,6 +125,10 @@ BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const
                  },
                  [this] (int slot)
                  { setStatusText (true, "Save stopped at " + labelOfSlot (slot) + "; red slots were not written."); } })
+    , fetchRun (shellServices.presets, changes, outputs,
+                { [this] (bool blocked) { setBlockFlags (blocked); }, [this] { applyPendingOperation(); },
+                  [this] (int slot)
+                  { setStatusText (true, "Reading stopped at " + labelOfSlot (slot) + "; nothing was changed."); } })
     , menuModel (shellServices.commands)
 {
     setName ("Preset manager");
@@ -344,7 +348,7 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
     refreshNamesOnClose = false;
     reloadPresetOnClose = false;
     resetRuns();
-    operation.clear();
+    fetchRun.getOperation().clear();
     setStatusText (false, {});
 
     if (services.settings == nullptr || services.settings->promptManagerLoad)
@@ -365,8 +369,7 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
 void BankManagerListContent::resetRuns()
 {
     saveRun.reset();
-    queryRunState = idle;
-    fetchingSlot = -1;
+    fetchRun.reset();
 }
 
 void BankManagerListContent::showPresetControls()
@@ -421,24 +424,20 @@ void BankManagerListContent::closeManager()
 
     if (services.texts != nullptr)
     {
-        if (linkWasUp && queryRunState == running)
+        if (linkWasUp && fetchRun.getState() == PresetFetchRun::running)
         {
-            pauseQueryRun();
+            fetchRun.pause();
             const bool ok = askOkCancel (PROMPT_MANAGER_STOP_QUERY_OPERATION);
-            if (queryRunState == halted)
-            {
-                if (! ok)
-                {
-                    resolveQueryRunPrompt (false);
-                    return;
-                }
 
-                queryRunState = idle;
-            }
-            else if (! ok)
+            // Cancel while still halted resumes the query; a run that ended meanwhile has nothing to resume.
+            if (fetchRun.resolvePrompt (ok))
             {
+                pasteToTargets();
                 return;
             }
+
+            if (! ok)
+                return;
         }
         else if (linkWasUp && saveRun.getState() == PresetSaveRun::running)
         {
@@ -474,7 +473,7 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
     if (searchField != nullptr)
         searchField->setText ({});
     applySearch ({});
-    operation.clear();
+    fetchRun.getOperation().clear();
     resetRuns();
 
     if (auto* content = findContent(); content != nullptr && progressBarMoved)
@@ -536,8 +535,8 @@ void BankManagerListContent::checkStepTimeout()
         return;
 
     promptOpen = true;
-    if (queryRunState == running)
-        pauseQueryRun();
+    if (fetchRun.getState() == PresetFetchRun::running)
+        fetchRun.pause();
     if (saveRun.getState() == PresetSaveRun::running)
         saveRun.pause();
 
@@ -554,8 +553,8 @@ void BankManagerListContent::checkStepTimeout()
 
 void BankManagerListContent::resolveUnitChangePrompt (bool ok)
 {
-    if (queryRunState == halted)
-        resolveQueryRunPrompt (ok);
+    if (fetchRun.resolvePrompt (ok))
+        pasteToTargets();
     saveRun.resolvePrompt (ok);
 
     if (ok && isVisible())
@@ -758,8 +757,7 @@ bool BankManagerListContent::handleCompletionCode (int code)
         break;
 
     case completion::getPresetDataDone:
-        takeFetchedPreset();
-        continuePendingOperation();
+        fetchRun.getPresetDataDone();
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
@@ -795,25 +793,12 @@ bool BankManagerListContent::handleCompletionCode (int code)
 
 void BankManagerListContent::failRuns()
 {
-    auto* pm = services.presets;
-    if (pm == nullptr)
-        return;
-
+    // The run whose request failed has stopped and said where; the controls it held come back.
     if (saveRun.failureReported())
         setControlsEnabled (controlsMayBeOn());
 
-    // failureReported follows the engine's failure alert; the failed request never posts its done code.
-
-    if (queryRunState != idle && fetchingSlot >= 0 && pm->getMachine (NamedRequest::getPresetData).running == 0)
-    {
-        const auto label = labelOfSlot (fetchingSlot);
-        queryRunState = idle;
-        fetchingSlot = -1;
-        outputs.unmute();
-        setBlockFlags (false);
+    if (fetchRun.failureReported())
         setControlsEnabled (controlsMayBeOn());
-        setStatusText (true, "Reading stopped at " + label + "; nothing was changed.");
-    }
 }
 
 bool BankManagerListContent::handleListEvent (int event)

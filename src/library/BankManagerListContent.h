@@ -2,6 +2,7 @@
 
 #include "library/BankManagerSkin.h"
 #include "library/PendingChangeList.h"
+#include "library/PresetFetchRun.h"
 #include "library/PresetSaveRun.h"
 #include "library/UnitOutputMute.h"
 #include "panels/ShellServices.h"
@@ -32,9 +33,10 @@ class Zr4ContentComponent;
     cells, one per slot, with the disk browser pane on its left behind a splitter, a menu bar of its own, a
     status line and Save and Close buttons. The user clears, cuts, copies, pastes, drags, renames and reverts
     slots; every change stays pending here (PendingChangeList) until Save writes the changed slots one by one
-    ("Manage Preset", the save run). Edits that move presets first fetch the data of the slots involved from
-    the unit ("Get Preset Data", the query run). While either run writes or fetches, the unit's outputs are
-    muted and the request engine ignores preset changes made on the unit.
+    ("Manage Preset", the save run: PresetSaveRun). Edits that move presets first fetch the data of the slots
+    involved from the unit ("Get Preset Data", the query run: PresetFetchRun). While either run writes or
+    fetches, the unit's outputs are muted (UnitOutputMute) and the request engine ignores preset changes made on
+    the unit. The panel owns the runs and hands them the engine's codes; they report back through callbacks.
 
     What the user must be able to rely on:
     - a fetched preset is filed under the slot its request named, and nothing may be edited, loaded or saved
@@ -61,14 +63,6 @@ class BankManagerListContent final : public juce::Component,
                                      public juce::DragAndDropContainer
 {
 public:
-    /** The run and session states. */
-    enum
-    {
-        idle = 0,
-        running = 1,
-        halted = 2, // a prompt asks whether to stop
-    };
-
     /** How a slot's number is drawn: as the skin says, red with the changed mark, or green once written. */
     enum SlotLook
     {
@@ -139,17 +133,13 @@ public:
     void revertChanges (bool all);
     void loadSelectedPreset();
 
-    /** The query phase of the pending operation: refusals, the wait question, muting, the first fetch. */
+    /** The query phase of the pending operation: refusals and the wait question, then the query run
+        (PresetFetchRun) fetches what it needs. */
     void pasteToTargets();
-
-    /** Applies the pending operation once every slot it needs has its data; otherwise fetches the next. */
-    void continuePendingOperation();
 
     void copySourcesToClipboard (bool copy);
     void applyCopyOrMoveDrop (bool copy);
     void applySwapDrop();
-    void pauseQueryRun();
-    void resolveQueryRunPrompt (bool ok);
 
     //==============================================================================
     // Imports, exports and auditions (BankManagerImports.cpp). Imports become pending changes; nothing is sent
@@ -216,16 +206,16 @@ public:
     QAVDrawableButton* getSmallCloseButton() const noexcept { return smallCloseButton.get(); }
     const BankManagerSkin& getSkin() const noexcept { return skin; }
     const PendingChangeList& getPendingChanges() const noexcept { return changes; }
-    const PendingOperation& getPendingOperation() const noexcept { return operation; }
+    const PendingOperation& getPendingOperation() const noexcept { return fetchRun.getOperation(); }
     const PendingChangeCopies& getClipboard() const noexcept { return clipboard; }
     const juce::StringArray& getSlotNames() const noexcept { return slotNames; }
     const BankManagerSkin::TextLine& getStatusLine() const noexcept { return skin.status; }
     const BankManagerSkin::TextLine& getSearchStatusLine() const noexcept { return skin.searchStatus; }
     const PresetSaveRun& getSaveRun() const noexcept { return saveRun; }
-    int getQueryRunState() const noexcept { return queryRunState; }
+    const PresetFetchRun& getFetchRun() const noexcept { return fetchRun; }
     bool areOutputsMuted() const noexcept { return outputs.isMuted(); }
     bool isLinkUp() const noexcept { return linkUp; }
-    bool isRunActive() const noexcept { return saveRun.isActive() || queryRunState != idle; }
+    bool isRunActive() const noexcept { return saveRun.isActive() || fetchRun.isActive(); }
     int getSlotLook (int slot) const
     {
         return juce::isPositiveAndBelow (slot, slotLooks.size()) ? slotLooks[slot] : -1;
@@ -280,8 +270,8 @@ private:
     juce::String labelOfSlot (int slot) const;
     void selectedSlots (juce::Array<int>& slots, bool byPosition) const;
 
-    void startNextFetch();
-    void takeFetchedPreset();
+    /** The query run has every slot's data: the operation does what it was set up for. */
+    void applyPendingOperation();
     void failRuns();
     void linkLost();
     void linkRestored();
@@ -303,9 +293,6 @@ private:
     PendingChangeList changes;
     bool refreshNamesOnClose = false;
     bool reloadPresetOnClose = false;
-    int queryRunState = idle;
-    int fetchingSlot = -1; // the slot whose "Get Preset Data" runs
-    PendingOperation operation;
     PendingChangeCopies clipboard, scratch;
     juce::Rectangle<int> savedProgressBar;
     bool progressBarMoved = false;
@@ -313,6 +300,7 @@ private:
     bool promptOpen = false;
     UnitOutputMute outputs;
     PresetSaveRun saveRun;
+    PresetFetchRun fetchRun;
     bool expectPasteDone = false;
     bool linkUp = true;
     bool awaitingInitialization = false;

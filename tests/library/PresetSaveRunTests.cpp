@@ -148,11 +148,29 @@ TEST_F (SaveRun, AHaltedRunGoesOnOnlyWhenToldAndNeverPastItsStep)
     }
 }
 
+TEST_F (SaveRun, OnlyTheDoneCodeOfItsOwnStepMarksASlotWritten)
+{
+    changeThreeSlots();
+
+    // The step's done code is replaced, before it is heard, by the start of someone else's "Manage Preset": the
+    // done code that comes names another slot.
+    ASSERT_TRUE (run->saveNextChange (true));
+    ASSERT_TRUE (tickUntil ([this] { return engine->getMachine (NamedRequest::managePreset).running == 0; }));
+    ASSERT_TRUE (engine->isNotificationPending());
+    const juce::String other ("OTHER");
+    ASSERT_TRUE (engine->managePreset (50, nullptr, &other));
+
+    settle();
+    EXPECT_EQ (storedName (50), "OTHER");
+    EXPECT_TRUE (written.empty());
+    EXPECT_EQ (flagsOf (2), PendingChange::writeData) << "red until its own done code is heard";
+}
+
 TEST_F (SaveRun, AStepTheEngineRefusesEndsTheRunAtItsSlot)
 {
     changeThreeSlots();
 
-    // Someone else's "Manage Preset" runs: its done code must not count as the run's.
+    // Someone else's "Manage Preset" runs: the run stops rather than wait for a done code that is not its own.
     const juce::String other ("OTHER");
     ASSERT_TRUE (engine->managePreset (50, nullptr, &other));
     EXPECT_FALSE (run->saveNextChange (true));
