@@ -163,15 +163,12 @@ public:
     void exportSources();
 
     /** True when the blob may be imported (as one of several files when several); shows the refusal
-        otherwise. */
+        otherwise (the decision: checkPresetImport). */
     bool checkImportData (const juce::MemoryBlock& blob, bool several);
 
     /** Makes the blob the slot's pending data, named from the preset; false when the slot has no cell or the
-        blob is not a preset of the unit's model. */
+        blob is not a preset of the unit's model (preparePresetForSlot). */
     bool applyImportData (const juce::MemoryBlock& blob, int slot);
-
-    /** True, with the converted dump, for a preset of the other ZR4 model. */
-    bool convertPresetData (const juce::MemoryBlock& blob, juce::MemoryBlock& converted);
 
     /** The cells' right-click menu; true when the list may take the keyboard focus afterwards. */
     bool showCellMenu();
