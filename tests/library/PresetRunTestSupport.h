@@ -2,9 +2,9 @@
 
 #include "engine/EngineTestSupport.h"
 #include "library/PendingChangeList.h"
+#include "library/UnitMemory.h"
 #include "library/UnitOutputMute.h"
 #include "link/ProtocolTables.h"
-#include "platform/virtualunit/VirtualPreset.h"
 
 #include <memory>
 #include <vector>
@@ -64,34 +64,11 @@ protected:
 
     bool unitChangesBlocked() const { return engine->presetLoadBlocked != 0 && engine->resyncBlocked != 0; }
 
-    /** The dump the unit sends for a preset of its memory. */
-    juce::MemoryBlock unitDump (int program)
-    {
-        return unit->read (
-            [program] (const VirtualUnitEngine& e)
-            {
-                juce::MemoryBlock bytes;
-                for (const auto& m : e.presetDump (0, program))
-                    bytes.append (m.getRawData(), (size_t) m.getRawDataSize());
-                return bytes;
-            });
-    }
+    juce::MemoryBlock unitDump (int program) { return unitPresetDump (*unit, program); }
 
-    VirtualPreset::Words storedWords (int slot)
-    {
-        return unit->read ([slot] (const VirtualUnitEngine& e) { return e.getStoredPreset (slot); });
-    }
-
-    juce::String storedName (int slot)
-    {
-        const auto bytes = VirtualPreset::nameOfWords (storedWords (slot));
-        return juce::String (reinterpret_cast<const char*> (bytes.data()), bytes.size()).trim();
-    }
-
-    bool unitMuted()
-    {
-        return unit->read ([] (const VirtualUnitEngine& e) { return e.isMuted(); });
-    }
+    VirtualPreset::Words storedWords (int slot) { return unitStoredWords (*unit, slot); }
+    juce::String storedName (int slot) { return unitStoredName (*unit, slot); }
+    bool unitMuted() { return isUnitMuted (*unit); }
 
     int flagsOf (int slot)
     {
