@@ -22,7 +22,8 @@ FLOORS = [
     ("model", ["model"], ["link"]),
     ("engine", ["engine"], ["model"]),
     ("gui", ["skin", "widgets"], ["engine"]),
-    ("editor", ["panels", "preferences", "library", "app"], ["gui", "virtualunit"]),
+    ("screens", ["panels", "preferences", "library"], ["gui"]),
+    ("app", ["app"], ["screens", "virtualunit"]),
     ("standins", ["platform/http", "platform/exchange", "platform/update"], ["virtualunit", "model"]),
 ]
 
@@ -30,8 +31,9 @@ FLOORS = [
 TEST_DOUBLES = {"virtualunit", "standins"}
 
 # Test folders that sit on another floor than their source folder: the virtual unit is tested through the
-# program's own engine, which reads its answers.
-TEST_FLOORS = {"platform": "engine"}
+# program's own engine, which reads its answers; the screens are tested in the main window over the shell's test
+# objects (tests/app/ShellTestSupport.h).
+TEST_FLOORS = {"platform": "engine", "panels": "app", "library": "app", "preferences": "app"}
 
 # Upward includes still to be cut, each with its reason: "file:line-free path" -> included path.
 KNOWN = {}

@@ -1,5 +1,7 @@
 #include "app/MainAppWindow.h"
 
+#include "app/Zr4EditApplication.h"
+
 #include "app/GenericDialogContent.h"
 #include "app/QAVAutoUpdate.h"
 #include "app/UpdateFeed.h"
@@ -78,16 +80,17 @@ MainAppWindow::MainAppWindow (const ShellServices& shellServices)
 
     centreWithSize (fullSize.getWidth(), fullSize.getHeight());
 
-    if (services.commands != nullptr && services.commandTarget != nullptr)
-        services.commands->registerAllCommandsForTarget (services.commandTarget);
+    auto* target = Zr4CommandTarget::of (services);
+    if (services.commands != nullptr && target != nullptr)
+        services.commands->registerAllCommandsForTarget (target);
 
     content = new Zr4ContentComponent (this, services);
     setContentOwned (content, false);
 
-    if (services.commandTarget != nullptr)
+    if (target != nullptr)
     {
-        services.commandTarget->setContent (content);
-        services.commandTarget->setMainWindow (this);
+        target->setContent (content);
+        target->setMainWindow (this);
     }
 
     if (services.commands != nullptr)
@@ -115,8 +118,8 @@ MainAppWindow::~MainAppWindow()
     update.reset(); // cancels a fetch or download under way and closes its dialogs
     removeTitleBarButtons();
 
-    if (services.commandTarget != nullptr)
-        services.commandTarget->setContent (nullptr);
+    if (auto* target = Zr4CommandTarget::of (services))
+        target->setContent (nullptr);
 
     if (services.commands != nullptr)
         removeKeyListener (services.commands->getKeyMappings());
@@ -402,6 +405,12 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
+void MainAppWindow::setTooltipsEnabled (bool enabled)
+{
+    if (auto* application = Zr4EditApplication::getApp())
+        application->setTooltipsEnabled (enabled);
+}
+
 bool MainAppWindow::hasPauseToggled() const
 {
     const juce::ScopedLock sl (pauseToggledLock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/MessageRecords.h"
+#include "panels/ShellPort.h"
 #include "panels/ShellServices.h"
 #include "skin/QavBoundsConstrainer.h"
 
@@ -36,15 +37,15 @@ struct MessageRecord
     request engine one poll and the panels their periodic ticks, reopens closed ports at most once a second,
     and carries out a requested pause or resume. Nothing in the tick waits for the user: boxes are posted.
 
-    Seams: panels that follow pause toggles listen to this window's change broadcaster and call
-    hasPauseToggled(); the tick calls the panels through the content's getters.
+    Seams: the panels hold it as their ShellPort; those that follow pause toggles listen to its change
+    broadcaster and call hasPauseToggled(). The tick calls the panels through the content's getters.
 
     Thread: message thread only.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::Button::Listener,
                             public juce::Timer,
-                            public juce::ChangeBroadcaster,
+                            public ShellPort,
                             public juce::ChangeListener
 {
 public:
@@ -67,7 +68,7 @@ public:
     /** Content width / 1024, 1.0 without content. */
     double getContentScale() const;
     bool isDialogShowing() const;
-    Zr4ContentComponent* getContent() const noexcept { return content; }
+    Zr4ContentComponent* getContent() const noexcept override { return content; }
 
     /** A modal box with the skin's generic dialog, through the prompt service's dialog call. */
     void showMessage (const MessageRecord& record);
@@ -92,8 +93,8 @@ public:
     void setDeviceConnected (bool connected);
     bool isLinkUp() const noexcept { return linkState; }
 
-    bool openMidiInput();
-    bool openMidiOutput();
+    bool openMidiInput() override;
+    bool openMidiOutput() override;
     void reopenMidiPorts();
 
     /** Asks for a pause or a resume; the tick carries it out when no dialog is open and no request is past its
@@ -101,7 +102,10 @@ public:
     void requestPauseToggle() { pauseRequest = true; }
     bool isPauseRequested() const noexcept { return pauseRequest; }
 
-    bool hasPauseToggled() const;
+    bool hasPauseToggled() const override;
+
+    /** The application's tooltips, on or off. */
+    void setTooltipsEnabled (bool enabled) override;
     void setPauseToggled();
 
     //==============================================================================

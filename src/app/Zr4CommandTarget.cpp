@@ -87,6 +87,11 @@ Zr4CommandTarget::~Zr4CommandTarget()
     clearSingletonInstance();
 }
 
+Zr4CommandTarget* Zr4CommandTarget::of (const ShellServices& services)
+{
+    return dynamic_cast<Zr4CommandTarget*> (services.commandTarget);
+}
+
 void Zr4CommandTarget::setServices (const ShellServices& shellServices)
 {
     services = shellServices;
@@ -159,7 +164,7 @@ CommandSnapshot Zr4CommandTarget::takeSnapshot() const
         if (pm->getCurrentPresetAndScene (preset, scene))
             s.currentScene = scene;
 
-        const auto xyBlock = pm->xyClipboard.blockId;
+        const auto xyBlock = pm->xyClipboard.getBlockId();
         s.xyClipboardSameType = xyBlock != 0 && s.selectedBlock != 0 && sameEffectType (xyBlock, s.selectedBlock);
 
         s.clipboardEntries = pm->blockClipboard.data.getSize() > 0 ? 1 : 0;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/CommandRules.h"
-#include "app/MenuInputs.h"
 #include "link/FileNames.h"
+#include "panels/MenuInputs.h"
+#include "panels/ShellPort.h"
 #include "panels/ShellServices.h"
 #include "widgets/ScrollableListItem.h"
 
@@ -37,7 +38,7 @@ class Zr4ContentComponent;
     One instance in the program (getInstance, created by the application); tests construct their own over the
     services they choose. Thread: message thread only.
 */
-class Zr4CommandTarget final : public juce::ApplicationCommandTarget, public juce::ChangeListener
+class Zr4CommandTarget final : public juce::ApplicationCommandTarget, public CommandPort
 {
 public:
     Zr4CommandTarget();
@@ -45,6 +46,9 @@ public:
     ~Zr4CommandTarget() override;
 
     JUCE_DECLARE_SINGLETON (Zr4CommandTarget, true)
+
+    /** The command target the services hold, when it is this class; else null. */
+    static Zr4CommandTarget* of (const ShellServices& services);
 
     /** The services the target works with; the application sets them once its singletons exist. */
     void setServices (const ShellServices& services);
@@ -56,18 +60,18 @@ public:
 
     //==============================================================================
     /** Performs the command at once, bypassing the command manager and so the state gates. */
-    bool invokeCommand (int commandId);
+    bool invokeCommand (int commandId) override;
 
     /** (blockId << 16) + 2000 when a main window exists and 100 <= blockId < 206; false otherwise. */
-    bool invokeInsertBlock (std::uint16_t blockId);
-    void invokeLibraryInsert (int entryIndex);
-    void invokeLoadSnapshot (int index);
+    bool invokeInsertBlock (std::uint16_t blockId) override;
+    void invokeLibraryInsert (int entryIndex) override;
+    void invokeLoadSnapshot (int index) override;
 
     /** Loads a ".syx" preset file into the edit buffer or offers the presets of a bank file in the preset list;
         true when the file was a usable preset or bank. With rememberFolder the import folder becomes the file's
         folder. A file that cannot be used is reported in a box ("ZR4-Edit") and nothing is kept or sent: every
         dump must decode whole for its model before any of it is kept. */
-    bool importSysexFile (const juce::String& path, bool rememberFolder);
+    bool importSysexFile (const juce::String& path, bool rememberFolder) override;
 
     //==============================================================================
     // Command bodies that other panels reach too.
@@ -125,7 +129,7 @@ public:
     void buildPresetListItems (juce::Array<ScrollableListItem>& items) const;
 
     /** The description (or the name) and every key mapped to the command: "Tuner [Ctrl+T]". */
-    juce::String getCommandTooltip (int commandId);
+    juce::String getCommandTooltip (int commandId) override;
 
     /** Presets kept from an imported bank file while the preset list offers them (the preset-file commands
         fill it); this empties it. */
@@ -150,7 +154,7 @@ public:
 
     /** What a menu holding these commands shows now, every state from one snapshot; with blockItems also what
         the Block menu's Insert and Library items offer. */
-    MenuInputs getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const;
+    MenuInputs getMenuInputs (const juce::Array<int>& commandIds, bool blockItems) const override;
 
     bool isIdle() const noexcept { return idle; }
 

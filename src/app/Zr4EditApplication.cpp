@@ -113,10 +113,10 @@ void Zr4EditApplication::createSingletons()
     if (services.presets != nullptr)
         services.presets->addAcceptedDevices (ownDevices);
 
-    if (services.commandTarget != nullptr)
+    if (auto* target = Zr4CommandTarget::of (services))
     {
-        services.commandTarget->setServices (services);
-        commandManager.setFirstCommandTarget (services.commandTarget);
+        target->setServices (services);
+        commandManager.setFirstCommandTarget (target);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "link/SysExRequest.h"
 #include "link/UnitSettingsTarget.h"
 #include "link/Z5MidiProcessing.h"
-#include "model/PromptService.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -85,12 +84,6 @@ PresetManager::PresetManager()
 PresetManager::~PresetManager()
 {
     clearSingletonInstance();
-
-    // Once settled, the engine's request has left the device manager's FIFO and is the engine's alone; before
-    // that the device manager's destructor releases it.
-    if (outstanding.request != nullptr && (outstanding.request->ownerFlags & settled) != 0 &&
-        ! outstanding.request->isQueued())
-        delete outstanding.request;
 }
 
 void PresetManager::buildRequestTable()
@@ -130,13 +123,8 @@ void PresetManager::tick (bool linkDown)
 
 bool PresetManager::broadcastPendingNotification()
 {
-    {
-        const juce::ScopedLock sl (notificationLock);
-        if (notificationPending == 0)
-            return false;
-
-        notificationPending = 0;
-    }
+    if (! completionCodes.takePending())
+        return false;
 
     sendSynchronousChangeMessage();
     return true;
@@ -158,7 +146,7 @@ void PresetManager::poll (bool linkDown)
             if (machine->running == 0)
                 continue;
 
-            if (machine->getCurrentStepId() != step::beginCommunications && ownsOutstanding (*machine))
+            if (machine->getCurrentStepId() != step::beginCommunications && outstanding.belongsTo (*machine))
             {
                 runStep (*machine);
             }
@@ -169,7 +157,7 @@ void PresetManager::poll (bool linkDown)
             }
         }
     }
-    else if (! alertShowing)
+    else if (! alerts.isShowing())
     {
         // Only the first running request is looked at. While paused, one that has not begun does not begin
         // (and holds back everything behind it); one that has begun goes on, and its requests wait in the
@@ -188,8 +176,8 @@ void PresetManager::poll (bool linkDown)
     }
 
     processReplies();
-    releaseOrphanedRequest();
-    showNextAlert();
+    outstanding.releaseIfOrphaned();
+    alerts.showNext();
 }
 
 void PresetManager::runStep (PresetStateMachine& machine)
@@ -198,7 +186,7 @@ void PresetManager::runStep (PresetStateMachine& machine)
         return;
 
     // The answer that settles in this tick may end another request than the one stepped.
-    auto* otherOwner = outstanding.request != nullptr && outstanding.owner != &machine ? outstanding.owner : nullptr;
+    auto* otherOwner = outstanding.getOwner() != &machine ? outstanding.getOwner() : nullptr;
     const bool otherWasRunning = otherOwner != nullptr && otherOwner->running != 0;
 
     if (machine.showProgress == 1 && progressBar != nullptr &&
@@ -212,17 +200,17 @@ void PresetManager::runStep (PresetStateMachine& machine)
     {
         // A request in flight ends only once its answer or its time-out has been handled, so that the
         // transport never holds a request nobody owns.
-        if (ownsOutstanding (machine))
+        if (outstanding.belongsTo (machine))
         {
-            if (isOutstandingSettled())
+            if (outstanding.isSettled())
             {
-                dropOutstanding();
+                outstanding.drop();
                 machine.finish (QavStateMachine::linkDown);
             }
         }
         else
         {
-            if (outstanding.request != nullptr && isOutstandingSettled())
+            if (outstanding.isSettled())
                 settleOutstanding();
 
             machine.finish (QavStateMachine::linkDown);
@@ -230,7 +218,7 @@ void PresetManager::runStep (PresetStateMachine& machine)
     }
     else
     {
-        if (outstanding.request != nullptr && ! ownsOutstanding (machine) && isOutstandingSettled())
+        if (! outstanding.belongsTo (machine) && outstanding.isSettled())
             settleOutstanding();
 
         const int stepId = machine.getCurrentStepId();
@@ -249,11 +237,11 @@ void PresetManager::runStep (PresetStateMachine& machine)
 
 void PresetManager::followUp (PresetStateMachine& machine, StepResult result)
 {
-    if (outstanding.request != nullptr)
+    if (! outstanding.isEmpty())
     {
         // Pending, in flight or not yet handled: the next tick looks again. Another request's answer waits
         // for the run that asked.
-        if (ownsOutstanding (machine) && isOutstandingSettled())
+        if (outstanding.belongsTo (machine) && outstanding.isSettled())
             settleOutstanding();
 
         return;
@@ -264,29 +252,15 @@ void PresetManager::followUp (PresetStateMachine& machine, StepResult result)
 }
 
 //==============================================================================
-bool PresetManager::ownsOutstanding (const PresetStateMachine& machine) const noexcept
-{
-    return outstanding.request != nullptr && outstanding.owner == &machine && outstanding.run == machine.runNumber;
-}
-
-bool PresetManager::isOutstandingSettled() const
-{
-    return outstanding.request != nullptr && outstanding.request->getState() != SysExRequest::pending &&
-           (outstanding.request->ownerFlags & settled) != 0;
-}
-
 void PresetManager::settleOutstanding()
 {
-    auto transaction = std::move (outstanding);
-    outstanding = {};
+    auto answer = outstanding.take();
+    if (answer.orphaned)
+        return; // the run that asked has ended or started over
 
-    const bool complete = transaction.request->getState() == SysExRequest::complete;
-    const bool refused = complete && isRefusedSave (*transaction.request);
-    delete transaction.request;
-
-    auto& owner = *transaction.owner;
-    if (owner.running == 0 || owner.runNumber != transaction.run)
-        return; // the run that asked has ended or started over: the answer is nobody's
+    const bool complete = answer.request->getState() == SysExRequest::complete;
+    const bool refused = complete && isRefusedSave (*answer.request);
+    auto& owner = *answer.owner;
 
     if (refused)
     {
@@ -296,8 +270,8 @@ void PresetManager::settleOutstanding()
 
     if (complete)
     {
-        if (transaction.commit)
-            transaction.commit();
+        if (answer.commit)
+            answer.commit();
 
         owner.nextStep();
         return;
@@ -312,22 +286,6 @@ void PresetManager::settleOutstanding()
         owner.QavStateMachine::nextStep(); // an optional step is skipped whole
 }
 
-void PresetManager::dropOutstanding()
-{
-    delete outstanding.request;
-    outstanding = {};
-}
-
-void PresetManager::releaseOrphanedRequest()
-{
-    if (outstanding.request == nullptr || ! isOutstandingSettled())
-        return;
-
-    const auto* owner = outstanding.owner;
-    if (owner->running == 0 || owner->runNumber != outstanding.run)
-        dropOutstanding();
-}
-
 PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, SysExRequest* request,
                                                 std::function<void()> commit)
 {
@@ -340,7 +298,7 @@ PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, Sys
         return StepResult::done;
     }
 
-    outstanding = { request, &machine, machine.runNumber, std::move (commit) };
+    outstanding.hold (request, machine, std::move (commit));
     return StepResult::issued;
 }
 
@@ -368,41 +326,15 @@ void PresetManager::failTimedOut (PresetStateMachine& machine)
     if (! reportFailures || machine.reportTimeout != 1)
         return;
 
-    const auto name = machine.name.isNotEmpty() ? machine.name : juce::String ("<no user-readable name>");
-    alerts.push_back ({ "ZR4-Edit", "Communication time-out:\n\nZR4-Edit was unable to complete the following "
-                                    "communication request: " +
-                                        name + " : " + describeStep (machine.endStepId) });
+    alerts.addTimeOut (machine.name, describeStep (machine.endStepId));
 }
 
 PresetManager::StepResult PresetManager::failLocally (PresetStateMachine& machine, const juce::String& title,
                                                       const juce::String& message)
 {
     machine.finish (QavStateMachine::failed);
-    alerts.push_back ({ title, message });
+    alerts.add (title, message);
     return StepResult::decided;
-}
-
-void PresetManager::showNextAlert()
-{
-    if (alertShowing || alerts.empty())
-        return;
-
-    const auto alert = alerts.front();
-    alerts.pop_front();
-    alertShowing = true;
-
-    // failureReported tells the panels waiting for the failed request's done code that it will not come.
-    juce::WeakReference<PresetManager> self (this);
-    PromptService::getInstance().showMessageAsync (
-        juce::MessageBoxIconType::WarningIcon, alert.title, alert.message, "OK",
-        [self]
-        {
-            if (auto* engine = self.get())
-            {
-                engine->alertShowing = false;
-                engine->setNotification (completion::failureReported, false, false);
-            }
-        });
 }
 
 void PresetManager::endRunUi (PresetStateMachine& machine)
@@ -412,36 +344,6 @@ void PresetManager::endRunUi (PresetStateMachine& machine)
 
     if (machine.setBusy == 1 && busyCursor != nullptr)
         busyCursor->setBusy (false);
-}
-
-//==============================================================================
-void PresetManager::setNotification (int code, bool isRequest, bool isStart)
-{
-    const juce::ScopedLock sl (notificationLock);
-    notificationCode = code;
-    notificationIsRequest = isRequest ? 1 : 0;
-    notificationIsStart = isStart ? 1 : 0;
-    notificationPending = 1;
-}
-
-int PresetManager::getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const
-{
-    const juce::ScopedLock sl (notificationLock);
-    isRequest = notificationIsRequest;
-    isStart = notificationIsStart;
-    return notificationCode;
-}
-
-int PresetManager::getNotification() const
-{
-    std::uint8_t isRequest = 0, isStart = 0;
-    return getNotification (isRequest, isStart);
-}
-
-bool PresetManager::isNotificationPending() const
-{
-    const juce::ScopedLock sl (notificationLock);
-    return notificationPending != 0;
 }
 
 //==============================================================================
@@ -626,20 +528,5 @@ bool PresetManager::captureSceneState (SceneSnapshot& out) const
     readSlot (4, controllersBlockId, scene + 92);
     readSlot (5, controllersBlockId, scene + 100);
     return true;
-}
-
-void PresetManager::formatBlockName (juce::String& out) const
-{
-    out.clear();
-    if (xyClipboard.blockId == 0)
-        return;
-
-    const auto expected = (size_t) expectedParamCount (xyClipboard.blockId);
-    const auto name = nameForCode (blockNames, xyClipboard.blockId);
-
-    if (xyClipboard.state.values (EffectState::sideX).size() >= expected)
-        out = name + "-X";
-    else if (xyClipboard.state.values (EffectState::sideY).size() >= expected)
-        out = name + "-Y";
 }
 } // namespace zr4

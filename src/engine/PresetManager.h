@@ -1,19 +1,21 @@
 #pragma once
 
+#include "engine/CompletionCodeSlot.h"
 #include "engine/DeviceManager.h"
+#include "engine/FailureAlertQueue.h"
+#include "engine/OutstandingRequest.h"
 #include "engine/RequestIndicators.h"
+#include "engine/XyClipboard.h"
 #include "link/BlockData.h"
 #include "link/NamedRequests.h"
 #include "link/PresetStateMachine.h"
 #include "link/SceneSnapshot.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/BlockLibraryManager.h"
-#include "model/EffectState.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -27,16 +29,6 @@ struct FootswitchGridRecord
     std::uint32_t gridId = 0;
     std::uint32_t entryCount = 0;
     std::vector<FootswitchGridEntry> entries;
-};
-
-/** One X/Y value set of a block, copied aside to be pasted onto a side of the same kind of block. */
-struct XyClipboard
-{
-    std::uint16_t blockId = 0;
-    std::uint32_t copyWhich = 1; // 0 X, 1 Y
-    EffectState state{ 0 };      // the copied block's state, holding only the copied side's values
-    std::uint32_t copiedWhich = 0;
-    std::vector<ModifierDumpEntry> records;
 };
 
 //==============================================================================
@@ -61,8 +53,8 @@ struct XyClipboard
     the prompt service asynchronously, so nothing modal runs inside the tick.
 
     One instance in the program (getInstance, on the program's singletons); tests construct their own.
-    Thread: message thread only. The completion-code slot is guarded by its own lock, since listeners may
-    read it from any change callback; requests are shared with the MIDI thread through their own locks.
+    Thread: message thread only, but for the completion code (CompletionCodeSlot), which listeners may read
+    from any change callback; requests are shared with the MIDI thread through their own locks.
 */
 class PresetManager : public DeviceManager, public juce::ChangeBroadcaster
 {
@@ -95,15 +87,19 @@ public:
 
     //==============================================================================
     /** Stores a completion code; a code not yet broadcast is replaced. */
-    void setNotification (int code, bool isRequest, bool isStart);
+    void setNotification (int code, bool isRequest, bool isStart) { completionCodes.store (code, isRequest, isStart); }
 
     /** The last completion code (a request's start or done code, or failureReported) and its flags. */
-    int getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const;
-    int getNotification() const;
-    bool isNotificationPending() const;
+    int getNotification (std::uint8_t& isRequest, std::uint8_t& isStart) const
+    {
+        return completionCodes.read (isRequest, isStart);
+    }
+
+    int getNotification() const { return completionCodes.read(); }
+    bool isNotificationPending() const { return completionCodes.isPending(); }
 
     /** True while a failure alert waits to be dismissed; no request is stepped meanwhile. */
-    bool isAlertShowing() const noexcept { return alertShowing; }
+    bool isAlertShowing() const noexcept { return alerts.isShowing(); }
 
     //==============================================================================
     PresetStateMachine& getMachine (NamedRequest request) noexcept { return machines[(int) request]; }
@@ -113,7 +109,7 @@ public:
     PresetStateMachine* findActiveRequest() const;
 
     /** The request to the unit in flight for the engine; null when none. */
-    const SysExRequest* getOutstandingRequest() const noexcept { return outstanding.request; }
+    const SysExRequest* getOutstandingRequest() const noexcept { return outstanding.get(); }
 
     SysExMultiMsgTimer& getMultiSender() noexcept { return multiSender; }
 
@@ -135,7 +131,7 @@ public:
     bool captureSceneState (SceneSnapshot& out) const;
 
     /** The X/Y clipboard's label ("Delay 1-X"); empty while it holds no complete side. */
-    void formatBlockName (juce::String& out) const;
+    void formatBlockName (juce::String& out) const { out = xyClipboard.getLabel(); }
 
     /** Appends the rows of a table ended by a row whose model is (uint32) -1: the models whose version
         the start-up query asks for, in order, while the unit has not said who it is. */
@@ -261,19 +257,6 @@ private:
         decided, // the step moved the cursor itself, or ended the request
     };
 
-    struct Transaction
-    {
-        SysExRequest* request = nullptr;
-        PresetStateMachine* owner = nullptr;
-        std::uint32_t run = 0;
-        std::function<void()> commit; // what the step keeps of its work once the request has completed
-    };
-
-    struct Alert
-    {
-        juce::String title, message;
-    };
-
     //==============================================================================
     void buildRequestTable();
     void runStep (PresetStateMachine& machine);
@@ -281,13 +264,8 @@ private:
 
     StepResult runAction (PresetStateMachine& machine, int stepId);
     void followUp (PresetStateMachine& machine, StepResult result);
-    bool ownsOutstanding (const PresetStateMachine& machine) const noexcept;
-    bool isOutstandingSettled() const;
     void settleOutstanding();
-    void dropOutstanding();
-    void releaseOrphanedRequest();
     void endRunUi (PresetStateMachine& machine);
-    void showNextAlert();
 
     void failTimedOut (PresetStateMachine& machine);
     StepResult failLocally (PresetStateMachine& machine, const juce::String& title, const juce::String& message);
@@ -311,8 +289,6 @@ private:
     StepResult libraryStep (PresetStateMachine& machine, bool init);
 
     void appendSceneParameters (PresetStateMachine& machine, bool queries) const;
-    void copyXYToClipboardNow();
-    void pasteXYFromClipboardNow (PresetStateMachine& machine);
     void pasteXYFromStateNow (PresetStateMachine& machine);
     void markStale (std::uint16_t blockId, int side);
     bool convertPasteData (juce::MemoryBlock& data) const;
@@ -356,20 +332,14 @@ private:
     XyArgs xyRecord;
     int libraryFilesScanned = 0;
 
-    mutable juce::CriticalSection notificationLock;
-    std::uint8_t notificationPending = 0;
-    std::int32_t notificationCode = 0;
-    std::uint8_t notificationIsRequest = 0;
-    std::uint8_t notificationIsStart = 0;
+    CompletionCodeSlot completionCodes;
 
-    Transaction outstanding;
+    OutstandingRequest outstanding;
     SysExMultiMsgTimer multiSender;
 
-    bool reportFailures = true;
-    std::deque<Alert> alerts;
-    bool alertShowing = false;
+    bool reportFailures = true; // off for the link-down flush, which shows no alert
+    FailureAlertQueue alerts{ [this] { setNotification (completion::failureReported, false, false); } };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
 } // namespace zr4

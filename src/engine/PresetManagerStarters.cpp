@@ -699,10 +699,8 @@ bool PresetManager::copyXYToClipboard (std::uint16_t blockId, int state)
     if (effectModel != nullptr)
         effectModel->clearBlockParamRecords();
 
-    xyClipboard.state.clearParamValues (EffectState::sideX);
-    xyClipboard.state.clearParamValues (EffectState::sideY);
-    xyClipboard.blockId = blockId;
-    xyClipboard.copyWhich = (std::uint32_t) state;
+    xyClipboard.clearValues();
+    xyClipboard.aim (blockId, state);
 
     const int c = currentXYSide (blockId);
     std::vector<int> steps{ step::beginCommunications };
@@ -719,16 +717,11 @@ bool PresetManager::copyXYToClipboard (std::uint16_t blockId, int state)
 
 bool PresetManager::pasteXYFromClipboard (std::uint16_t blockId, int targetState)
 {
-    const auto& clip = xyClipboard;
-    const bool complete = clip.state.blockId != 0 && (int) clip.state.values ((int) clip.copiedWhich).size() >=
-                                                         expectedParamCount (clip.state.blockId);
-
-    if (getMachine (NamedRequest::xyClipboard).running != 0 || ! complete ||
-        effectTypeForBlock (blockId) != effectTypeForBlock (clip.blockId))
+    if (getMachine (NamedRequest::xyClipboard).running != 0 || ! xyClipboard.holdsCompleteSide() ||
+        effectTypeForBlock (blockId) != effectTypeForBlock (xyClipboard.getBlockId()))
         return false;
 
-    xyClipboard.copyWhich = (std::uint32_t) targetState;
-    xyClipboard.blockId = blockId;
+    xyClipboard.aim (blockId, targetState);
 
     const int c = currentXYSide (blockId);
     std::vector<int> steps{ step::beginCommunications };
@@ -751,8 +744,7 @@ void PresetManager::copyXYState (std::uint16_t blockId, int sourceState, int tar
     if (blockId == 0 || sourceState == targetState || getMachine (NamedRequest::xyClipboard).running != 0)
         return;
 
-    xyClipboard.blockId = blockId;
-    xyClipboard.copyWhich = (std::uint32_t) targetState;
+    xyClipboard.aim (blockId, targetState);
 
     const int c = currentXYSide (blockId);
     std::vector<int> steps{ step::beginCommunications };
@@ -779,8 +771,7 @@ void PresetManager::swapXY (std::uint16_t blockId)
     if (effectModel != nullptr)
         effectModel->clearBlockParamRecords();
 
-    xyClipboard.blockId = blockId;
-    xyClipboard.copyWhich = 0;
+    xyClipboard.aim (blockId, EffectState::sideX);
 
     // X goes to the clipboard, Y is written over X, then the clipboard over Y.
     std::vector<int> steps{ step::beginCommunications,

@@ -428,13 +428,23 @@ struct PresetManager::StepHandlers
     // X/Y sides.
     static StepResult xyCopyToClipboard (PresetManager& pm, PresetStateMachine&)
     {
-        pm.copyXYToClipboardNow();
+        const auto blockId = pm.xyClipboard.getBlockId();
+        const EffectState* state = nullptr;
+        juce::Array<BlockParamRecord> records;
+
+        if (pm.effectModel != nullptr)
+        {
+            state = pm.effectModel->findEffectState (blockId);
+            pm.effectModel->copyBlockParamRecords (blockId, records);
+        }
+
+        pm.xyClipboard.capture (state, { records.begin(), records.end() });
         return StepResult::done;
     }
 
     static StepResult xyPasteFromClipboard (PresetManager& pm, PresetStateMachine& m)
     {
-        pm.pasteXYFromClipboardNow (m);
+        pm.xyClipboard.appendPaste (m.paramSets, m.modifierRecords);
         return StepResult::done;
     }
 
@@ -737,7 +747,7 @@ PresetManager::StepResult PresetManager::runAction (PresetStateMachine& m, int s
         return StepResult::done;
     }
 
-    if (outstanding.request != nullptr)
+    if (! outstanding.isEmpty())
         return StepResult::blocked;
 
     const auto& handlers = StepHandlers::byStep();
@@ -1107,45 +1117,6 @@ void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) 
     }
 }
 
-void PresetManager::copyXYToClipboardNow()
-{
-    auto& clip = xyClipboard;
-    clip.state.clear();
-    clip.state.blockId = 0;
-
-    if (effectModel != nullptr)
-    {
-        if (auto* state = effectModel->findEffectState (clip.blockId))
-        {
-            clip.state.copyFrom (*state);
-            clip.state.clearParamValues (clip.copyWhich == 0 ? EffectState::sideY : EffectState::sideX);
-        }
-    }
-
-    clip.copiedWhich = clip.copyWhich;
-    clip.records.clear();
-
-    if (effectModel != nullptr)
-    {
-        juce::Array<BlockParamRecord> records;
-        effectModel->copyBlockParamRecords (clip.blockId, records);
-        clip.records.assign (records.begin(), records.end());
-    }
-}
-
-void PresetManager::pasteXYFromClipboardNow (PresetStateMachine& m)
-{
-    const auto& clip = xyClipboard;
-    for (const auto& value : clip.state.values ((int) clip.copiedWhich))
-        m.paramSets.push_back ({ clip.blockId, value.paramId, value.value, 1 });
-
-    for (auto record : clip.records)
-    {
-        record.blockId = clip.blockId;
-        m.modifierRecords.push_back (record);
-    }
-}
-
 void PresetManager::pasteXYFromStateNow (PresetStateMachine& m)
 {
     auto* state = effectModel != nullptr ? effectModel->findEffectState (m.blockId) : nullptr;
@@ -1154,7 +1125,7 @@ void PresetManager::pasteXYFromStateNow (PresetStateMachine& m)
 
     const auto values = state->values (m.xyState == 0 ? EffectState::sideX : EffectState::sideY);
     for (const auto& value : values)
-        m.paramSets.push_back ({ xyClipboard.blockId, value.paramId, value.value, 1 });
+        m.paramSets.push_back ({ xyClipboard.getBlockId(), value.paramId, value.value, 1 });
 }
 
 void PresetManager::markStale (std::uint16_t blockId, int side)

@@ -1,7 +1,6 @@
 #include "library/BankManagerListContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserListComponent.h"
@@ -111,7 +110,7 @@ int upperKey (const juce::KeyPress& key)
 } // namespace
 
 //==============================================================================
-BankManagerListContent::BankManagerListContent (MainAppWindow* mainWindow, const ShellServices& shellServices)
+BankManagerListContent::BankManagerListContent (ShellPort* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
     , outputs (shellServices.presets)

@@ -18,7 +18,7 @@
 namespace zr4
 {
 class BrowserListComponent;
-class MainAppWindow;
+class ShellPort;
 class QAVDrawableButton;
 class QAVPaintedButton;
 class QAVWindowSplitter;
@@ -79,7 +79,7 @@ public:
     };
 
     /** The panel's services; window may be null (tests): the content is then found among the parents. */
-    BankManagerListContent (MainAppWindow* window, const ShellServices& services);
+    BankManagerListContent (ShellPort* window, const ShellServices& services);
     ~BankManagerListContent() override;
 
     //==============================================================================
@@ -276,7 +276,7 @@ private:
     void dropAndHide (bool linkWasUp);
 
     //==============================================================================
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
     BankManagerSkin skin;
 

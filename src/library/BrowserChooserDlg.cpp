@@ -23,7 +23,7 @@ constexpr int timerIntervalMs = 50;
 constexpr int stopWaitMs = 3000;
 } // namespace
 
-BrowserChooserDlg::BrowserChooserDlg (MainAppWindow* w, const ShellServices& s)
+BrowserChooserDlg::BrowserChooserDlg (ShellPort* w, const ShellServices& s)
     : window (w)
     , services (s)
 {

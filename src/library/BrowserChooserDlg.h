@@ -11,7 +11,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class QAVCheckBox;
 class QAVLabelComponent;
 class QAVPaintedButton;
@@ -42,7 +42,7 @@ class BrowserChooserDlg final : public juce::Component,
 {
 public:
     /** The window may be null (tests); the services' skin, texts and settings may be null too. */
-    BrowserChooserDlg (MainAppWindow* window, const ShellServices& services);
+    BrowserChooserDlg (ShellPort* window, const ShellServices& services);
     ~BrowserChooserDlg() override;
 
     /** Reads the "BrowserDialog" element and makes the children. */
@@ -115,7 +115,7 @@ private:
     void hideDialog();
     static void giveFocus (juce::Component* component);
 
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
 
     int mode = 0;

@@ -1,7 +1,5 @@
 #include "panels/ControlUnitContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
 #include "engine/PresetManager.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
@@ -16,6 +14,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/GridUnitContent.h"
+#include "panels/ShellPort.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -135,7 +134,7 @@ ControlUnitContent::Reaction ControlUnitContent::reactionForCode (int code)
 }
 
 //==============================================================================
-ControlUnitContent::ControlUnitContent (MainAppWindow* ownerWindow, const ShellServices& shellServices)
+ControlUnitContent::ControlUnitContent (ShellPort* ownerWindow, const ShellServices& shellServices)
     : services (shellServices)
     , owner (ownerWindow)
     , menuBarModel (shellServices.commandTarget, shellServices.commands)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Zr4MenuBarModel.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "panels/ShellServices.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
@@ -15,7 +15,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class QAVDrawableButton;
 class QAVLabelComponent;
 class QAVLedComponent;
@@ -72,7 +72,7 @@ public:
 
     /** Reads the skin, creates the menu bar and switches the LEDs off. Services may be null: what needs a missing
         one is skipped. */
-    ControlUnitContent (MainAppWindow* owner, const ShellServices& services);
+    ControlUnitContent (ShellPort* owner, const ShellServices& services);
     ~ControlUnitContent() override;
 
     //==============================================================================
@@ -207,7 +207,7 @@ private:
                            std::function<void (const juce::File&)> write);
 
     ShellServices services;
-    MainAppWindow* owner;
+    ShellPort* owner;
 
     int designWidth = 0, designHeight = 0;
 

@@ -4,7 +4,7 @@
 
 #include "panels/EffectEditorContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/Z5MidiProcessing.h"
@@ -87,17 +87,17 @@ void dressXYToggle (XYToggleComponent& xy, const SwitchStyle& style, const SkinM
 } // namespace
 
 //==============================================================================
-EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow, const ShellServices& shell)
+EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const ShellServices& shell)
     : EffectEditorContent (mainWindow, shell, builderServicesOf (shell))
 {
 }
 
-EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow, const Services& builder)
+EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const Services& builder)
     : EffectEditorContent (mainWindow, shellServicesOf (builder), builder)
 {
 }
 
-EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow, const ShellServices& shell,
+EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const ShellServices& shell,
                                           const Services& builder)
     : ParamControlUtilities (builder)
     , window (mainWindow)

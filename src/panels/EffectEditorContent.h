@@ -24,7 +24,7 @@ class EditorControl;
 class EffectVariantLayout;
 class FxConfigGraphic;
 class GridUnitContent;
-class MainAppWindow;
+class ShellPort;
 class PresetStateMachine;
 class QAVBorderedImageComponent;
 class QAVEffectParam;
@@ -141,10 +141,10 @@ public:
     };
 
     /** Reads the skin, makes the page tabs and hides the routing picture. */
-    EffectEditorContent (MainAppWindow* window, const ShellServices& services);
+    EffectEditorContent (ShellPort* window, const ShellServices& services);
 
     /** Only the page builder's services (its tests). */
-    EffectEditorContent (MainAppWindow* window, const Services& builderServices);
+    EffectEditorContent (ShellPort* window, const Services& builderServices);
 
     ~EffectEditorContent() override;
 
@@ -388,7 +388,7 @@ private:
         const EditorControl* control = nullptr;
     };
 
-    EffectEditorContent (MainAppWindow* window, const ShellServices& services, const Services& builderServices);
+    EffectEditorContent (ShellPort* window, const ShellServices& services, const Services& builderServices);
 
     //==============================================================================
     void createPageSelectors();
@@ -431,7 +431,7 @@ private:
     bool isDialogVisible() const;
 
     //==============================================================================
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
 
     FirmwareVersionInfo unitVersion;

@@ -1,9 +1,8 @@
 // The effect editor's block library: the drop-down, saving and naming entries, deleting, the folder and dropped
 // block files.
 
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
-#include "app/Zr4MenuBarModel.h"
+#include "panels/ShellPort.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"

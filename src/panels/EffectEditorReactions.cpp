@@ -1,7 +1,6 @@
 // The effect editor's reactions: completion codes of the named requests, the block grid's events, the dialogs'
 // results, the X/Y switch and the main window's pause switch, and the refreshes they lead to.
 
-#include "app/MainAppWindow.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/Z5MidiProcessing.h"
@@ -17,6 +16,7 @@
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "panels/SequencerContent.h"
+#include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "preferences/PreferencesDialogContent.h"

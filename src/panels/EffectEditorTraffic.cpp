@@ -2,7 +2,7 @@
 // are held to one "Set Param" in flight plus pending values, unit values are shown on widgets, and the editor's
 // own messages (control changes, the knob watch, the looper view) go through its direct-message queue.
 
-#include "app/Zr4CommandTarget.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"

@@ -1,6 +1,6 @@
 #include "panels/GridUnitContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "link/BlockVocabulary.h"
@@ -858,7 +858,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (auto* window = dynamic_cast<MainAppWindow*> (source))
+    if (auto* window = dynamic_cast<ShellPort*> (source))
     {
         if (window->hasPauseToggled())
             setControlsEnabled (services.midi == nullptr || ! services.midi->isCommunicationPaused());

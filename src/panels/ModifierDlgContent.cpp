@@ -1,6 +1,6 @@
 #include "panels/ModifierDlgContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
@@ -60,12 +60,12 @@ const char* const ModifierDlgContent::minMaxTooltip =
     "Min and Max can not be edited through direct entry.\nTheir range of values are determined by the parameter "
     "being modified.\n\nPlease use the knob below to change the value.";
 
-ModifierDlgContent::ModifierDlgContent (MainAppWindow* mainWindow)
+ModifierDlgContent::ModifierDlgContent (ShellPort* mainWindow)
     : ModifierDlgContent (mainWindow, programServices())
 {
 }
 
-ModifierDlgContent::ModifierDlgContent (MainAppWindow* mainWindow, const Services& builder)
+ModifierDlgContent::ModifierDlgContent (ShellPort* mainWindow, const Services& builder)
     : ParamControlUtilities (builder)
     , window (mainWindow)
 {
@@ -73,7 +73,7 @@ ModifierDlgContent::ModifierDlgContent (MainAppWindow* mainWindow, const Service
     setVisible (false);
 }
 
-ModifierDlgContent::ModifierDlgContent (MainAppWindow* mainWindow, const ShellServices& shell)
+ModifierDlgContent::ModifierDlgContent (ShellPort* mainWindow, const ShellServices& shell)
     : ParamControlUtilities (builderServicesOf (shell))
     , window (mainWindow)
     , services (shell)

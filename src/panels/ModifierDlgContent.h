@@ -13,7 +13,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class ModifierSlot;
 class QAVDrawableButton;
 class QAVEffectParam;
@@ -70,13 +70,13 @@ public:
     static constexpr int numGraphPoints = 128;
 
     /** The program's services. */
-    explicit ModifierDlgContent (MainAppWindow* window);
+    explicit ModifierDlgContent (ShellPort* window);
 
     /** Only a page builder (the value lists' tests): no skin, no unit. */
-    ModifierDlgContent (MainAppWindow* window, const Services& builderServices);
+    ModifierDlgContent (ShellPort* window, const Services& builderServices);
 
     /** Any service may be null: what needs a missing one is skipped. Hidden. */
-    ModifierDlgContent (MainAppWindow* window, const ShellServices& services);
+    ModifierDlgContent (ShellPort* window, const ShellServices& services);
     ~ModifierDlgContent() override;
 
     /** The lists of the three listed modifier fields (the block is not looked at), numbered and re-cased as the
@@ -149,7 +149,7 @@ private:
     void highlight (QAVEffectParam* widget);
     const ModifierSlot* findSlot() const;
 
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
 
     std::uint16_t targetBlock = 0, targetParam = 0, targetModifierParam = 0;

@@ -1,6 +1,6 @@
 #include "panels/SequencerContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
@@ -28,7 +28,7 @@ ParamControlUtilities::Services builderServicesOf (const ShellServices& shell)
 }
 } // namespace
 
-SequencerContent::SequencerContent (MainAppWindow* mainWindow, const ShellServices& shell)
+SequencerContent::SequencerContent (ShellPort* mainWindow, const ShellServices& shell)
     : ParamControlUtilities (builderServicesOf (shell))
     , window (mainWindow)
     , services (shell)

@@ -13,7 +13,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class QAVDrawableButton;
 class QAVEffectParam;
 
@@ -54,7 +54,7 @@ public:
     static constexpr std::uint16_t anyParam = 0xffff;
 
     /** Any service may be null: without the effect or layout model the panel opens empty. Hidden. */
-    SequencerContent (MainAppWindow* window, const ShellServices& services);
+    SequencerContent (ShellPort* window, const ShellServices& services);
     ~SequencerContent() override;
 
     /** The parameter of a step (1 to 32). */
@@ -98,7 +98,7 @@ private:
     void addStepWidget (const EditorControl& control);
     void highlight (QAVEffectParam* widget);
 
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
 
     DialogFrame frame;

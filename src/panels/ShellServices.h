@@ -11,7 +11,7 @@ class SkinManager;
 class SnapshotList;
 class Z5MidiProcessing;
 class Zr4BlockLibraryManager;
-class Zr4CommandTarget;
+class CommandPort;
 class Zr4ControlManager;
 class Zr4EffectLayoutManager;
 class Zr4EffectManager;
@@ -39,6 +39,6 @@ struct ShellServices
     SkinManager* skin = nullptr;
     QavLookAndFeel* lookAndFeel = nullptr;
     juce::ApplicationCommandManager* commands = nullptr;
-    Zr4CommandTarget* commandTarget = nullptr;
+    CommandPort* commandTarget = nullptr;
 };
 } // namespace zr4

@@ -1,7 +1,6 @@
 #include "panels/Zr4ContentComponent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/Zr4CommandTarget.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserChooserDlg.h"
@@ -30,7 +29,7 @@
 
 namespace zr4
 {
-Zr4ContentComponent::Zr4ContentComponent (MainAppWindow* mainWindow, const ShellServices& shellServices)
+Zr4ContentComponent::Zr4ContentComponent (ShellPort* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
 {

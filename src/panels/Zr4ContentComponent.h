@@ -14,7 +14,7 @@ class BrowserChooserDlg;
 class ControlUnitContent;
 class EffectEditorContent;
 class GridUnitContent;
-class MainAppWindow;
+class ShellPort;
 class ModifierDlgContent;
 class PausedCommContent;
 class PreferencesDialogContent;
@@ -54,7 +54,7 @@ public:
         int popTimeMs = 2000;
     };
 
-    Zr4ContentComponent (MainAppWindow* window, const ShellServices& services);
+    Zr4ContentComponent (ShellPort* window, const ShellServices& services);
     ~Zr4ContentComponent() override;
 
     //==============================================================================
@@ -106,7 +106,7 @@ private:
     void createPanels();
     void wireListeners();
 
-    MainAppWindow* window;
+    ShellPort* window;
     ShellServices services;
 
     juce::Rectangle<int> progressBarDesign;

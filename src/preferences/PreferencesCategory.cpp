@@ -8,7 +8,7 @@
 
 namespace zr4
 {
-PreferencesCategory::PreferencesCategory (MainAppWindow* mainWindow, const ShellServices& shellServices,
+PreferencesCategory::PreferencesCategory (ShellPort* mainWindow, const ShellServices& shellServices,
                                           const juce::String& name, PreferencesDialogContent* owner,
                                           const juce::Rectangle<int>& area)
     : window (mainWindow)

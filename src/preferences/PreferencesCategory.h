@@ -11,7 +11,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class PreferencesDialogContent;
 class QAVDrawableButton;
 class QAVLabelComponent;
@@ -32,7 +32,7 @@ class PreferencesCategory : public juce::Component, public QAVResizableComponent
 {
 public:
     /** Services may be null: what needs a missing one is skipped. */
-    PreferencesCategory (MainAppWindow* window, const ShellServices& services, const juce::String& categoryName,
+    PreferencesCategory (ShellPort* window, const ShellServices& services, const juce::String& categoryName,
                          PreferencesDialogContent* dialog, const juce::Rectangle<int>& area);
     ~PreferencesCategory() override;
 
@@ -69,7 +69,7 @@ protected:
     static void showText (juce::Label* label, const juce::String& newText);
     static void showText (QAVDrawableButton* button, const juce::String& newText);
 
-    MainAppWindow* const window;
+    ShellPort* const window;
     const ShellServices services;
     PreferencesDialogContent* const dialog;
 

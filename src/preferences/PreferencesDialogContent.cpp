@@ -1,6 +1,6 @@
 #include "preferences/PreferencesDialogContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -34,7 +34,7 @@ const char* const categoryColourAttributes[] = { "categoryNormalTextColor",    "
                                                  "categoryMouseOverTextColor", "categoryMouseOverBgColor" };
 } // namespace
 
-PreferencesDialogContent::PreferencesDialogContent (MainAppWindow* mainWindow, const ShellServices& shellServices)
+PreferencesDialogContent::PreferencesDialogContent (ShellPort* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
 {

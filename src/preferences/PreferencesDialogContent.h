@@ -10,7 +10,7 @@
 
 namespace zr4
 {
-class MainAppWindow;
+class ShellPort;
 class PreferencesCategory;
 class PrefsCacheContent;
 class PrefsGeneralContent;
@@ -47,7 +47,7 @@ class PreferencesDialogContent final : public juce::Component,
 {
 public:
     /** Reads the skin, creates the pages and selects the first category. Services may be null. */
-    PreferencesDialogContent (MainAppWindow* window, const ShellServices& services);
+    PreferencesDialogContent (ShellPort* window, const ShellServices& services);
     ~PreferencesDialogContent() override;
 
     //==============================================================================
@@ -113,7 +113,7 @@ private:
     void addCategory (std::unique_ptr<PreferencesCategory> page);
     void handleCompletionCode (int code);
 
-    MainAppWindow* const window;
+    ShellPort* const window;
     const ShellServices services;
 
     juce::CriticalSection resultLock;

@@ -9,7 +9,7 @@
 
 namespace zr4
 {
-PrefsCacheContent::PrefsCacheContent (MainAppWindow* mainWindow, const ShellServices& shellServices,
+PrefsCacheContent::PrefsCacheContent (ShellPort* mainWindow, const ShellServices& shellServices,
                                       const juce::String& name, PreferencesDialogContent* owner,
                                       const juce::Rectangle<int>& area, const juce::XmlElement& section)
     : PreferencesCategory (mainWindow, shellServices, name, owner, area)

@@ -29,7 +29,7 @@ public:
         int popTimeMs = 2000;
     };
 
-    PrefsCacheContent (MainAppWindow* window, const ShellServices& services, const juce::String& categoryName,
+    PrefsCacheContent (ShellPort* window, const ShellServices& services, const juce::String& categoryName,
                        PreferencesDialogContent* dialog, const juce::Rectangle<int>& area,
                        const juce::XmlElement& section);
     ~PrefsCacheContent() override;

@@ -1,6 +1,6 @@
 #include "preferences/PrefsGeneralContent.h"
 
-#include "app/MainAppWindow.h"
+#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/CodeNameEntry.h"
 #include "link/Z5MidiProcessing.h"
@@ -34,7 +34,7 @@ juce::String PrefsGeneralContent::mouseWheelModeText (int code)
     return nameForCode (mouseWheelModes, code);
 }
 
-PrefsGeneralContent::PrefsGeneralContent (MainAppWindow* mainWindow, const ShellServices& shellServices,
+PrefsGeneralContent::PrefsGeneralContent (ShellPort* mainWindow, const ShellServices& shellServices,
                                           const juce::String& name, PreferencesDialogContent* owner,
                                           const juce::Rectangle<int>& area, const juce::XmlElement& section)
     : PreferencesCategory (mainWindow, shellServices, name, owner, area)

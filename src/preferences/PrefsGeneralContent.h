@@ -22,7 +22,7 @@ public:
     static juce::String knobModeText (int code);
     static juce::String mouseWheelModeText (int code);
 
-    PrefsGeneralContent (MainAppWindow* window, const ShellServices& services, const juce::String& categoryName,
+    PrefsGeneralContent (ShellPort* window, const ShellServices& services, const juce::String& categoryName,
                          PreferencesDialogContent* dialog, const juce::Rectangle<int>& area,
                          const juce::XmlElement& section);
     ~PrefsGeneralContent() override;

@@ -1,24 +1,24 @@
 #include "preferences/PrefsPromptsContent.h"
 
-#include "app/Zr4EditApplication.h"
 #include "engine/PresetManager.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/SkinWidgetFactories.h"
 
 namespace zr4
 {
-PrefsPromptsContent::PrefsPromptsContent (MainAppWindow* mainWindow, const ShellServices& shellServices,
+PrefsPromptsContent::PrefsPromptsContent (ShellPort* mainWindow, const ShellServices& shellServices,
                                           const juce::String& name, PreferencesDialogContent* owner,
                                           const juce::Rectangle<int>& area, const juce::XmlElement& section)
     : PreferencesCategory (mainWindow, shellServices, name, owner, area)
 {
-    switchTooltips = [] (bool on)
+    switchTooltips = [this] (bool on)
     {
-        if (auto* app = Zr4EditApplication::getApp())
-            app->setTooltipsEnabled (on);
+        if (window != nullptr)
+            window->setTooltipsEnabled (on);
     };
 
     boxes.push_back ({ "checkPromptQLLoad", PREFS_CHECK_MANAGER_LOAD,

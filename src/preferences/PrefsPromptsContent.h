@@ -20,7 +20,7 @@ class QAVCheckBox;
 class PrefsPromptsContent final : public PreferencesCategory, public juce::Button::Listener, public juce::ChangeListener
 {
 public:
-    PrefsPromptsContent (MainAppWindow* window, const ShellServices& services, const juce::String& categoryName,
+    PrefsPromptsContent (ShellPort* window, const ShellServices& services, const juce::String& categoryName,
                          PreferencesDialogContent* dialog, const juce::Rectangle<int>& area,
                          const juce::XmlElement& section);
     ~PrefsPromptsContent() override;

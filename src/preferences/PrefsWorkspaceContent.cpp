@@ -18,7 +18,7 @@ juce::String& folderSetting (Zr4GlobalConfiguration& settings, int folder)
 }
 } // namespace
 
-PrefsWorkspaceContent::PrefsWorkspaceContent (MainAppWindow* mainWindow, const ShellServices& shellServices,
+PrefsWorkspaceContent::PrefsWorkspaceContent (ShellPort* mainWindow, const ShellServices& shellServices,
                                               const juce::String& name, PreferencesDialogContent* owner,
                                               const juce::Rectangle<int>& area, const juce::XmlElement& section)
     : PreferencesCategory (mainWindow, shellServices, name, owner, area)

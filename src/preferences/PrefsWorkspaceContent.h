@@ -18,7 +18,7 @@ namespace zr4
 class PrefsWorkspaceContent final : public PreferencesCategory, public juce::Button::Listener
 {
 public:
-    PrefsWorkspaceContent (MainAppWindow* window, const ShellServices& services, const juce::String& categoryName,
+    PrefsWorkspaceContent (ShellPort* window, const ShellServices& services, const juce::String& categoryName,
                            PreferencesDialogContent* dialog, const juce::Rectangle<int>& area,
                            const juce::XmlElement& section);
     ~PrefsWorkspaceContent() override;

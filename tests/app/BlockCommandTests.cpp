@@ -4,7 +4,7 @@
 
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "app/Zr4MenuBarModel.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "model/LanguageTexts.h"

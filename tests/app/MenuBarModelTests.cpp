@@ -1,12 +1,12 @@
 #include "app/BlockMenus.h"
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "preferences/PreferencesDialogContent.h"
-#include "app/Zr4MenuBarModel.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridPanelTestSupport.h"
 #include "panels/GridUnitContent.h"
+#include "panels/Zr4MenuBarModel.h"
+#include "preferences/PreferencesDialogContent.h"
 #include "widgets/ApplicationServices.h"
 
 #include <functional>

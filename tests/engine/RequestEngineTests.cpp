@@ -1,4 +1,5 @@
 #include "engine/EngineTestSupport.h"
+#include "engine/HoldingPromptService.h"
 #include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
 
@@ -763,48 +764,6 @@ TEST_F (EngineTest, DisconnectFlushesWhatIsIdleThenDisconnects)
 }
 
 //==============================================================================
-/** Keeps an asynchronous alert open until the test closes it. */
-class HoldingPromptService final : public PromptService
-{
-public:
-    void showMessage (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::String&) override
-    {
-    }
-
-    void showMessageAsync (juce::MessageBoxIconType, const juce::String& title, const juce::String&,
-                           const juce::String&, std::function<void()> onClosed) override
-    {
-        titles.add (title);
-        pending = std::move (onClosed);
-    }
-
-    int askButtons (juce::MessageBoxIconType, const juce::String&, const juce::String&,
-                    const juce::StringArray&) override
-    {
-        return -1;
-    }
-
-    void askButtonsAsync (juce::MessageBoxIconType, const juce::String&, const juce::String&, const juce::StringArray&,
-                          std::function<void (int)>) override
-    {
-    }
-
-    juce::File chooseFile (const FileRequest&) override { return {}; }
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
-    void showMenuAsync (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>) override {}
-
-    void close()
-    {
-        auto callback = std::move (pending);
-        pending = nullptr;
-        if (callback)
-            callback();
-    }
-
-    juce::StringArray titles;
-    std::function<void()> pending;
-};
-
 TEST_F (EngineTest, NoRequestIsSteppedWhileTheFailureAlertIsUp)
 {
     HoldingPromptService holding;

@@ -10,7 +10,7 @@ namespace zr4
 //==============================================================================
 /**
     What one menu of the menu bar shows that can change while the program runs, taken at one moment
-    (Zr4CommandTarget::getMenuInputs). Two equal values build equal menus, so the menu bar skips a rebuild
+    (CommandPort::getMenuInputs). Two equal values build equal menus, so the menu bar skips a rebuild
     that would change nothing.
 
     states holds one entry per command of the menu, in the order asked: bit 0 enabled, bit 1 ticked. The rest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuInputs.h"
+#include "panels/MenuInputs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,7 +10,7 @@
 namespace zr4
 {
 class ApplicationServices;
-class Zr4CommandTarget;
+class CommandPort;
 
 //==============================================================================
 /**
@@ -34,9 +34,9 @@ public:
     static constexpr int numMenus = 5;
     static constexpr int blockMenuIndex = 1;
 
-    /** target: whose insert commands the Block menu's items invoke; null takes the program's command target.
+    /** target: whose insert commands the Block menu's items invoke; null takes the running application's.
         commands: the manager whose command items the menus hold; null takes the running application's. */
-    explicit Zr4MenuBarModel (Zr4CommandTarget* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
+    explicit Zr4MenuBarModel (CommandPort* target = nullptr, juce::ApplicationCommandManager* commands = nullptr);
     ~Zr4MenuBarModel() override;
 
     void buildAllMenus();
@@ -79,7 +79,7 @@ private:
     Source currentSource (int index) const;
     void build (int index, Source source);
 
-    Zr4CommandTarget* commandTarget;
+    CommandPort* commandTarget;
     juce::ApplicationCommandManager* commands;
     std::array<std::unique_ptr<juce::PopupMenu>, numMenus> menus;
     std::array<juce::Array<int>, numMenus> menuCommands; // the commands each menu holds, the Block menu's items too

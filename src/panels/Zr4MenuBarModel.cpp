@@ -1,6 +1,6 @@
-#include "app/Zr4MenuBarModel.h"
+#include "panels/Zr4MenuBarModel.h"
 
-#include "app/Zr4CommandTarget.h"
+#include "panels/ShellPort.h"
 #include "widgets/ApplicationServices.h"
 #include "widgets/CommandIds.h"
 #include "widgets/CommandTables.h"
@@ -16,8 +16,8 @@ const int menuLists[Zr4MenuBarModel::numMenus] = { presetCommandList, blockComma
                                                    settingsCommandList, helpCommandList };
 } // namespace
 
-Zr4MenuBarModel::Zr4MenuBarModel (Zr4CommandTarget* target, juce::ApplicationCommandManager* commandManager)
-    : commandTarget (target != nullptr ? target : Zr4CommandTarget::getInstanceWithoutCreating())
+Zr4MenuBarModel::Zr4MenuBarModel (CommandPort* target, juce::ApplicationCommandManager* commandManager)
+    : commandTarget (target)
     , commands (commandManager)
 {
     for (int i = 0; i < numMenus; ++i)
@@ -129,17 +129,28 @@ void Zr4MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
     // Command items are carried out by the command manager itself; only the Block menu's insert and library
     // items, whose ids carry their block or entry, come back here to be done.
-    if (topLevelMenuIndex != blockMenuIndex || commandTarget == nullptr)
+    if (topLevelMenuIndex != blockMenuIndex)
+        return;
+
+    // Without a target of its own the menu asks the running application, which hands the insert to its target.
+    auto* application = commandTarget == nullptr ? ApplicationServices::find() : nullptr;
+    if (commandTarget == nullptr && application == nullptr)
         return;
 
     const int argument = (int) ((juce::uint32) menuItemID >> 16);
     switch (menuItemID & 0xffff)
     {
     case CommandIds::insertBlock:
-        commandTarget->invokeInsertBlock ((std::uint16_t) argument);
+        if (commandTarget != nullptr)
+            commandTarget->invokeInsertBlock ((std::uint16_t) argument);
+        else
+            application->invokeInsertBlock ((std::uint16_t) argument);
         break;
     case CommandIds::insertLibraryBlock:
-        commandTarget->invokeLibraryInsert (argument);
+        if (commandTarget != nullptr)
+            commandTarget->invokeLibraryInsert (argument);
+        else
+            application->invokeLibraryInsert ((std::uint16_t) argument);
         break;
     default:
         break;
