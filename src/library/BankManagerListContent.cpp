@@ -1,6 +1,5 @@
 #include "library/BankManagerListContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserListComponent.h"
@@ -12,6 +11,7 @@
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandIds.h"
