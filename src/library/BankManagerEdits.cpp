@@ -1,4 +1,4 @@
-// The preset manager's edit operations and the query run that fetches the data they move.
+// The preset manager's edit operations, the query run that fetches the data they move, and Save.
 
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
@@ -58,6 +58,7 @@ void BankManagerListContent::clearSelected()
 
 void BankManagerListContent::copySelection (bool copy)
 {
+    auto& operation = fetchRun.getOperation();
     if (! canEdit())
         return;
 
@@ -70,6 +71,7 @@ void BankManagerListContent::copySelection (bool copy)
 
 void BankManagerListContent::copySourcesToClipboard (bool copy)
 {
+    auto& operation = fetchRun.getOperation();
     clearChangeCopies (clipboard);
     for (auto slot : operation.sources)
     {
@@ -136,6 +138,7 @@ void BankManagerListContent::pasteClipboard()
 //==============================================================================
 void BankManagerListContent::handleCellDrop (int listEvent)
 {
+    auto& operation = fetchRun.getOperation();
     operation.clear();
     if (! canEdit())
         return;
@@ -181,6 +184,7 @@ void BankManagerListContent::handleCellDrop (int listEvent)
 
 void BankManagerListContent::applyCopyOrMoveDrop (bool copy)
 {
+    auto& operation = fetchRun.getOperation();
     // Every copy is taken before a target changes, so a move onto an overlapping range keeps every preset.
     clearChangeCopies (scratch);
     for (auto slot : operation.sources)
@@ -213,6 +217,7 @@ void BankManagerListContent::applyCopyOrMoveDrop (bool copy)
 
 void BankManagerListContent::applySwapDrop()
 {
+    auto& operation = fetchRun.getOperation();
     for (int i = 0; i < operation.sources.size(); ++i)
     {
         const int a = operation.sources[i], b = operation.target + i;
@@ -248,6 +253,7 @@ bool BankManagerListContent::renameSelected()
 
 void BankManagerListContent::commitRename()
 {
+    auto& operation = fetchRun.getOperation();
     if (list->getNumSelected() != 1)
         return;
 
@@ -327,8 +333,39 @@ void BankManagerListContent::loadSelectedPreset()
 }
 
 //==============================================================================
+void BankManagerListContent::confirmSave()
+{
+    if (! canEdit())
+        return;
+
+    if (changes.findNextChanged (0) < 0)
+    {
+        showWarning (PROMPT_MANAGER_NOTHING_TO_SAVE);
+        return;
+    }
+
+    if (! askOkCancel (PROMPT_MANAGER_SAVE))
+        return;
+
+    syncNamesFromCells();
+    saveRun.saveNextChange (true);
+}
+
+void BankManagerListContent::syncNamesFromCells()
+{
+    for (int slot = 0; slot < slotNames.size(); ++slot)
+        if (auto* cell = getCellForSlot (slot))
+        {
+            juce::String number, name;
+            cell->getTexts (number, name);
+            slotNames.set (slot, name.trim());
+        }
+}
+
+//==============================================================================
 void BankManagerListContent::pasteToTargets()
 {
+    auto& operation = fetchRun.getOperation();
     if (! operation.active)
         return;
 
@@ -368,84 +405,13 @@ void BankManagerListContent::pasteToTargets()
         if (! askOkCancel (PROMPT_MANAGER_WARN_WAIT_TIME))
             return;
 
-    // A slot is fetched once however often the operation names it; a resumed run keeps the slots it still needs.
-    auto needsData = [this] (int slot)
-    {
-        const auto* entry = changes.get (slot);
-        return entry != nullptr && (entry->flags & PendingChange::writeEmpty) == 0 && entry->data.isEmpty();
-    };
-
-    for (auto slot : operation.sources)
-        if (needsData (slot))
-            operation.queryList.addIfNotAlreadyThere (slot);
-
-    if (operation.target >= 0)
-        for (int i = 0; i < n; ++i)
-            if (needsData (operation.target + i))
-                operation.queryList.addIfNotAlreadyThere (operation.target + i);
-
-    if (operation.queryList.isEmpty())
-    {
-        continuePendingOperation();
-        return;
-    }
-
-    outputs.mute();
-    if (operation.kind == PendingOperation::exportSlots)
-        setBlockFlags (true);
-
-    queryRunState = running;
-    startNextFetch();
+    fetchRun.start();
 }
 
-void BankManagerListContent::startNextFetch()
+//==============================================================================
+void BankManagerListContent::applyPendingOperation()
 {
-    auto* pm = services.presets;
-    if (pm == nullptr || fetchingSlot >= 0 || operation.queryList.isEmpty())
-        return;
-
-    // Another caller's fetch: ours starts once its done code has passed.
-    if (pm->getMachine (NamedRequest::getPresetData).running != 0)
-        return;
-
-    const int slot = operation.queryList.getFirst();
-    if (pm->exportPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128), 1))
-        fetchingSlot = slot;
-}
-
-void BankManagerListContent::takeFetchedPreset()
-{
-    auto* pm = services.presets;
-    if (pm == nullptr || fetchingSlot < 0)
-        return;
-
-    // Filed under the slot this request named, whatever else happened meanwhile.
-    const auto& m = pm->getMachine (NamedRequest::getPresetData);
-    if (m.bank != fetchingSlot / 128 || m.program != fetchingSlot % 128)
-        return;
-
-    if (auto* entry = changes.get (fetchingSlot))
-        entry->data = pm->getLastPresetDump();
-
-    operation.queryList.removeFirstMatchingValue (fetchingSlot);
-    fetchingSlot = -1;
-}
-
-void BankManagerListContent::continuePendingOperation()
-{
-    if (! operation.active)
-        return;
-
-    if (! operation.queryList.isEmpty())
-    {
-        if (queryRunState == running)
-            startNextFetch();
-        return;
-    }
-
-    queryRunState = idle;
-    outputs.unmute();
-
+    auto& operation = fetchRun.getOperation();
     switch (operation.kind)
     {
     case PendingOperation::copy:
@@ -464,28 +430,11 @@ void BankManagerListContent::continuePendingOperation()
         applySwapDrop();
         break;
     case PendingOperation::exportSlots:
-        setBlockFlags (false);
         exportSources();
         break;
     default:
         operation.active = false;
         break;
     }
-}
-
-void BankManagerListContent::pauseQueryRun()
-{
-    queryRunState = halted;
-    outputs.unmute();
-}
-
-void BankManagerListContent::resolveQueryRunPrompt (bool ok)
-{
-    if (queryRunState != halted)
-        return;
-
-    queryRunState = idle;
-    if (! ok)
-        pasteToTargets();
 }
 } // namespace zr4

@@ -5,12 +5,11 @@
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetFileImport.h"
+#include "library/PresetSlotImport.h"
 #include "link/CodeNameEntry.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
-#include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
-#include "link/SysExFileKind.h"
 #include "model/LanguageTexts.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
@@ -41,65 +40,23 @@ void BankManagerListContent::showImportMessage (const juce::String& message)
 
 bool BankManagerListContent::checkImportData (const juce::MemoryBlock& blob, bool several)
 {
-    const auto kind = classifySysExFile (blob);
-    const auto fileModel = presetFileModel (blob);
-    const auto unitModel = connectedUnitModel (services.presets);
-    bool needsConversion = false;
-    const bool compatible = isFileModelCompatible (unitModel, fileModel, needsConversion);
-
-    if (kind == sysExFilePreset && compatible)
-    {
-        // Counting its start and end messages does not make a preset: it must decode whole (checksums, word
-        // count) and convert, or it never becomes a pending change.
-        juce::MemoryBlock prepared;
-        if (preparePresetDump (blob, fileModel, unitModel, prepared))
-            return true;
-
-        showImportMessage (getText (several ? PROMPT_MULTI_FILE_IMPORT_NOT_PRESET : PROMPT_FILE_IMPORT_WARN_INVALID));
-        return false;
-    }
-
-    int textId = PROMPT_MANAGER_WARN_IMPORT;
-    if (kind == sysExFileSystem)
-        textId = PROMPT_FILE_IMPORT_WARN_SYSTEM_BANK;
-    else if (several)
-        textId = PROMPT_MULTI_FILE_IMPORT_NOT_PRESET;
-    else if (kind == sysExFileCab)
-        textId = PROMPT_FILE_IMPORT_WARN_CAB_IR;
-    else if (kind == sysExFilePreset)
-        textId = PROMPT_FILE_IMPORT_WARN_WRONG_MODEL;
+    int textId = 0;
+    if (checkPresetImport (blob, connectedUnitModel (services.presets), several, textId))
+        return true;
 
     auto message = getText (textId);
     if (textId == PROMPT_FILE_IMPORT_WARN_WRONG_MODEL)
-        message = message.replace ("<QAVMODEL>", nameForCode (modelNames, (int) fileModel));
+        message = message.replace ("<QAVMODEL>", nameForCode (modelNames, (int) presetFileModel (blob)));
 
     showImportMessage (message);
     return false;
 }
 
-bool BankManagerListContent::convertPresetData (const juce::MemoryBlock& blob, juce::MemoryBlock& converted)
-{
-    if (classifySysExFile (blob) != sysExFilePreset)
-        return false;
-
-    const auto fileModel = presetFileModel (blob);
-    const auto unitModel = connectedUnitModel (services.presets);
-    bool needsConversion = false;
-    if (! isFileModelCompatible (unitModel, fileModel, needsConversion) || ! needsConversion)
-        return false;
-
-    return preparePresetDump (blob, fileModel, unitModel, converted);
-}
-
 bool BankManagerListContent::applyImportData (const juce::MemoryBlock& blob, int slot)
 {
     juce::MemoryBlock data;
-    if (! convertPresetData (blob, data))
-        data = blob;
-
-    // Only a preset the unit can take becomes a pending change, whatever its source.
-    PresetDump preset;
-    if (! preset.parse (data, connectedUnitModel (services.presets)))
+    juce::String name;
+    if (! preparePresetForSlot (blob, connectedUnitModel (services.presets), data, name))
         return false;
 
     auto* cell = getCellForSlot (slot);
@@ -107,8 +64,6 @@ bool BankManagerListContent::applyImportData (const juce::MemoryBlock& blob, int
     if (cell == nullptr || entry == nullptr)
         return false;
 
-    juce::String name;
-    preset.getName (name);
     entry->reset();
     entry->name = name;
     entry->data = data;
@@ -250,6 +205,7 @@ void BankManagerListContent::auditionBrowserEntry()
 //==============================================================================
 void BankManagerListContent::exportSelected()
 {
+    auto& operation = fetchRun.getOperation();
     if (! canEdit())
         return;
 
@@ -273,6 +229,7 @@ void BankManagerListContent::exportSelected()
 
 void BankManagerListContent::exportSources()
 {
+    auto& operation = fetchRun.getOperation();
     if (! operation.active || operation.kind != PendingOperation::exportSlots)
         return;
 
@@ -318,6 +275,7 @@ void BankManagerListContent::exportSources()
 
 void BankManagerListContent::writeExport (const juce::File& chosen, const juce::String& startFolder)
 {
+    auto& operation = fetchRun.getOperation();
     // Closing the manager meanwhile dropped the operation: nothing is written.
     if (! operation.active || operation.kind != PendingOperation::exportSlots)
         return;

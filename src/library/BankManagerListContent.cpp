@@ -1,6 +1,5 @@
 #include "library/BankManagerListContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserListComponent.h"
@@ -12,6 +11,7 @@
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandIds.h"
@@ -114,6 +114,20 @@ BankManagerListContent::BankManagerListContent (ShellPort* mainWindow, const She
     : window (mainWindow)
     , services (shellServices)
     , outputs (shellServices.presets)
+    , saveRun (shellServices.presets, changes, outputs,
+               { [this] (bool blocked) { setBlockFlags (blocked); },
+                 [this] { lastOwnPresetAction = MillisecondClock::now(); },
+                 [this] (int slot)
+                 {
+                     setSlotLook (slot, writtenLook);
+                     refreshNamesOnClose = true;
+                 },
+                 [this] (int slot)
+                 { setStatusText (true, "Save stopped at " + labelOfSlot (slot) + "; red slots were not written."); } })
+    , fetchRun (shellServices.presets, changes, outputs,
+                { [this] (bool blocked) { setBlockFlags (blocked); }, [this] { applyPendingOperation(); },
+                  [this] (int slot)
+                  { setStatusText (true, "Reading stopped at " + labelOfSlot (slot) + "; nothing was changed."); } })
     , menuModel (shellServices.commands)
 {
     setName ("Preset manager");
@@ -287,7 +301,7 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
     if (isVisible())
         return;
 
-    buildEmptyPreset();
+    saveRun.buildEmptyPreset();
     menuModel.rebuildMenu (0);
 
     slotNames.clearQuick();
@@ -332,9 +346,8 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
 
     refreshNamesOnClose = false;
     reloadPresetOnClose = false;
-    saveIndex = 0;
     resetRuns();
-    operation.clear();
+    fetchRun.getOperation().clear();
     setStatusText (false, {});
 
     if (services.settings == nullptr || services.settings->promptManagerLoad)
@@ -354,10 +367,8 @@ void BankManagerListContent::openManager (const juce::Array<ScrollableListItem>&
 
 void BankManagerListContent::resetRuns()
 {
-    saveRunState = idle;
-    queryRunState = idle;
-    savingSlot = -1;
-    fetchingSlot = -1;
+    saveRun.reset();
+    fetchRun.reset();
 }
 
 void BankManagerListContent::showPresetControls()
@@ -412,30 +423,26 @@ void BankManagerListContent::closeManager()
 
     if (services.texts != nullptr)
     {
-        if (linkWasUp && queryRunState == running)
+        if (linkWasUp && fetchRun.getState() == PresetFetchRun::running)
         {
-            pauseQueryRun();
+            fetchRun.pause();
             const bool ok = askOkCancel (PROMPT_MANAGER_STOP_QUERY_OPERATION);
-            if (queryRunState == halted)
-            {
-                if (! ok)
-                {
-                    resolveQueryRunPrompt (false);
-                    return;
-                }
 
-                queryRunState = idle;
-            }
-            else if (! ok)
+            // Cancel while still halted resumes the query; a run that ended meanwhile has nothing to resume.
+            if (fetchRun.resolvePrompt (ok))
             {
+                pasteToTargets();
                 return;
             }
+
+            if (! ok)
+                return;
         }
-        else if (linkWasUp && saveRunState == running)
+        else if (linkWasUp && saveRun.getState() == PresetSaveRun::running)
         {
-            pauseSaveRun();
+            saveRun.pause();
             const bool ok = askOkCancel (PROMPT_MANAGER_STOP_SAVE_OPERATION);
-            resolveSaveRunPrompt (ok);
+            saveRun.resolvePrompt (ok);
             if (! ok)
                 return;
         }
@@ -465,7 +472,7 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
     if (searchField != nullptr)
         searchField->setText ({});
     applySearch ({});
-    operation.clear();
+    fetchRun.getOperation().clear();
     resetRuns();
 
     if (auto* content = findContent(); content != nullptr && progressBarMoved)
@@ -527,10 +534,10 @@ void BankManagerListContent::checkStepTimeout()
         return;
 
     promptOpen = true;
-    if (queryRunState == running)
-        pauseQueryRun();
-    if (saveRunState == running)
-        pauseSaveRun();
+    if (fetchRun.getState() == PresetFetchRun::running)
+        fetchRun.pause();
+    if (saveRun.getState() == PresetSaveRun::running)
+        saveRun.pause();
 
     // Asked from the tick: the answer comes back later, from the message loop.
     juce::Component::SafePointer<BankManagerListContent> self (this);
@@ -545,10 +552,9 @@ void BankManagerListContent::checkStepTimeout()
 
 void BankManagerListContent::resolveUnitChangePrompt (bool ok)
 {
-    if (queryRunState == halted)
-        resolveQueryRunPrompt (ok);
-    if (saveRunState == halted)
-        resolveSaveRunPrompt (ok);
+    if (fetchRun.resolvePrompt (ok))
+        pasteToTargets();
+    saveRun.resolvePrompt (ok);
 
     if (ok && isVisible())
     {
@@ -713,7 +719,6 @@ bool BankManagerListContent::handleCompletionCode (int code)
     if (! isVisible())
         return true;
 
-    auto* pm = services.presets;
     bool focus = true;
 
     switch (code)
@@ -751,19 +756,13 @@ bool BankManagerListContent::handleCompletionCode (int code)
         break;
 
     case completion::getPresetDataDone:
-        takeFetchedPreset();
-        continuePendingOperation();
+        fetchRun.getPresetDataDone();
         setControlsEnabled (controlsMayBeOn());
         updateSelectionStatus();
         break;
 
     case completion::managePresetDone:
-        if (savingSlot >= 0 && pm != nullptr)
-        {
-            const auto& m = pm->getMachine (NamedRequest::managePreset);
-            if (m.bank == savingSlot / 128 && m.program == savingSlot % 128)
-                finishSaveStep();
-        }
+        saveRun.managePresetDone();
         if (expectPasteDone)
         {
             expectPasteDone = false;
@@ -793,32 +792,12 @@ bool BankManagerListContent::handleCompletionCode (int code)
 
 void BankManagerListContent::failRuns()
 {
-    auto* pm = services.presets;
-    if (pm == nullptr)
-        return;
-
-    // failureReported follows the engine's failure alert; the failed request never posts its done code.
-    if (saveRunState != idle && savingSlot >= 0 && pm->getMachine (NamedRequest::managePreset).running == 0)
-    {
-        const auto label = labelOfSlot (savingSlot);
-        saveRunState = idle;
-        savingSlot = -1;
-        outputs.unmute();
-        setBlockFlags (false);
+    // The run whose request failed has stopped and said where; the controls it held come back.
+    if (saveRun.failureReported())
         setControlsEnabled (controlsMayBeOn());
-        setStatusText (true, "Save stopped at " + label + "; red slots were not written.");
-    }
 
-    if (queryRunState != idle && fetchingSlot >= 0 && pm->getMachine (NamedRequest::getPresetData).running == 0)
-    {
-        const auto label = labelOfSlot (fetchingSlot);
-        queryRunState = idle;
-        fetchingSlot = -1;
-        outputs.unmute();
-        setBlockFlags (false);
+    if (fetchRun.failureReported())
         setControlsEnabled (controlsMayBeOn());
-        setStatusText (true, "Reading stopped at " + label + "; nothing was changed.");
-    }
 }
 
 bool BankManagerListContent::handleListEvent (int event)

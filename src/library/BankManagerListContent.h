@@ -2,6 +2,8 @@
 
 #include "library/BankManagerSkin.h"
 #include "library/PendingChangeList.h"
+#include "library/PresetFetchRun.h"
+#include "library/PresetSaveRun.h"
 #include "library/UnitOutputMute.h"
 #include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
@@ -31,9 +33,10 @@ class Zr4ContentComponent;
     cells, one per slot, with the disk browser pane on its left behind a splitter, a menu bar of its own, a
     status line and Save and Close buttons. The user clears, cuts, copies, pastes, drags, renames and reverts
     slots; every change stays pending here (PendingChangeList) until Save writes the changed slots one by one
-    ("Manage Preset", the save run). Edits that move presets first fetch the data of the slots involved from
-    the unit ("Get Preset Data", the query run). While either run writes or fetches, the unit's outputs are
-    muted and the request engine ignores preset changes made on the unit.
+    ("Manage Preset", the save run: PresetSaveRun). Edits that move presets first fetch the data of the slots
+    involved from the unit ("Get Preset Data", the query run: PresetFetchRun). While either run writes or
+    fetches, the unit's outputs are muted (UnitOutputMute) and the request engine ignores preset changes made on
+    the unit. The panel owns the runs and hands them the engine's codes; they report back through callbacks.
 
     What the user must be able to rely on:
     - a fetched preset is filed under the slot its request named, and nothing may be edited, loaded or saved
@@ -60,14 +63,6 @@ class BankManagerListContent final : public juce::Component,
                                      public juce::DragAndDropContainer
 {
 public:
-    /** The run and session states. */
-    enum
-    {
-        idle = 0,
-        running = 1,
-        halted = 2, // a prompt asks whether to stop
-    };
-
     /** How a slot's number is drawn: as the skin says, red with the changed mark, or green once written. */
     enum SlotLook
     {
@@ -138,17 +133,13 @@ public:
     void revertChanges (bool all);
     void loadSelectedPreset();
 
-    /** The query phase of the pending operation: refusals, the wait question, muting, the first fetch. */
+    /** The query phase of the pending operation: refusals and the wait question, then the query run
+        (PresetFetchRun) fetches what it needs. */
     void pasteToTargets();
-
-    /** Applies the pending operation once every slot it needs has its data; otherwise fetches the next. */
-    void continuePendingOperation();
 
     void copySourcesToClipboard (bool copy);
     void applyCopyOrMoveDrop (bool copy);
     void applySwapDrop();
-    void pauseQueryRun();
-    void resolveQueryRunPrompt (bool ok);
 
     //==============================================================================
     // Imports, exports and auditions (BankManagerImports.cpp). Imports become pending changes; nothing is sent
@@ -172,15 +163,12 @@ public:
     void exportSources();
 
     /** True when the blob may be imported (as one of several files when several); shows the refusal
-        otherwise. */
+        otherwise (the decision: checkPresetImport). */
     bool checkImportData (const juce::MemoryBlock& blob, bool several);
 
     /** Makes the blob the slot's pending data, named from the preset; false when the slot has no cell or the
-        blob is not a preset of the unit's model. */
+        blob is not a preset of the unit's model (preparePresetForSlot). */
     bool applyImportData (const juce::MemoryBlock& blob, int slot);
-
-    /** True, with the converted dump, for a preset of the other ZR4 model. */
-    bool convertPresetData (const juce::MemoryBlock& blob, juce::MemoryBlock& converted);
 
     /** The cells' right-click menu; true when the list may take the keyboard focus afterwards. */
     bool showCellMenu();
@@ -188,13 +176,8 @@ public:
     bool isExpectingPasteDone() const noexcept { return expectPasteDone; }
 
     //==============================================================================
-    // The save run.
-    void buildEmptyPreset();
+    // The save run (PresetSaveRun): Save asks, takes the names from the cells, and starts it.
     void confirmSave();
-    bool saveNextChange (bool first);
-    void finishSaveStep();
-    void pauseSaveRun();
-    void resolveSaveRunPrompt (bool ok);
     void syncNamesFromCells();
 
     //==============================================================================
@@ -220,18 +203,16 @@ public:
     QAVDrawableButton* getSmallCloseButton() const noexcept { return smallCloseButton.get(); }
     const BankManagerSkin& getSkin() const noexcept { return skin; }
     const PendingChangeList& getPendingChanges() const noexcept { return changes; }
-    const PendingOperation& getPendingOperation() const noexcept { return operation; }
+    const PendingOperation& getPendingOperation() const noexcept { return fetchRun.getOperation(); }
     const PendingChangeCopies& getClipboard() const noexcept { return clipboard; }
-    const juce::MemoryBlock& getEmptyPreset() const noexcept { return emptyPreset; }
     const juce::StringArray& getSlotNames() const noexcept { return slotNames; }
     const BankManagerSkin::TextLine& getStatusLine() const noexcept { return skin.status; }
     const BankManagerSkin::TextLine& getSearchStatusLine() const noexcept { return skin.searchStatus; }
-    int getSaveRunState() const noexcept { return saveRunState; }
-    int getQueryRunState() const noexcept { return queryRunState; }
-    int getSaveIndex() const noexcept { return saveIndex; }
+    const PresetSaveRun& getSaveRun() const noexcept { return saveRun; }
+    const PresetFetchRun& getFetchRun() const noexcept { return fetchRun; }
     bool areOutputsMuted() const noexcept { return outputs.isMuted(); }
     bool isLinkUp() const noexcept { return linkUp; }
-    bool isRunActive() const noexcept { return saveRunState != idle || queryRunState != idle; }
+    bool isRunActive() const noexcept { return saveRun.isActive() || fetchRun.isActive(); }
     int getSlotLook (int slot) const
     {
         return juce::isPositiveAndBelow (slot, slotLooks.size()) ? slotLooks[slot] : -1;
@@ -286,8 +267,8 @@ private:
     juce::String labelOfSlot (int slot) const;
     void selectedSlots (juce::Array<int>& slots, bool byPosition) const;
 
-    void startNextFetch();
-    void takeFetchedPreset();
+    /** The query run has every slot's data: the operation does what it was set up for. */
+    void applyPendingOperation();
     void failRuns();
     void linkLost();
     void linkRestored();
@@ -307,20 +288,16 @@ private:
     juce::Array<bool> searchMatches;
     int markedSlot = -1; // the unit's current preset, marked in the list
     PendingChangeList changes;
-    int saveIndex = 0;
     bool refreshNamesOnClose = false;
     bool reloadPresetOnClose = false;
-    int saveRunState = idle, queryRunState = idle;
-    int savingSlot = -1;   // the slot whose "Manage Preset" runs
-    int fetchingSlot = -1; // the slot whose "Get Preset Data" runs
-    PendingOperation operation;
     PendingChangeCopies clipboard, scratch;
-    juce::MemoryBlock emptyPreset;
     juce::Rectangle<int> savedProgressBar;
     bool progressBarMoved = false;
     std::uint32_t lastOwnPresetAction = 0;
     bool promptOpen = false;
     UnitOutputMute outputs;
+    PresetSaveRun saveRun;
+    PresetFetchRun fetchRun;
     bool expectPasteDone = false;
     bool linkUp = true;
     bool awaitingInitialization = false;

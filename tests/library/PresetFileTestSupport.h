@@ -22,17 +22,7 @@ class PresetFileTest : public PresetManagerTest
 {
 protected:
     /** The dump the unit sends for a preset of its memory, as a .syx file holds it. */
-    juce::MemoryBlock unitDump (int program)
-    {
-        return unit->read (
-            [program] (const VirtualUnitEngine& e)
-            {
-                juce::MemoryBlock bytes;
-                for (const auto& m : e.presetDump (0, program))
-                    bytes.append (m.getRawData(), (size_t) m.getRawDataSize());
-                return bytes;
-            });
-    }
+    juce::MemoryBlock unitDump (int program) { return unitPresetDump (*unit, program); }
 
     juce::MemoryBlock unitBank (std::initializer_list<int> programs)
     {

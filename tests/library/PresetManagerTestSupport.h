@@ -2,11 +2,11 @@
 
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
+#include "library/UnitMemory.h"
 #include "link/CodeNameEntry.h"
 #include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExRequest.h"
-#include "platform/virtualunit/VirtualPreset.h"
 #include "widgets/QavScrollableListCtrl.h"
 
 #include <map>
@@ -196,21 +196,9 @@ protected:
         return name;
     }
 
-    VirtualPreset::Words storedWords (int slot)
-    {
-        return unit->read ([slot] (const VirtualUnitEngine& e) { return e.getStoredPreset (slot); });
-    }
-
-    juce::String storedName (int slot)
-    {
-        const auto bytes = VirtualPreset::nameOfWords (storedWords (slot));
-        return juce::String (reinterpret_cast<const char*> (bytes.data()), bytes.size()).trim();
-    }
-
-    bool unitMuted()
-    {
-        return unit->read ([] (const VirtualUnitEngine& e) { return e.isMuted(); });
-    }
+    VirtualPreset::Words storedWords (int slot) { return unitStoredWords (*unit, slot); }
+    juce::String storedName (int slot) { return unitStoredName (*unit, slot); }
+    bool unitMuted() { return isUnitMuted (*unit); }
 
     /** The unit's log as "CODE first-field" entries of the given codes, in order. */
     juce::StringArray unitLog (std::initializer_list<int> functionCodes)
