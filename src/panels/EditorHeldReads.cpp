@@ -23,7 +23,14 @@ void EditorHeldReads::checkBlockDefinitions (const FirmwareVersionInfo& unitVers
     if (services.effects != nullptr && services.settings != nullptr)
     {
         auto& effects = *services.effects;
-        effects.readDefinitionsCache (services.settings->effectDefsDir, model);
+        const bool cached = effects.readDefinitionsCache (services.settings->effectDefsDir, model);
+
+        // Without a cache of its own, a unit of the other model with the same firmware numbers would be shown
+        // with the definitions walked from the last one.
+        if (! cached && definitionsModel >= 0 && definitionsModel != model)
+            effects.clearDefinitions();
+
+        definitionsModel = model;
         if (effects.firmwareMajor != unit.major || effects.firmwareMinor != unit.minor)
         {
             effects.firmwareMajor = unit.major;

@@ -42,7 +42,8 @@ public:
     EditorHeldReads (const Services& services, std::function<void (const juce::String& text, int timeMs)> showBubble);
 
     /** "Initialization" ended on a unit of this version: reads the definitions cache for its model (the effect model
-        takes the unit's firmware, dropping definitions of another) and decides which reads are due. They start now
+        takes the unit's firmware, dropping definitions of another firmware, or of another model when the cache has
+        none for this one) and decides which reads are due. They start now
         unless "Load Preset" runs. */
     void checkBlockDefinitions (const FirmwareVersionInfo& unitVersion);
 
@@ -55,7 +56,8 @@ public:
 private:
     Services services;
     std::function<void (const juce::String&, int)> showBubble;
-    FirmwareVersionInfo unit; // the unit the held reads are for
+    FirmwareVersionInfo unit;  // the unit the held reads are for
+    int definitionsModel = -1; // the model the effect model's definitions were last checked for; -1 before any
     bool definitionsReadHeld = false, libraryLoadHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorHeldReads)

@@ -114,7 +114,7 @@ TEST_F (EditorHeldReadsTest, TheReadsAreDueForAnotherUnitAndWaitWhileThePresetLo
     }
 }
 
-TEST_F (EditorHeldReadsTest, DefinitionsOrALibraryOfOtherFirmwareAreReadAgain)
+TEST_F (EditorHeldReadsTest, DefinitionsOrALibraryOfAnotherUnitAreReadAgain)
 {
     struct Case
     {
@@ -126,6 +126,7 @@ TEST_F (EditorHeldReadsTest, DefinitionsOrALibraryOfOtherFirmwareAreReadAgain)
         { "the same firmware", unitOf (5, 5, 2), false, false },
         { "another minor version", unitOf (5, 5, 3), true, true },
         { "another major version", unitOf (5, 6, 2), true, true },
+        { "the other model with the same firmware and no cache of its own", unitOf (6, 5, 2), true, true },
     };
 
     for (const auto& c : cases)
@@ -134,6 +135,7 @@ TEST_F (EditorHeldReadsTest, DefinitionsOrALibraryOfOtherFirmwareAreReadAgain)
         effects.clearDefinitions();
         knowDefinitions (5, 2);
         stampLibrary (5, 5, 2);
+        reads.checkBlockDefinitions (unitOf (5, 5, 2)); // the unit they were read from
         for (auto request : { NamedRequest::queryParamDefinitions, NamedRequest::blockLibraryLoad })
             presets.getMachine (request).finish (QavStateMachine::done);
 
