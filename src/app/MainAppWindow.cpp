@@ -1,12 +1,11 @@
 #include "app/MainAppWindow.h"
 
-#include "app/Zr4EditApplication.h"
-
 #include "app/GenericDialogContent.h"
 #include "app/QAVAutoUpdate.h"
 #include "app/UpdateFeed.h"
 #include "app/WindowStateFit.h"
 #include "app/Zr4CommandTarget.h"
+#include "app/Zr4EditApplication.h"
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/VyrChangeWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/Zr4MenuBarModel.h"
 #include "panels/ShellServices.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 

@@ -1,6 +1,5 @@
 #include "panels/GridUnitContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "link/BlockVocabulary.h"
@@ -15,6 +14,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ShellPort.h"
 #include "panels/Zr4ContentComponent.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"

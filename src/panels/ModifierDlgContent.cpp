@@ -1,6 +1,5 @@
 #include "panels/ModifierDlgContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
@@ -14,6 +13,7 @@
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/HighlightFrame.h"

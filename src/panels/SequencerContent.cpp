@@ -1,6 +1,5 @@
 #include "panels/SequencerContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
@@ -9,6 +8,7 @@
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/HighlightFrame.h"

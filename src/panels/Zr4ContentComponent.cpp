@@ -1,6 +1,5 @@
 #include "panels/Zr4ContentComponent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserChooserDlg.h"
@@ -18,6 +17,7 @@
 #include "panels/ModifierDlgContent.h"
 #include "panels/PausedCommContent.h"
 #include "panels/SequencerContent.h"
+#include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
