@@ -1,9 +1,9 @@
 #include "preferences/PreferencesDialogContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "preferences/PreferencesCategory.h"
 #include "preferences/PrefsCacheContent.h"
 #include "preferences/PrefsGeneralContent.h"

@@ -1,11 +1,11 @@
 #include "preferences/PrefsGeneralContent.h"
 
-#include "panels/ShellPort.h"
 #include "engine/PresetManager.h"
 #include "link/CodeNameEntry.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ShellPort.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"

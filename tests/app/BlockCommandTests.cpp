@@ -4,12 +4,12 @@
 
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
-#include "panels/Zr4MenuBarModel.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "model/LanguageTexts.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridPanelTestSupport.h"
+#include "panels/Zr4MenuBarModel.h"
 
 namespace zr4::test
 {
