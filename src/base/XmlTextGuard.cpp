@@ -32,6 +32,25 @@ bool declaresDoctype (const std::uint8_t* bytes, size_t size)
     return false;
 }
 
+bool bytesStartWith (const std::uint8_t* bytes, size_t size, size_t at, const char* text)
+{
+    const auto length = std::strlen (text);
+    return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
+}
+
+bool isXmlSpace (std::uint8_t byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+size_t skipBlanks (const std::uint8_t* bytes, size_t size, size_t i)
+{
+    while (i < size && isXmlSpace (bytes[i]))
+        ++i;
+
+    return i;
+}
+
 bool isHexDigit (std::uint8_t byte)
 {
     return (byte >= '0' && byte <= '9') || (asciiUpper (byte) >= 'A' && asciiUpper (byte) <= 'F');
@@ -45,21 +64,16 @@ bool holdsForeignReference (const std::uint8_t* bytes, size_t size)
 {
     static const char* const entities[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
 
-    const auto startsWith = [&] (size_t at, const char* text)
-    {
-        const auto length = std::strlen (text);
-        return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
-    };
-
     for (size_t i = 0; i < size; ++i)
     {
         if (bytes[i] != '&')
             continue;
 
-        if (std::any_of (std::begin (entities), std::end (entities), [&] (auto* e) { return startsWith (i, e); }))
+        if (std::any_of (std::begin (entities), std::end (entities),
+                         [&] (auto* e) { return bytesStartWith (bytes, size, i, e); }))
             continue;
 
-        if (! startsWith (i, "&#"))
+        if (! bytesStartWith (bytes, size, i, "&#"))
             return true;
 
         size_t j = i + 2;
@@ -82,9 +96,7 @@ size_t firstMarkup (const std::uint8_t* bytes, size_t size)
 {
     size_t i = size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
 
-    while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-
+    i = skipBlanks (bytes, size, i);
     return i < size && bytes[i] == '<' ? i : size;
 }
 
@@ -103,11 +115,6 @@ bool holdsProcessingInstruction (const std::uint8_t* bytes, size_t size, size_t 
     return false;
 }
 
-bool isXmlSpace (std::uint8_t byte)
-{
-    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
-}
-
 // A superset of the characters JUCE takes into a tag or attribute name: every byte of a multi-byte character
 // counts, whether or not JUCE would call the character a letter.
 bool isXmlNameByte (std::uint8_t byte)
@@ -124,11 +131,7 @@ bool isXmlNameByte (std::uint8_t byte)
     levels, never fewer. */
 bool nestsDeeperThan (const std::uint8_t* bytes, size_t size, int limit)
 {
-    const auto startsWith = [&] (size_t at, const char* text)
-    {
-        const auto length = std::strlen (text);
-        return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
-    };
+    const auto startsWith = [&] (size_t at, const char* text) { return bytesStartWith (bytes, size, at, text); };
 
     const auto skipPast = [&] (size_t from, const char* end)
     {
@@ -145,8 +148,7 @@ bool nestsDeeperThan (const std::uint8_t* bytes, size_t size, int limit)
     {
         for (;;)
         {
-            while (i < size && isXmlSpace (bytes[i]))
-                ++i;
+            i = skipBlanks (bytes, size, i);
 
             if (! startsWith (i, "<!--"))
                 return i;
@@ -228,15 +230,12 @@ bool nestsDeeperThan (const std::uint8_t* bytes, size_t size, int limit)
             while (j < size && isXmlNameByte (bytes[j]))
                 ++j;
 
-            while (j < size && isXmlSpace (bytes[j]))
-                ++j;
+            j = skipBlanks (bytes, size, j);
 
             if (j == size || bytes[j] != '=')
                 break;
 
-            ++j;
-            while (j < size && isXmlSpace (bytes[j]))
-                ++j;
+            j = skipBlanks (bytes, size, j + 1);
 
             if (j == size || (bytes[j] != '"' && bytes[j] != '\''))
                 break;
