@@ -35,9 +35,6 @@ TEST_DOUBLES = {"virtualunit", "standins"}
 # objects (tests/app/ShellTestSupport.h).
 TEST_FLOORS = {"platform": "engine", "panels": "app", "library": "app", "preferences": "app"}
 
-# Upward includes still to be cut, each with its reason: "file:line-free path" -> included path.
-KNOWN = {}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".mm")
 
@@ -103,11 +100,8 @@ def check(root):
                         target_floor = folder_floor(target, folders)
                         if target_floor is None or target_floor in may_include:
                             continue
-                        where = "%s/%s" % (top, relative)
-                        if KNOWN.get(where) == target:
-                            continue
-                        faults.append("%s:%d: %s -> %s (floor %s may not include floor %s)"
-                                      % (where, number, target, target_floor, source_floor, target_floor))
+                        faults.append("%s/%s:%d: %s -> %s (floor %s may not include floor %s)"
+                                      % (top, relative, number, target, target_floor, source_floor, target_floor))
     return faults
 
 
