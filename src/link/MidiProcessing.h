@@ -53,8 +53,8 @@ public:
     //==============================================================================
     /** Marks the request queued and appends it to the pending queue; false for null, for a request that
         is already queued, or when the queue cannot grow (the request is then left unqueued). While the
-        output is not open the request is settled at once instead, as one that met a closed output: state 2,
-        never sent, not queued (still true: its owner sees state 2 and treats it as a time-out). */
+        output is not open the request is settled at once instead, as one that met a closed output:
+        unanswered, never sent, not queued (still true: its owner sees unanswered and treats it as a time-out). */
     bool enqueueRequest (SysExRequest* request);
 
     /** Takes over a request whose issuer is going away before the transport has let go of it (the effect
@@ -75,7 +75,7 @@ public:
     bool closePorts();
 
     /** Stops the thread (up to 5000 ms), clears both open flags and settles every request the transport
-        still holds, in flight or queued: state 2 (with whatever replies had arrived; complete ones stay
+        still holds, in flight or queued: unanswered (with whatever replies had arrived; complete ones stay
         complete), no longer queued, so their owners see them end instead of waiting for ever. The ports
         stay as they are. closePorts calls it; so does the main window when the user selects no port.
         Message thread. */

@@ -641,7 +641,7 @@ TEST (MultiReplyParsers, PresetDumpChecksum)
             request.addReply (d);
         buildPatchEndMessage (m, endValue);
         request.addReply (m);
-        ASSERT_EQ (request.getRawState(), 1);
+        ASSERT_EQ (request.getRawState(), SysExRequest::complete);
 
         PresetDumpHeader header;
         std::vector<std::uint16_t> words;

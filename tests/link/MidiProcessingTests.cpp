@@ -58,23 +58,23 @@ TEST_F (TransportPasses, SendsOneRequestAtATimeAndSettlesItWithItsReply)
 
     midi.processIo();
     EXPECT_EQ (devices.sent, (std::vector<Bytes>{ queryVersion }));
-    EXPECT_EQ (first->getState(), 0);
+    EXPECT_EQ (first->getState(), SysExRequest::pending);
 
     devices.deliver (channelReply); // not for the request in flight
     devices.deliver (versionReply);
     midi.processIo();
 
-    EXPECT_EQ (first->getState(), 1);
+    EXPECT_EQ (first->getState(), SysExRequest::complete);
     ASSERT_EQ (first->getNumReplies(), 1);
     juce::MidiMessage reply;
     first->getReply (0, reply);
     EXPECT_EQ (bytesOf (reply), versionReply);
     EXPECT_EQ (devices.sent, (std::vector<Bytes>{ queryVersion, queryChannel })) << "next one in the same pass";
-    EXPECT_EQ (second->getState(), 0);
+    EXPECT_EQ (second->getState(), SysExRequest::pending);
 
     devices.deliver (channelReply);
     midi.processIo();
-    EXPECT_EQ (second->getState(), 1);
+    EXPECT_EQ (second->getState(), SysExRequest::complete);
 }
 
 TEST_F (TransportPasses, MultiMessageReplyCompletesOverSeveralPassesWhileRepliesKeepComing)
@@ -91,14 +91,14 @@ TEST_F (TransportPasses, MultiMessageReplyCompletesOverSeveralPassesWhileReplies
         clock.advance (2500); // the whole exchange outlasts the time-out; no gap reaches it
         devices.deliver (frame (1, { 0x6a, 0, (std::uint8_t) i, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
         midi.processIo();
-        EXPECT_EQ (dump->getState(), 0);
+        EXPECT_EQ (dump->getState(), SysExRequest::pending);
     }
 
     clock.advance (2500);
     devices.deliver (frame (51, {}));
     devices.deliver (frame (1, { 0x6a, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0 })); // surplus
     midi.processIo();
-    EXPECT_EQ (dump->getState(), 1);
+    EXPECT_EQ (dump->getState(), SysExRequest::complete);
     EXPECT_EQ (dump->getNumReplies(), 4);
 }
 
@@ -110,18 +110,18 @@ TEST_F (TransportPasses, TimesOutAfterSilenceOnTheClockAndTheNextRequestFollows)
 
     clock.advance (3000);
     midi.processIo();
-    EXPECT_EQ (first->getState(), 0) << "not yet at 3000 ms";
+    EXPECT_EQ (first->getState(), SysExRequest::pending) << "not yet at 3000 ms";
     EXPECT_EQ (devices.sent.size(), 1u);
 
     clock.advance (1);
     midi.processIo();
-    EXPECT_EQ (first->getState(), 2) << "timed out at 3001 ms";
+    EXPECT_EQ (first->getState(), SysExRequest::unanswered) << "timed out at 3001 ms";
     EXPECT_EQ (devices.sent.size(), 2u) << "the next one is sent in the same pass";
 
     devices.deliver (versionReply); // too late
     midi.processIo();
     EXPECT_EQ (first->getNumReplies(), 0);
-    EXPECT_EQ (second->getState(), 0);
+    EXPECT_EQ (second->getState(), SysExRequest::pending);
 }
 
 TEST_F (TransportPasses, MessageCutShortIsNeverMatched)
@@ -138,7 +138,7 @@ TEST_F (TransportPasses, MessageCutShortIsNeverMatched)
     midi.processIo();
 
     EXPECT_EQ (request->getNumReplies(), 0);
-    EXPECT_EQ (request->getState(), 0);
+    EXPECT_EQ (request->getState(), SysExRequest::pending);
     TunerRecord record;
     EXPECT_FALSE (midi.takeTunerData (record));
 }
@@ -148,10 +148,10 @@ TEST_F (TransportPasses, RequestExpectingNoReplyCompletesOnTheNextPass)
     auto controlChange = enqueue ({ 0xb0, 0x0f, 0x7f }, 0);
     midi.processIo();
     EXPECT_EQ (devices.sent, (std::vector<Bytes>{ { 0xb0, 0x0f, 0x7f } }));
-    EXPECT_EQ (controlChange->getState(), 0);
+    EXPECT_EQ (controlChange->getState(), SysExRequest::pending);
 
     midi.processIo();
-    EXPECT_EQ (controlChange->getState(), 1);
+    EXPECT_EQ (controlChange->getState(), SysExRequest::complete);
 }
 
 TEST_F (TransportPasses, PausedTransportKeepsRequestsQueued)
@@ -161,7 +161,7 @@ TEST_F (TransportPasses, PausedTransportKeepsRequestsQueued)
     midi.processIo();
     midi.processIo();
     EXPECT_TRUE (devices.sent.empty());
-    EXPECT_EQ (request->getState(), 0);
+    EXPECT_EQ (request->getState(), SysExRequest::pending);
 
     midi.setCommunicationPaused (false);
     midi.processIo();
@@ -175,17 +175,18 @@ TEST_F (TransportPasses, PauseStillSettlesTheRequestInFlight)
     midi.setCommunicationPaused (true);
     devices.deliver (versionReply);
     midi.processIo();
-    EXPECT_EQ (request->getState(), 1);
+    EXPECT_EQ (request->getState(), SysExRequest::complete);
 }
 
 TEST_F (TransportPasses, RequestMeetingAClosedOutputEndsUnsent)
 {
     midi.clearOpenFlags();
     auto request = enqueue (queryVersion);
-    EXPECT_EQ (request->getState(), 2) << "settled at once: a stopped transport would never take it";
+    EXPECT_EQ (request->getState(), SysExRequest::unanswered)
+        << "settled at once: a stopped transport would never take it";
     midi.processIo();
 
-    EXPECT_EQ (request->getState(), 2);
+    EXPECT_EQ (request->getState(), SysExRequest::unanswered);
     EXPECT_EQ (request->getSentTime(), 0u);
     EXPECT_TRUE (devices.sent.empty());
 }
@@ -235,7 +236,7 @@ TEST_F (TransportPasses, AdoptedRequestIsFreedWhenTheTransportLetsGoOfIt)
     auto* settled = enqueue (queryVersion);
     midi.clearOpenFlags();
     midi.processIo();
-    ASSERT_EQ (settled->getState(), 2);
+    ASSERT_EQ (settled->getState(), SysExRequest::unanswered);
     requests.back().release();
     midi.adoptRequest (settled); // no longer held: freed at once
     EXPECT_EQ (midi.getNumAdoptedRequests(), 0);
@@ -273,8 +274,8 @@ TEST (MidiProcessing, DestroyedTransportReleasesTheRequestsItHeld)
         midi.processIo();
     }
 
-    EXPECT_EQ (inFlight.getState(), 2) << "settled as not answered, so its issuer may delete it";
-    EXPECT_EQ (waiting.getState(), 2);
+    EXPECT_EQ (inFlight.getState(), SysExRequest::unanswered) << "settled as not answered, so its issuer may delete it";
+    EXPECT_EQ (waiting.getState(), SysExRequest::unanswered);
 }
 
 //==============================================================================
@@ -390,9 +391,9 @@ TEST_F (TransportThread, RequestCompletesWithTheReplyOfADeviceOnTheVirtualPortPa
     open (midi);
 
     ASSERT_TRUE (midi.enqueueRequest (&request));
-    ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return request.getState() != SysExRequest::pending; }));
 
-    EXPECT_EQ (request.getState(), 1);
+    EXPECT_EQ (request.getState(), SysExRequest::complete);
     juce::MidiMessage reply;
     ASSERT_TRUE (request.getReply (0, reply));
     EXPECT_EQ (bytesOf (reply), versionReply);
@@ -413,11 +414,11 @@ TEST_F (TransportThread, SilentDeviceTimesOutOnTheProgramClock)
 
     ASSERT_TRUE (midi.enqueueRequest (&request));
     ASSERT_TRUE (waitUntil ([&] { return responder.received.load() == 1; }));
-    EXPECT_EQ (request.getState(), 0);
+    EXPECT_EQ (request.getState(), SysExRequest::pending);
 
     clock.advance (3001);
-    ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0; }));
-    EXPECT_EQ (request.getState(), 2);
+    ASSERT_TRUE (waitUntil ([&] { return request.getState() != SysExRequest::pending; }));
+    EXPECT_EQ (request.getState(), SysExRequest::unanswered);
 }
 
 TEST_F (TransportThread, StoppingTheTransportSettlesEveryRequestItHolds)
@@ -453,7 +454,7 @@ TEST_F (TransportThread, StoppingTheTransportSettlesEveryRequestItHolds)
         EXPECT_TRUE (midi.enqueueRequest (&afterwards)) << "taken, and settled at once";
         for (auto* request : { &inFlight, &queued, &afterwards })
         {
-            EXPECT_EQ (request->getState(), 2);
+            EXPECT_EQ (request->getState(), SysExRequest::unanswered);
             EXPECT_FALSE (request->isQueued()) << "its owner may delete it";
         }
 
@@ -464,8 +465,8 @@ TEST_F (TransportThread, StoppingTheTransportSettlesEveryRequestItHolds)
         midi.getPortPair().closeOutput();
         open (midi);
         ASSERT_TRUE (midi.enqueueRequest (&again));
-        ASSERT_TRUE (waitUntil ([&] { return again.getState() != 0; }));
-        EXPECT_EQ (again.getState(), 1) << "the transport works again once the ports are back";
+        ASSERT_TRUE (waitUntil ([&] { return again.getState() != SysExRequest::pending; }));
+        EXPECT_EQ (again.getState(), SysExRequest::complete) << "the transport works again once the ports are back";
     }
 }
 

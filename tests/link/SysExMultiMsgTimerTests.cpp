@@ -49,7 +49,7 @@ protected:
     /** Ticks, transport passes and the unit's answers, 100 ms of the clock per round, until the send settles. */
     int run (const std::vector<int>& results, int closeOutputAfter = -1)
     {
-        for (int round = 0; round < 200 && sender.getState() == 1; ++round)
+        for (int round = 0; round < 200 && sender.getState() == SysExMultiMsgTimer::running; ++round)
         {
             sender.timerCallback();
             midi.processIo();
@@ -79,6 +79,8 @@ protected:
     size_t answered = 0;
 };
 
+using Sender = SysExMultiMsgTimer;
+
 struct SendCase
 {
     const char* what;
@@ -92,14 +94,14 @@ struct SendCase
 };
 
 const SendCase sendCases[] = {
-    { "an empty blob", {}, {}, {}, -1, 4, 0, 0 },
-    { "every message acknowledged", dump, {}, { 0, 0, 0, 0 }, -1, 4, 4, 0 },
-    { "the unit rejects the third message", dump, {}, { 0, 0, 9, 0 }, -1, 5, 3, 9 },
-    { "no acknowledgement for the second message", dump, {}, { 0, silent }, -1, 7, 2, 0 },
-    { "trailing bytes that form no message", dump, { 0x01, 0x02, 0x03 }, { 0, 0, 0, 0 }, -1, 4, 4, 0 },
-    { "a last message cut short", dump, { 0xf0, 0x00, 0x3a, 0x52, 0x05, 0x79, 0x01 }, {}, -1, 4, 4, 0 },
-    { "the output closes between two messages", dump, {}, {}, 1, 6, 2, 0 },
-    { "the output closes after the last message", dump, {}, {}, 3, 4, 4, 0 },
+    { "an empty blob", {}, {}, {}, -1, Sender::done, 0, 0 },
+    { "every message acknowledged", dump, {}, { 0, 0, 0, 0 }, -1, Sender::done, 4, 0 },
+    { "the unit rejects the third message", dump, {}, { 0, 0, 9, 0 }, -1, Sender::rejected, 3, 9 },
+    { "no acknowledgement for the second message", dump, {}, { 0, silent }, -1, Sender::timedOut, 2, 0 },
+    { "trailing bytes that form no message", dump, { 0x01, 0x02, 0x03 }, { 0, 0, 0, 0 }, -1, Sender::done, 4, 0 },
+    { "a last message cut short", dump, { 0xf0, 0x00, 0x3a, 0x52, 0x05, 0x79, 0x01 }, {}, -1, Sender::done, 4, 0 },
+    { "the output closes between two messages", dump, {}, {}, 1, Sender::portClosed, 2, 0 },
+    { "the output closes after the last message", dump, {}, {}, 3, Sender::done, 4, 0 },
 };
 
 TEST_F (MultiMessageSend, SendsMessageByMessageAndStopsAtTheFirstFailure)
@@ -123,7 +125,7 @@ TEST_F (MultiMessageSend, SendsMessageByMessageAndStopsAtTheFirstFailure)
 }
 
 // A closed output is a link that is down, not a unit that stays silent: the owner ends its request as
-// link-down (state 6) rather than with a time-out alert (state 7).
+// link-down (portClosed) rather than with a time-out alert (timedOut).
 TEST_F (MultiMessageSend, MessageEndedUnansweredByAClosedOutputEndsTheSendAsClosedOutput)
 {
     struct Case
@@ -162,7 +164,7 @@ TEST_F (MultiMessageSend, MessageEndedUnansweredByAClosedOutputEndsTheSendAsClos
         c.close();
         sender.timerCallback();
 
-        EXPECT_EQ (sender.getState(), 6);
+        EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::portClosed);
         EXPECT_LE (devices.sent.size(), 1u) << "nothing after the message the output closed on";
     }
 }
@@ -177,21 +179,21 @@ TEST_F (MultiMessageSend, StartIsRefusedWhileBusyAndStartsOverAfterAnOutcome)
     EXPECT_FALSE (sender.setBlob (juce::MemoryBlock(), 5)) << "no new blob under a running send";
     EXPECT_EQ (sender.getSentCount(), 1u);
 
-    EXPECT_EQ (run ({ 0, 7 }), 5);
+    EXPECT_EQ (run ({ 0, 7 }), SysExMultiMsgTimer::rejected);
     EXPECT_EQ (sender.getSentCount(), 2u);
 
     devices.sent.clear();
     answered = 0;
     ASSERT_TRUE (sender.start());
     EXPECT_EQ (sender.getDeviceError(), 0);
-    EXPECT_EQ (run ({ 0, 0, 0, 0 }), 4);
+    EXPECT_EQ (run ({ 0, 0, 0, 0 }), SysExMultiMsgTimer::done);
     EXPECT_EQ (devices.sent, dump) << "from the first message again";
 }
 
 TEST (SysExMultiMsgTimer, DoesNothingWithoutATransport)
 {
     SysExMultiMsgTimer sender;
-    EXPECT_EQ (sender.getState(), 0);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::idle);
 
     juce::MemoryBlock blob;
     for (const auto& m : dump)
@@ -200,7 +202,7 @@ TEST (SysExMultiMsgTimer, DoesNothingWithoutATransport)
     ASSERT_TRUE (sender.setBlob (blob, 5));
     ASSERT_TRUE (sender.start());
     sender.timerCallback();
-    EXPECT_EQ (sender.getState(), 1);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running);
     EXPECT_EQ (sender.getSentCount(), 0u);
 }
 } // namespace

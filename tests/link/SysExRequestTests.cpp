@@ -18,7 +18,7 @@ TEST (SysExRequest, FreshRequest)
 {
     SysExRequest request;
     EXPECT_EQ (request.getFunctionCode(), 0) << "F0 F7 has no function code";
-    EXPECT_EQ (request.getState(), 0);
+    EXPECT_EQ (request.getState(), SysExRequest::pending);
     EXPECT_EQ (request.expectedReplies, 1);
     EXPECT_EQ (request.getTimeout(), 3000u);
     EXPECT_EQ (request.requestMessage.getRawDataSize(), 2);
@@ -42,10 +42,10 @@ TEST (SysExRequest, CompletesOnExactCountAndRestartsWindowOnPartialReplies)
     clock.advance (2500);
     EXPECT_FALSE (request.checkTimedOut());
     EXPECT_FALSE (request.addReply (reply (2)));
-    EXPECT_EQ (request.getRawState(), 0);
+    EXPECT_EQ (request.getRawState(), SysExRequest::pending);
 
     EXPECT_TRUE (request.addReply (reply (3)));
-    EXPECT_EQ (request.getRawState(), 1);
+    EXPECT_EQ (request.getRawState(), SysExRequest::complete);
 
     EXPECT_FALSE (request.addReply (reply (4))) << "a reply after completion is dropped";
     EXPECT_EQ (request.getNumReplies(), 3);
@@ -67,11 +67,11 @@ TEST (SysExRequest, TimesOutOnlyAfterSilenceLongerThanTimeout)
     request.markSent();
     clock.advance (3000);
     EXPECT_FALSE (request.checkTimedOut());
-    EXPECT_EQ (request.getRawState(), 0);
+    EXPECT_EQ (request.getRawState(), SysExRequest::pending);
 
     clock.advance (1);
     EXPECT_TRUE (request.checkTimedOut());
-    EXPECT_EQ (request.getRawState(), 2);
+    EXPECT_EQ (request.getRawState(), SysExRequest::unanswered);
 }
 
 TEST (SysExRequest, ReadsPendingWhileQueued)
@@ -79,9 +79,9 @@ TEST (SysExRequest, ReadsPendingWhileQueued)
     SysExRequest request;
     request.setQueued (true);
     request.setState (1);
-    EXPECT_EQ (request.getState(), 0);
+    EXPECT_EQ (request.getState(), SysExRequest::pending);
     request.setQueued (false);
-    EXPECT_EQ (request.getState(), 1);
+    EXPECT_EQ (request.getState(), SysExRequest::complete);
 }
 
 TEST (SysExRequest, FunctionCodeFromRequestMessage)

@@ -430,7 +430,7 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
         ASSERT_NE (request, nullptr);
         settle (session, request);
         ASSERT_EQ (request->ownerFlags, DeviceManager::ownedByCaller | DeviceManager::settled);
-        EXPECT_EQ (request->getState(), 1) << "timed out";
+        EXPECT_EQ (request->getState(), SysExRequest::complete) << "timed out";
         c.check (session, *request);
     }
 }

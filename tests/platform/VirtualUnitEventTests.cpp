@@ -94,8 +94,8 @@ TEST_F (VirtualUnitLink, SecondEditionAnswersOnlyWhenAskedAsItsOwnModel)
     auto& unanswered = enqueue (asZr4);
     ASSERT_TRUE (waitUntil ([&] { return unit->getNumReceived() == 2; }));
     clock.advance (SysExRequest::defaultTimeoutMs + 1);
-    ASSERT_TRUE (waitUntil ([&] { return unanswered.getState() != 0; }));
-    EXPECT_EQ (unanswered.getState(), 2);
+    ASSERT_TRUE (waitUntil ([&] { return unanswered.getState() != SysExRequest::pending; }));
+    EXPECT_EQ (unanswered.getState(), SysExRequest::unanswered);
 
     auto& answered = ask ([] (SysExRequest& r) { return buildQueryVersionMessage (r.requestMessage, 10); });
     FirmwareVersionInfo firmware;
@@ -115,8 +115,8 @@ TEST_F (VirtualUnitLink, AnswersLeaveAfterTheLatencyOnTheProgramClock)
     EXPECT_EQ (request.getNumReplies(), 0);
 
     clock.advance (1);
-    ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0; }));
-    EXPECT_EQ (request.getState(), 1);
+    ASSERT_TRUE (waitUntil ([&] { return request.getState() != SysExRequest::pending; }));
+    EXPECT_EQ (request.getState(), SysExRequest::complete);
 }
 
 //==============================================================================
@@ -325,7 +325,7 @@ TEST_F (VirtualUnitLink, VanishedPortsAreReopenedByTheTransportWhenTheUnitReturn
     ASSERT_TRUE (plugBackIn (clock));
 
     auto& request = ask (emptyRequest (SYSEX_PATCHNUM));
-    EXPECT_EQ (request.getState(), 1);
+    EXPECT_EQ (request.getState(), SysExRequest::complete);
 }
 
 TEST (VirtualUnit, IsCreatedAtStartUpOnlyWhenTheSystemListsNoUnit)

@@ -49,13 +49,13 @@ TEST_F (VirtualUnitLink, SpoiledAnswersLeaveTheRequestToItsTimeOut)
 
         auto& spoiled = enqueue (emptyRequest (SYSEX_CPU_LOAD));
         letTimeOut (*unit, clock, 1);
-        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != 0; }));
-        EXPECT_EQ (spoiled.getState(), 2);
+        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != SysExRequest::pending; }));
+        EXPECT_EQ (spoiled.getState(), SysExRequest::unanswered);
         EXPECT_EQ (spoiled.getNumReplies(), 0);
 
         clock.advance (1000); // a late reply has arrived by now, with nothing to answer
         auto& next = ask (emptyRequest (SYSEX_GET_MIDI_CHANNEL));
-        EXPECT_EQ (next.getState(), 1) << "the fault was used up";
+        EXPECT_EQ (next.getState(), SysExRequest::complete) << "the fault was used up";
     }
 }
 
@@ -68,7 +68,8 @@ TEST_F (VirtualUnitLink, ReplyInPiecesCompletesWhileNoGapReachesTheTimeOut)
         int state;
     };
 
-    for (const auto& c : { Case{ "gaps of 2500 ms", 2500, 1 }, Case{ "a gap of 3500 ms", 3500, 2 } })
+    for (const auto& c : { Case{ "gaps of 2500 ms", 2500, SysExRequest::complete },
+                           Case{ "a gap of 3500 ms", 3500, SysExRequest::unanswered } })
     {
         SCOPED_TRACE (c.what);
         start (quickOptions());
@@ -82,13 +83,13 @@ TEST_F (VirtualUnitLink, ReplyInPiecesCompletesWhileNoGapReachesTheTimeOut)
         ASSERT_TRUE (waitUntil ([&] { return dump.getNumReplies() == 1; }));
 
         // Twenty parameters between MULTIMSG_START and MULTIMSG_END, one per step of the clock.
-        for (int piece = 1; piece < 22 && dump.getState() == 0; ++piece)
+        for (int piece = 1; piece < 22 && dump.getState() == SysExRequest::pending; ++piece)
         {
             clock.advance (juce::jmin (c.gap, SysExRequest::defaultTimeoutMs + 1));
-            waitUntil ([&] { return dump.getNumReplies() > piece || dump.getState() != 0; });
+            waitUntil ([&] { return dump.getNumReplies() > piece || dump.getState() != SysExRequest::pending; });
         }
 
-        ASSERT_TRUE (waitUntil ([&] { return dump.getState() != 0; }));
+        ASSERT_TRUE (waitUntil ([&] { return dump.getState() != SysExRequest::pending; }));
         EXPECT_EQ (dump.getState(), c.state);
     }
 }
@@ -100,7 +101,7 @@ TEST_F (VirtualUnitLink, RefusedMessageIsAnsweredWithItsStatusAndNotCarriedOut)
     unit->addFault (fault);
 
     auto& place = ask ([] (SysExRequest& r) { return buildPlaceEffectMessage (r.requestMessage, 117, 4); });
-    EXPECT_EQ (place.getState(), 1);
+    EXPECT_EQ (place.getState(), SysExRequest::complete);
     EXPECT_TRUE (isStatus (place, SYSEX_PLACE_EFFECT, 13));
     EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getEditBuffer().grid[4].blockId; }), 0);
 }
@@ -112,7 +113,7 @@ TEST_F (VirtualUnitLink, StrayCopyOfAReplyReachesTheMailboxOfUnaskedMessages)
     unit->addFault (fault);
 
     auto& number = ask (emptyRequest (SYSEX_PATCHNUM));
-    EXPECT_EQ (number.getState(), 1);
+    EXPECT_EQ (number.getState(), SysExRequest::complete);
     EXPECT_EQ (number.getNumReplies(), 1);
 
     clock.advance (10);
@@ -132,12 +133,12 @@ TEST_F (VirtualUnitLink, UnitThatIgnoresTheIdentityRequestStillAnswersTheVersion
     {
         auto& identity = enqueue (whoAmI);
         letTimeOut (*unit, clock, attempt);
-        ASSERT_TRUE (waitUntil ([&] { return identity.getState() != 0; }));
-        EXPECT_EQ (identity.getState(), 2);
+        ASSERT_TRUE (waitUntil ([&] { return identity.getState() != SysExRequest::pending; }));
+        EXPECT_EQ (identity.getState(), SysExRequest::unanswered);
     }
 
     auto& version = ask ([] (SysExRequest& r) { return buildQueryVersionMessage (r.requestMessage, 5); });
-    EXPECT_EQ (version.getState(), 1);
+    EXPECT_EQ (version.getState(), SysExRequest::complete);
 }
 
 TEST_F (VirtualUnitLink, FaultForTheNthMessageSpoilsThatOneOnly)
@@ -179,13 +180,16 @@ TEST_F (VirtualUnitLink, FaultWaitsForAnAnswerItCanSpoil)
           [&]
           {
               auto& unanswered = enqueue (sysInfo, 0);
-              ASSERT_TRUE (waitUntil ([&] { return unanswered.getState() != 0 && unit->getNumReceived() == 1; }));
+              ASSERT_TRUE (waitUntil (
+                  [&] { return unanswered.getState() != SysExRequest::pending && unit->getNumReceived() == 1; }));
           },
           SYSEX_CPU_LOAD },
         { "in pieces, over an answer of one message", VirtualUnitFault::forCode (Kind::inPieces, -1),
-          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), 1); }, SYSEX_PARAM_DUMP },
+          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), SysExRequest::complete); },
+          SYSEX_PARAM_DUMP },
         { "a partial reply, over an answer of one message", VirtualUnitFault::forCode (Kind::partialReply, -1),
-          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), 1); }, SYSEX_PARAM_DUMP },
+          [&] { EXPECT_EQ (ask (emptyRequest (SYSEX_CPU_LOAD)).getState(), SysExRequest::complete); },
+          SYSEX_PARAM_DUMP },
     };
 
     for (const auto& c : cases)
@@ -199,9 +203,9 @@ TEST_F (VirtualUnitLink, FaultWaitsForAnAnswerItCanSpoil)
                                                           : enqueue (emptyRequest (c.spoiledCode));
         ASSERT_TRUE (waitUntil ([&] { return unit->getNumReceived() == 2; }));
         waitForQuiet();
-        EXPECT_EQ (spoiled.getState(), 0) << "the fault was kept for this answer";
+        EXPECT_EQ (spoiled.getState(), SysExRequest::pending) << "the fault was kept for this answer";
         clock.advance (SysExRequest::defaultTimeoutMs + 1);
-        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != 0; }));
+        ASSERT_TRUE (waitUntil ([&] { return spoiled.getState() != SysExRequest::pending; }));
     }
 }
 
@@ -236,13 +240,13 @@ TEST_F (VirtualUnitLink, PartialAnswerLosesOneMessageOrEverythingFromIt)
         waitForQuiet();
         EXPECT_EQ (partial.getNumReplies(), c.repliesArriving);
         clock.advance (SysExRequest::defaultTimeoutMs + 1);
-        ASSERT_TRUE (waitUntil ([&] { return partial.getState() != 0; }));
-        EXPECT_EQ (partial.getState(), 2) << "left to its time-out";
+        ASSERT_TRUE (waitUntil ([&] { return partial.getState() != SysExRequest::pending; }));
+        EXPECT_EQ (partial.getState(), SysExRequest::unanswered) << "left to its time-out";
         EXPECT_EQ (partial.getNumReplies(), c.repliesArriving);
 
         auto& whole = enqueueParamDump (requests, *midi);
-        ASSERT_TRUE (waitUntil ([&] { return whole.getState() != 0; }));
-        EXPECT_EQ (whole.getState(), 1) << "the fault was used up";
+        ASSERT_TRUE (waitUntil ([&] { return whole.getState() != SysExRequest::pending; }));
+        EXPECT_EQ (whole.getState(), SysExRequest::complete) << "the fault was used up";
         EXPECT_EQ (whole.getNumReplies(), 22);
     }
 }
@@ -259,8 +263,8 @@ TEST_F (VirtualUnitLink, BadChecksumSpoilsAMessageThatCarriesOne)
     waitForQuiet();
     EXPECT_EQ (states.getNumReplies(), 1);
     clock.advance (SysExRequest::defaultTimeoutMs + 1);
-    ASSERT_TRUE (waitUntil ([&] { return states.getState() != 0; }));
-    EXPECT_EQ (states.getState(), 2);
+    ASSERT_TRUE (waitUntil ([&] { return states.getState() != SysExRequest::pending; }));
+    EXPECT_EQ (states.getState(), SysExRequest::unanswered);
     EXPECT_EQ (replyOf (states, 0).getRawData()[5], SYSEX_QUERY_STATES);
 }
 
@@ -278,8 +282,8 @@ TEST_F (VirtualUnitLink, PortsVanishAfterHalfTheAnswer)
     ASSERT_TRUE (waitUntil ([&] { return ! midi->arePortsOpen(); })) << "the transport sees the ports go";
 
     clock.advance (SysExRequest::defaultTimeoutMs);
-    ASSERT_TRUE (waitUntil ([&] { return cutOff.getState() != 0; }));
-    EXPECT_EQ (cutOff.getState(), 2);
+    ASSERT_TRUE (waitUntil ([&] { return cutOff.getState() != SysExRequest::pending; }));
+    EXPECT_EQ (cutOff.getState(), SysExRequest::unanswered);
     EXPECT_EQ (cutOff.getNumReplies(), 11);
 }
 } // namespace

@@ -81,7 +81,8 @@ protected:
         EXPECT_TRUE (build (*request));
         auto& queued = *requests.emplace_back (std::move (request));
         EXPECT_TRUE (midi->enqueueRequest (&queued));
-        EXPECT_TRUE (waitUntil ([&] { return queued.getState() != 0; })) << "the request was never settled";
+        EXPECT_TRUE (waitUntil ([&] { return queued.getState() != SysExRequest::pending; }))
+            << "the request was never settled";
         return queued;
     }
 
@@ -112,8 +113,10 @@ protected:
         {
             auto& request = ask (message);
             StatusReply status;
-            results.push_back (request.getState() == 1 && parseStatus (replyOf (request, 0), status) ? status.result
-                                                                                                     : -1);
+            results.push_back (request.getState() == SysExRequest::complete &&
+                                       parseStatus (replyOf (request, 0), status)
+                                   ? status.result
+                                   : -1);
         }
 
         return results;

@@ -138,7 +138,7 @@ TEST_F (VirtualUnitLink, AnswersTheRequestsBuiltBesideTheDeviceManagerInAFormThe
         SCOPED_TRACE (c.what);
         start (quickOptions());
         const auto& request = ask (c.build);
-        EXPECT_EQ (request.getState(), 1) << "timed out";
+        EXPECT_EQ (request.getState(), SysExRequest::complete) << "timed out";
         EXPECT_TRUE (c.accepted (request));
     }
 }
@@ -180,13 +180,13 @@ TEST_F (VirtualUnitLink, EffectDumpHasOneDataMessagePerStartedRunOf64AndOneMore)
     {
         SCOPED_TRACE (row.block);
         auto& request = ask ([&] (SysExRequest& r) { return buildGetAllParamsRequest (r, row.block); });
-        ASSERT_EQ (request.getState(), 1);
+        ASSERT_EQ (request.getState(), SysExRequest::complete);
         EXPECT_EQ (request.getNumReplies(), row.values / 64 + 3);
         EXPECT_TRUE (isMessageOf (replyOf (request, request.getNumReplies() - 1), SYSEX_EFFECT_END));
     }
 
     auto& absent = ask ([] (SysExRequest& r) { return buildGetAllParamsRequest (r, 113); });
-    EXPECT_EQ (absent.getState(), 1) << "one STATUS_MSG completes it";
+    EXPECT_EQ (absent.getState(), SysExRequest::complete) << "one STATUS_MSG completes it";
     EXPECT_TRUE (isStatus (absent, SYSEX_GET_ALL_PARAMS, 1));
 }
 
