@@ -203,8 +203,11 @@ protected:
     EffectManager* const effectModel;
     UnitSettingsTarget* const settings;
 
-private:
+    /** Builds a request with build and queues it with the owner flags; null without a transport or when build
+        fails. */
     SysExRequest* issue (const std::function<bool (SysExRequest&)>& build, std::uint32_t ownerFlags = ownedByCaller);
+
+private:
     SysExRequest* issueEmpty (int functionCode);
     bool storeParamValueOfReply (const SysExRequest& request);
     bool handleGraphOf (const SysExRequest& request, int functionCode);

@@ -302,22 +302,6 @@ PresetManager::StepResult PresetManager::issue (PresetStateMachine& machine, Sys
     return StepResult::issued;
 }
 
-SysExRequest* PresetManager::issueBuilt (const std::function<bool (SysExRequest&)>& build)
-{
-    if (transport == nullptr)
-        return nullptr;
-
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    if (! build (*request))
-        return nullptr;
-
-    request->ownerFlags = ownedByCaller;
-    if (! queueRequest (request.get()))
-        return nullptr;
-
-    return request.release();
-}
-
 //==============================================================================
 void PresetManager::failTimedOut (PresetStateMachine& machine)
 {

@@ -271,7 +271,9 @@ private:
     StepResult failLocally (PresetStateMachine& machine, const juce::String& title, const juce::String& message);
 
     StepResult issue (PresetStateMachine& machine, SysExRequest* request, std::function<void()> commit = {});
-    SysExRequest* issueBuilt (const std::function<bool (SysExRequest&)>& build);
+
+    /** The device manager's issue, under a name of its own: issue above hands a step's request to its run. */
+    SysExRequest* issueBuilt (const std::function<bool (SysExRequest&)>& build) { return DeviceManager::issue (build); }
 
     //==============================================================================
     // Step actions that need more than one line.

@@ -137,9 +137,18 @@ juce::MemoryBlock BlockLibraryEntry::toFileImage() const
 
 bool BlockLibraryEntry::write (const juce::String& path)
 {
-    const auto file = fileAtPath (path);
-    const auto written = writeFileAtomically (file, toFileImage());
+    return keepWritten (writeFileAtomically (fileAtPath (path), toFileImage()), path);
+}
 
+bool BlockLibraryEntry::writeNew (const juce::File& wanted)
+{
+    juce::File written;
+    const auto result = writeNewFileAtomically (wanted, toFileImage(), written);
+    return keepWritten (result, written.getFullPathName());
+}
+
+bool BlockLibraryEntry::keepWritten (const juce::Result& written, const juce::String& path)
+{
     if (written.failed())
     {
         PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library Write",

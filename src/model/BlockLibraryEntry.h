@@ -46,6 +46,11 @@ public:
      * user. */
     bool write (const juce::String& path);
 
+    /** Writes the entry as a new file at wanted, or beside it under the first free numbered name ("Lead (2).blk")
+        when that name is taken: it never replaces a file. filePath gets the file written; false on failure, shown
+        to the user. */
+    bool writeNew (const juce::File& wanted);
+
     /** The file's bytes, check byte included. */
     juce::MemoryBlock toFileImage() const;
 
@@ -76,6 +81,8 @@ public:
     std::vector<BlockParamRecord> records;
 
 private:
+    bool keepWritten (const juce::Result& written, const juce::String& path);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryEntry)
 };
 } // namespace zr4

@@ -368,18 +368,7 @@ juce::File BlockLibraryManager::newFileFor (const BlockLibraryEntry& entry, cons
     // Joined by hand: getChildFile takes a name starting with "~" for a home folder.
     const auto folder = libraryFolder().getFullPathName() + juce::File::getSeparatorString() + subFolder +
                         juce::File::getSeparatorString();
-    const auto base = fileName + (entry.timestampInName == 1 ? saveTime : juce::String());
-
-    // Two names can make the same legal file name ("A/B" and "A:B"); the later block must not
-    // overwrite the earlier one's file.
-    for (int number = 1;; ++number)
-    {
-        const juce::File file (folder + base + (number == 1 ? juce::String() : " (" + juce::String (number) + ")") +
-                               ".blk");
-
-        if (! file.exists() || number == 10000)
-            return file;
-    }
+    return juce::File (folder + fileName + (entry.timestampInName == 1 ? saveTime : juce::String()) + ".blk");
 }
 
 void BlockLibraryManager::saveDirtyEntries()
@@ -394,10 +383,13 @@ void BlockLibraryManager::saveDirtyEntries()
         if (entry->dirty != 1)
             continue;
 
+        // Two names can make the same legal file name ("A/B" and "A:B"): a new entry never takes the place of
+        // another block's file.
         const auto existing = fileAtPath (entry->filePath);
-        const auto file = existing.existsAsFile() ? existing : newFileFor (*entry, saveTime);
+        const bool written = existing.existsAsFile() ? entry->write (existing.getFullPathName())
+                                                     : entry->writeNew (newFileFor (*entry, saveTime));
 
-        if (entry->write (file.getFullPathName()))
+        if (written)
             entry->dirty = 0;
     }
 }

@@ -98,7 +98,7 @@ protected:
         driveSender();
 
         auto* request = engine->getOutstandingRequest();
-        if (request == nullptr || request->getState() != 0)
+        if (request == nullptr || request->getState() != SysExRequest::pending)
             return;
 
         const int code = request->getFunctionCode();

@@ -197,12 +197,12 @@ private:
 
     void settle (const SysExRequest* request)
     {
-        for (int round = 0; request != nullptr && request->getState() == 0; ++round)
+        for (int round = 0; request != nullptr && request->getState() == SysExRequest::pending; ++round)
         {
             ASSERT_LT (round, 300) << "the request never settles";
             waitForQuiet (*request);
 
-            if (request->getState() != 0)
+            if (request->getState() != SysExRequest::pending)
                 return;
 
             if (closePortsOn >= 0 && ! portsClosed && receivedCount (closePortsOn) > 0)
@@ -223,9 +223,10 @@ private:
         looked at what came. */
     void waitForQuiet (const SysExRequest& request)
     {
-        ASSERT_TRUE (waitUntil ([&] { return request.getState() != 0 || request.getSentTime() != 0; }));
+        ASSERT_TRUE (
+            waitUntil ([&] { return request.getState() != SysExRequest::pending || request.getSentTime() != 0; }));
 
-        if (request.getState() == 0)
+        if (request.getState() == SysExRequest::pending)
         {
             ASSERT_TRUE (UnitLink::waitForQuiet());
         }

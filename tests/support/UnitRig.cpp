@@ -131,6 +131,6 @@ void EngineRig::stop()
 bool EngineRig::waitForAnswer() const
 {
     auto* request = presets->getOutstandingRequest();
-    return request == nullptr || waitUntil ([request] { return request->getState() != 0; });
+    return request == nullptr || waitUntil ([request] { return request->getState() != SysExRequest::pending; });
 }
 } // namespace zr4::test

@@ -1,13 +1,22 @@
 #include "base/AtomicFileWrite.h"
 
-#include "model/StoredDataTestSupport.h"
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace zr4
 {
 namespace
 {
+/** A fresh folder of the test's own, removed with everything in it afterwards. */
+struct TemporaryFolder
+{
+    TemporaryFolder() { root.createDirectory(); }
+    ~TemporaryFolder() { root.deleteRecursively(); }
+
+    const juce::File root{ juce::File::createTempFile ("zr4-atomic") };
+};
+
 juce::MemoryBlock bytesOf (const char* text)
 {
     return { text, std::strlen (text) };
@@ -15,8 +24,8 @@ juce::MemoryBlock bytesOf (const char* text)
 
 TEST (AtomicFileWrite, CreatesTheFolderAndReplacesAnOldFile)
 {
-    TemporaryStorage storage;
-    const auto target = storage.documents().getChildFile ("new/folder/lead.blk");
+    TemporaryFolder storage;
+    const auto target = storage.root.getChildFile ("new/folder/lead.blk");
 
     ASSERT_TRUE (writeFileAtomically (target, bytesOf ("first")).wasOk());
     ASSERT_TRUE (writeFileAtomically (target, bytesOf ("second")).wasOk());
@@ -31,8 +40,8 @@ TEST (AtomicFileWrite, CreatesTheFolderAndReplacesAnOldFile)
 
 TEST (AtomicFileWrite, NoBytesReplaceAFileWithAnEmptyOne)
 {
-    TemporaryStorage storage;
-    const auto target = storage.documents().getChildFile ("empty.dat");
+    TemporaryFolder storage;
+    const auto target = storage.root.getChildFile ("empty.dat");
     ASSERT_TRUE (writeFileAtomically (target, bytesOf ("old")).wasOk());
 
     ASSERT_TRUE (writeFileAtomically (target, juce::MemoryBlock()).wasOk());
@@ -42,8 +51,8 @@ TEST (AtomicFileWrite, NoBytesReplaceAFileWithAnEmptyOne)
 
 TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
 {
-    TemporaryStorage storage;
-    const auto target = storage.documents().getChildFile ("lead.blk");
+    TemporaryFolder storage;
+    const auto target = storage.root.getChildFile ("lead.blk");
     ASSERT_TRUE (target.replaceWithText ("old content"));
 
     const auto result = writeFileAtomically (target,
@@ -55,21 +64,20 @@ TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
 
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (target.loadFileAsString(), "old content");
-    EXPECT_EQ (storage.documents().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST (AtomicFileWrite, ScansForTheExtensionNeverSeeTheFileBeingWritten)
 {
-    TemporaryStorage storage;
-    const auto target = storage.documents().getChildFile ("lead.blk");
+    TemporaryFolder storage;
+    const auto target = storage.root.getChildFile ("lead.blk");
     ASSERT_TRUE (target.replaceWithText ("old"));
 
     juce::Array<juce::File> seenWhileWriting;
     writeFileAtomically (target,
                          [&] (juce::OutputStream& out)
                          {
-                             seenWhileWriting =
-                                 storage.documents().findChildFiles (juce::File::findFiles, false, "*.blk");
+                             seenWhileWriting = storage.root.findChildFiles (juce::File::findFiles, false, "*.blk");
                              return out.writeString ("new");
                          });
 
@@ -78,8 +86,8 @@ TEST (AtomicFileWrite, ScansForTheExtensionNeverSeeTheFileBeingWritten)
 
 TEST (AtomicFileWrite, RefusesAFolderAsTarget)
 {
-    TemporaryStorage storage;
-    const auto folder = storage.documents().getChildFile ("blocks");
+    TemporaryFolder storage;
+    const auto folder = storage.root.getChildFile ("blocks");
     ASSERT_TRUE (folder.getChildFile ("keep.blk").create().wasOk());
 
     EXPECT_TRUE (writeFileAtomically (folder, bytesOf ("x")).failed());
@@ -88,8 +96,8 @@ TEST (AtomicFileWrite, RefusesAFolderAsTarget)
 //==============================================================================
 TEST (AtomicFileWrite, NewFilesNeverReplaceOne)
 {
-    TemporaryStorage storage;
-    const auto folder = storage.documents();
+    TemporaryFolder storage;
+    const auto folder = storage.root;
     ASSERT_TRUE (folder.getChildFile ("bashrc").replaceWithText ("mine"));
     ASSERT_TRUE (folder.getChildFile ("setup (2).bin").createDirectory().wasOk());
 
@@ -125,8 +133,8 @@ TEST (AtomicFileWrite, NewFilesNeverReplaceOne)
 
 TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
 {
-    TemporaryStorage storage;
-    const auto folder = storage.documents();
+    TemporaryFolder storage;
+    const auto folder = storage.root;
     const auto now = juce::Time::getCurrentTime();
 
     struct Case
@@ -176,9 +184,9 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
 
 TEST (AtomicFileWrite, FoldersAreFlushed)
 {
-    TemporaryStorage storage;
-    EXPECT_TRUE (syncFolder (storage.documents()).wasOk());
-    EXPECT_TRUE (syncFolder (storage.documents().getChildFile ("missing")).failed());
+    TemporaryFolder storage;
+    EXPECT_TRUE (syncFolder (storage.root).wasOk());
+    EXPECT_TRUE (syncFolder (storage.root.getChildFile ("missing")).failed());
 }
 } // namespace
 } // namespace zr4
