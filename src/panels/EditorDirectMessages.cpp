@@ -22,9 +22,7 @@ bool EditorDirectMessages::canSend() const
 
 void EditorDirectMessages::sendControlChange (int channel, int controller, int value)
 {
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    setShortMidiMessage (*request, channel, controller, value);
-    queue.send (std::move (request));
+    queue.sendControlChange (channel, controller, value);
 }
 
 void EditorDirectMessages::watchKnobs (const std::vector<std::uint16_t>& ids)
