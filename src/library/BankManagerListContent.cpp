@@ -140,8 +140,8 @@ BankManagerListContent::BankManagerListContent (ShellPort* mainWindow, const She
 
 BankManagerListContent::~BankManagerListContent()
 {
-    if (isVisible() && outputs.isMuted() && services.presets != nullptr)
-        services.presets->muteOutputs (1);
+    if (isVisible())
+        outputs.unmute();
 
     if (menuBar != nullptr)
         menuBar->setModel (nullptr);

@@ -87,7 +87,6 @@ public:
 
     int getState() const noexcept { return state; }
     bool isActive() const noexcept { return state != idle; }
-    int getSaveIndex() const noexcept { return saveIndex; }
 
     /** The slot whose step runs; -1 when none. */
     int getSavingSlot() const noexcept { return savingSlot; }

@@ -791,8 +791,8 @@ void ControlUnitContent::mouseDown (const juce::MouseEvent& e)
 
 void ControlUnitContent::gridEventArrived (int event)
 {
-    if (event == 1)
-        menuBarModel.buildMenu (1);
+    if (event == GridUnitContent::gridEventSelectedBlock)
+        menuBarModel.buildMenu (Zr4MenuBarModel::blockMenuIndex);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "panels/DirectMessageQueue.h"
 
+#include "link/MessageBuilders.h"
 #include "link/MidiProcessing.h"
 #include "link/SysExRequest.h"
 #include "model/PromptService.h"
@@ -30,6 +31,13 @@ bool DirectMessageQueue::send (std::unique_ptr<SysExRequest> request)
 
     queue.push_back (request.release()); // handed to the transport: read by the MIDI thread until settled
     return true;
+}
+
+bool DirectMessageQueue::sendControlChange (int channel, int controller, int value)
+{
+    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
+    setShortMidiMessage (*request, channel, controller, value);
+    return send (std::move (request));
 }
 
 void DirectMessageQueue::checkFront (const std::function<void (const SysExRequest&)>& onComplete,

@@ -39,6 +39,9 @@ public:
         when the transport refuses it. */
     bool send (std::unique_ptr<SysExRequest> request);
 
+    /** A control change on the channel (1 to 16), sent as send() does. */
+    bool sendControlChange (int channel, int controller, int value);
+
     /** Looks at the oldest message only. While the transport holds it nothing happens; complete, it goes to
         onComplete; timed out (or not sent), its report text goes to onTimeOut, and it is shown in a warning
         alert when the owner flags hold reportTimeOut. Then it is removed, marked settled and freed. */

@@ -112,24 +112,26 @@ void EditorBlockLibrary::updateLibraryColour()
     dropDown->repaint();
 }
 
-std::uint16_t EditorBlockLibrary::shownLibraryEntry() const
+const DropDownItem* EditorBlockLibrary::shownItem() const
 {
     if (dropDown == nullptr)
-        return 0;
+        return nullptr;
 
     const auto& items = dropDown->getItems();
     const int index = dropDown->getCurrentIndex();
-    return juce::isPositiveAndBelow (index, (int) items.size()) ? items[(size_t) index].value : (std::uint16_t) 0;
+    return juce::isPositiveAndBelow (index, (int) items.size()) ? &items[(size_t) index] : nullptr;
+}
+
+std::uint16_t EditorBlockLibrary::shownLibraryEntry() const
+{
+    const auto* item = shownItem();
+    return item != nullptr ? item->value : (std::uint16_t) 0;
 }
 
 bool EditorBlockLibrary::hasLibrarySelection() const
 {
-    if (dropDown == nullptr)
-        return false;
-
-    const auto& items = dropDown->getItems();
-    const int index = dropDown->getCurrentIndex();
-    return juce::isPositiveAndBelow (index, (int) items.size()) && items[(size_t) index].name.isNotEmpty();
+    const auto* item = shownItem();
+    return item != nullptr && item->name.isNotEmpty();
 }
 
 void EditorBlockLibrary::onLibraryDropDownEvent()

@@ -12,6 +12,7 @@ class BlockLibNameDialog;
 class BlockLibraryEntry;
 class BlockLibraryManager;
 class DropDownLargeList;
+struct DropDownItem;
 class EffectManager;
 class GlobalConfiguration;
 class LanguageStore;
@@ -124,6 +125,7 @@ public:
 
 private:
     BlockLibNameDialog* nameDialog() const;
+    const DropDownItem* shownItem() const;
     std::uint16_t shownBlock() const;
     void closeNameDialog (BlockLibNameDialog& dialog);
     juce::String textOf (int id, const char* fallback) const;

@@ -22,9 +22,7 @@ bool EditorDirectMessages::canSend() const
 
 void EditorDirectMessages::sendControlChange (int channel, int controller, int value)
 {
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    setShortMidiMessage (*request, channel, controller, value);
-    queue.send (std::move (request));
+    queue.sendControlChange (channel, controller, value);
 }
 
 void EditorDirectMessages::watchKnobs (const std::vector<std::uint16_t>& ids)
@@ -59,13 +57,13 @@ void EditorDirectMessages::checkFront (const std::function<void (const LooperSta
             if (request.getNumReplies() < 1 || ! request.getReply (0, reply))
                 return;
 
-            if (request.getFunctionCode() == 35)
+            if (request.getFunctionCode() == SYSEX_LOOPER_STATE)
             {
                 LooperStateRecord looper;
                 if (parseLooperStateReply (reply, looper) && onLooperState)
                     onLooperState (looper);
             }
-            else if (request.getFunctionCode() == 56)
+            else if (request.getFunctionCode() == SYSEX_BROADCAST_KNOB)
             {
                 BroadcastKnobRecord knobs;
                 if (parseBroadcastKnobReply (reply, knobs) && onKnobs)

@@ -396,11 +396,6 @@ int EffectEditorContent::findPageTab (const juce::String& name) const
     return tabs.findVisible (name);
 }
 
-void EffectEditorContent::hidePageTabs()
-{
-    tabs.hideAll();
-}
-
 void EffectEditorContent::closeLargeListAndRefresh()
 {
     if (typeDropDown != nullptr)
@@ -515,7 +510,7 @@ void EffectEditorContent::updateHeader (std::uint16_t blockId)
     }
 
     if (xyToggle != nullptr)
-        xyToggle->setVisible (exists && blockSupportsXY (blockId, unitModel));
+        xyToggle->setVisible (exists && blockSupportsXY (blockId, unitVersion.modelByte));
 
     if (typeDropDown != nullptr)
     {

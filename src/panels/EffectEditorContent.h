@@ -179,7 +179,6 @@ public:
     std::uint16_t getCurrentEffectId() const;
     std::uint16_t getCurrentBlock() const noexcept { return currentBlock; }
     int getCurrentPageIndex() const noexcept { return pageIndex; }
-    int getPreviousPageIndex() const noexcept { return previousPageIndex; }
 
     /** Closes the effect-type drop-down's chooser, then clears the page (the main window, before quitting). */
     void closeLargeListAndRefresh();
@@ -198,7 +197,6 @@ public:
 
     /** The position of the first visible tab with that name; -1 when none. */
     int findPageTab (const juce::String& name) const;
-    void hidePageTabs();
     void setRoutingPictureVisible (bool noBlock);
     void updateFocusOrder();
     void highlightWidget (QAVEffectParam* widget);
@@ -299,7 +297,6 @@ public:
     const PendingParamValues& getPendingValues() const noexcept { return pendingValues; }
     const DirectMessageQueue& getDirectMessages() const noexcept { return directMessages.getQueue(); }
     const juce::Array<std::uint16_t>& getPageRefreshList() const noexcept { return pageRefreshList; }
-    bool isDeferredBypass() const noexcept { return deferredBypass; }
     bool isPageBackgroundShown() const noexcept { return pageBackground; }
     const EffectVariantLayout* getCurrentVariant() const noexcept { return currentVariant; }
     const PageLayout* getCurrentPage() const;
@@ -316,12 +313,6 @@ public:
     juce::TextEditor* getFootswitchInfo() const noexcept { return footswitchInfo.get(); }
     juce::GroupComponent* getRoutingBorder() const noexcept { return routingBorder.get(); }
     FxConfigGraphic* getRoutingGraphic() const noexcept { return routingGraphic.get(); }
-
-    /** How a direct message's time-out reads: "EffectEditorContent: Message timed out for opCode: ...". */
-    static juce::String timeOutText (const SysExRequest& request)
-    {
-        return EditorDirectMessages::timeOutText (request);
-    }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -393,7 +384,6 @@ private:
     ShellServices services;
 
     FirmwareVersionInfo unitVersion;
-    int unitModel = 0;
 
     EditorDirectMessages directMessages;
     QAVEffectParam* highlighted = nullptr;

@@ -28,7 +28,7 @@ EditorBlockLibrary::Host EffectEditorContent::libraryHost()
     {
         if (auto* content = getContent())
             if (auto* controlUnit = content->getControlUnit())
-                controlUnit->getMenuBarModel().buildMenu (1);
+                controlUnit->getMenuBarModel().buildMenu (Zr4MenuBarModel::blockMenuIndex);
     };
     host.showBubble = [this] (const juce::String& text, int timeMs)
     {

@@ -314,7 +314,7 @@ void EffectEditorContent::handleCompletionCode (int code)
         defineLooperPosition();
         setControlsEnabled (true);
         if (services.effects != nullptr && services.settings != nullptr)
-            services.effects->writeDefinitionsCache (services.settings->effectDefsDir, unitModel);
+            services.effects->writeDefinitionsCache (services.settings->effectDefsDir, unitVersion.modelByte);
         break;
 
     case Reaction::fullRefresh:
@@ -403,7 +403,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
     {
         currentBlock = blockId;
         focusAfterRefresh = -1;
-        hidePageTabs();
+        tabs.hideAll();
         pageBackground = false;
         pageIndex = 0;
         updateHeader (0);
@@ -819,7 +819,6 @@ void EffectEditorContent::checkBlockDefinitions()
         return;
 
     unitVersion = version;
-    unitModel = version.modelByte;
     heldReads.checkBlockDefinitions (version);
 }
 
@@ -869,27 +868,27 @@ void EffectEditorContent::onGridEvent (int event)
 
     switch (event)
     {
-    case 1:
+    case GridUnitContent::gridEventSelectedBlock:
         showEffect (selected, false);
         if (grid != nullptr && ! isDialogVisible() && grid->isShowing())
             grid->grabKeyboardFocus();
         break;
-    case 2:
+    case GridUnitContent::gridEventToggleBypass:
         showEffect (selected, true);
         break;
-    case 3:
+    case GridUnitContent::gridEventControllers:
         showEffect (controllersBlock, false);
         break;
-    case 4:
+    case GridUnitContent::gridEventRouting:
         showEffect (routingBlock, false);
         break;
-    case 5:
+    case GridUnitContent::gridEventFootswitches:
         showEffect (footswitchBlock, false);
         break;
-    case 6:
+    case GridUnitContent::gridEventGateOut:
         showEffect (noiseGateBlock, false);
         break;
-    case 7:
+    case GridUnitContent::gridEventLooper:
         showEffect (looperBlock, false);
         break;
     default:

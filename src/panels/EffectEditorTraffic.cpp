@@ -4,9 +4,6 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
-#include "link/MessageBuilders.h"
-#include "link/MessageParsers.h"
-#include "link/SysExRequest.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/Zr4EffectLayoutManager.h"

@@ -66,11 +66,7 @@ void PageTabStrip::show (int count, const juce::StringArray& names, const juce::
 
 void PageTabStrip::hideAll()
 {
-    for (auto& tab : tabs)
-    {
-        tab.button->setVisible (false);
-        tab.button->setEnabled (false);
-    }
+    show (0, {}, {});
 }
 
 bool PageTabStrip::tick (int position)

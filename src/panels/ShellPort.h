@@ -37,9 +37,9 @@ public:
 //==============================================================================
 /**
     What the panels and the menu bar ask of the program's command target: a command performed at once, the
-    block and library inserts, a snapshot loaded, a preset file imported, a command's tooltip and what a menu shows. It
-   hears the request engine's completion codes as a change listener. The command target implements it. Thread: message
-   thread only.
+    block and library inserts, a snapshot loaded, a preset file imported, a command's tooltip and what a menu
+    shows. It hears the request engine's completion codes as a change listener. The command target implements it.
+    Thread: message thread only.
 */
 class CommandPort : public juce::ChangeListener
 {

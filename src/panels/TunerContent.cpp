@@ -1,7 +1,5 @@
 #include "panels/TunerContent.h"
 
-#include "link/MessageBuilders.h"
-#include "link/SysExRequest.h"
 #include "link/Z5MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -141,9 +139,7 @@ void TunerContent::sendControlChange (int value)
     if (midi == nullptr)
         return;
 
-    auto request = std::make_unique<SysExRequest> (SysExRequest::defaultTimeoutMs);
-    setShortMidiMessage (*request, midiChannel, tunerController, value);
-    messages.send (std::move (request));
+    messages.sendControlChange (midiChannel, tunerController, value);
 }
 
 void TunerContent::pollTunerData()

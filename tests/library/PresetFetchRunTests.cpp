@@ -63,9 +63,7 @@ protected:
     {
         EXPECT_FALSE (run->isActive());
         EXPECT_EQ (run->getFetchingSlot(), -1);
-        EXPECT_FALSE (outputs->isMuted());
-        EXPECT_FALSE (unitMuted());
-        EXPECT_FALSE (unitChangesBlocked());
+        expectUnitReleased();
     }
 
     std::unique_ptr<PresetFetchRun> run;

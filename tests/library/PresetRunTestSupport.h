@@ -70,6 +70,14 @@ protected:
     juce::String storedName (int slot) { return unitStoredName (*unit, slot); }
     bool unitMuted() { return isUnitMuted (*unit); }
 
+    /** A run that ended leaves the unit sounding and following its own preset changes again. */
+    void expectUnitReleased()
+    {
+        EXPECT_FALSE (outputs->isMuted());
+        EXPECT_FALSE (unitMuted());
+        EXPECT_FALSE (unitChangesBlocked());
+    }
+
     int flagsOf (int slot)
     {
         int flags = -1;

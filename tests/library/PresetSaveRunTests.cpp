@@ -57,9 +57,7 @@ protected:
     {
         EXPECT_FALSE (run->isActive());
         EXPECT_EQ (run->getSavingSlot(), -1);
-        EXPECT_FALSE (outputs->isMuted());
-        EXPECT_FALSE (unitMuted());
-        EXPECT_FALSE (unitChangesBlocked());
+        expectUnitReleased();
     }
 
     std::unique_ptr<PresetSaveRun> run;

@@ -3,6 +3,7 @@
 
 #include "link/ProtocolTables.h"
 #include "panels/DirectMessageQueue.h"
+#include "panels/EditorDirectMessages.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/PendingParamValues.h"
 #include "widgets/DropDownLargeList.h"
@@ -92,7 +93,7 @@ TEST (DirectMessageQueue, ATimedOutMessageIsReportedOnlyWhenItsFlagsAskAndFreedU
                           [&reportsBuilt] (const SysExRequest& r)
                           {
                               ++reportsBuilt;
-                              return EffectEditorContent::timeOutText (r);
+                              return EditorDirectMessages::timeOutText (r);
                           });
 
         EXPECT_EQ (completed, 0);
