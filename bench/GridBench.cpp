@@ -12,11 +12,13 @@
 #include "widgets/Zr4BlockComponent.h"
 
 // After every JUCE header: Xlib's macros (KeyPress among them) would rename JUCE's names.
+#include "MessageLoop.h"
 #include "ShellOnVirtualUnit.h"
 #undef KeyPress // Xlib's event number; this file means JUCE's class
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <thread>
 
 namespace zr4
@@ -31,10 +33,7 @@ bool runUntilIdle (ShellOnVirtualUnit& shell)
     for (int i = 0; i < 2000; ++i)
     {
         shell.tick();
-        bool idle = ! shell.presets->isNotificationPending();
-        for (auto* machine : shell.presets->getPollList())
-            idle = idle && machine->running == 0;
-        if (idle)
+        if (shell.requestsIdle())
             return true;
 
         std::this_thread::sleep_for (std::chrono::milliseconds (MainAppWindow::tickIntervalMs));
@@ -131,9 +130,10 @@ BENCHMARK (DelayPageRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 // The tuner open over the Delay page for 5 s on the real clock while the unit sends readings: the needle moves on
 // every reading the bench sets (every 100 ms), the note and string every tenth, and the unit repeats its last
-// reading every 100 ms as it does by itself. The message loop runs between ticks, so the window paints what the
-// readings invalidate as the program does. Reports the process's CPU as a share of one core. The second argument 0
-// runs the same loop with the tuner closed: the ticks, the unit and the transport without the dialog's painting.
+// reading every 100 ms as it does by itself. It runs in the program's own message loop, as IdleConnected does: the
+// window paints what the readings invalidate as the program does, and the loop sleeps until a message comes instead
+// of polling every millisecond. Reports the process's CPU as a share of one core. The second argument 0 runs the same
+// loop with the tuner closed: the ticks, the unit and the transport without the dialog's painting.
 void TunerReadings (benchmark::State& state)
 {
     ShellOnVirtualUnit shell;
@@ -151,23 +151,22 @@ void TunerReadings (benchmark::State& state)
     for (auto _ : state)
     {
         int ticks = 0, readings = 0;
+        CountedTick tick (
+            [&]
+            {
+                if (ticks++ % readingEveryTicks == 0)
+                {
+                    const int step = readings++;
+                    shell.unit->setTunerReading ((step / 10) % 12, (step / 10) % 6, 63 + (step % 7) * 3 - 9);
+                }
+                shell.window->timerCallback();
+            });
+
         const auto cpuBefore = processCpuMs();
         const auto start = Clock::now();
-        auto next = start;
-        while (msSince (start) < runMs)
-        {
-            if (ticks++ % readingEveryTicks == 0)
-            {
-                const int step = readings++;
-                shell.unit->setTunerReading ((step / 10) % 12, (step / 10) % 6, 63 + (step % 7) * 3 - 9);
-            }
-
-            shell.tick();
-            next += std::chrono::milliseconds (MainAppWindow::tickIntervalMs);
-            const auto left = std::chrono::duration<double, std::milli> (next - Clock::now()).count();
-            if (left > 0)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) left);
-        }
+        runMessageLoop (
+            tick, MainAppWindow::tickIntervalMs, [start] { return msSince (start) >= runMs; },
+            std::numeric_limits<int>::max());
 
         const double wallMs = msSince (start);
         state.counters["cpu_percent"] = 100.0 * (processCpuMs() - cpuBefore) / wallMs;

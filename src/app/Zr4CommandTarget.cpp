@@ -634,7 +634,9 @@ bool Zr4CommandTarget::performBrowserCommand (int id)
 {
     auto* manager = content != nullptr ? content->getPresetManager() : nullptr;
     auto* browser = manager != nullptr ? manager->getBrowser() : nullptr;
-    if (id < 2200 || id > 2224 || id == 2213 || (id > 2216 && id < 2221) || id == 2223)
+    // The browser's own ids are those of its command list; its help is invoked, never listed.
+    if (id != CommandIds::browserHelp &&
+        ! findMenuRow (id, getCommandList (browserCommandList), nullptr, nullptr, nullptr))
         return false;
 
     if (browser == nullptr)

@@ -159,6 +159,7 @@ std::vector<DisplayImageCache::Piece> DisplayImageCache::piecesOf (const juce::I
     }
     return pieces;
 }
+
 void DisplayImageCache::clear()
 {
     copies.clear();
@@ -172,9 +173,7 @@ const DisplayImageCache::Copy& DisplayImageCache::findOrMake (const juce::Image&
     // The component now lands at another scale: the copies made for the old one will not be drawn again.
     if (scale != currentScale)
     {
-        copies.erase (
-            std::remove_if (copies.begin(), copies.end(), [scale] (const Copy& c) { return c.scale != scale; }),
-            copies.end());
+        copies.clear();
         currentScale = scale;
     }
 
@@ -197,7 +196,6 @@ const DisplayImageCache::Copy& DisplayImageCache::findOrMake (const juce::Image&
     Copy c;
     c.source = image;
     c.shape = shape;
-    c.scale = scale;
     c.offset = covered.getPosition();
     c.lastUse = uses;
     juce::Image pixels (juce::Image::ARGB, juce::jmax (1, covered.getWidth()), juce::jmax (1, covered.getHeight()),

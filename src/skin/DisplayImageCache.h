@@ -75,7 +75,6 @@ private:
     {
         juce::Image source;          // held, so its pixel data cannot be reused for another picture
         juce::AffineTransform shape; // the device transform without its whole-pixel translation
-        float scale = 0.0f;
         std::vector<Piece> pieces;
         juce::Point<int> offset; // of the copy's top left from the shape's origin, in device pixels
         std::uint32_t lastUse = 0;
@@ -85,7 +84,7 @@ private:
     const Copy& findOrMake (const juce::Image& image, const juce::AffineTransform& shape, float scale,
                             juce::Graphics::ResamplingQuality quality);
 
-    std::vector<Copy> copies;
+    std::vector<Copy> copies; // all made at currentScale
     float currentScale = 0.0f;
     std::uint32_t uses = 0;
     int copiesMade = 0;

@@ -4,7 +4,7 @@ namespace zr4
 {
 //==============================================================================
 /**
-    The program's command ids, one name for each number of the command table (app/CommandTables), so that
+    The program's command ids, one name for each number of the command table (widgets/CommandTables), so that
     menus, tiles, panels and the command target name the same command the same way.
 
     The numbers are what key mappings saved by earlier versions refer to: never renumber one. Ids 1207, 1216,

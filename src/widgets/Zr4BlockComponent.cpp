@@ -10,10 +10,6 @@
 
 namespace zr4
 {
-namespace
-{
-} // namespace
-
 const CommandTableRow Zr4BlockComponent::menuTable[] = {
     { CommandTableRow::openSubMenuId, "Edit", "", "Settings", 1 },
     { CommandIds::cutBlock, "Cut Block", "", "Block", 1 },
