@@ -223,15 +223,6 @@ protected:
         return true;
     }
 
-    int receivedCount (int functionCode) const
-    {
-        int count = 0;
-        for (const auto& entry : unit->getLog())
-            count += entry.functionCode == functionCode ? 1 : 0;
-
-        return count;
-    }
-
     /** Every completion code the engine broadcast, in order. */
     struct Codes final : public juce::ChangeListener
     {

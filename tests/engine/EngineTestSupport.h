@@ -177,16 +177,6 @@ protected:
         return out;
     }
 
-    /** How often the unit received messages of the code. */
-    int receivedCount (int functionCode) const
-    {
-        int count = 0;
-        for (const auto& entry : unit->getLog())
-            count += entry.functionCode == functionCode ? 1 : 0;
-
-        return count;
-    }
-
     //==============================================================================
     ManualClock clock{ 100000 };
     ScopedActiveModelByte restoreModel{ activeModelByte.load() };

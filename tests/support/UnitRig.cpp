@@ -107,6 +107,15 @@ bool UnitLink::plugBackIn (ManualClock& clock)
         });
 }
 
+int UnitLink::receivedCount (int functionCode) const
+{
+    int count = 0;
+    for (const auto& entry : unit->getLog())
+        count += entry.functionCode == functionCode ? 1 : 0;
+
+    return count;
+}
+
 //==============================================================================
 const DeviceVersionRecord EngineRig::bothEditions[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
 

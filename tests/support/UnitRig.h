@@ -82,6 +82,9 @@ public:
         ports by name: a check may re-open one port before the other, and the next one finds both. */
     bool plugBackIn (ManualClock& clock);
 
+    /** How many messages of that function code the unit has received. */
+    int receivedCount (int functionCode) const;
+
     std::unique_ptr<VirtualUnit> unit;
     std::unique_ptr<Z5MidiProcessing> midi;
 
