@@ -47,8 +47,8 @@ public:
     bool write (const juce::String& path);
 
     /** Writes the entry as a new file at wanted, or beside it under the first free numbered name ("Lead (2).blk")
-        when that name is taken: it never replaces a file. filePath gets the file written; false on failure, shown
-        to the user. */
+        when that name is taken: it never replaces a file. The entry's filePath becomes the file written; false on
+        failure, shown to the user. */
     bool writeNew (const juce::File& wanted);
 
     /** The file's bytes, check byte included. */
