@@ -801,8 +801,9 @@ void GridUnitContent::mouseDown (const juce::MouseEvent& e)
 
 void GridUnitContent::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // The panel hears the cells' mouse events whether they take clicks or not.
     for (auto& cell : cells)
-        if (e.eventComponent == cell.get())
+        if (e.eventComponent == cell.get() && controlsEnabled)
             setGridEvent (gridEventToggleBypass);
 }
 
@@ -816,7 +817,19 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
         return false;
 
     const int code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey)
+    const bool escape = code == juce::KeyPress::escapeKey;
+    const bool erase = code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey;
+    const bool left = code == juce::KeyPress::leftKey, right = code == juce::KeyPress::rightKey;
+    const bool up = code == juce::KeyPress::upKey, down = code == juce::KeyPress::downKey;
+    if (! (escape || erase || left || right || up || down))
+        return false;
+
+    // A key reaches the cells past their buttons, which take no click while the controls are disabled: the panel
+    // then acts on none of its keys, and keeps them, since Delete passed on would reach the command of that key.
+    if (! controlsEnabled)
+        return true;
+
+    if (escape)
     {
         selectEffect (0);
         return true;
@@ -825,17 +838,12 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
     int row = 0, column = 0;
     const bool selected = findSelectedCell (row, column);
 
-    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+    if (erase)
     {
         if (selected)
             deleteSelectedBlock();
         return true;
     }
-
-    const bool left = code == juce::KeyPress::leftKey, right = code == juce::KeyPress::rightKey;
-    const bool up = code == juce::KeyPress::upKey, down = code == juce::KeyPress::downKey;
-    if (! (left || right || up || down))
-        return false;
 
     if (selected)
     {
@@ -1033,6 +1041,8 @@ void GridUnitContent::setMiniUnitActive (bool connected)
 
 void GridUnitContent::setControlsEnabled (bool enabled)
 {
+    controlsEnabled = enabled;
+
     for (auto& tab : tabs)
         if (tab != nullptr)
             tab->setEnabled (enabled);

@@ -274,7 +274,8 @@ public:
         miniature unit and returns to mode 0. Both are safe to repeat. */
     void setMiniUnitActive (bool connected);
 
-    /** The six tabs, the eight cells and the eight X/Y toggles together. */
+    /** The six tabs, the eight cells and the eight X/Y toggles together. While they are disabled the panel takes
+        no double-click on a cell and acts on none of its keys either. */
     void setControlsEnabled (bool enabled);
 
     //==============================================================================
@@ -445,6 +446,7 @@ private:
     PendingSelection pendingSelection;
     std::uint32_t lastPoll = 0;
     bool requestRunning = false;
+    bool controlsEnabled = true; // the last setControlsEnabled; the mode switches hide and disable the cells apart
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridUnitContent)
 };

@@ -91,6 +91,14 @@ void Zr4BlockComponent::mouseUp (const juce::MouseEvent& e)
     cursorMode = cursorNotSet;
 }
 
+void Zr4BlockComponent::enablementChanged()
+{
+    BlockComponent::enablementChanged();
+
+    // A button ignores clicks while disabled; a tile drawn as usual then looks as if it took one and lost it.
+    setAlpha (isEnabled() ? 1.0f : disabledAlpha);
+}
+
 //==============================================================================
 void Zr4BlockComponent::showContextMenu()
 {

@@ -29,7 +29,8 @@ public:
     A cell of the unit's 2 x 4 signal-chain grid. A tile dropped on it becomes a request to the preset manager:
     onto an occupied cell a swap (an insert while Ctrl is held), onto an empty cell a move along its row or
     column, or an insert when it shares neither. A dropped block-library file is loaded and inserted into this
-    cell; a right click offers the block commands, the library and the insert menus.
+    cell; a right click offers the block commands, the library and the insert menus. While disabled (a request
+    that changes the grid runs) the tile takes no click and is drawn faded, as the grid's tabs are.
 
     The owner grid sets the services below (any may be null: that part then does nothing) and reads the
     hovered-block id and pending selection the tile leaves in it. The application's command manager, block
@@ -61,6 +62,9 @@ public:
     /** Column + 4 x row for a cell of the grid, else -1. */
     static int cellIndex (int row, int column);
 
+    /** The opacity of a disabled tile: that of the grid's tabs beside it. */
+    static constexpr float disabledAlpha = 0.6f;
+
     //==============================================================================
     PresetManager* presetManager = nullptr;
     EffectManager* effectModel = nullptr;
@@ -76,6 +80,9 @@ public:
     void clearHoveredBlock() override;
     void beginDrag() override;
     void mouseUp (const juce::MouseEvent& e) override;
+
+    // juce::Component
+    void enablementChanged() override;
 
     // juce::DragAndDropTarget
     void itemDropped (const SourceDetails& details) override;

@@ -73,6 +73,27 @@ protected:
         return juce::File (settings->effectDefsDir).getChildFile (name);
     }
 
+    /** A press and release in the middle of the tile, as its window hands them to it. */
+    static void click (Zr4BlockComponent& tile)
+    {
+        const auto e = testing::mouseAt (tile, tile.getLocalBounds().getCentre().toFloat());
+        auto& component = static_cast<juce::Component&> (tile);
+        component.mouseDown (e);
+        component.mouseUp (e);
+    }
+
+    /** The mean brightness of the tile's picture as the grid draws it. */
+    float shownBrightness (const Zr4BlockComponent& tile)
+    {
+        const auto image = testing::snapshot (grid());
+        const auto area = tile.getBounds().reduced (tile.getMargin());
+        float sum = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += image.getPixelAt (x, y).getBrightness();
+        return sum / (float) juce::jmax (1, area.getWidth() * area.getHeight());
+    }
+
     /** Reads the block's values from the unit again. */
     void readAgain (std::uint16_t blockId)
     {
@@ -132,6 +153,80 @@ TEST_F (EditorEndToEnd, APresetLoadThatTimesOutStillLeadsToTheDefinitions)
     EXPECT_FALSE (codes.contains (19));
     EXPECT_FALSE (editor().getHeldReads().isDefinitionsReadHeld());
     ASSERT_TRUE (tickUntil ([this] { return receivedCount (SYSEX_GET_PARAM_INFO) > 0; }));
+}
+
+TEST_F (EditorEndToEnd, WhileTheDefinitionsAreReadTheGridIsShownDisabledAndTakesNoClick)
+{
+    startWithoutDefinitions();
+    connect();
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (19); }));
+    const auto& walk = presets->getMachine (NamedRequest::queryParamDefinitions);
+    ASSERT_TRUE (tickWithGridUntil ([&] { return walk.running != 0 && receivedCount (SYSEX_GET_PARAM_STRINGS) > 0; }));
+
+    auto& tile = *grid().getCell (2);
+    ASSERT_EQ (tile.getIndex(), delay);
+    const auto refusesInput = [this]
+    {
+        for (int i = 0; i < GridUnitContent::numCells; ++i)
+            if (grid().getCell (i)->isEnabled())
+                return false;
+        for (int i = 0; i < GridUnitContent::numTabs; ++i)
+            if (grid().getTab (i)->isEnabled())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (refusesInput());
+    const float walkLook = shownBrightness (tile);
+
+    // The ways a user reaches a tile: the mouse, a double-click, the arrow keys (the grid holds the keys since the
+    // preset loaded).
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        { "a click", [&] { click (tile); } },
+        { "a double-click",
+          [&]
+          {
+              grid().mouseDoubleClick (testing::mouseAt (tile, tile.getLocalBounds().getCentre().toFloat(),
+                                                         juce::ModifierKeys::leftButtonModifier, 2));
+          } },
+        { "an arrow key", [&] { grid().keyPressed (juce::KeyPress (juce::KeyPress::rightKey)); } },
+    };
+    for (const auto& [what, attempt] : attempts)
+    {
+        SCOPED_TRACE (what);
+        attempt();
+        tick();
+        grid().dispatchPendingMessages();
+        EXPECT_EQ (grid().getGridEvent(), GridUnitContent::gridEventSelectedBlock) << "the one the loaded preset sent";
+    }
+
+    int row = 0, column = 0;
+    EXPECT_FALSE (grid().findSelectedCell (row, column)) << "no tile is framed for a page that cannot come";
+    EXPECT_EQ (editor().getCurrentBlock(), 0);
+    for (auto request : { NamedRequest::queryEffectAllParams, NamedRequest::modifierIdQueryValues })
+        EXPECT_EQ (presets->getMachine (request).running, 0) << "nothing waits behind the walk";
+
+    // Every code broadcast until the walk ends leaves the grid refusing; the library load follows the walk.
+    bool refusedThroughout = true;
+    ASSERT_TRUE (tickWithGridUntil (
+        [&]
+        {
+            if (walk.running != 0)
+                refusedThroughout = refusedThroughout && refusesInput();
+            return codes.contains (59) && codes.contains (57) && settled();
+        }));
+    EXPECT_TRUE (refusedThroughout);
+    EXPECT_GT (codes.indexOf (56), codes.indexOf (59));
+
+    EXPECT_TRUE (tile.isEnabled());
+    EXPECT_LT (walkLook, 0.8f * shownBrightness (tile)) << "the tiles were drawn dimmed while they took no click";
+    EXPECT_FALSE (grid().findSelectedCell (row, column));
+
+    codes.clear();
+    click (tile);
+    ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
+    EXPECT_TRUE (tile.getToggleState());
+    EXPECT_EQ (editor().getCurrentBlock(), delay);
+    EXPECT_EQ (editor().getTab (0)->getLabel (0).text, "Delay") << "one click opens the page";
 }
 
 TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
