@@ -484,10 +484,11 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
     setWantsKeyboardFocus (false);
     setVisible (false);
 
+    // The runs are over: the unit plays again now or, with the link down, once it is back and initialised.
+    outputs.unmute();
     if (! linkWasUp)
         return;
 
-    outputs.unmute();
     setBlockFlags (false);
 
     if (auto* pm = services.presets)
@@ -582,8 +583,10 @@ void BankManagerListContent::setDeviceConnected (bool connected)
 
 void BankManagerListContent::linkLost()
 {
-    // Nothing the engine had in flight reaches the unit now, and no done code will come.
-    outputs.forgetRefusedRequest();
+    // Nothing the engine had in flight reaches the unit now, and no done code will come: the runs end here and
+    // cannot resume, and the unit, muted or maybe muted, is owed its unmute until it is back.
+    outputs.linkLost();
+    outputs.unmute();
     if (! isVisible())
         return;
 
@@ -598,7 +601,10 @@ void BankManagerListContent::linkLost()
 void BankManagerListContent::linkRestored()
 {
     awaitingInitialization = false;
-    outputs.unmute();
+
+    // No run survived the loss (linkLost), so no halted save run can resume and mute again: the owed unmute goes.
+    jassert (! isRunActive());
+    outputs.linkReady();
 
     if (isVisible())
     {

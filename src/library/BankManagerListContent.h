@@ -43,8 +43,8 @@ class Zr4ContentComponent;
       while a run is active, so data never lands in another slot;
     - a slot turns green (written) only on its own "Manage Preset" done code; a failed step ends its run with
       the unit unmuted, the unwritten slots still red and a status line that says where it stopped;
-    - a lost link keeps the panel, its changes and its clipboard: the runs stop and the controls wait until the
-      unit is back and initialised.
+    - a lost link keeps the panel, its changes and its clipboard: the runs end and the controls wait until the
+      unit is back and initialised; a unit a run left muted, or may have, plays again then.
 
     Created once by the content, hidden until openManager(); the content listens to nothing of it, the command
     target and the block grid read getSessionState() when it broadcasts. It hears the request engine's
@@ -88,8 +88,9 @@ public:
         discard. Nothing happens while the panel is already open, so its pending changes survive. */
     void openManager (const juce::Array<ScrollableListItem>& items, int currentPresetNumber, bool reload);
 
-    /** Asks what must be asked (a run to stop, changes to lose), then empties and hides the panel and, with the
-        link up, unmutes the unit and brings it back to a defined preset. A Cancel leaves everything as it was. */
+    /** Asks what must be asked (a run to stop, changes to lose), then empties and hides the panel, unmutes the
+        unit (with the link down, once it is back and initialised) and, with the link up, brings it back to a
+        defined preset. A Cancel leaves everything as it was. */
     void closeManager();
 
     /** Called by the main window's tick after the engine started "Load Preset" or "Resync Preset" for
@@ -211,6 +212,7 @@ public:
     const PresetSaveRun& getSaveRun() const noexcept { return saveRun; }
     const PresetFetchRun& getFetchRun() const noexcept { return fetchRun; }
     bool areOutputsMuted() const noexcept { return outputs.isMuted(); }
+    bool isUnmuteOwed() const noexcept { return outputs.isUnmuteOwed(); }
     bool isLinkUp() const noexcept { return linkUp; }
     bool isRunActive() const noexcept { return saveRun.isActive() || fetchRun.isActive(); }
     int getSlotLook (int slot) const

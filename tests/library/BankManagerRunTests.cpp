@@ -65,6 +65,39 @@ protected:
         ASSERT_TRUE (waitUntil ([this] { return midi->takeTempoFlag(); }));
     }
 
+    /** One tick while the unit may be gone without the transport knowing yet: a request it sent into the void
+        times out on the program's clock. */
+    void stepUnheard()
+    {
+        window->timerCallback();
+        driveUploadSender();
+
+        auto* request = presets->getOutstandingRequest();
+        if (request == nullptr || request->getState() != SysExRequest::pending)
+            return;
+
+        ASSERT_TRUE (waitUntil ([this, request]
+                                { return request->getState() != SysExRequest::pending || ! unit->isPresent(); }));
+        if (request->getState() != SysExRequest::pending)
+            return;
+
+        ASSERT_TRUE (waitUntil ([request] { return request->getSentTime() != 0; }));
+        clock.advance (SysExRequest::defaultTimeoutMs + 1);
+        ASSERT_TRUE (waitUntil ([request] { return request->getState() != SysExRequest::pending; }));
+    }
+
+    bool stepUnheardUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 5000 && ! condition(); ++i)
+        {
+            stepUnheard();
+            if (HasFatalFailure())
+                return false;
+        }
+
+        return condition();
+    }
+
     juce::StringArray original;
 };
 
@@ -487,6 +520,116 @@ TEST_F (BankManagerRuns, AFailedStepLeavesNothingHalfWritten)
         EXPECT_EQ (storedWords (7), wordsOf20);
         EXPECT_EQ (storedName (100), "HUNDRED");
         EXPECT_FALSE (unitMuted());
+    }
+}
+
+//==============================================================================
+enum class LinkLoss
+{
+    noticedAtOnce,       // the ports vanish on slot 7's save message and the transport notices before its time-out
+    afterItsTimeOuts,    // the same, but the step's tries run out first: the run stops there and asks for the unmute
+    unmuteOnItsWay,      // slot 100's save message is answered, then the ports vanish before the run's unmute
+    closedWhileLinkDown, // as noticedAtOnce, then the manager is closed before the unit is back
+    whileHalted,         // the ports vanish while the closing question has halted the run; Cancel once it is back
+};
+
+struct LinkLossCase
+{
+    const char* what;
+    LinkLoss loss;
+};
+
+TEST_F (BankManagerRuns, AUnitLeftMutedByALostLinkPlaysAgainOnceBackAndInitialised)
+{
+    const LinkLossCase cases[] = {
+        { "the loss is noticed at once", LinkLoss::noticedAtOnce },
+        { "the loss is noticed after the step's time-outs", LinkLoss::afterItsTimeOuts },
+        { "the run's unmute is on its way", LinkLoss::unmuteOnItsWay },
+        { "the manager is closed while the link is down", LinkLoss::closedWhileLinkDown },
+        { "the run is halted by a question", LinkLoss::whileHalted },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        build (5);
+        settings->checkAutoPauseOnResync = false;
+        start();
+        changeThreeSlots();
+
+        const int lostSlot = c.loss == LinkLoss::unmuteOnItsWay ? 100 : 7;
+        const auto whileDown = [&]
+        {
+            ASSERT_NO_FATAL_FAILURE (loseLink());
+            EXPECT_EQ (manager().getSlotLook (lostSlot), c.loss == LinkLoss::unmuteOnItsWay
+                                                             ? BankManagerListContent::writtenLook
+                                                             : BankManagerListContent::changedLook);
+            EXPECT_FALSE (manager().isRunActive()) << "the run ended with the link: nothing is left to resume";
+            EXPECT_TRUE (unitMuted());
+            EXPECT_TRUE (manager().areOutputsMuted()) << "as the unit is";
+            EXPECT_TRUE (manager().isUnmuteOwed());
+
+            if (c.loss == LinkLoss::closedWhileLinkDown)
+            {
+                prompts.answer (0); // lose the changes
+                ASSERT_TRUE (press (juce::KeyPress (juce::KeyPress::escapeKey)));
+                ASSERT_FALSE (manager().isVisible());
+                EXPECT_TRUE (manager().isUnmuteOwed());
+            }
+
+            unit->clearLog();
+            ASSERT_NO_FATAL_FAILURE (reconnect());
+        };
+
+        save();
+        ASSERT_TRUE (stepUntil (
+            [this, lostSlot]
+            { return manager().getSlotLook (lostSlot == 100 ? 7 : 2) == BankManagerListContent::writtenLook; }));
+        ASSERT_TRUE (unitMuted());
+
+        if (c.loss == LinkLoss::whileHalted)
+        {
+            ASSERT_TRUE (stepUntil ([this] { return logOf ({ SYSEX_RECALL_PATCH }).size() >= 2; })) << "slot 7's step";
+            QuestionHook hook (prompts);
+            PromptService::ScopedOverride useHook (hook);
+            hook.whileAsked = whileDown;
+            prompts.answer (1); // Cancel: go on, were there a run to go on with
+            ASSERT_TRUE (press (juce::KeyPress (juce::KeyPress::escapeKey)));
+            ASSERT_EQ (prompts.getPrompts().back().message, text (PROMPT_MANAGER_STOP_SAVE_OPERATION));
+            settle();
+            EXPECT_TRUE (manager().isVisible());
+            EXPECT_EQ (flagsOf (100), PendingChange::writeName) << "nothing written after the loss";
+        }
+        else
+        {
+            auto vanish = VirtualUnitFault::forCode (VirtualUnitFault::Kind::portVanishes, SYSEX_SAVE_PATCH);
+            vanish.piece = c.loss == LinkLoss::unmuteOnItsWay ? 1 : -1; // its answer arrives, or none
+            unit->addFault (vanish);
+
+            if (c.loss == LinkLoss::afterItsTimeOuts)
+                ASSERT_TRUE (
+                    stepUnheardUntil ([this] { return manager().getStatusLine().text.startsWith ("Save stopped"); }));
+            else if (c.loss == LinkLoss::unmuteOnItsWay)
+                ASSERT_TRUE (stepUnheardUntil ([this] { return ! unit->isPresent() && ! manager().isRunActive(); }));
+            else
+                ASSERT_TRUE (stepUnheardUntil ([this] { return ! unit->isPresent(); }));
+
+            whileDown();
+        }
+        ASSERT_FALSE (HasFatalFailure());
+
+        // Nothing reached the unit before the returning unit's "Initialization" had ended; then the unmute did.
+        const auto log = logOf ({ SYSEX_MUTE, SYSEX_GET_CONFIG });
+        ASSERT_FALSE (log.empty());
+        EXPECT_EQ (log.front().functionCode, SYSEX_GET_CONFIG);
+        std::vector<std::int64_t> mutes;
+        for (const auto& entry : log)
+            if (entry.functionCode == SYSEX_MUTE)
+                mutes.push_back (entry.fields.front());
+        EXPECT_EQ (mutes, std::vector<std::int64_t>{ 1 });
+        EXPECT_FALSE (unitMuted());
+        EXPECT_FALSE (manager().areOutputsMuted());
+        EXPECT_FALSE (manager().isUnmuteOwed());
     }
 }
 } // namespace
