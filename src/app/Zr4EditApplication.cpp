@@ -223,7 +223,7 @@ VirtualUnitOptions Zr4EditApplication::virtualUnitOptions()
             {
                 PromptService::getInstance().showMessageAsync (
                     juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
-                    "The simulated unit could not store its memory in " + file.getFullPathName() + ": " + reason +
+                    "The simulated unit could not store its memory in\n" + file.getFullPathName() + "\n\n" + reason +
                         "\n\nIt goes on working from what it holds, but what it stores now is lost when ZR4-Edit "
                         "closes unless a later store succeeds.");
             });

@@ -242,8 +242,8 @@ TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesN
     EXPECT_TRUE (warning.async);
     EXPECT_EQ (warning.icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (warning.title, "ZR4-Edit");
-    EXPECT_TRUE (warning.message.startsWith ("The simulated unit could not store its memory in " +
-                                             options.memoryFile.getFullPathName() + ": "))
+    EXPECT_TRUE (warning.message.startsWith ("The simulated unit could not store its memory in\n" +
+                                             options.memoryFile.getFullPathName() + "\n\n"))
         << warning.message;
 }
 
