@@ -37,6 +37,20 @@ juce::String orUnnamed (const juce::String& name)
 {
     return name.trim().isEmpty() ? juce::String ("[unnamed]") : name.trim();
 }
+
+/** Hands the file or folder to the desktop; when nothing opened it, a warning under the title names its path and
+    why. The desktop starts its opener even where no program takes the file, so only the opener's end tells. */
+void openOrSay (const juce::File& file, const juce::String& title, const juce::String& lead)
+{
+    SystemOpener::getInstance().open (file,
+                                      [title, text = lead + file.getFullPathName()] (const juce::Result& opened)
+                                      {
+                                          if (opened.failed())
+                                              PromptService::getInstance().showMessageAsync (
+                                                  juce::MessageBoxIconType::WarningIcon, title,
+                                                  text + "\n\nNo program opened it: " + opened.getErrorMessage() + ".");
+                                      });
+}
 } // namespace
 
 //==============================================================================
@@ -340,7 +354,7 @@ void Zr4CommandTarget::showSnapshotsFolder()
     }
 
     if (folder.isDirectory())
-        SystemOpener::getInstance().open (folder);
+        openOrSay (folder, "Show Snapshots", "Unable to open Snapshots directory: ");
 }
 
 void Zr4CommandTarget::clearSnapshotList()
@@ -433,6 +447,6 @@ void Zr4CommandTarget::viewReleaseNotes()
         return;
     }
 
-    SystemOpener::getInstance().open (file);
+    openOrSay (file, "ZR4-Edit", "Unable to open file: ");
 }
 } // namespace zr4

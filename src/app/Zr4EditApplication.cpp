@@ -196,11 +196,7 @@ void Zr4EditApplication::initialise (const juce::String&)
     }
 
     if (createsVirtualUnit)
-    {
-        VirtualUnitOptions options;
-        options.memoryFile = StorageFolders::current().applicationDataFolder().getChildFile ("virtual-unit.dat");
-        virtualUnit = VirtualUnit::createUnlessUnitListed (MidiDeviceLayer::getJuceDevices(), options);
-    }
+        virtualUnit = VirtualUnit::createUnlessUnitListed (MidiDeviceLayer::getJuceDevices(), virtualUnitOptions());
 
     mainWindow = std::make_unique<MainAppWindow> (services);
 
@@ -211,6 +207,29 @@ void Zr4EditApplication::initialise (const juce::String&)
                                                                        if (auto* app = getApp())
                                                                            app->anotherInstanceStarted ({});
                                                                    });
+}
+
+VirtualUnitOptions Zr4EditApplication::virtualUnitOptions()
+{
+    VirtualUnitOptions options;
+    options.memoryFile = StorageFolders::current().applicationDataFolder().getChildFile ("virtual-unit.dat");
+
+    // The unit stores on its own thread, in the middle of answering the program: the warning is posted, never
+    // shown there, and it does not wait for the user.
+    options.onMemoryNotStored = [] (const juce::String& reason, const juce::File& file)
+    {
+        juce::MessageManager::callAsync (
+            [reason, file]
+            {
+                PromptService::getInstance().showMessageAsync (
+                    juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                    "The simulated unit could not store its memory in\n" + file.getFullPathName() + "\n\n" + reason +
+                        "\n\nIt goes on working from what it holds, but what it stores now is lost when ZR4-Edit "
+                        "closes unless a later store succeeds.");
+            });
+    };
+
+    return options;
 }
 
 void Zr4EditApplication::removeStaleTemporaries()

@@ -16,6 +16,7 @@ class MainAppWindow;
 class SingleInstanceChannel;
 class SkinManager;
 class VirtualUnit;
+struct VirtualUnitOptions;
 
 //==============================================================================
 /**
@@ -63,6 +64,11 @@ public:
     static juce::String checkBlockLayout (const juce::XmlElement* root);
 
     void setTooltipsEnabled (bool enabled);
+
+    /** How initialise makes the virtual unit: its memory in the application-data folder, and a store that could not
+        be written told to the user in a warning that does not wait (posted to the message thread from whichever
+        thread stored). */
+    static VirtualUnitOptions virtualUnitOptions();
 
     //==============================================================================
     // ApplicationServices

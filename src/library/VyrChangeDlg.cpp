@@ -304,7 +304,6 @@ void VyrChangeDlg::setConnectedUnit (const FirmwareVersionInfo& version, std::ui
     unitVersion = version;
     unitModel = model;
     displayOffset = offset;
-    noCabinetsShown = false;
     if (services.settings != nullptr)
         session.setOrigin (services.settings->getExchangeOrigin());
 

@@ -227,7 +227,6 @@ private:
 
     juce::String rememberedFilter;
     bool followingPresets = false;
-    bool noCabinetsShown = false;
     int chooserKind = 0; // 1 presets, 2 user cabinets
 
     juce::Array<int> queuedCodes;

@@ -524,12 +524,9 @@ void VyrChangeDlg::onCompletionCode (int code)
             pending.importPending = false;
             setControlsEnabled (true);
 
-            // The link's import exchanges nothing with the unit: say so once per opening.
-            if (! noCabinetsShown)
-            {
-                noCabinetsShown = true;
-                showNoCabinetsBox();
-            }
+            // The link's import exchanges nothing with the unit: every request that ends here is told so, or a
+            // second audition would end in silence as if the cabinet had reached the unit.
+            showNoCabinetsBox();
         }
         break;
     default:

@@ -331,6 +331,63 @@ TEST_F (PresetFileCommands, FolderFileInformationAndReleaseNotes)
     EXPECT_EQ (opener.opened[1], built);
 }
 
+TEST_F (PresetFileCommands, ReleaseNotesAndTheSnapshotFolderSayWhenNoProgramOpensThem)
+{
+    const juce::File notes (ZR4_RELEASE_NOTES_PDF);
+    ASSERT_TRUE (notes.existsAsFile()) << notes.getFullPathName();
+    target->programFolder = notes.getParentDirectory().getFullPathName();
+    const auto snapshots = storage.documents().getChildFile ("snaps");
+    settings->snapshotsDir = snapshots.getFullPathName();
+
+    struct Case
+    {
+        const char* what;
+        int command;
+        juce::File file;
+        const char* title;
+        const char* lead;
+    };
+
+    const Case cases[] = {
+        { "release notes", 2302, notes, "ZR4-Edit", "Unable to open file: " },
+        { "snapshot folder", 1900, snapshots, "Show Snapshots", "Unable to open Snapshots directory: " },
+    };
+
+    const auto pumpWhileOpening = [] (const SystemOpener& opener)
+    {
+        for (int i = 0; i < 500 && opener.isOpening(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return ! opener.isOpening();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto prompted = prompts.getPrompts().size();
+        {
+            // An opener that finds the file and ends well: nothing to say.
+            SystemOpener opens ({ "/bin/sh", "-c", "test -e \"$0\"" });
+            SystemOpener::ScopedOverride use (opens);
+            target->invokeCommand (c.command);
+            ASSERT_TRUE (pumpWhileOpening (opens));
+            EXPECT_EQ (prompts.getPrompts().size(), prompted);
+        }
+
+        SystemOpener fails ({ "/bin/false" });
+        SystemOpener::ScopedOverride use (fails);
+        target->invokeCommand (c.command);
+        EXPECT_EQ (prompts.getPrompts().size(), prompted) << "the command does not wait for the opener";
+        ASSERT_TRUE (pumpWhileOpening (fails));
+        ASSERT_EQ (prompts.getPrompts().size(), prompted + 1);
+        const auto& said = *lastPrompt();
+        EXPECT_EQ (said.title, c.title);
+        EXPECT_EQ (said.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_TRUE (said.async);
+        EXPECT_EQ (said.message,
+                   c.lead + c.file.getFullPathName() + "\n\nNo program opened it: /bin/false ended with status 1.");
+    }
+}
+
 //==============================================================================
 /** The words a reader shows, in order: the shown strings of every page's text, escapes undone, the bullets
     left out. */

@@ -17,11 +17,14 @@
 #include "model/Zr4ImageDepot.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zr4::test
 {
@@ -209,6 +212,39 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     const auto settingsFile = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
     EXPECT_TRUE (settingsFile.existsAsFile());
     EXPECT_TRUE (settingsFile.loadFileAsString().contains ("MAIN_WINDOW_STATE"));
+}
+
+TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesNotWait)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    auto options = Zr4EditApplication::virtualUnitOptions();
+    EXPECT_EQ (options.memoryFile, StorageFolders::current().applicationDataFolder().getChildFile ("virtual-unit.dat"));
+
+    // Its folder is a plain file, so no store can be written whoever runs the test.
+    juce::TemporaryFile blocker;
+    ASSERT_TRUE (blocker.getFile().replaceWithText ("a file where the unit's folder would be"));
+    options.memoryFile = blocker.getFile().getChildFile ("virtual-unit.dat");
+    options.latencyMs = 0;
+    options.tempoBeats = false;
+    VirtualUnit unit (options);
+
+    // The unit stores on a thread of its own; the warning waits for the message thread.
+    std::thread ([&unit] { unit.renamePresetAtUnit (3, "Not Kept"); }).join();
+    EXPECT_TRUE (prompts.getPrompts().empty());
+    for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    const auto& warning = prompts.getPrompts()[0];
+    EXPECT_EQ (warning.kind, ScriptedPromptService::Kind::message);
+    EXPECT_TRUE (warning.async);
+    EXPECT_EQ (warning.icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (warning.title, "ZR4-Edit");
+    EXPECT_TRUE (warning.message.startsWith ("The simulated unit could not store its memory in\n" +
+                                             options.memoryFile.getFullPathName() + "\n\n"))
+        << warning.message;
 }
 
 TEST (Application, AnotherInstanceIsToldInTheMainWindowsBox)

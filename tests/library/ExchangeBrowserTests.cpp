@@ -330,19 +330,65 @@ TEST_F (ExchangeBrowser, ACabinetAuditionOffersTheEasySetupUntilToldNotTo)
     EXPECT_EQ (messagesTitled ("Vyr-Change"), 1);
     EXPECT_EQ (prompts.getPrompts().back().message, VyrChangeDlg::noCabinetsMessage);
 
-    // Told not to show again: the next cabinet imports at once, and the box is not repeated.
+    // Told not to show again: the next cabinet imports at once, and says again that it did not reach the unit.
     selectRow (1);
     pressDetails ("btnAudition");
     EXPECT_TRUE (dlg().getPendingActions().importPending);
     settleChains();
     EXPECT_FALSE (setup->isVisible());
-    EXPECT_EQ (messagesTitled ("Vyr-Change"), 1);
+    EXPECT_EQ (messagesTitled ("Vyr-Change"), 2);
 
     // A preset audition brings the easy setup back for the next cabinet.
     clickLabel ("labelTabOverlayPreset");
     pressDetails ("btnAudition");
     settleChains();
     EXPECT_TRUE (dlg().getPendingActions().easySetupWanted);
+}
+
+TEST_F (ExchangeBrowser, EveryCabinetRequestSaysTheCabinetDoesNotReachTheUnit)
+{
+    struct Case
+    {
+        const char* what;
+        const char* button;
+        bool throughEasySetup;
+    };
+
+    // In one opening of the window, one after the other: none may end in silence.
+    const Case cases[] = {
+        { "an audition through the easy setup", "btnAudition", true },
+        { "an audition at once", "btnAudition", false },
+        { "the same audition again", "btnAudition", false },
+        { "a store in the unit", "btnSaveToDevice", false },
+        { "another store", "btnSaveToDevice", false },
+    };
+
+    open();
+    clickLabel ("labelTabOverlayCab");
+    auto* setup = dlg().getEasySetupDialog();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto told = messagesTitled ("Vyr-Change");
+        pressDetails (c.button);
+        settleChains();
+
+        if (c.throughEasySetup)
+        {
+            ASSERT_TRUE (setup->isVisible());
+            EXPECT_EQ (messagesTitled ("Vyr-Change"), told) << "nothing said before the user chose";
+            click (setup->getOkButton()); // with its don't-show box ticked: later auditions import at once
+            setup->dispatchPendingMessages();
+            settleChains();
+        }
+
+        EXPECT_FALSE (setup->isVisible());
+        EXPECT_FALSE (dlg().getPresetChooser()->isVisible()) << "the unit lists no user cabinet to choose";
+        EXPECT_TRUE (controlsEnabled());
+        ASSERT_EQ (messagesTitled ("Vyr-Change"), told + 1);
+        EXPECT_EQ (prompts.getPrompts().back().message, VyrChangeDlg::noCabinetsMessage);
+        EXPECT_TRUE (prompts.getPrompts().back().async) << "a notice that does not wait";
+    }
 }
 
 TEST_F (ExchangeBrowser, SaveToDiskKeepsTheExtensionTheUserTypedAndReportsAWriteError)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace zr4
 {
 namespace
@@ -91,6 +95,70 @@ TEST_F (VirtualUnitMemoryFile, WritesAfterEveryStoreAndSetsADamagedFileAside)
                VirtualUnitEngine (5).getStoredPreset (9));
     EXPECT_FALSE (file.existsAsFile());
     EXPECT_TRUE (file.withFileExtension (".damaged").existsAsFile()) << "kept aside, so it is reported once";
+}
+
+TEST_F (VirtualUnitMemoryFile, TellsOncePerRunOfFailedStoresAndKeepsWorkingFromMemory)
+{
+    // The unit's folder is a plain file: no folder can be made under it, whoever runs the test.
+    TemporaryStorage storage;
+    const auto blocker = storage.config().getChildFile ("unit");
+    ASSERT_TRUE (storage.config().createDirectory().wasOk());
+    const auto setWritable = [&blocker] (bool writable)
+    {
+        blocker.deleteRecursively();
+        return writable || blocker.replaceWithText ("a file where the unit's folder would be");
+    };
+
+    std::mutex toldLock;
+    std::vector<std::pair<juce::String, juce::File>> told;
+    auto options = quickOptions();
+    options.memoryFile = blocker.getChildFile ("virtual-unit.dat");
+    options.onMemoryNotStored = [&] (const juce::String& reason, const juce::File& where)
+    {
+        const std::lock_guard<std::mutex> held (toldLock);
+        told.emplace_back (reason, where);
+    };
+    start (options);
+
+    struct Step
+    {
+        const char* what;
+        bool writable;
+        size_t toldAfter;
+    };
+
+    const Step steps[] = {
+        { "the first failed store tells", false, 1 },
+        { "the same run says nothing more", false, 1 },
+        { "a store that succeeds ends the run", true, 1 },
+        { "the next failure tells again", false, 2 },
+    };
+
+    int slot = 9;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        ASSERT_TRUE (setWritable (step.writable));
+        const auto name = "Stored in " + juce::String (slot);
+        ask (built ([&] (juce::MidiMessage& m) { return buildSetNameMessage (m, name); }));
+        EXPECT_TRUE (test::isStatus (
+            ask (built ([&] (juce::MidiMessage& m) { return buildSavePatchMessage (m, 0, slot); })), SYSEX_SAVE_PATCH))
+            << "answered as stored: the protocol has no word for a failed write";
+        waitForQuiet(); // the hook is called before the unit is idle again
+
+        EXPECT_TRUE (unit->read (
+            [&] (const VirtualUnitEngine& e) {
+                return e.getEditBuffer().getName().trim() == name && e.getStoredPreset (slot) == e.getEditBufferWords();
+            }))
+            << "kept in the unit's memory";
+        EXPECT_EQ (options.memoryFile.existsAsFile(), step.writable);
+
+        const std::lock_guard<std::mutex> held (toldLock);
+        ASSERT_EQ (told.size(), step.toldAfter);
+        EXPECT_EQ (told.back().second, options.memoryFile);
+        EXPECT_TRUE (told.back().first.isNotEmpty());
+        ++slot;
+    }
 }
 } // namespace
 } // namespace zr4

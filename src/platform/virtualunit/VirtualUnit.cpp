@@ -44,6 +44,7 @@ VirtualUnit::VirtualUnit (const Options& options)
     , messages ((std::uint8_t) options.model)
     , engine (options.model)
     , memoryFile (options.memoryFile)
+    , onMemoryNotStored (options.onMemoryNotStored)
 {
     engine.setTempoBeatsEnabled (options.tempoBeats, MillisecondClock::now());
     engine.setFirmwareVersion (options.firmwareMajor, options.firmwareMinor);
@@ -133,6 +134,8 @@ int VirtualUnit::msUntilNextSend() const
 //==============================================================================
 void VirtualUnit::receive (const juce::MidiMessage& message)
 {
+    juce::String notStored;
+
     {
         const juce::ScopedLock sl (lock);
         // Kept short: the program polls the unit for as long as it runs.
@@ -193,9 +196,10 @@ void VirtualUnit::receive (const juce::MidiMessage& message)
         }
 
         if (engine.takeMemoryChanged())
-            saveMemory();
+            notStored = saveMemory();
     }
 
+    tellMemoryNotStored (notStored);
     wake.signal();
 }
 
@@ -303,15 +307,32 @@ void VirtualUnit::loadMemory()
                               "); starting with the factory presets.");
 }
 
-void VirtualUnit::saveMemory()
+juce::String VirtualUnit::saveMemory()
 {
     if (memoryFile == juce::File())
-        return;
+        return {};
 
-    memoryFile.getParentDirectory().createDirectory();
     const auto result = writeFileAtomically (memoryFile, engine.saveMemory());
-    if (result.failed())
-        juce::Logger::writeToLog ("Virtual unit: could not store its memory: " + result.getErrorMessage());
+    if (result.wasOk())
+    {
+        memoryStoreFailing = false;
+        return {};
+    }
+
+    juce::Logger::writeToLog ("Virtual unit: could not store its memory: " + result.getErrorMessage());
+
+    // A full disk fails every store after the first: one word per run, or the user hears of it at every edit.
+    if (memoryStoreFailing)
+        return {};
+
+    memoryStoreFailing = true;
+    return result.getErrorMessage().isNotEmpty() ? result.getErrorMessage() : juce::String ("unknown error");
+}
+
+void VirtualUnit::tellMemoryNotStored (const juce::String& reason) const
+{
+    if (reason.isNotEmpty() && onMemoryNotStored)
+        onMemoryNotStored (reason, memoryFile);
 }
 
 void VirtualUnit::enqueue (const std::vector<juce::MidiMessage>& toSend, std::uint32_t due, std::uint32_t gap)
@@ -459,18 +480,30 @@ void VirtualUnit::disconnectEditor()
 
 void VirtualUnit::renamePresetAtUnit (int program, const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
-    send (engine.renamePreset (program, name));
-    if (engine.takeMemoryChanged())
-        saveMemory();
+    juce::String notStored;
+
+    {
+        const juce::ScopedLock sl (lock);
+        send (engine.renamePreset (program, name));
+        if (engine.takeMemoryChanged())
+            notStored = saveMemory();
+    }
+
+    tellMemoryNotStored (notStored);
 }
 
 void VirtualUnit::setMidiChannelAtUnit (int channel)
 {
-    const juce::ScopedLock sl (lock);
-    send (engine.setMidiChannel (channel));
-    if (engine.takeMemoryChanged())
-        saveMemory();
+    juce::String notStored;
+
+    {
+        const juce::ScopedLock sl (lock);
+        send (engine.setMidiChannel (channel));
+        if (engine.takeMemoryChanged())
+            notStored = saveMemory();
+    }
+
+    tellMemoryNotStored (notStored);
 }
 
 void VirtualUnit::setPresent (bool shouldBePresent)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct VirtualUnitOptions
 
     /** Where the unit keeps its memory between starts, as a real unit does; none keeps it only in memory. */
     juce::File memoryFile;
+
+    /** Told when the memory file could not be written: why, and the file. Once per run of failed stores (the next
+        store that succeeds ends the run, and a later failure tells again). Called on the thread that stored (the
+        unit's device thread, or the caller of a unit-side event), outside the unit's lock: it must return at once
+        and must not call back into the unit. */
+    std::function<void (const juce::String& reason, const juce::File& file)> onMemoryNotStored;
 };
 
 //==============================================================================
@@ -51,7 +58,9 @@ struct VirtualUnitOptions
     on demand, and read access to the unit's memory. Without a memory file every start gives the same
     factory presets; with one, the unit starts from what it stored last (its presets, the global values and
     footswitches, the MIDI channel and the last preset), and writes the file atomically after every store. A
-    missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged".
+    missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged". A store whose
+    file cannot be written still answers as stored and keeps the memory in the unit; the options' hook hears of
+    it (the protocol has no answer for it).
 
     Thread: construct and destroy on one thread; everything else from any thread. One lock
     guards the engine, the faults, the log and the outgoing queue; messages are handed to the program
@@ -159,7 +168,8 @@ private:
     void enqueue (const std::vector<juce::MidiMessage>& messages, std::uint32_t due, std::uint32_t gap);
     void run() override;
     void loadMemory();
-    void saveMemory(); // under the lock
+    juce::String saveMemory(); // under the lock; the reason to tell, empty when there is nothing to tell
+    void tellMemoryNotStored (const juce::String& reason) const; // outside the lock
 
     const int model;
     std::atomic<std::uint32_t> latencyMs;
@@ -168,6 +178,8 @@ private:
     mutable juce::CriticalSection lock;
     VirtualUnitEngine engine;
     const juce::File memoryFile;
+    const std::function<void (const juce::String&, const juce::File&)> onMemoryNotStored;
+    bool memoryStoreFailing = false; // a run of failed stores was told of; the next success ends it
     VirtualUnitFaults faults;
     std::deque<VirtualUnitLogEntry> log;
     int numReceived = 0;
