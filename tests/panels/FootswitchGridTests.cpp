@@ -452,8 +452,6 @@ TEST_F (FootswitchPanel, ArrowKeysMoveTheSelectionWithinTheGrid)
 class FootswitchDrag : public FootswitchPanel
 {
 protected:
-    ~FootswitchDrag() override { screen.removeFromDesktop(); }
-
     /** The content at this multiple of its design size, the preset grid open on the effect editor's page. */
     void show (int scale)
     {
@@ -474,12 +472,13 @@ protected:
 
     GridUnitContent& tiles() { return *content->getGrid(); }
 
-    void pointer (juce::Component& over, juce::ModifierKeys buttons)
+    /** The pointer at a point of the component (its centre, moved right by dx), with these buttons held. */
+    void pointer (juce::Component& over, juce::ModifierKeys buttons, int dx = 0)
     {
         time += 20;
-        screen.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                            screen.getLocalPoint (&over, over.getLocalBounds().getCentre()).toFloat(),
-                                            buttons, juce::MouseInputSource::defaultPressure,
+        const auto at = screen.getLocalPoint (&over, over.getLocalBounds().getCentre() + juce::Point<int> (dx, 0));
+        screen.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), buttons,
+                                            juce::MouseInputSource::defaultPressure,
                                             juce::MouseInputSource::defaultOrientation, time);
     }
 
@@ -487,16 +486,8 @@ protected:
     void dragOver (BlockComponent& tile, juce::Component& target)
     {
         const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-        pointer (tile, left);
-        for (int step = 1; step <= 3; ++step)
-        {
-            time += 20;
-            const auto at =
-                screen.getLocalPoint (&tile, tile.getLocalBounds().getCentre() + juce::Point<int> (step * 6, 0));
-            screen.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), left,
-                                                juce::MouseInputSource::defaultPressure,
-                                                juce::MouseInputSource::defaultOrientation, time);
-        }
+        for (const int dx : { 0, 6, 12, 18 })
+            pointer (tile, left, dx);
         pointer (target, left);
     }
 
