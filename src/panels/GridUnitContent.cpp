@@ -855,6 +855,38 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
+void GridUnitContent::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    // JUCE has just put the drag's picture on top of this panel, and looks for drop targets only under the
+    // picture's parent: the footswitch cells on the effect editor's page would never be found. The picture moves
+    // up to this panel's parent, which holds the effect editor too.
+    auto* parent = getParentComponent();
+    auto* source = details.sourceComponent.get();
+    const int count = getNumChildComponents();
+    auto* picture = count > 0 ? getChildComponent (count - 1) : nullptr;
+    if (parent == nullptr || source == nullptr || picture == nullptr || ! picture->isAlwaysOnTop())
+        return;
+
+    const bool hadFocus = picture->hasKeyboardFocus (false);
+    const auto topLeft = parent->getLocalPoint (this, picture->getPosition());
+    parent->addChildComponent (picture);
+    picture->setTopLeftPosition (topLeft);
+
+    // Leaving this panel, Escape would reach the grid and deselect instead of ending the drag.
+    if (hadFocus)
+        picture->grabKeyboardFocus();
+
+    // Out of this panel's scaling the picture would shrink: it is drawn again, as JUCE draws it (a translucent
+    // snapshot at twice the resolution), at the size the tile has on the screen.
+    constexpr float pictureResolution = 2.0f, pictureAlpha = 0.6f;
+    const float scale = juce::Component::getApproximateScaleFactorForComponent (source) /
+                        juce::Component::getApproximateScaleFactorForComponent (parent);
+    auto snapshot = source->createComponentSnapshot (source->getLocalBounds(), true, pictureResolution * scale)
+                        .convertedToFormat (juce::Image::ARGB);
+    snapshot.multiplyAllAlphas (pictureAlpha);
+    setCurrentDragImage (juce::ScaledImage (snapshot, pictureResolution));
+}
+
 void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == nullptr)

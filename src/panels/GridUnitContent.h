@@ -66,6 +66,11 @@ using BlockConnection = PresetStateMachine::CellConnection;
     window's pause toggles and to the preset manager panel. The main window's tick calls pollBlockStates() and
     setMiniUnitActive() on every tick; the command target calls the editing operations.
 
+    Drags. The panel is the juce::DragAndDropContainer of its tiles' drags; a tile is dropped on another tile or on
+    a footswitch cell of the effect editor's page below. JUCE looks for a drop target only among the components
+    under its drag picture's parent, so the picture is moved from this panel into the panel's parent (the main
+    window's content) as the drag starts.
+
     The services may be null (tests hand in their own; programServices() gives the program's singletons): what
     needs a missing one is skipped. Without a skin the panel still has its cells, labels, toggles and the
     instructions label, all at (0, 0).
@@ -379,6 +384,10 @@ public:
 
     // QAVResizableComponent
     void applyScale (bool applyTransform) override;
+
+protected:
+    // juce::DragAndDropContainer
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
 
 private:
     void loadSkin (const SkinManager* skin);

@@ -833,6 +833,39 @@ void QavLookAndFeel::drawCornerResizer (juce::Graphics& g, int, int, bool, bool)
     }
 }
 
+void QavLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                         const juce::String& filename, juce::Image* icon,
+                                         const juce::String& fileSizeDescription,
+                                         const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                                         int itemIndex, juce::DirectoryContentsDisplayComponent& list)
+{
+    // JUCE draws the icon and the name, and lays the row out the same way whether or not it is handed a size and
+    // a date; they are drawn here instead, where JUCE would put them.
+    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, {}, {}, isDirectory,
+                                              isItemSelected, itemIndex, list);
+
+    // JUCE's layout: narrower rows show the name alone; the size and the date end at these shares of the width.
+    constexpr int widthShowingDetails = 450, rightInset = 8;
+    constexpr float sizeColumn = 0.7f, dateColumn = 0.8f, detailsHeight = 0.5f;
+    constexpr float detailsAlpha = 0.8f; // a step behind the name, still plain on the dark list
+    if (width <= widthShowingDetails || isDirectory)
+        return;
+
+    auto* component = dynamic_cast<juce::Component*> (&list);
+    const auto colourId = isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                         : juce::DirectoryContentsDisplayComponent::textColourId;
+    const auto text = component != nullptr ? component->findColour (colourId) : findColour (colourId);
+
+    const int sizeX = juce::roundToInt ((float) width * sizeColumn);
+    const int dateX = juce::roundToInt ((float) width * dateColumn);
+    g.setColour (text.withMultipliedAlpha (detailsAlpha));
+    g.setFont ((float) height * detailsHeight);
+    g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - rightInset, height,
+                      juce::Justification::centredRight, 1);
+    g.drawFittedText (fileTimeDescription, dateX, 0, width - rightInset - dateX, height,
+                      juce::Justification::centredRight, 1);
+}
+
 void QavLookAndFeel::drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header)
 {
     g.setGradientFill (

@@ -142,6 +142,13 @@ public:
 
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
+    /** A row of the framework's file chooser: as JUCE draws it, but with a file's size and date in the list's own
+        text colour, dimmed, where JUCE fixes a dark grey that does not show on this look's dark list. */
+    void drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                             const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription,
+                             const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                             int itemIndex, juce::DirectoryContentsDisplayComponent& list) override;
+
     void drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header) override;
     void drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header, const juce::String& columnName,
                                 int columnId, int width, int height, bool isMouseOver, bool isMouseDown,

@@ -2,6 +2,7 @@
 #include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "skin/SkinValues.h"
+#include "support/StandInWindow.h"
 #include "widgets/Zr4BlockComponent.h"
 
 namespace zr4::test
@@ -444,22 +445,138 @@ TEST_F (FootswitchPanel, ArrowKeysMoveTheSelectionWithinTheGrid)
 }
 
 //==============================================================================
-TEST_F (FootswitchPanel, DropsFromTheBlockGridAssignTheBlock)
+/** The footswitch grid on the effect editor's page below the block grid, with the main window's content moved into
+    a window of the test's own whose peer has no display. Presses, drags and releases go through that peer into
+    JUCE's own mouse and drag-and-drop dispatch, as a user's pointer would; the main window is hidden, so no pointer
+    on the display reaches the content meanwhile. */
+class FootswitchDrag : public FootswitchPanel
 {
-    open (FootswitchGrid::presetMode);
-    auto& tile = *content->getGrid()->getCell (0);
+protected:
+    /** The content at this multiple of its design size, the preset grid open on the effect editor's page. */
+    void show (int scale)
+    {
+        open (FootswitchGrid::presetMode);
+        window->setVisible (false);
+        screen.cursorWindow = window->getWindowHandle();
+        screen.addAndMakeVisible (*content);
+        content->setBounds (0, 0, Zr4ContentComponent::designWidth * scale, Zr4ContentComponent::designHeight * scale);
+        screen.setBounds (content->getBounds() + juce::Point<int> (30, 30));
+        screen.addToDesktop (0);
+        screen.setVisible (true);
 
-    tile.setIndex (112); // Delay 1, on switch 3 already
-    drop (tile, cell (4), false);
-    EXPECT_EQ (cell (2).getIndex(), 0) << "the block leaves the cell that had it";
-    settle();
-    EXPECT_EQ (unitEntries()[4], footswitch (112));
-    EXPECT_EQ (unitEntries()[2], footswitch (0));
+        // As the effect editor places its own footswitch page.
+        grid->scaleFactor = content->getScale();
+        grid->applyScale (false);
+        content->getEffectEditor()->addAndMakeVisible (*grid);
+    }
 
-    tile.setIndex (169);
-    drop (tile, cell (5), false);
+    GridUnitContent& tiles() { return *content->getGrid(); }
+
+    /** The pointer at a point of the component (its centre, moved right by dx), with these buttons held. */
+    void pointer (juce::Component& over, juce::ModifierKeys buttons, int dx = 0)
+    {
+        time += 20;
+        const auto at = screen.getLocalPoint (&over, over.getLocalBounds().getCentre() + juce::Point<int> (dx, 0));
+        screen.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), buttons,
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    /** Down on the tile, a few steps across it, then over the target with the button still held. */
+    void dragOver (BlockComponent& tile, juce::Component& target)
+    {
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        for (const int dx : { 0, 6, 12, 18 })
+            pointer (tile, left, dx);
+        pointer (target, left);
+    }
+
+    void release (juce::Component& over)
+    {
+        pointer (over, {});
+        // The drag's picture ends itself on JUCE's own timer.
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+        while (tiles().isDragAndDropActive() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    /** The drag's picture: JUCE's component on top of the content, or null while it is elsewhere. */
+    juce::Component* pictureInContent() const
+    {
+        const int count = content->getNumChildComponents();
+        auto* last = count > 0 ? content->getChildComponent (count - 1) : nullptr;
+        return last != nullptr && last->isAlwaysOnTop() && last->isVisible() ? last : nullptr;
+    }
+
+    testing::StandInWindow screen;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+TEST_F (FootswitchDrag, ATileDraggedFromTheBlockGridLandsOnTheCellUnderTheRelease)
+{
+    for (const int scale : { 1, 2 })
+    {
+        SCOPED_TRACE ("content at " + juce::String (scale) + "x");
+        rebuild (5);
+        show (scale);
+        auto& delay = *tiles().getCell (2);
+        ASSERT_EQ (delay.getIndex(), 112) << "Delay 1, on switch 3 already";
+
+        dragOver (delay, cell (4));
+        EXPECT_TRUE (cell (4).isDragOver()) << "the cell marks the drag over it";
+        auto* picture = pictureInContent();
+        ASSERT_NE (picture, nullptr) << "the picture follows the pointer out of the block grid";
+        EXPECT_EQ (picture->getWidth(), screen.getLocalArea (&delay, delay.getLocalBounds()).getWidth())
+            << "at the size the tile has on the screen";
+        EXPECT_TRUE (picture->hasKeyboardFocus (false)) << "so that Escape still ends the drag";
+
+        release (cell (4));
+        EXPECT_FALSE (tiles().isDragAndDropActive());
+        EXPECT_EQ (cell (4).getIndex(), 112) << "the cell under the release takes the block";
+        EXPECT_EQ (cell (2).getIndex(), 0) << "the block leaves the cell that had it";
+        EXPECT_FALSE (cell (4).isDragOver());
+        settle();
+        EXPECT_EQ (unitEntries()[4], footswitch (112));
+        EXPECT_EQ (unitEntries()[2], footswitch (0));
+
+        auto& looper = *tiles().getCell (0);
+        looper.setIndex (169);
+        dragOver (looper, cell (5));
+        release (cell (5));
+        settle();
+        EXPECT_EQ (unitEntries()[5], footswitch (183)) << "the Looper tile assigns Looper Control";
+    }
+}
+
+TEST_F (FootswitchDrag, EscapeOverACellEndsTheDragWithoutADrop)
+{
+    show (2);
+    const auto before = unitEntries();
+
+    dragOver (*tiles().getCell (2), cell (4));
+    screen.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    release (cell (4));
+
+    EXPECT_EQ (cell (4).getIndex(), 0);
+    EXPECT_EQ (cell (2).getIndex(), 112);
     settle();
-    EXPECT_EQ (unitEntries()[5], footswitch (183)) << "the Looper tile assigns Looper Control";
+    EXPECT_EQ (unitEntries(), before);
+}
+
+TEST_F (FootswitchDrag, ATileStillSwapsWithAnotherTileOfTheGrid)
+{
+    show (2);
+    auto& compressor = *tiles().getCell (0);
+    auto& chorus = *tiles().getCell (1);
+
+    dragOver (compressor, chorus);
+    release (chorus);
+    settle();
+
+    EXPECT_EQ (compressor.getIndex(), 116);
+    EXPECT_EQ (chorus.getIndex(), 100);
+    EXPECT_EQ (cellFunctions(), std::vector<int> ({ 100, 116, 112, 110, 0, 0, 200, 201 }))
+        << "the footswitch page below takes nothing";
 }
 
 TEST_F (FootswitchPanel, LockedCellsTakeNoDropInThePresetGrid)

@@ -1,11 +1,14 @@
 #include "skin/QavLookAndFeel.h"
 
+#include "skin/BuiltInSkin.h"
 #include "skin/FocusCaret.h"
 #include "skin/QavBoundsConstrainer.h"
 #include "skin/SkinFixtures.h"
 #include "widgets/QLMenuBarModel.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace zr4
 {
@@ -314,6 +317,61 @@ TEST (QavLookAndFeel, TooltipBoxFitsItsText)
         EXPECT_GE ((float) box.getHeight(), layout.getHeight());
     }
 }
+/** The contrast ratio of two colours as the web's accessibility guidelines define it (1 to 21). */
+double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    auto luminance = [] (juce::Colour c)
+    {
+        auto channel = [] (juce::uint8 v)
+        {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+TEST (QavLookAndFeel, FileSizesAndDatesReadPlainlyOnTheChoosersList)
+{
+    SkinManager skin;
+    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
+    QavLookAndFeel lookAndFeel;
+    lookAndFeel.loadSkin (&skin);
+
+    juce::TimeSliceThread thread ("file list");
+    juce::DirectoryContentsList contents (nullptr, thread);
+    juce::FileListComponent list (contents);
+    list.setLookAndFeel (&lookAndFeel);
+
+    // A row as wide as the chooser shows it, where the size and the date fill the right-hand fifth.
+    constexpr int width = 600, height = 22;
+    const auto details =
+        juce::Rectangle<int> (juce::roundToInt (width * 0.7f), 0, width - juce::roundToInt (width * 0.7f), height);
+
+    for (const bool selected : { false, true })
+    {
+        SCOPED_TRACE (selected ? "selected" : "not selected");
+        juce::Image row (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (row);
+            g.fillAll (list.findColour (juce::ListBox::backgroundColourId));
+            lookAndFeel.drawFileBrowserRow (g, width, height, {}, "Lead Tone.syx", nullptr, "2.9 KB",
+                                            "13 Dec '26 11:03", false, selected, 0, list);
+        }
+
+        const auto background = row.getPixelAt (details.getX(), 0);
+        double best = 1.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = details.getX(); x < details.getRight(); ++x)
+                best = juce::jmax (best, contrastRatio (row.getPixelAt (x, y), background));
+
+        EXPECT_GE (best, 4.5) << "the guidelines' least contrast for text";
+    }
+    list.setLookAndFeel (nullptr);
+}
+
 FocusCaret* findCaret (juce::Component& component)
 {
     for (auto* child : component.getChildren())

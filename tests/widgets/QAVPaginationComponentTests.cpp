@@ -1,5 +1,6 @@
 #include "widgets/QAVPaginationComponent.h"
 
+#include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVLabelComponent.h"
@@ -260,6 +261,37 @@ TEST (QAVPaginationComponent, MissingButtonsAreSkipped)
     empty.layoutPageButtons();
     empty.updatePageButtons();
     EXPECT_EQ (empty.getPageCount(), 10);
+}
+// A page button is only as wide as its number and as many spaces: the shipped fonts' spaces must leave the number
+// clear of the focus ring, which the button draws 1 inside its border, 0.75 thick, once a page has been clicked.
+TEST (QAVPaginationComponent, ShippedPageNumbersStayClearOfTheFocusRing)
+{
+    SkinManager shipped;
+    ASSERT_TRUE (BuiltInSkin::load (shipped).wasOk());
+    const auto* section = skin::findChild (skin::findChild (shipped.getSkinRoot(), "VyrChangeDlg"), "PaginationWidget");
+    ASSERT_NE (section, nullptr);
+    QAVPaginationComponent widget (&shipped, section);
+    widget.setItemCount (1500, 15);
+
+    for (const int page : { 1, 12, 100 })
+    {
+        widget.setCurrentPage (page);
+        widget.layoutPageButtons();
+        widget.updatePageButtons();
+        for (int position = 1; position <= 5; ++position)
+        {
+            auto* button = widget.getPageButton (position);
+            ASSERT_NE (button, nullptr);
+            SCOPED_TRACE ("page " + button->getLabelText() + (button->isShowingSecondaryFont() ? " (current)" : ""));
+            ASSERT_TRUE (button->focusRing);
+
+            const float ringInside = button->border + 1.0f + 0.75f / 2.0f;
+            const auto font = button->getLabelFont();
+            const float number = font.getStringWidthFloat (button->getLabelText());
+            EXPECT_GE ((float) button->getWidth() - number, 2.0f * ringInside) << "wide enough";
+            EXPECT_GE ((float) button->getHeight() - font.getHeight(), 2.0f * ringInside) << "tall enough";
+        }
+    }
 }
 } // namespace
 } // namespace zr4

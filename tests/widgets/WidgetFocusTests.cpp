@@ -2,6 +2,7 @@
 // dispatch, which focuses a widget before it handles the press, exactly as on screen. The window is a stand-in
 // that always holds the input focus, so nothing else on the display can take it in the middle of a test.
 
+#include "support/StandInWindow.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVSliderComponent.h"
@@ -15,53 +16,6 @@ namespace zr4
 namespace
 {
 using namespace zr4::testing;
-
-/** A window without a display: it has the input focus whenever asked, and paints nowhere. */
-class StandInPeer final : public juce::ComponentPeer
-{
-public:
-    StandInPeer (juce::Component& owner, int styleFlags)
-        : juce::ComponentPeer (owner, styleFlags)
-    {
-    }
-
-    using juce::ComponentPeer::globalToLocal;
-    using juce::ComponentPeer::localToGlobal;
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (juce::ComponentPeer*) override {}
-    bool isFocused() const override { return true; }
-    void grabFocus() override {}
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-    void repaint (const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return {}; }
-
-private:
-    juce::Rectangle<int> bounds;
-};
-
-struct StandInWindow : juce::Component
-{
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new StandInPeer (*this, styleFlags); }
-};
 
 class OnScreen : public ::testing::Test
 {

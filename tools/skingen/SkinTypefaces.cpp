@@ -19,6 +19,7 @@ const FaceRecipe recipes[] = {
     { "ui_condensed.stf", "DejaVuSansCondensed.ttf", "ZR4 Condensed", false, false },
     { "ui_condensed_bold.stf", "DejaVuSansCondensed-Bold.ttf", "ZR4 Condensed", true, false },
     { "ui_mono.stf", "DejaVuSansMono.ttf", "ZR4 Mono", false, false },
+    { "ui_mono_bold.stf", "DejaVuSansMono-Bold.ttf", "ZR4 Mono", true, false },
     { "ui_symbols.stf", "DejaVuSans-Bold.ttf", "ZR4 Symbols", true, false },
 };
 
