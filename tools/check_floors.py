@@ -1,117 +1,963 @@
 #!/usr/bin/env python3
 """Fails when an #include points up a floor.
 
-The program is built in floors, one static library each (src/CMakeLists.txt); a floor links only the floors
-below it, so a file may include its own floor and the floors below, never one above. The same holds for the
-tests: a test folder sits on the floor of the source folder it mirrors, and may also use the stand-ins for the
-outside (the virtual unit, the web services). What tests/support holds is shared by tests of every floor and is
-not checked.
+The program is built in floors, one static library each; a floor links only the floors below it, so a file may
+include its own floor and the floors its floor links (and theirs), never one above. The CMake files are the one
+table of the floors, and this check reads them rather than keeping a copy:
 
-Usage: tools/check_floors.py [repository root]   (exit status 1 and one line per upward include when any)
+- The targets come from src/CMakeLists.txt, tests/CMakeLists.txt and the folders they add, read as CMake reads
+  them (variables, functions such as zr4_add_floor and zr4_add_tests, if and foreach): which sources each
+  library and program compiles (add_library, add_executable, target_sources), what it links
+  (target_link_libraries, followed through PUBLIC and INTERFACE links as CMake passes usage on) and its include
+  path (target_include_directories, include_directories).
+- A floor is a library that compiles sources under src/. It holds the folders of its sources, and every header
+  there. A folder under src/ that no library holds, a folder whose sources sit in two libraries, a source that
+  no target compiles, and floors that link each other round are refused.
+- Each include is resolved as the compiler resolves it, in every program that compiles it: "..." from the
+  including file's folder first, then (as <...>) along the target's include path, the path taken as spelt, so
+  "model/../app/MainAppWindow.h" is src/app/MainAppWindow.h. An include that finds no file under src/ or tests/
+  (JUCE, GoogleTest, the system's headers) is outside the check; one that does is judged by where that file
+  really is, however it was spelt.
+- A file under src/ may include the floors its library reaches (a program's own source: what the program
+  reaches); nothing under tests/.
+- A test source may include what its program reaches. A header under tests/ (tests/support/UnitRig.h, a
+  folder's test support) belongs to no floor: it is checked as part of each test source that includes it,
+  however deep, against that source's program. So support/UnitRig.h in a test of the link floor reaches the
+  engine only if that test's program links it.
+- DEVELOPERS.md's floor table (under "Floor (library)") names the same libraries, folders and linked floors as
+  the CMake files, or the check fails.
+
+Usage: tools/check_floors.py [repository root]   (exit status 1 and one line per fault when any)
 """
 
 import os
 import re
 import sys
 
-# Bottom to top: each floor, the folders it holds (below src/ and tests/), and the floors right below it.
-FLOORS = [
-    ("base", ["base"], []),
-    ("link", ["link"], ["base"]),
-    ("virtualunit", ["platform/virtualunit"], ["link"]),
-    ("model", ["model"], ["link"]),
-    ("engine", ["engine"], ["model"]),
-    ("gui", ["skin", "widgets"], ["engine"]),
-    ("screens", ["panels", "preferences", "library"], ["gui"]),
-    ("app", ["app"], ["screens", "virtualunit"]),
-    ("standins", ["platform/http", "platform/exchange", "platform/update"], ["virtualunit", "model"]),
-]
+SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".mm")
+COMPILED_ENDINGS = (".c", ".cc", ".cpp", ".mm")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
-# Stand-ins for the outside that a test of any floor may talk to.
-TEST_DOUBLES = {"virtualunit", "standins"}
-
-# Test folders that sit on another floor than their source folder: the virtual unit is tested through the
-# program's own engine, which reads its answers; the screens are tested in the main window over the shell's test
-# objects (tests/app/ShellTestSupport.h).
-TEST_FLOORS = {"platform": "engine", "panels": "app", "library": "app", "preferences": "app"}
-
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".mm")
+# Stands for the build folder: what is generated there is outside src/ and tests/, so outside the check.
+BINARY_DIR = "/nonexistent-build-folder"
 
 
-def floor_of_folder():
-    table = {}
-    for name, folders, _ in FLOORS:
+class CMakeReadError(Exception):
+    pass
+
+
+# ======================================================================================================================
+# Reading the CMake files
+
+
+class Argument:
+    def __init__(self, text, kind):
+        self.text = text
+        self.kind = kind  # "quoted", "unquoted", "bracket" or "paren"
+
+
+class Command:
+    def __init__(self, name, args, path, line):
+        self.name = name.lower()
+        self.args = args
+        self.path = path
+        self.line = line
+
+    def where(self):
+        return "%s:%d" % (self.path, self.line)
+
+
+def parse_cmake(text, path):
+    """The command invocations of a CMake file, comments dropped, arguments not yet expanded."""
+    commands = []
+    i, line, n = 0, 1, len(text)
+
+    def bracket(start):
+        """(body start, body end, end) of a [[...]] or [=[...]=] bracket at start; None when there is none."""
+        match = re.compile(r"\[(=*)\[").match(text, start)
+        if not match:
+            return None
+        close = text.find("]" + match.group(1) + "]", match.end())
+        if close < 0:
+            raise CMakeReadError("%s:%d: unterminated bracket" % (path, line))
+        return match.end(), close, close + len(match.group(1)) + 2
+
+    def comment_end(start):
+        found = bracket(start + 1)
+        if found:
+            return found[2]
+        end = text.find("\n", start)
+        return n if end < 0 else end
+
+    while i < n:
+        c = text[i]
+        if c.isspace():
+            line += c == "\n"
+            i += 1
+        elif c == "#":
+            end = comment_end(i)
+            line += text.count("\n", i, end)
+            i = end
+        elif c.isalpha() or c == "_":
+            name = re.compile(r"[A-Za-z_][A-Za-z0-9_]*").match(text, i).group(0)
+            start_line = line
+            i += len(name)
+            while i < n and text[i] in " \t":
+                i += 1
+            if i >= n or text[i] != "(":
+                raise CMakeReadError("%s:%d: expected ( after %s" % (path, line, name))
+            i += 1
+            args, depth = [], 0
+            while True:
+                if i >= n:
+                    raise CMakeReadError("%s:%d: unterminated %s" % (path, start_line, name))
+                c = text[i]
+                if c.isspace():
+                    line += c == "\n"
+                    i += 1
+                elif c == "(":
+                    depth += 1
+                    args.append(Argument("(", "paren"))
+                    i += 1
+                elif c == ")":
+                    i += 1
+                    if depth == 0:
+                        break
+                    depth -= 1
+                    args.append(Argument(")", "paren"))
+                elif c == "#":
+                    end = comment_end(i)
+                    line += text.count("\n", i, end)
+                    i = end
+                elif c == '"':
+                    j, value = i + 1, []
+                    while j < n and text[j] != '"':
+                        step = 2 if text[j] == "\\" else 1
+                        if text[j : j + 2] != "\\\n":
+                            value.append(text[j : j + step])
+                        j += step
+                    line += text.count("\n", i, j)
+                    args.append(Argument(unescape("".join(value)), "quoted"))
+                    i = j + 1
+                elif c == "[" and bracket(i):
+                    body, close, end = bracket(i)
+                    args.append(Argument(text[body:close], "bracket"))
+                    line += text.count("\n", i, end)
+                    i = end
+                else:
+                    j = i
+                    while j < n and not text[j].isspace() and text[j] not in '()#"':
+                        j += 2 if text[j] == "\\" else 1
+                    args.append(Argument(unescape(text[i:j]), "unquoted"))
+                    i = j
+            commands.append(Command(name, args, path, start_line))
+        else:
+            raise CMakeReadError("%s:%d: unexpected %r" % (path, line, c))
+    return commands
+
+
+def unescape(text):
+    replaced = {"n": "\n", "t": "\t", "r": "\r", ";": "\\;"}
+    return re.sub(r"\\(.)", lambda m: replaced.get(m.group(1), m.group(1)), text)
+
+
+def structure(commands, path):
+    """Nests the flat command list: if/elseif/else, foreach and function/macro bodies become blocks."""
+    position = 0
+
+    def block(ends):
+        nonlocal position
+        nodes = []
+        while position < len(commands):
+            command = commands[position]
+            if command.name in ends:
+                return nodes
+            position += 1
+            if command.name == "if":
+                branches, otherwise = [(command, block({"elseif", "else", "endif"}))], None
+                while True:
+                    if position >= len(commands):
+                        raise CMakeReadError("%s: if without endif" % command.where())
+                    closing = commands[position]
+                    position += 1
+                    if closing.name == "endif":
+                        break
+                    if closing.name == "elseif":
+                        branches.append((closing, block({"elseif", "else", "endif"})))
+                    else:
+                        otherwise = block({"endif"})
+                nodes.append(("if", branches, otherwise or []))
+            elif command.name in ("foreach", "function", "macro", "while"):
+                end = "end" + command.name
+                body = block({end})
+                if position >= len(commands):
+                    raise CMakeReadError("%s: %s without %s" % (command.where(), command.name, end))
+                position += 1
+                nodes.append((command.name, command, body))
+            else:
+                nodes.append(("command", command))
+        if ends:
+            raise CMakeReadError("%s: missing %s" % (path, " or ".join(sorted(ends))))
+        return nodes
+
+    return block(set())
+
+
+class Scope:
+    def __init__(self, parent=None):
+        self.parent = parent
+        self.variables = dict(parent.variables) if parent else {}
+
+
+class Directory:
+    def __init__(self, source_dir, include_dirs):
+        self.source_dir = source_dir
+        self.include_dirs = list(include_dirs)
+
+
+class Target:
+    def __init__(self, name, kind):
+        self.name = name
+        self.kind = kind  # "library", "executable" or "imported"
+        self.directory = None
+        self.sources = []
+        self.links = []  # (keyword, name)
+        self.include_dirs = []  # (keyword, folder)
+
+
+class Return(Exception):
+    pass
+
+
+FALSE_CONSTANTS = {"", "0", "OFF", "NO", "FALSE", "N", "IGNORE", "NOTFOUND"}
+TRUE_CONSTANTS = {"1", "ON", "YES", "TRUE", "Y"}
+
+
+class CMakeReader:
+    """Runs the commands that declare targets, their sources, links and include paths; ignores the rest.
+
+    Only src/ and tests/ (and what they add) are followed from the top-level file: the other folders declare
+    generators and programs outside the floors. A construct it cannot follow (while, a condition it cannot
+    evaluate) stops the check rather than guessing."""
+
+    def __init__(self, root):
+        self.root = root
+        self.followed = [os.path.join(root, "src"), os.path.join(root, "tests")]
+        self.targets = {}
+        self.aliases = {}
+        self.functions = {}
+        self.cache = {}
+
+    def read(self):
+        scope = Scope()
+        scope.variables.update(
+            {
+                "CMAKE_SOURCE_DIR": self.root,
+                "PROJECT_SOURCE_DIR": self.root,
+                "CMAKE_BINARY_DIR": BINARY_DIR,
+                "PROJECT_BINARY_DIR": BINARY_DIR,
+            }
+        )
+        self.run_file(os.path.join(self.root, "CMakeLists.txt"), scope, Directory(self.root, []))
+        return self.targets
+
+    def run_file(self, path, scope, directory):
+        with open(path, encoding="utf-8") as text:
+            nodes = structure(parse_cmake(text.read(), os.path.relpath(path, self.root)), path)
+        scope.variables["CMAKE_CURRENT_SOURCE_DIR"] = directory.source_dir
+        scope.variables["CMAKE_CURRENT_LIST_DIR"] = directory.source_dir
+        scope.variables["CMAKE_CURRENT_BINARY_DIR"] = BINARY_DIR
+        try:
+            self.run(nodes, scope, directory)
+        except Return:
+            pass
+
+    # ------------------------------------------------------------------------------------------------------------------
+    def lookup(self, scope, name):
+        if name in scope.variables:
+            return scope.variables[name]
+        return self.cache.get(name, "")
+
+    def expand_text(self, text, scope):
+        reference = re.compile(r"\$\{([^${}]*)\}|\$ENV\{([^${}]*)\}")
+        while True:
+            match = reference.search(text)
+            if not match:
+                return text
+            value = self.lookup(scope, match.group(1)) if match.group(1) is not None else ""
+            text = text[: match.start()] + value + text[match.end() :]
+
+    def expand(self, args, scope):
+        """The arguments as a command sees them: unquoted ones split into list items."""
+        values = []
+        for arg in args:
+            if arg.kind == "bracket":
+                values.append(arg.text)
+            elif arg.kind == "quoted":
+                values.append(self.expand_text(arg.text, scope))
+            else:
+                values.extend(item for item in split_list(self.expand_text(arg.text, scope)) if item != "")
+        return values
+
+    # ------------------------------------------------------------------------------------------------------------------
+    def run(self, nodes, scope, directory):
+        for node in nodes:
+            kind = node[0]
+            if kind == "if":
+                for command, body in node[1]:
+                    if self.condition(command, scope):
+                        self.run(body, scope, directory)
+                        break
+                else:
+                    self.run(node[2], scope, directory)
+            elif kind == "foreach":
+                self.foreach(node[1], node[2], scope, directory)
+            elif kind in ("function", "macro"):
+                args = self.expand(node[1].args, scope)
+                if not args:
+                    raise CMakeReadError("%s: %s without a name" % (node[1].where(), kind))
+                self.functions[args[0].lower()] = (kind, args[1:], node[2])
+            elif kind == "while":
+                raise CMakeReadError("%s: the floor check cannot follow while()" % node[1].where())
+            else:
+                self.command(node[1], scope, directory)
+
+    def foreach(self, command, body, scope, directory):
+        args = self.expand(command.args, scope)
+        if not args:
+            raise CMakeReadError("%s: foreach without a variable" % command.where())
+        variable, rest = args[0], args[1:]
+        if rest and rest[0] == "RANGE":
+            numbers = [int(value) for value in rest[1:]]
+            start, stop, step = (0, numbers[0], 1) if len(numbers) == 1 else (numbers + [1])[:3]
+            items = [str(value) for value in range(start, stop + 1, step)]
+        elif rest and rest[0] == "IN":
+            items, mode = [], None
+            for value in rest[1:]:
+                if value in ("LISTS", "ITEMS"):
+                    mode = value
+                elif mode == "LISTS":
+                    items.extend(split_list(self.lookup(scope, value)))
+                else:
+                    items.append(value)
+        else:
+            items = rest
+        for item in items:
+            scope.variables[variable] = item
+            self.run(body, scope, directory)
+
+    def command(self, command, scope, directory):
+        name = command.name
+        if name in self.functions:
+            self.call(command, scope, directory)
+            return
+        handler = getattr(self, "do_" + name, None)
+        if handler:
+            handler(command, self.expand(command.args, scope), scope, directory)
+
+    def call(self, command, scope, directory):
+        kind, params, body = self.functions[command.name]
+        args = self.expand(command.args, scope)
+        inner = Scope(scope) if kind == "function" else scope
+        for index, param in enumerate(params):
+            inner.variables[param] = args[index] if index < len(args) else ""
+        inner.variables["ARGN"] = ";".join(args[len(params) :])
+        inner.variables["ARGV"] = ";".join(args)
+        inner.variables["ARGC"] = str(len(args))
+        for index, value in enumerate(args):
+            inner.variables["ARGV%d" % index] = value
+        try:
+            self.run(body, inner, directory)
+        except Return:
+            pass
+
+    # ------------------------------------------------------------------------------------------------------------------
+    # if (): constants, variables, NOT / AND / OR, parentheses, DEFINED, EXISTS, STREQUAL, EQUAL, MATCHES.
+    def condition(self, command, scope):
+        tokens = []
+        for arg in command.args:
+            if arg.kind == "unquoted":
+                tokens.extend((item, False) for item in split_list(self.expand_text(arg.text, scope)) if item != "")
+            else:
+                tokens.append((self.expand_text(arg.text, scope), arg.kind != "paren"))
+        position = 0
+
+        def fail(why):
+            raise CMakeReadError("%s: the floor check cannot evaluate this condition (%s)" % (command.where(), why))
+
+        def peek():
+            return tokens[position] if position < len(tokens) else (None, False)
+
+        def take():
+            nonlocal position
+            if position >= len(tokens):
+                fail("it ends too soon")
+            position += 1
+            return tokens[position - 1]
+
+        def value_of(token):
+            text, quoted = token
+            if quoted:
+                return text
+            return self.lookup(scope, text) if self.defined(scope, text) else text
+
+        def constant(text):
+            """True or False for a constant; None for a name."""
+            upper = text.upper()
+            if upper in TRUE_CONSTANTS or upper in FALSE_CONSTANTS or upper.endswith("-NOTFOUND"):
+                return upper in TRUE_CONSTANTS
+            try:
+                return float(text) != 0
+            except ValueError:
+                return None
+
+        def truth(token):
+            text, quoted = token
+            if constant(text) is not None:
+                return constant(text)
+            if quoted or not self.defined(scope, text):
+                return False
+            return constant(self.lookup(scope, text)) is not False
+
+        def primary():
+            text, quoted = peek()
+            if text == "(" and not quoted:
+                take()
+                result = either()
+                if take()[0] != ")":
+                    fail("unbalanced parentheses")
+                return result
+            if not quoted and text in ("DEFINED", "EXISTS"):
+                take()
+                subject = take()[0]
+                return self.defined(scope, subject) if text == "DEFINED" else os.path.exists(subject)
+            left = take()
+            operator, operator_quoted = peek()
+            if operator is None or operator_quoted or operator in ("AND", "OR", ")"):
+                return truth(left)
+            take()
+            right = take()
+            if operator == "STREQUAL":
+                return value_of(left) == value_of(right)
+            if operator == "EQUAL":
+                try:
+                    return float(value_of(left)) == float(value_of(right))
+                except ValueError:
+                    return False
+            if operator == "MATCHES":
+                return re.search(value_of(right), value_of(left)) is not None
+            fail("operator %s" % operator)
+
+        def negation():
+            if peek() == ("NOT", False):
+                take()
+                return not negation()
+            return primary()
+
+        def both():
+            result = negation()
+            while peek() == ("AND", False):
+                take()
+                result = negation() and result
+            return result
+
+        def either():
+            result = both()
+            while peek() == ("OR", False):
+                take()
+                result = both() or result
+            return result
+
+        result = either()
+        if position != len(tokens):
+            fail("unexpected %s" % tokens[position][0])
+        return result
+
+    def defined(self, scope, name):
+        return name in scope.variables or name in self.cache
+
+    # ------------------------------------------------------------------------------------------------------------------
+    def do_set(self, command, args, scope, directory):
+        if not args:
+            return
+        name, values = args[0], args[1:]
+        if "CACHE" in values:
+            values = values[: values.index("CACHE")]
+            if name not in self.cache or "FORCE" in args:
+                self.cache[name] = ";".join(values)
+            return
+        if values and values[-1] == "PARENT_SCOPE":
+            if scope.parent is not None:
+                scope.parent.variables[name] = ";".join(values[:-1])
+            return
+        scope.variables[name] = ";".join(values)
+
+    def do_unset(self, command, args, scope, directory):
+        if args:
+            scope.variables.pop(args[0], None)
+
+    def do_option(self, command, args, scope, directory):
+        if args and args[0] not in self.cache:
+            self.cache[args[0]] = args[2] if len(args) > 2 else "OFF"
+
+    def do_list(self, command, args, scope, directory):
+        if len(args) >= 2 and args[0] == "APPEND":
+            items = split_list(self.lookup(scope, args[1])) + args[2:]
+            scope.variables[args[1]] = ";".join(item for item in items if item != "")
+
+    def do_return(self, command, args, scope, directory):
+        raise Return()
+
+    def do_cmake_parse_arguments(self, command, args, scope, directory):
+        if len(args) < 4 or args[0] == "PARSE_ARGV":
+            raise CMakeReadError("%s: the floor check reads cmake_parse_arguments (prefix ...) only" % command.where())
+        prefix = args[0]
+        options, singles, multis = ([item for item in split_list(value) if item] for value in args[1:4])
+        given = []
+        for value in args[4:]:
+            given.extend(split_list(value))
+        keywords = set(options) | set(singles) | set(multis)
+        result = {name: "FALSE" for name in options}
+        current, unparsed = None, []
+        for value in given:
+            if value in options:
+                result[value], current = "TRUE", None
+            elif value in singles or value in multis:
+                current = value
+                result.setdefault(value, "")
+            elif current in singles:
+                result[current], current = value, None
+            elif current in multis:
+                result[current] = ";".join(filter(None, [result[current], value]))
+            else:
+                unparsed.append(value)
+        for name in keywords:
+            scope.variables.pop(prefix + "_" + name, None)
+        for name, value in result.items():
+            scope.variables[prefix + "_" + name] = value
+        scope.variables[prefix + "_UNPARSED_ARGUMENTS"] = ";".join(unparsed)
+
+    def do_add_subdirectory(self, command, args, scope, directory):
+        if not args:
+            return
+        folder = os.path.normpath(os.path.join(directory.source_dir, args[0]))
+        if not any(folder == top or folder.startswith(top + os.sep) for top in self.followed):
+            return
+        self.run_file(os.path.join(folder, "CMakeLists.txt"), Scope(scope), Directory(folder, directory.include_dirs))
+
+    def do_include_directories(self, command, args, scope, directory):
+        """Adds to the folder's targets made so far and after, and to the folders it adds after."""
+        folders = [self.path(value, directory) for value in args if value not in ("AFTER", "BEFORE", "SYSTEM")]
+        folders = [folder for folder in folders if folder]
+        before = "BEFORE" in args
+        directory.include_dirs = folders + directory.include_dirs if before else directory.include_dirs + folders
+        for target in self.targets.values():
+            if target.directory is directory:
+                added = [("PRIVATE", folder) for folder in folders]
+                target.include_dirs = added + target.include_dirs if before else target.include_dirs + added
+
+    # ------------------------------------------------------------------------------------------------------------------
+    def create(self, name, kind, directory):
+        target = Target(name, kind)
+        target.directory = directory
+        target.include_dirs = [("PRIVATE", folder) for folder in directory.include_dirs]
+        self.targets[name] = target
+        return target
+
+    def do_add_library(self, command, args, scope, directory):
+        if not args:
+            return
+        if "ALIAS" in args[1:2]:
+            self.aliases[args[0]] = args[2]
+            return
+        if "IMPORTED" in args:
+            self.create(args[0], "imported", directory)
+            return
+        target = self.create(args[0], "library", directory)
+        kinds = ("STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE", "EXCLUDE_FROM_ALL")
+        self.add_sources(target, [value for value in args[1:] if value not in kinds], directory)
+
+    def do_add_executable(self, command, args, scope, directory):
+        if not args:
+            return
+        if "IMPORTED" in args or "ALIAS" in args[1:2]:
+            return
+        target = self.create(args[0], "executable", directory)
+        kinds = ("WIN32", "MACOSX_BUNDLE", "EXCLUDE_FROM_ALL")
+        self.add_sources(target, [value for value in args[1:] if value not in kinds], directory)
+
+    def do_juce_add_gui_app(self, command, args, scope, directory):
+        if args:
+            self.create(args[0], "executable", directory)
+
+    do_juce_add_console_app = do_juce_add_gui_app
+
+    def target(self, command, name):
+        name = self.aliases.get(name, name)
+        if name not in self.targets:
+            raise CMakeReadError("%s: %s is not a target the floor check has read" % (command.where(), name))
+        return self.targets[name]
+
+    def do_target_sources(self, command, args, scope, directory):
+        if args:
+            target = self.target(command, args[0])
+            self.add_sources(target, [v for v in args[1:] if v not in ("PRIVATE", "PUBLIC", "INTERFACE")], directory)
+
+    def add_sources(self, target, values, directory):
+        for value in values:
+            path = self.path(value, directory)
+            if path:
+                target.sources.append(path)
+
+    def do_target_link_libraries(self, command, args, scope, directory):
+        if not args:
+            return
+        target = self.target(command, args[0])
+        keyword = "PUBLIC"
+        keywords = {"PRIVATE": "PRIVATE", "LINK_PRIVATE": "PRIVATE", "PUBLIC": "PUBLIC", "LINK_PUBLIC": "PUBLIC"}
+        keywords.update({"INTERFACE": "INTERFACE", "LINK_INTERFACE_LIBRARIES": "INTERFACE"})
+        for value in args[1:]:
+            if value in keywords:
+                keyword = keywords[value]
+            elif value in ("debug", "optimized", "general") or value.startswith("-"):
+                continue
+            else:
+                value = build_interface(value)
+                if value:
+                    target.links.append((keyword, value))
+
+    def do_target_include_directories(self, command, args, scope, directory):
+        if not args:
+            return
+        target = self.target(command, args[0])
+        keyword, added = "PRIVATE", []
+        for value in args[1:]:
+            if value in ("PRIVATE", "PUBLIC", "INTERFACE"):
+                keyword = value
+            elif value not in ("SYSTEM", "AFTER", "BEFORE"):
+                folder = self.path(value, directory)
+                if folder:
+                    added.append((keyword, folder))
+        target.include_dirs = added + target.include_dirs if "BEFORE" in args else target.include_dirs + added
+
+    def path(self, value, directory):
+        """An absolute path for a file or folder named in a CMake file; None for a generator expression."""
+        value = build_interface(value)
+        if not value:
+            return None
+        return os.path.normpath(os.path.join(directory.source_dir, value))
+
+
+def split_list(value):
+    return [item.replace("\\;", ";") for item in re.split(r"(?<!\\);", value)]
+
+
+def build_interface(value):
+    """What a generator expression gives while building: $<BUILD_INTERFACE:x> is x; any other is left out."""
+    match = re.fullmatch(r"\$<BUILD_INTERFACE:(.*)>", value)
+    if match:
+        return match.group(1)
+    return None if "$<" in value else value
+
+
+# ======================================================================================================================
+# The floors
+
+
+class Floors:
+    def __init__(self, root, targets):
+        self.root = root
+        self.targets = targets
+        self.faults = []
+        self.src = os.path.join(root, "src")
+        self.tests = os.path.join(root, "tests")
+        self.compiled_by = {}  # source -> [target]
+        for target in targets.values():
+            for source in target.sources:
+                self.compiled_by.setdefault(source, []).append(target.name)
+        self.owner_of_folder = {}
+        self.folders_of = {}
+        self.disputed = set()
+        self.hold_folders()
+        self.usage_cache = {}
+        self.reach_cache = {}
+
+    def relative(self, path):
+        return os.path.relpath(path, self.root).replace(os.sep, "/")
+
+    def hold_folders(self):
+        holders = {}
+        for target in self.targets.values():
+            if target.kind != "library":
+                continue
+            for source in target.sources:
+                if under(source, self.src) and source.endswith(SOURCE_ENDINGS):
+                    holders.setdefault(os.path.dirname(source), set()).add(target.name)
+        for folder, names in sorted(holders.items()):
+            for name in names:
+                self.folders_of.setdefault(name, []).append(folder)
+            if len(names) > 1:
+                self.disputed.add(folder)
+                self.faults.append(
+                    "%s: its sources sit in %s; a folder sits on one floor"
+                    % (self.relative(folder), " and ".join(sorted(names)))
+                )
+            else:
+                self.owner_of_folder[folder] = next(iter(names))
+        for folder, _, files in sorted(os.walk(self.src)):
+            ours = sorted(name for name in files if name.endswith(SOURCE_ENDINGS))
+            if ours and folder not in holders:
+                self.faults.append("%s: no library of the CMake files holds this folder" % self.relative(folder))
+        for top in (self.src, self.tests):
+            for folder, _, files in sorted(os.walk(top)):
+                for name in sorted(files):
+                    path = os.path.join(folder, name)
+                    if name.endswith(COMPILED_ENDINGS) and path not in self.compiled_by:
+                        self.faults.append("%s: no target of the CMake files compiles it" % self.relative(path))
+
+    def floor_names(self):
+        return sorted(self.folders_of)
+
+    def links_of(self, name):
+        target = self.targets.get(name)
+        return target.links if target else []
+
+    def usage(self, name):
+        """A linked target and what it passes on to whoever links it (its PUBLIC and INTERFACE links)."""
+        if name not in self.usage_cache:
+            self.usage_cache[name] = {name}
+            result = {name}
+            for keyword, linked in self.links_of(name):
+                if keyword != "PRIVATE":
+                    result |= self.usage(linked)
+            self.usage_cache[name] = result
+        return self.usage_cache[name]
+
+    def reach(self, name):
+        """A target and every target whose headers it may include: what it links, and what they pass on."""
+        if name not in self.reach_cache:
+            result = {name}
+            for _, linked in self.links_of(name):
+                result |= self.usage(linked)
+            self.reach_cache[name] = result
+        return self.reach_cache[name]
+
+    def include_path(self, name):
+        """The folders a target's compiler searches, in order: its own, then those its links pass on."""
+        folders = []
+        target = self.targets.get(name)
+        if target:
+            folders += [folder for _, folder in target.include_dirs]
+            for _, linked in target.links:
+                for used in sorted(self.usage(linked)):
+                    other = self.targets.get(used)
+                    if other:
+                        folders += [folder for keyword, folder in other.include_dirs if keyword != "PRIVATE"]
+        return list(dict.fromkeys(folders))
+
+    def floor_of(self, path):
+        return self.owner_of_folder.get(os.path.dirname(path))
+
+    def check_loops(self):
+        for name in self.floor_names():
+            for _, linked in self.links_of(name):
+                if linked != name and linked in self.folders_of and name in self.reach(linked):
+                    self.faults.append("%s links %s, which links back to it; floors link down only" % (name, linked))
+
+
+def under(path, folder):
+    return path.startswith(folder + os.sep)
+
+
+# ======================================================================================================================
+# The includes
+
+
+class IncludeCheck:
+    def __init__(self, floors):
+        self.floors = floors
+        self.faults = {}
+        self.seen = set()
+        self.directives = {}
+        self.files = {}
+
+    def directives_of(self, path):
+        if path not in self.directives:
+            found = []
+            with open(path, encoding="utf-8", errors="replace") as text:
+                for number, line in enumerate(text, 1):
+                    match = INCLUDE.match(line)
+                    if match:
+                        found.append((number, match.group(1) == '"', match.group(2)))
+            self.directives[path] = found
+        return self.directives[path]
+
+    def real_file(self, path):
+        """Where a path leads, as the system opens it (each folder on the way must exist); None if to no file."""
+        if path not in self.files:
+            self.files[path] = os.path.realpath(path) if os.path.isfile(path) else None
+        return self.files[path]
+
+    def resolve(self, including, quoted, spelt, include_path):
+        """The file the compiler opens, found as it finds it; None when it is not ours (or not found at all)."""
+        folders = ([os.path.dirname(including)] if quoted else []) + include_path
         for folder in folders:
-            table[folder] = name
-    return table
+            found = self.real_file(os.path.join(folder, spelt))
+            if found:
+                return found if under(found, self.floors.src) or under(found, self.floors.tests) else None
+        return None
+
+    def run(self):
+        floors = self.floors
+        for name in sorted(floors.targets):
+            include_path = floors.include_path(name)
+            for source in floors.targets[name].sources:
+                if source.endswith(SOURCE_ENDINGS) and (under(source, floors.src) or under(source, floors.tests)):
+                    self.visit(source, name, include_path, None)
+        # Headers no program includes are still on their folder's floor.
+        for folder, name in sorted(floors.owner_of_folder.items()):
+            include_path = floors.include_path(name)
+            for file_name in sorted(os.listdir(folder)):
+                path = os.path.join(folder, file_name)
+                if file_name.endswith(SOURCE_ENDINGS) and os.path.isfile(path):
+                    self.visit(path, name, include_path, None)
+        return [self.faults[key] for key in sorted(self.faults)]
+
+    def allowed(self, path, program):
+        """The targets a file may include from: its own program's, its floor's, or (a test header) the program's."""
+        floors = self.floors
+        compiled_by = floors.compiled_by.get(path)
+        if compiled_by:
+            sets = [floors.reach(name) for name in compiled_by]
+            return set.intersection(*sets), None
+        if under(path, floors.src):
+            floor = floors.floor_of(path)
+            return (floors.reach(floor) if floor else None), None
+        return floors.reach(program), program
+
+    def visit(self, path, program, include_path, through):
+        """Checks a file's includes as the program compiles them; through: the include that brought it in."""
+        if (path, program) in self.seen:
+            return
+        self.seen.add((path, program))
+        floors = self.floors
+        allowed, context = self.allowed(path, program)
+        if allowed is None:
+            return  # in a folder no library holds, reported as such
+        for number, quoted, spelt in self.directives_of(path):
+            found = self.resolve(path, quoted, spelt, include_path)
+            if found is None:
+                continue
+            floor = floors.floor_of(found)
+            if under(path, floors.src) and under(found, floors.tests):
+                why = "a floor may not include the tests"
+            elif floor is None and os.path.dirname(found) in floors.disputed:
+                continue  # reported as a folder in two libraries
+            elif under(found, floors.src) and floor is None:
+                why = "no library holds %s" % floors.relative(os.path.dirname(found))
+            elif floor is not None and floor not in allowed:
+                why = "%s may not include floor %s" % (self.name_of(path, program), floor)
+            else:
+                # Its own includes may find other files along this program's include path than along its floor's.
+                self.visit(found, program, include_path, through or (path, number))
+                continue
+            if context:
+                why += "; included through %s:%d" % (floors.relative(through[0]), through[1])
+            self.faults[(floors.relative(path), number, context or "")] = "%s:%d: %s -> %s (%s)" % (
+                floors.relative(path),
+                number,
+                spelt,
+                floors.relative(found),
+                why,
+            )
+
+    def name_of(self, path, program):
+        """Whose includes a file's are: its floor's (a header under src/), its program's (a source, a test header)."""
+        floors = self.floors
+        if floors.compiled_by.get(path):
+            return floors.compiled_by[path][0]
+        return floors.floor_of(path) or program
 
 
-def reachable():
-    """Every floor with the floors it may include: itself and everything below, through the table."""
-    below = {name: set(lower) for name, _, lower in FLOORS}
-    result = {}
-    for name in below:
-        seen, todo = {name}, [name]
-        while todo:
-            for lower in below[todo.pop()]:
-                if lower not in seen:
-                    seen.add(lower)
-                    todo.append(lower)
-        result[name] = seen
-    return result
+# ======================================================================================================================
+# DEVELOPERS.md
 
 
-def folder_floor(path, folders):
-    """The floor of a path below src/ or tests/, by its longest matching folder; None when it has none."""
-    parts = path.split("/")
-    for length in (2, 1):
-        folder = "/".join(parts[:length])
-        if len(parts) > length and folder in folders:
-            return folders[folder]
-    return None
+def check_developers_table(floors, root):
+    """DEVELOPERS.md's floor table: a row per floor, with the folders it holds and the floors it links."""
+    path = os.path.join(root, "DEVELOPERS.md")
+    faults = []
+    rows = {}
+    if os.path.isfile(path):
+        with open(path, encoding="utf-8") as text:
+            lines = text.read().split("\n")
+        in_table = False
+        for number, line in enumerate(lines, 1):
+            if line.startswith("| Floor (library) |"):
+                in_table = True
+                continue
+            if in_table and not line.startswith("|"):
+                break
+            if in_table and not line.startswith("|---"):
+                cells = [cell.strip() for cell in line.strip("|").split("|")]
+                names = re.findall(r"`([^`]+)`", cells[0])
+                if len(cells) < 4 or len(names) != 1:
+                    faults.append("DEVELOPERS.md:%d: a floor row is | `library` | folders | what | links |" % number)
+                    continue
+                folders = {folder.rstrip("/") for folder in re.findall(r"`([^`]+)`", cells[1])}
+                links = set(re.findall(r"`([^`]+)`", cells[-1]))
+                rows[names[0]] = (number, folders, links)
+    if not rows:
+        return ["DEVELOPERS.md: no floor table (a table headed | Floor (library) | Folders | ... | Links |)"]
+    for name in floors.floor_names():
+        folders = {floors.relative(folder) for folder in floors.folders_of[name]}
+        links = {linked for _, linked in floors.links_of(name) if linked in floors.folders_of}
+        if name not in rows:
+            faults.append("DEVELOPERS.md: the floor table has no row for %s" % name)
+            continue
+        number, documented_folders, documented_links = rows[name]
+        if documented_folders != folders:
+            faults.append(
+                "DEVELOPERS.md:%d: %s holds %s, not %s"
+                % (number, name, ", ".join(sorted(folders)), ", ".join(sorted(documented_folders)) or "nothing")
+            )
+        if documented_links != links:
+            faults.append(
+                "DEVELOPERS.md:%d: %s links the floors %s, not %s"
+                % (number, name, ", ".join(sorted(links)) or "none", ", ".join(sorted(documented_links)) or "none")
+            )
+    for name, (number, _, _) in sorted(rows.items()):
+        if name not in floors.folders_of:
+            faults.append("DEVELOPERS.md:%d: %s is no floor of the CMake files" % (number, name))
+    return faults
+
+
+# ======================================================================================================================
 
 
 def check(root):
-    folders = floor_of_folder()
-    allowed = reachable()
-    faults = []
-    for top in ("src", "tests"):
-        for folder, _, files in sorted(os.walk(os.path.join(root, top))):
-            for name in sorted(files):
-                if not name.endswith(SOURCE_ENDINGS):
-                    continue
-                path = os.path.join(folder, name)
-                relative = os.path.relpath(path, os.path.join(root, top)).replace(os.sep, "/")
-                if relative.startswith("support/"):
-                    continue
-                source_floor = folder_floor(relative, folders)
-                if top == "tests":
-                    source_floor = TEST_FLOORS.get(relative.split("/")[0], source_floor)
-                if source_floor is None:
-                    continue
-                may_include = allowed[source_floor] | (TEST_DOUBLES if top == "tests" else set())
-                with open(path, encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        target_floor = folder_floor(target, folders)
-                        if target_floor is None or target_floor in may_include:
-                            continue
-                        faults.append("%s/%s:%d: %s -> %s (floor %s may not include floor %s)"
-                                      % (top, relative, number, target, target_floor, source_floor, target_floor))
-    return faults
+    """(upward includes, faults in how the floors are declared or documented)"""
+    root = os.path.realpath(root)
+    floors = Floors(root, CMakeReader(root).read())
+    floors.check_loops()
+    includes = IncludeCheck(floors).run()
+    return includes, floors.faults + check_developers_table(floors, root)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    faults = check(root)
-    for fault in faults:
+    try:
+        includes, layout = check(root)
+    except (CMakeReadError, OSError) as error:
+        print("floors: cannot read the CMake files: %s" % error)
+        return 1
+    for fault in layout + includes:
         print(fault)
-    if faults:
-        print("%d include(s) point up a floor; the floors are listed in %s" % (len(faults), __file__))
+    if layout:
+        print("%d fault(s) in how the floors are declared (CMake files) or documented (DEVELOPERS.md)" % len(layout))
+    if includes:
+        print("%d include(s) point up a floor; the floors are the libraries of src/CMakeLists.txt" % len(includes))
+    if layout or includes:
         return 1
     print("floors: every include points down")
     return 0

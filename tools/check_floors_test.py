@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Tests of tools/check_floors.py over a small tree of two floors, written afresh for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_floors  # noqa: E402
+
+# Two floors (zr4_high links zr4_low), a test program for each, and a rig in tests/support that reaches zr4_high.
+CLEAN_TREE = {
+    "CMakeLists.txt": """
+cmake_minimum_required (VERSION 3.22)
+project (Fixture)
+option (FIXTURE_ONLY_SOURCES "Build the sources alone" OFF)
+add_subdirectory (src)
+if (FIXTURE_ONLY_SOURCES)
+    return()
+endif()
+add_subdirectory (tests)
+add_subdirectory (tools)
+""",
+    "src/CMakeLists.txt": """
+# Each floor links the floors below it.
+function (zr4_add_floor target)
+    add_library (${target} STATIC)
+    target_include_directories (${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries (${target} PUBLIC ${ARGN})
+endfunction()
+
+zr4_add_floor (zr4_low)
+zr4_add_floor (zr4_high zr4_low)
+add_subdirectory (low)
+add_subdirectory (high)
+""",
+    "src/low/CMakeLists.txt": "target_sources (zr4_low PRIVATE Low.cpp)\n",
+    "src/low/Low.h": "#pragma once\n",
+    "src/low/Low.cpp": '#include "Low.h"\n\n#include <vector>\n',
+    "src/high/CMakeLists.txt": "target_sources (zr4_high PRIVATE High.cpp)\n",
+    "src/high/High.h": '#pragma once\n\n#include "low/Low.h"\n',
+    "src/high/High.cpp": '#include "high/High.h"\n\n#include <gtest/gtest.h>\n',
+    "tests/CMakeLists.txt": """
+add_library (zr4_rig STATIC support/Rig.cpp)
+target_include_directories (zr4_rig PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries (zr4_rig PUBLIC zr4_high)
+
+function (zr4_add_tests name)
+    cmake_parse_arguments (ARG "RIG" "" "SOURCES;LIBS" ${ARGN})
+    add_executable (${name} ${ARG_SOURCES})
+    target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    if (ARG_RIG)
+        target_link_libraries (${name} PRIVATE ${ARG_LIBS} zr4_rig)
+    else()
+        target_link_libraries (${name} PRIVATE ${ARG_LIBS})
+    endif()
+endfunction()
+
+foreach (folder low high)
+    add_subdirectory (${folder})
+endforeach()
+""",
+    "tests/support/Rig.h": '#pragma once\n\n#include "high/High.h"\n',
+    "tests/support/Rig.cpp": '#include "support/Rig.h"\n',
+    "tests/low/CMakeLists.txt": "zr4_add_tests (zr4_low_tests SOURCES LowTests.cpp LIBS zr4_low)\n",
+    "tests/low/LowTests.cpp": '#include "low/Low.h"\n\n#include <gtest/gtest.h>\n',
+    "tests/high/CMakeLists.txt": "zr4_add_tests (zr4_high_tests SOURCES HighTests.cpp LIBS zr4_low RIG)\n",
+    "tests/high/HighTests.cpp": '#include "HighTestSupport.h"\n',
+    "tests/high/HighTestSupport.h": '#pragma once\n\n#include "support/Rig.h"\n',
+    "tools/CMakeLists.txt": "while (TRUE)\nendwhile()\n",
+    "DEVELOPERS.md": """
+| Floor (library) | Folders | What it holds | Links |
+|---|---|---|---|
+| `zr4_low` | `src/low/` | the ground | none |
+| `zr4_high` | `src/high/` | what stands on it | `zr4_low` |
+""",
+}
+
+
+def write_tree(root, changes):
+    """The clean tree with changes: a text is added to the end of its file (made if new); (old, new) replaces."""
+    files = dict(CLEAN_TREE)
+    for path, change in changes.items():
+        if isinstance(change, tuple):
+            assert change[0] in files[path], path
+            files[path] = files[path].replace(*change)
+        else:
+            files[path] = files.get(path, "") + change
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as file:
+            file.write(text)
+
+
+class FloorCheck(unittest.TestCase):
+    def faults(self, changes):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, changes)
+            includes, layout = check_floors.check(root)
+            return layout + includes
+
+    def test_clean_tree_passes(self):
+        self.assertEqual(self.faults({}), [])
+
+    def test_each_way_up_fails(self):
+        cases = [
+            (
+                "a path up through ..",
+                {"src/low/Low.cpp": '#include "../high/High.h"\n'},
+                ["src/low/Low.cpp:4: ../high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
+            (
+                "angle brackets along the include path",
+                {"src/low/Low.cpp": "#include <high/High.h>\n"},
+                ["src/low/Low.cpp:4: high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
+            (
+                "a floor's own folder named before ..",
+                {"src/low/Low.h": '#include "low/../high/High.h"\n'},
+                ["src/low/Low.h:2: low/../high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
+            (
+                "a folder no library holds",
+                {"src/extra/Extra.h": "#pragma once\n", "src/low/Low.cpp": '#include "extra/Extra.h"\n'},
+                [
+                    "src/extra: no library of the CMake files holds this folder",
+                    "src/low/Low.cpp:4: extra/Extra.h -> src/extra/Extra.h (no library holds src/extra)",
+                ],
+            ),
+            (
+                "test support that reaches above what the test's program links",
+                {"tests/low/LowTests.cpp": '#include "support/Rig.h"\n'},
+                [
+                    "tests/support/Rig.h:3: high/High.h -> src/high/High.h (zr4_low_tests may not include floor "
+                    "zr4_high; included through tests/low/LowTests.cpp:4)"
+                ],
+            ),
+            (
+                "a floor that includes the tests",
+                {"src/low/Low.cpp": '#include "../../tests/support/Rig.h"\n'},
+                [
+                    "src/low/Low.cpp:4: ../../tests/support/Rig.h -> tests/support/Rig.h "
+                    "(a floor may not include the tests)"
+                ],
+            ),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.faults(changes), expected)
+
+    def test_floors_that_disagree_with_themselves_fail(self):
+        cases = [
+            (
+                "a folder whose sources sit in two libraries",
+                {"src/high/CMakeLists.txt": "target_sources (zr4_low PRIVATE Both.cpp)\n", "src/high/Both.cpp": ""},
+                [
+                    "src/high: its sources sit in zr4_high and zr4_low; a folder sits on one floor",
+                    "DEVELOPERS.md:4: zr4_low holds src/high, src/low, not src/low",
+                ],
+            ),
+            (
+                "a source no target compiles",
+                {"src/low/Stray.cpp": ""},
+                ["src/low/Stray.cpp: no target of the CMake files compiles it"],
+            ),
+            (
+                "floors that link each other",
+                {"src/low/CMakeLists.txt": "target_link_libraries (zr4_low PUBLIC zr4_high)\n"},
+                [
+                    "zr4_high links zr4_low, which links back to it; floors link down only",
+                    "zr4_low links zr4_high, which links back to it; floors link down only",
+                    "DEVELOPERS.md:4: zr4_low links the floors zr4_high, not none",
+                ],
+            ),
+            (
+                "DEVELOPERS.md naming other links",
+                {"DEVELOPERS.md": ("| what stands on it | `zr4_low` |", "| what stands on it | none |")},
+                ["DEVELOPERS.md:5: zr4_high links the floors zr4_low, not none"],
+            ),
+            (
+                "DEVELOPERS.md naming other folders",
+                {"DEVELOPERS.md": ("`src/high/`", "`src/top/`")},
+                ["DEVELOPERS.md:5: zr4_high holds src/high, not src/top"],
+            ),
+            (
+                "a floor DEVELOPERS.md does not list",
+                {
+                    "src/CMakeLists.txt": "zr4_add_floor (zr4_top zr4_high)\nadd_subdirectory (top)\n",
+                    "src/top/CMakeLists.txt": "target_sources (zr4_top PRIVATE Top.cpp)\n",
+                    "src/top/Top.cpp": '#include "high/High.h"\n',
+                },
+                ["DEVELOPERS.md: the floor table has no row for zr4_top"],
+            ),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.faults(changes), expected)
+
+    def test_cmake_it_cannot_follow_stops_the_check(self):
+        with self.assertRaisesRegex(check_floors.CMakeReadError, "cannot follow while"):
+            self.faults({"src/low/CMakeLists.txt": "while (TRUE)\nendwhile()\n"})
+
+    def test_prints_one_line_per_fault_and_a_count(self):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_floors.py")
+        for what, changes, status, last_line in [
+            ("clean", {}, 0, "floors: every include points down"),
+            (
+                "two ways up",
+                {"src/low/Low.cpp": '#include "../high/High.h"\n#include <high/High.h>\n'},
+                1,
+                "2 include(s) point up a floor; the floors are the libraries of src/CMakeLists.txt",
+            ),
+        ]:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                write_tree(root, changes)
+                run = subprocess.run([sys.executable, script, root], capture_output=True, text=True)
+                self.assertEqual(run.returncode, status, run.stdout)
+                self.assertEqual(run.stdout.splitlines()[-1], last_line)
+
+
+if __name__ == "__main__":
+    unittest.main()
