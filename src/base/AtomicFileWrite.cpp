@@ -22,7 +22,8 @@ juce::Result folderFailure (const juce::File& folder, const juce::Result& create
     for (auto above = folder; above != above.getParentDirectory(); above = above.getParentDirectory())
         if (above.existsAsFile())
             return juce::Result::fail ("Unable to create the folder " + folder.getFullPathName() + ": " +
-                                       above.getFullPathName() + " is a file, not a folder");
+                                       (above == folder ? juce::String ("a file of that name stands in its place")
+                                                        : above.getFullPathName() + " is a file, not a folder"));
 
     return juce::Result::fail ("Unable to create the folder " + folder.getFullPathName() + ": " +
                                created.getErrorMessage());
@@ -46,14 +47,17 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
 
     juce::FileOutputStream out (temporary->getFile(), 16384);
 
+    // The stream's reason is the system's alone ("No space left on device"): the file is named with it.
     if (out.failedToOpen())
-        return out.getStatus();
+        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
+                                   out.getStatus().getErrorMessage());
 
     const auto written = writeContent (out);
     out.flush();
 
     if (out.getStatus().failed())
-        return out.getStatus();
+        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
+                                   out.getStatus().getErrorMessage());
 
     if (! written)
         return juce::Result::fail ("Unable to write " + target.getFullPathName());

@@ -115,15 +115,31 @@ TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
 
 TEST (AtomicFileWrite, AFileInThePathIsNamedAsTheReason)
 {
-    TemporaryFolder storage;
-    const auto blocker = storage.root.getChildFile ("not a folder");
-    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    // JUCE's own reason would be "File exists", for a folder that does not exist.
+    struct Case
+    {
+        const char* what;
+        const char* target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a file above the folder", "blocker/blocks/Delay/lead.blk", "<root>/blocker is a file, not a folder" },
+        { "a file in the folder's place", "blocker/lead.blk", "a file of that name stands in its place" },
+    };
 
-    const auto result = writeFileAtomically (blocker.getChildFile ("blocks/Delay/lead.blk"), bytesOf ("x"));
-    ASSERT_TRUE (result.failed());
-    EXPECT_EQ (result.getErrorMessage(), "Unable to create the folder " + blocker.getFullPathName() +
-                                             "/blocks/Delay: " + blocker.getFullPathName() +
-                                             " is a file, not a folder");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder storage;
+        ASSERT_TRUE (storage.root.getChildFile ("blocker").replaceWithText ("x"));
+        const auto target = storage.root.getChildFile (c.target);
+
+        const auto result = writeFileAtomically (target, bytesOf ("x"));
+        ASSERT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(),
+                   "Unable to create the folder " + target.getParentDirectory().getFullPathName() + ": " +
+                       juce::String (c.reason).replace ("<root>", storage.root.getFullPathName()));
+    }
 }
 
 TEST (AtomicFileWrite, ScansForTheExtensionNeverSeeTheFileBeingWritten)
