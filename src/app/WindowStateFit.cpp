@@ -6,6 +6,13 @@
 
 namespace zr4
 {
+namespace
+{
+// Far beyond any desktop (X11 itself keeps positions and sizes within 16 bits), and small enough that the sums
+// and differences below never overflow an int, whatever number the settings hold.
+constexpr juce::int64 largestCoordinate = 1 << 20;
+} // namespace
+
 juce::String WindowStateFit::fitToDisplays (const juce::String& state,
                                             const juce::Array<juce::Rectangle<int>>& userAreas,
                                             const QavBoundsConstrainer& shape)
@@ -21,16 +28,24 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
     if (userAreas.isEmpty() || tokens.size() < first + 4)
         return state;
 
-    const juce::Rectangle<int> window (tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
-                                       tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
+    // A number no window can have is brought within reach, and the state is then written anew even if it
+    // fits, so that the framework never reads the number either.
+    bool outOfReach = false;
+    const auto number = [&tokens, &outOfReach] (int index)
+    {
+        const auto read = tokens[index].getLargeIntValue();
+        outOfReach = outOfReach || read < -largestCoordinate || read > largestCoordinate;
+        return (int) juce::jlimit (-largestCoordinate, largestCoordinate, read);
+    };
+
+    const juce::Rectangle<int> window (number (first), number (first + 1), number (first + 2), number (first + 3));
     if (window.isEmpty())
         return state;
 
     juce::BorderSize<int> frame;
     const bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
     if (hasFrame)
-        frame = { tokens[first + 5].getIntValue(), tokens[first + 6].getIntValue(), tokens[first + 7].getIntValue(),
-                  tokens[first + 8].getIntValue() };
+        frame = { number (first + 5), number (first + 6), number (first + 7), number (first + 8) };
 
     auto outer = frame.addedTo (window);
 
@@ -60,7 +75,7 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
 
     const auto fitted = frame.subtractedFrom (outer);
-    if (fitted == window)
+    if (fitted == window && ! outOfReach)
         return state;
 
     juce::String fittedState (fullScreen ? "fs " : "");

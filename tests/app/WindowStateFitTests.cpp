@@ -56,6 +56,11 @@ TEST (WindowStateFit, ARestoredWindowLiesWhollyInsideTheDisplayItLandsOn)
           { underPanel },
           "100 70 1421 928 frame 30 2 2 2" },
         { "full screen keeps its mark", "fs -50 0 1054 677", { screen }, "fs 0 0 1054 677" },
+        { "a size beyond any screen", "10 20 2147483647 2147483647", { screen }, "10 0 1535 1000" },
+        { "a place beyond any screen: centred",
+          "-2147483648 2147483647 1054 677 frame 30 2 2 2",
+          { screen },
+          "273 176 1054 677 frame 30 2 2 2" },
         { "not a state: left to the framework", "nonsense", { screen }, "nonsense" },
         { "no display known: kept", "-300 600 1054 677", {}, "-300 600 1054 677" },
     };
