@@ -2,6 +2,7 @@
 
 #include "skin/QavBoundsConstrainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zr4
@@ -40,12 +41,31 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
 
     const juce::Rectangle<int> window (number (first), number (first + 1), number (first + 2), number (first + 3));
     if (window.isEmpty())
-        return state;
+        return outOfReach ? juce::String() : state;
 
     juce::BorderSize<int> frame;
-    const bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
+    bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
+    bool frameLeftOut = false;
     if (hasFrame)
+    {
         frame = { number (first + 5), number (first + 6), number (first + 7), number (first + 8) };
+
+        // A window manager's frame is a border of a few pixels and a title bar. One with a side below zero or
+        // taking half of a display comes only from an edited file, and no window could be kept inside a display
+        // with it: the state is fitted, and written, without it.
+        const auto leavesRoom = [&frame] (const juce::Rectangle<int>& area)
+        {
+            return frame.getTop() >= 0 && frame.getLeft() >= 0 && frame.getBottom() >= 0 && frame.getRight() >= 0 &&
+                   frame.getLeftAndRight() * 2 <= area.getWidth() && frame.getTopAndBottom() * 2 <= area.getHeight();
+        };
+
+        frameLeftOut = ! std::all_of (userAreas.begin(), userAreas.end(), leavesRoom);
+        if (frameLeftOut)
+        {
+            frame = {};
+            hasFrame = false;
+        }
+    }
 
     auto outer = frame.addedTo (window);
 
@@ -67,15 +87,17 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
 
     outer = frame.addedTo (shrinkToRoom (window, area.getWidth() - frame.getLeftAndRight(),
                                          area.getHeight() - frame.getTopAndBottom(), shape));
+    // Centred, then kept inside as any other: a window that the design aspect keeps larger than a small display
+    // even when shrunk starts from the display's corner, where the next start would put it too.
     if (displayGone)
         outer.setCentre (area.getCentre());
-    else
-        outer.setPosition (
-            juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - outer.getWidth()), outer.getX()),
-            juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
+
+    outer.setPosition (
+        juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - outer.getWidth()), outer.getX()),
+        juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
 
     const auto fitted = frame.subtractedFrom (outer);
-    if (fitted == window && ! outOfReach)
+    if (fitted == window && ! outOfReach && ! frameLeftOut)
         return state;
 
     juce::String fittedState (fullScreen ? "fs " : "");

@@ -61,6 +61,10 @@ TEST (WindowStateFit, ARestoredWindowLiesWhollyInsideTheDisplayItLandsOn)
           "-2147483648 2147483647 1054 677 frame 30 2 2 2",
           { screen },
           "273 176 1054 677 frame 30 2 2 2" },
+        { "a frame no window manager draws: left out",
+          "100 100 1054 677 frame 30 1600 2 2",
+          { screen },
+          "100 100 1054 677" },
         { "not a state: left to the framework", "nonsense", { screen }, "nonsense" },
         { "no display known: kept", "-300 600 1054 677", {}, "-300 600 1054 677" },
     };
