@@ -362,7 +362,10 @@ TEST (GlobalConfiguration, AnUnreadableFileLeavesEverythingAsItWas)
     TemporaryStorage storage;
     RecordingPrompts prompts;
     ASSERT_TRUE (settingsFile (storage).create().wasOk());
-    ASSERT_TRUE (settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name="));
+    // Sound XML, so the guard lets it through, but no properties file: juce::PropertiesFile reads nothing from it.
+    // (A file cut short is refused by the guard and set aside as damaged.)
+    ASSERT_TRUE (
+        settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><SETTINGS><VALUE name=\"a\"/></SETTINGS>"));
 
     Zr4GlobalConfiguration settings;
     settings.knobTracking = 2;
