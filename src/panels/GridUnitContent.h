@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/PresetStateMachine.h"
+#include "engine/PresetStateMachine.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
