@@ -1,9 +1,9 @@
 #include "panels/EditorBlockLibrary.h"
 
+#include "engine/UnitStateCache.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
 #include "link/IdValueList.h"
-#include "link/UnitStateCache.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 #include "model/EffectState.h"

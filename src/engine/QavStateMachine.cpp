@@ -1,4 +1,4 @@
-#include "link/QavStateMachine.h"
+#include "engine/QavStateMachine.h"
 
 #include "link/MillisecondClock.h"
 
