@@ -5,12 +5,20 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <vector>
 
 namespace zr4::fuzz
 {
+/** The message manager the timers and fonts need, for the whole run. JUCE is never shut down: at exit its
+    shutdown would run after the statics it needs are gone. */
+inline void keepMessageManagerForTheRun()
+{
+    juce::MessageManager::getInstance();
+}
+
 /** One system-exclusive frame around the bytes: F0, the bytes, F7, as the transport hands a reader only whole
     frames. */
 inline juce::MidiMessage frameOf (const std::uint8_t* data, size_t size)

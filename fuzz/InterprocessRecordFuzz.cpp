@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::MessageManager::getInstance();
+    zr4::fuzz::keepMessageManagerForTheRun();
     return 0;
 }
 

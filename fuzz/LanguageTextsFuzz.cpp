@@ -10,9 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
-    // the statics it needs are gone.
-    juce::MessageManager::getInstance();
+    zr4::fuzz::keepMessageManagerForTheRun();
     zr4::fuzz::redirectStorageToScratch();
     return 0;
 }

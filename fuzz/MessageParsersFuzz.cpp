@@ -123,10 +123,7 @@ Z5MidiProcessing& transport()
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The transport's timer needs a message manager; nothing here shows a window.
-    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
-    // the statics it needs are gone.
-    juce::MessageManager::getInstance();
+    zr4::fuzz::keepMessageManagerForTheRun();
     return 0;
 }
 

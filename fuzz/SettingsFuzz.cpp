@@ -15,9 +15,7 @@ zr4::ScriptedPromptService prompts; // a templates folder that cannot be made is
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
-    // the statics it needs are gone.
-    juce::MessageManager::getInstance();
+    zr4::fuzz::keepMessageManagerForTheRun();
     static zr4::PromptService::ScopedOverride usePrompts (prompts);
     zr4::fuzz::redirectStorageToScratch();
     return 0;

@@ -9,9 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The text editor's fonts and timers need a message manager; JUCE is never shut down, since at exit its
-    // shutdown would run after the statics it needs are gone.
-    juce::MessageManager::getInstance();
+    zr4::fuzz::keepMessageManagerForTheRun();
     return 0;
 }
 
