@@ -12,6 +12,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/BlockLibNameDialog.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
@@ -958,6 +959,11 @@ void EffectEditorContent::commonRefresh()
     auto* siblings = findSiblings();
     const bool sequencerVisible =
         siblings != nullptr && siblings->getSequencer() != nullptr && siblings->getSequencer()->isVisible();
+
+    // The menus follow a dialog's opening and closing too: naming a library entry sends the unit nothing, so no
+    // completion code would bring them up to date, and they kept every command off after the dialog had gone.
+    if (siblings != nullptr && siblings->getControlUnit() != nullptr)
+        siblings->getControlUnit()->getMenuBarModel().refreshMenus();
 
     if (isDialogVisible() && ! sequencerVisible)
     {

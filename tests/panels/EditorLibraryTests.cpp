@@ -7,6 +7,7 @@
 #include "link/BlockVocabulary.h"
 #include "model/EffectState.h"
 #include "panels/BlockLibNameDialog.h"
+#include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "support/FileSizeLimit.h"
@@ -183,6 +184,36 @@ TEST_F (EditorLibrary, SaveAsRecallSaveAndDeleteEndToEnd)
     EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
     EXPECT_TRUE (dropDownNames().isEmpty());
     EXPECT_FALSE (editor().getLibrary().hasLibrarySelection());
+}
+
+TEST_F (EditorLibrary, OnceTheNameIsGivenOrCancelledTheMenusShowTheCommandsAsTheyNowAre)
+{
+    connectAndSettle();
+    show (delay);
+    auto& menuBar = content->getControlUnit()->getMenuBarModel();
+    menuBar.buildAllMenus();
+
+    // While the dialog stands every command is off. Naming the entry writes a file and sends the unit nothing, so
+    // no completion code brings the menus up to date afterwards: a refresh now must find none of them stale.
+    const std::function<void()> closings[] = { [this] { deliverName ("Warm Echo"); },
+                                               [this]
+                                               {
+                                                   nameDialog().cancel();
+                                                   nameDialog().dispatchPendingMessages();
+                                               } };
+    for (size_t i = 0; i < std::size (closings); ++i)
+    {
+        SCOPED_TRACE (i == 0 ? "named" : "cancelled");
+        perform (1701);
+        ASSERT_TRUE (nameDialog().isVisible());
+        menuBar.refreshMenus();
+        closings[i]();
+        ASSERT_FALSE (nameDialog().isVisible());
+
+        const int builds = menuBar.getNumBuilds();
+        menuBar.refreshMenus();
+        EXPECT_EQ (menuBar.getNumBuilds(), builds) << "a menu still showed the states of the open dialog";
+    }
 }
 
 TEST_F (EditorLibrary, ASaveThatCouldNotBeWrittenLeavesOnlyWhatIsOnDiskListed)
