@@ -56,14 +56,6 @@ public:
         std::vector<FootswitchGridEntry> entries;
     };
 
-    /** Step ids whose rules live here. */
-    enum Step : int
-    {
-        loopStart = 2,
-        loopEnd = 3,
-        waitPatchNumber = 97,
-    };
-
     PresetStateMachine();
     ~PresetStateMachine() override;
 

@@ -1,6 +1,7 @@
 #include "link/QavStateMachine.h"
 
 #include "link/MillisecondClock.h"
+#include "link/NamedRequests.h"
 
 namespace zr4
 {
@@ -61,9 +62,9 @@ void QavStateMachine::nextStep()
 int QavStateMachine::getCurrentStepId() const noexcept
 {
     if (cursor < 0)
-        return beginStep;
+        return step::beginCommunications;
 
-    return cursor < steps.size() ? steps.getUnchecked (cursor) : completeStep;
+    return cursor < steps.size() ? steps.getUnchecked (cursor) : step::completeCommunications;
 }
 
 bool QavStateMachine::isCurrentStepRequired() const noexcept

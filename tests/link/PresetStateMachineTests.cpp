@@ -206,7 +206,7 @@ TEST (PresetStateMachine, WaitForAPresetNumber)
 {
     ManualClock clock (0xfffff000u); // the hold spans the counter's wrap
     PresetStateMachine m;
-    m.addStep (PresetStateMachine::waitPatchNumber, true);
+    m.addStep (97, true); // wait_patchnum
     m.addStep (1, true);
 
     const auto arm = [&]
