@@ -47,7 +47,7 @@ bool BlockMenus::isCommandEnabled (juce::ApplicationCommandManager* commands, in
 
 bool BlockMenus::isInsertable (std::uint16_t blockId)
 {
-    if (! isBlockIdAvailable (blockId) || blockId == 1 || blockId == 139 || blockId == 140 || blockId == 141)
+    if (! isBlockIdAvailable (blockId) || isFixedBlock (blockId))
         return false;
 
     const int type = effectTypeForBlock (blockId);

@@ -11,9 +11,7 @@ namespace
 {
 constexpr std::uint32_t presetNumberHoldMs = 2000;
 constexpr std::uint32_t scenesPerPreset = 8; // both ZR4 models
-constexpr std::uint16_t bypassParam = 255;
-constexpr std::uint16_t tempoToUseParam = 33;
-constexpr int effectIdValue = 8; // the modifier record's value that names its block
+constexpr int effectIdValue = 8;             // the modifier record's value that names its block
 
 void armPresetNumberWait (PresetStateMachine& m)
 {
@@ -233,7 +231,7 @@ bool PresetManager::bypassAllBlocks()
     IdListIterator it (blocks, 0);
 
     for (std::uint16_t blockId = 0; it.nextNonZero (blockId);)
-        m->paramSets.push_back ({ blockId, bypassParam, 1, 1 });
+        m->paramSets.push_back ({ blockId, bypassParamId, 1, 1 });
 
     return true;
 }
@@ -831,7 +829,7 @@ bool PresetManager::setTempoToUse (std::uint16_t value)
         return false;
 
     m->blockId = controllersBlockId;
-    m->paramId = tempoToUseParam;
+    m->paramId = controllersTempoToUseParamId;
     m->value = value;
     return true;
 }

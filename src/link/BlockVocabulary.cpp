@@ -2,6 +2,9 @@
 
 #include "link/ProtocolTables.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zr4
 {
 const CodeNameEntry effectTypeNames[] = {
@@ -343,6 +346,28 @@ bool isBlockIdAvailable (std::uint16_t id)
                         id == 142 || id == 143 || id == 145 || id == 146 || id == 148 || id == 149 || id == 151 ||
                         (id >= 153 && id <= 168) || id == 170 || (id >= 176 && id <= 183) || id == 203;
     return ! absent;
+}
+
+bool isPresetFixedBlock (std::uint16_t blockId)
+{
+    return std::find (std::begin (presetFixedBlockIds), std::end (presetFixedBlockIds), blockId) !=
+           std::end (presetFixedBlockIds);
+}
+
+bool isSignalEndBlock (std::uint16_t blockId)
+{
+    return std::find (std::begin (signalEndBlockIds), std::end (signalEndBlockIds), blockId) !=
+           std::end (signalEndBlockIds);
+}
+
+bool isFixedBlock (std::uint16_t blockId)
+{
+    return blockId == globalBlockId || isPresetFixedBlock (blockId);
+}
+
+bool isFixedBlockOffFootswitches (std::uint16_t blockId)
+{
+    return isFixedBlock (blockId) && blockId != outputPostBlockId;
 }
 
 int effectTypeForBlock (std::uint16_t blockId)

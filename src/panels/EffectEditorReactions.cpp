@@ -426,7 +426,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
                 invokeCommand (CommandIds::bypassEngage);
         }
 
-        if (blockId == looperBlock)
+        if (blockId == looperBlockId)
             setLooperView (true);
         else if (directMessages.isLooperViewOn())
             setLooperView (false);
@@ -502,7 +502,7 @@ void EffectEditorContent::refreshPageValues()
                 continue;
 
             ParamValueEntry value;
-            value.blockId = routingBlock;
+            value.blockId = layoutPageBlockId;
             value.paramId = widget->paramId;
             value.value = raw;
             applyValueToWidget (*widget, value);
@@ -538,7 +538,7 @@ void EffectEditorContent::highlightSceneControls()
     const auto knobColour = services.controls->knobSpec.fieldFontColor;
     const auto dropDownColour = services.controls->dropDownSpec.fieldFontColor;
 
-    if (currentBlock == routingBlock)
+    if (currentBlock == layoutPageBlockId)
     {
         for (auto& widget : pageWidgets)
             if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get());
@@ -556,9 +556,9 @@ void EffectEditorContent::highlightSceneControls()
     juce::Array<std::uint16_t> highlightedIds;
     if (effectTypeForBlock (currentBlock) == 36 && (pageName == "Out [Pre]" || pageName == "Out [Post]"))
         highlightedIds.add ((std::uint16_t) scene);
-    else if (currentBlock == controllersBlock && pageName == "Scene")
+    else if (currentBlock == controllersBlockId && pageName == "Scene")
         highlightedIds.addArray ({ (std::uint16_t) (74 + scene), (std::uint16_t) (82 + scene) });
-    else if (currentBlock == controllersBlock && pageName == "Ctrl Switch")
+    else if (currentBlock == controllersBlockId && pageName == "Ctrl Switch")
         highlightedIds.addArray ({ (std::uint16_t) (92 + scene), (std::uint16_t) (100 + scene) });
     else
         return;
@@ -582,7 +582,7 @@ void EffectEditorContent::highlightSceneControls()
 
 void EffectEditorContent::updateRoutingLabels()
 {
-    if (currentBlock != routingBlock)
+    if (currentBlock != layoutPageBlockId)
         return;
 
     auto* config = dynamic_cast<Zr4EffectManager*> (services.effects);
@@ -828,7 +828,7 @@ void EffectEditorContent::defineLooperPosition()
         return;
 
     ParamInfoRecord record;
-    record.blockId = looperBlock;
+    record.blockId = looperBlockId;
     record.paramId = ownValueParam;
     record.words[0] = 3;
     record.words[1] = wordOf (0.0f);
@@ -877,19 +877,19 @@ void EffectEditorContent::onGridEvent (int event)
         showEffect (selected, true);
         break;
     case GridUnitContent::gridEventControllers:
-        showEffect (controllersBlock, false);
+        showEffect (controllersBlockId, false);
         break;
     case GridUnitContent::gridEventRouting:
-        showEffect (routingBlock, false);
+        showEffect (layoutPageBlockId, false);
         break;
     case GridUnitContent::gridEventFootswitches:
-        showEffect (footswitchBlock, false);
+        showEffect (globalBlockId, false);
         break;
     case GridUnitContent::gridEventGateOut:
-        showEffect (noiseGateBlock, false);
+        showEffect (inputNoiseGateBlockId, false);
         break;
     case GridUnitContent::gridEventLooper:
-        showEffect (looperBlock, false);
+        showEffect (looperBlockId, false);
         break;
     default:
         break;
