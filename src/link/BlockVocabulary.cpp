@@ -409,7 +409,7 @@ bool sameEffectType (std::uint16_t blockA, std::uint16_t blockB)
 
 bool blockSupportsXY (std::uint16_t blockId, int modelCode)
 {
-    if (modelCode != 5 && modelCode != 10)
+    if (modelCode != modelZr4 && modelCode != modelZr4MkII)
         return false;
 
     const auto type = effectTypeForBlock (blockId);
@@ -424,9 +424,9 @@ bool footswitchRowColumn (int modelCode, int index, int& row, int& column)
 
     column = index & 3;
 
-    if (modelCode == 5)
+    if (modelCode == modelZr4)
         row = index < 4 ? 0 : 1;
-    else if (modelCode == 10)
+    else if (modelCode == modelZr4MkII)
         row = index < 4 ? 1 : 0;
     else
         return false;

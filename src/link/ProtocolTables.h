@@ -125,6 +125,13 @@ extern const CodeNameEntry noteNames[];
 constexpr std::uint8_t modelZr4 = 5;
 constexpr std::uint8_t modelZr4MkII = 10;
 
+/** Model bytes of the maker's other units that stored dumps, cabinets and files carry, named as modelNames names
+    them; the editor reads and classifies their data but works with neither unit. */
+constexpr std::uint8_t modelZr2 = 3;
+constexpr std::uint8_t modelZr3 = 6;
+constexpr std::uint8_t modelZr3Xl = 7;
+constexpr std::uint8_t modelZr8 = 8;
+
 //==============================================================================
 /** What the unit reports of itself in its QUERY_VERSION reply. */
 struct FirmwareVersionInfo

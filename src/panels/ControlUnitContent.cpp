@@ -373,7 +373,7 @@ std::uint8_t ControlUnitContent::currentModel() const
     if (services.presets != nullptr && services.presets->getFirmwareVersion (version))
         return version.modelByte;
 
-    return services.settings != nullptr ? services.settings->mostRecentDevice : (std::uint8_t) 5;
+    return services.settings != nullptr ? services.settings->mostRecentDevice : modelZr4;
 }
 
 void ControlUnitContent::loadSceneButtons()
@@ -389,10 +389,10 @@ void ControlUnitContent::loadSceneButtons()
 
     auto* root = services.skin != nullptr ? services.skin->getSkinRoot() : nullptr;
     auto* section = skin::findChild (root, "ControlUnitSkin");
-    if (section == nullptr || (model != 5 && model != 10))
+    if (section == nullptr || (model != modelZr4 && model != modelZr4MkII))
         return;
 
-    const juce::String suffix = model == 10 ? "-MarkII" : "";
+    const juce::String suffix = model == modelZr4MkII ? "-MarkII" : "";
     for (int n = 1; n <= (int) sceneButtons.size(); ++n)
     {
         auto* e = skin::findWidget (section, "sceneButton" + juce::String (n) + suffix);
@@ -744,8 +744,8 @@ void ControlUnitContent::showSnapshotMenu (juce::Component* clicked)
         menu = newMenuFromTable (getCommandList (sceneCommandList), services.commands);
         // The left button of the lower row in both layouts.
         FirmwareVersionInfo version;
-        const bool markTwo =
-            services.presets != nullptr && services.presets->getFirmwareVersion (version) && version.modelByte == 10;
+        const bool markTwo = services.presets != nullptr && services.presets->getFirmwareVersion (version) &&
+                             version.modelByte == modelZr4MkII;
         target = getSceneButton (markTwo ? 0 : 4);
     }
     else if (clicked == snapshotButton.get())
