@@ -3,8 +3,8 @@
 #include "link/BlockVocabulary.h"
 #include "link/UnitStateCache.h"
 #include "model/BlockLibraryManager.h"
+#include "model/CommandIds.h"
 #include "model/ImageDepot.h"
-#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4

@@ -1,7 +1,7 @@
 #include "app/CommandRules.h"
 
 #include "link/BlockVocabulary.h"
-#include "widgets/CommandIds.h"
+#include "model/CommandIds.h"
 
 #include <initializer_list>
 

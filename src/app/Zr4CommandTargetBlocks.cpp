@@ -4,6 +4,7 @@
 #include "app/Zr4CommandTarget.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "model/CommandIds.h"
 #include "model/LanguageTexts.h"
 #include "model/ModifierSlot.h"
 #include "model/PromptService.h"
@@ -12,7 +13,6 @@
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
-#include "widgets/CommandIds.h"
 
 namespace zr4
 {

@@ -6,6 +6,7 @@
 #include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/PromptService.h"
@@ -18,7 +19,6 @@
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/CommandIds.h"
 #include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
@@ -764,7 +764,7 @@ void ControlUnitContent::showSnapshotMenu (juce::Component* clicked)
         *menu, juce::PopupMenu::Options().withTargetComponent (target != nullptr ? target : this),
         [safeThis] (int result)
         {
-            if (safeThis == nullptr || (result & 0xffff) != SnapshotList::loadSnapshotCommand)
+            if (safeThis == nullptr || (result & 0xffff) != CommandIds::loadSnapshot)
                 return;
             if (auto* target = safeThis->services.commandTarget)
                 target->invokeLoadSnapshot (result >> 16);

@@ -2,11 +2,11 @@
 
 #include "engine/PresetManager.h"
 #include "model/BlockLibraryManager.h"
+#include "model/CommandIds.h"
 #include "model/EffectManager.h"
 #include "model/ImageDepot.h"
 #include "model/PromptService.h"
 #include "widgets/ApplicationServices.h"
-#include "widgets/CommandIds.h"
 
 namespace zr4
 {
