@@ -4,6 +4,7 @@
 #include "app/Zr4CommandTarget.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/CommandIds.h"
 #include "model/LanguageTexts.h"
 #include "model/ModifierSlot.h"
@@ -128,7 +129,7 @@ bool Zr4CommandTarget::performBlockCommand (int id, int argument)
     case CommandIds::moveBlock:
         // The tiles pack the move as cell (bits 0-5), distance (6-11) and direction (12-15).
         if (pm != nullptr)
-            pm->moveBlock ((std::uint8_t) (argument & 0x3f), (std::uint8_t) ((argument >> 12) & 0xf),
+            pm->moveBlock ((std::uint8_t) (argument & 0x3f), (MoveDirection) ((argument >> 12) & 0xf),
                            (std::uint8_t) ((argument >> 6) & 0x3f));
         break;
     case CommandIds::insertLibraryBlock:

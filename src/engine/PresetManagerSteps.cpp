@@ -181,7 +181,7 @@ struct PresetManager::StepHandlers
 
     static StepResult effectBypass (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ m.blockId, bypassParamId, m.value, 1 };
+        const ParamSetArgs args{ m.blockId, bypassParamId, m.value, paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
@@ -367,7 +367,8 @@ struct PresetManager::StepHandlers
             return StepResult::done;
 
         const auto& entry = list.front();
-        const ParamSetArgs args{ entry.blockId, bypassParamId, (std::uint16_t) (entry.flag == 1 ? 1 : 0), 1 };
+        const ParamSetArgs args{ entry.blockId, bypassParamId, (std::uint16_t) (entry.flag == 1 ? 1 : 0),
+                                 paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args), takeFirst (list));
     }
 
@@ -510,13 +511,13 @@ struct PresetManager::StepHandlers
 
     static StepResult queryTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ controllersBlockId, controllersTempoToUseParamId, 0, 0 };
+        const ParamSetArgs args{ controllersBlockId, controllersTempoToUseParamId, 0, paramModeQuery };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
     static StepResult setTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ m.blockId, m.paramId, m.value, 1 };
+        const ParamSetArgs args{ m.blockId, m.paramId, m.value, paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
@@ -898,7 +899,7 @@ PresetManager::StepResult PresetManager::modifierWalk (PresetStateMachine& m)
             }
 
             const auto paramId = isBypassModeParam (slot->blockId, slot->paramId) ? bypassParamId : slot->paramId;
-            const ModifierSetArgs args{ slot->blockId, paramId, m.paramCursor, 0, 0 };
+            const ModifierSetArgs args{ slot->blockId, paramId, m.paramCursor, 0, paramModeQuery };
             return issue (m, requestModifierSet (&args), [&m] { ++m.paramCursor; });
         }
     }
@@ -921,7 +922,7 @@ PresetManager::StepResult PresetManager::modifierQueryValues (PresetStateMachine
         return StepResult::done;
 
     const auto paramId = isBypassModeParam (m.blockId, params.front()) ? bypassParamId : params.front();
-    const ModifierSetArgs args{ m.blockId, paramId, m.paramCursor, 0, 0 };
+    const ModifierSetArgs args{ m.blockId, paramId, m.paramCursor, 0, paramModeQuery };
     return issue (m, requestModifierSet (&args), [&m] { ++m.paramCursor; });
 }
 
@@ -1109,9 +1110,9 @@ void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) 
         const auto& value = m.sceneRecord.values[slot];
 
         if (queries)
-            m.paramSets.push_back ({ entry.blockId, entry.paramId, 0, 0 });
+            m.paramSets.push_back ({ entry.blockId, entry.paramId, 0, paramModeQuery });
         else if (value.present == 1)
-            m.paramSets.push_back ({ entry.blockId, entry.paramId, value.raw, 1 });
+            m.paramSets.push_back ({ entry.blockId, entry.paramId, value.raw, paramModeSet });
     }
 }
 
@@ -1123,7 +1124,7 @@ void PresetManager::pasteXYFromStateNow (PresetStateMachine& m)
 
     const auto values = state->values (m.xyState == 0 ? EffectState::sideX : EffectState::sideY);
     for (const auto& value : values)
-        m.paramSets.push_back ({ xyClipboard.getBlockId(), value.paramId, value.value, 1 });
+        m.paramSets.push_back ({ xyClipboard.getBlockId(), value.paramId, value.value, paramModeSet });
 }
 
 void PresetManager::markStale (std::uint16_t blockId, int side)

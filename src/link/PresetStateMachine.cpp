@@ -2,6 +2,7 @@
 
 #include "link/MillisecondClock.h"
 #include "link/NamedRequests.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -45,7 +46,7 @@ void PresetStateMachine::resetArguments()
     directValue = 0.0f;
     xyState = 0;
     scene = 0;
-    paramMode = 1;
+    paramMode = paramModeSet;
     typeCursor = 0;
     paramCursor = slotCursor = 0;
     cellCursor = 0;

@@ -109,6 +109,28 @@ enum FunctionCode : int
     SYSEX_FW_UPDATE_END = 127,
 };
 
+/** The mode byte of PARAM_SET and MODIFIER_SET: what the unit does with the parameter or modifier field. The steps
+    move by the parameter's fine step, or by its other (coarse) step. */
+enum ParamMode : std::uint8_t
+{
+    paramModeQuery = 0,
+    paramModeSet = 1,
+    paramModeReset = 2, // back to the default
+    paramModeStepUp = 3,
+    paramModeStepDown = 4,
+    paramModeStepUpCoarse = 5,
+    paramModeStepDownCoarse = 6,
+};
+
+/** The first byte of a MOVE_EFFECT item: the way a block moves along its row (left, right) or across the rows. */
+enum MoveDirection : std::uint8_t
+{
+    moveLeft = 0,
+    moveRight = 1,
+    moveUp = 2,
+    moveDown = 3,
+};
+
 /** Name of every function code (97 entries); codes without a name are absent. */
 extern const CodeNameEntry functionCodeNames[];
 

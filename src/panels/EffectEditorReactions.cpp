@@ -3,6 +3,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/CommandIds.h"
 #include "model/EditorControl.h"
@@ -677,7 +678,7 @@ void EffectEditorContent::onSetParamDone()
             for (auto id : dependents)
             {
                 pageRefreshList.addIfNotAlreadyThere (id);
-                queries.push_back ({ currentBlock, id, 0, 0 });
+                queries.push_back ({ currentBlock, id, 0, paramModeQuery });
             }
             services.presets->queryEffectSubsetParams (queries);
         }
@@ -853,7 +854,7 @@ void EffectEditorContent::onTempoSet()
         juce::Array<std::uint16_t> paramIds;
         if (blockId != 0 && refreshParamIdsForBlock (blockId, paramIds))
             for (auto id : paramIds)
-                queries.push_back ({ blockId, id, 0, 0 });
+                queries.push_back ({ blockId, id, 0, paramModeQuery });
     }
 
     if (! queries.empty())

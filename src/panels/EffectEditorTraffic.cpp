@@ -4,6 +4,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/Zr4EffectLayoutManager.h"
@@ -258,13 +259,13 @@ void EffectEditorContent::resetParam (QAVEffectParam& widget, std::uint16_t bloc
     if (blockId == 0 || ! setParamIdle())
         return;
 
-    // "Set Param" mode 2: the unit's double-click action, without a value.
+    // "Set Param" in reset mode: the unit's double-click action, without a value.
     auto& m = *machine ((int) NamedRequest::setParam);
     m.start();
     m.blockId = blockId;
     m.paramId = widget.paramId;
     m.value = 0;
-    m.paramMode = 2;
+    m.paramMode = paramModeReset;
 }
 
 void EffectEditorContent::sendTypedValue (QAVEffectParam& widget, std::uint16_t blockId)
@@ -507,7 +508,7 @@ void EffectEditorContent::applyKnobBroadcast (const BroadcastKnobRecord& record)
     for (auto id : dependents)
     {
         pageRefreshList.addIfNotAlreadyThere (id);
-        queries.push_back ({ currentBlock, id, 0, 0 });
+        queries.push_back ({ currentBlock, id, 0, paramModeQuery });
     }
     services.presets->queryEffectSubsetParams (queries);
 }

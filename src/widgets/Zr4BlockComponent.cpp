@@ -1,6 +1,7 @@
 #include "widgets/Zr4BlockComponent.h"
 
 #include "engine/PresetManager.h"
+#include "link/ProtocolTables.h"
 #include "model/BlockLibraryManager.h"
 #include "model/CommandIds.h"
 #include "model/EffectManager.h"
@@ -176,9 +177,9 @@ void Zr4BlockComponent::requestDrop (const BlockComponent& source, int mode)
             if (bt != 0)
                 presetManager->insertBlockOfType (dst, bs);
             else if (rs == rt)
-                presetManager->moveBlock (src, cs > ct ? 0 : 1, (std::uint8_t) std::abs (cs - ct));
+                presetManager->moveBlock (src, cs > ct ? moveLeft : moveRight, (std::uint8_t) std::abs (cs - ct));
             else if (cs == ct)
-                presetManager->moveBlock (src, rs > rt ? 2 : 3, (std::uint8_t) std::abs (rs - rt));
+                presetManager->moveBlock (src, rs > rt ? moveUp : moveDown, (std::uint8_t) std::abs (rs - rt));
             else
                 presetManager->insertBlockOfType (dst, bs);
 
