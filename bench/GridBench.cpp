@@ -27,10 +27,11 @@ namespace
 {
 using namespace bench;
 
-/** Ticks as the window's timer would until every request has ended. */
+/** Ticks as the window's timer would until every request has ended: in a run's first shell that includes reading
+    the unit's definitions, about a minute. */
 bool runUntilIdle (ShellOnVirtualUnit& shell)
 {
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 12000; ++i)
     {
         shell.tick();
         if (shell.requestsIdle())

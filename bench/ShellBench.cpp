@@ -64,8 +64,8 @@ void StartUpToInitialised (benchmark::State& state)
     }
 }
 
-// Connected and idle for 10 s, once every start-up request has ended (the first run on a machine also reads the
-// unit's definitions, which takes a minute, and caches them for the runs after it), in the program's own message
+// Connected and idle for 10 s, once every start-up request has ended (a run's first shell also reads the unit's
+// definitions, which takes a minute, and caches them for the shells after it), in the program's own message
 // loop: the process's CPU time, the virtual unit's own thread's share of it, and the window tick's cost.
 void measureIdle (benchmark::State& state, bool tempoBeats)
 {

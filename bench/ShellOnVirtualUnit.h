@@ -20,7 +20,10 @@
 
 #include <X11/Xlib.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 
 namespace zr4::bench
@@ -51,6 +54,37 @@ inline double threadCpuMs (const juce::String& name)
     return 0.0;
 }
 
+/** The folder this run of the benchmarks caches the unit's definitions in: made afresh under the system's temporary
+    folder (mkdtemp: a name no other run, nor another user, holds, readable by this user alone) and removed with
+    what it holds when the run ends. The run's first shell reads the definitions from the unit and caches them there;
+    the shells after it start as a program that has met the unit before. */
+inline const juce::File& runDefinitionsFolder()
+{
+    struct RunFolder
+    {
+        RunFolder()
+        {
+            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("zr4-bench-definitions-XXXXXX")
+                            .getFullPathName()
+                            .toStdString();
+            if (mkdtemp (path.data()) == nullptr)
+            {
+                std::perror ("zr4 bench: no folder for the definitions cache");
+                std::exit (1);
+            }
+            folder = juce::File (path);
+        }
+
+        ~RunFolder() { folder.deleteRecursively(); }
+
+        juce::File folder;
+    };
+
+    static const RunFolder run;
+    return run.folder;
+}
+
 // Xvfb runs without a window manager, so some atoms JUCE asks for do not exist; Xlib's default handler would end
 // the run on the error JUCE's own handler (installed only in an application) forgives.
 inline int ignoreXError (Display*, XErrorEvent*)
@@ -60,8 +94,8 @@ inline int ignoreXError (Display*, XErrorEvent*)
 
 /** The main window over the virtual unit (1 ms latency by default, as over USB), ticked every 10 ms on the real
     clock as its timer would, with the transport's list refresh called from the tick. The effect editor has the
-    shipped page layouts; the unit's definitions are read once and cached in a folder of the benchmarks' own, so
-    later runs start as a program that has met the unit before. Needs a display (xvfb-run). */
+    shipped page layouts; the unit's definitions are read once per run and cached in the run's own folder
+    (runDefinitionsFolder). Needs a display (xvfb-run). */
 struct ShellOnVirtualUnit final : public juce::ChangeListener
 {
     explicit ShellOnVirtualUnit (std::uint32_t latencyMs = 1)
@@ -84,9 +118,7 @@ struct ShellOnVirtualUnit final : public juce::ChangeListener
 
         controls.load (&skin);
         loadPageLayouts();
-        settings.effectDefsDir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                     .getChildFile ("zr4-bench-definitions")
-                                     .getFullPathName();
+        settings.effectDefsDir = runDefinitionsFolder().getFullPathName();
 
         ShellServices services;
         services.midi = midi.get();

@@ -4,6 +4,7 @@
 //     zr4_fuzz_seeds <folder>     writes <folder>/<target>/<n> for every target
 
 #include "app/QAVInterprocessConnection.h"
+#include "base/XmlTextGuard.h"
 #include "link/BlockVocabulary.h"
 #include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zr4
@@ -220,13 +223,27 @@ void writeStoredData (SeedWriter& seeds, const juce::File& scratch)
             seeds.addFile ("definitions_cache", file);
 }
 
+/** Every reader's XML goes to the guard's own target too, which reads it beside JUCE's parser. */
 void writeXml (SeedWriter& seeds, const juce::File& scratch)
 {
-    seeds.addFile ("layout_xml", juce::File (ZR4_BLOCK_LAYOUT_FILE));
+    const auto addXml = [&seeds] (const char* target, const juce::MemoryBlock& text)
+    {
+        seeds.add (target, text);
+        seeds.add ("xml_guard", text);
+    };
+
+    const auto addXmlFile = [&addXml] (const char* target, const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        if (file.loadFileAsData (bytes))
+            addXml (target, bytes);
+    };
+
+    addXmlFile ("layout_xml", juce::File (ZR4_BLOCK_LAYOUT_FILE));
     const char* const small = "<EffectLayouts><EffectLayout type=\"EFFECT_DELAY\"><Page name=\"Main\">"
                               "<Row><EditorControl type=\"knob\" name=\"Time\" parameterName=\"DELAY_TIME\"/></Row>"
                               "</Page></EffectLayout></EffectLayouts>";
-    seeds.add ("layout_xml", small, std::strlen (small));
+    addXml ("layout_xml", juce::MemoryBlock (small, std::strlen (small)));
 
     if (auto archive = BuiltInSkin::openArchive())
     {
@@ -237,7 +254,7 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
             if (in != nullptr)
                 in->readIntoMemoryBlock (description);
 
-            seeds.add ("skin_description", description);
+            addXml ("skin_description", description);
         }
     }
 
@@ -251,7 +268,19 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
         settings.mainWindowState = "fs 0 0 1024 647";
         settings.colorAssignments.assign (1, "Lead", 3);
         settings.saveSettings();
-        seeds.addFile ("settings", StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings"));
+        const auto file = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
+        addXmlFile ("settings", file);
+        addXmlFile ("settings_roundtrip", file);
+    }
+
+    // The window-state target's first byte picks the displays and the window's shape; the rest is the state.
+    for (const auto& [displays, state] : { std::pair<char, const char*>{ 0, "fs 0 0 1024 647" },
+                                           { 1, "100 80 1024 677" },
+                                           { 2, "-1200 300 1400 900" },
+                                           { 5, "fs 0 0 4000 3000" } })
+    {
+        const auto seed = std::string (1, displays) + state;
+        seeds.add ("window_state", seed.data(), seed.size());
     }
 
     juce::PropertiesFile::Options options;
@@ -266,14 +295,21 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
                                                                           "cken"));
         file.save();
     }
-    seeds.addFile ("language_texts", language);
+    addXmlFile ("language_texts", language);
     StorageFolders::restore();
 
     for (const auto& feed :
          { UpdateFeedStandIn::makeFeed ("1.2.3", true, false, "https://example.invalid/setup.exe",
                                         "https://example.invalid/notes.html", {}),
            UpdateFeedStandIn::makeFeed ("0.9.0", false, true, {}, {}, "https://example.invalid/eol.html") })
-        seeds.add ("update_feed", feed.toRawUTF8(), feed.getNumBytesAsUTF8());
+        addXml ("update_feed", juce::MemoryBlock (feed.toRawUTF8(), feed.getNumBytesAsUTF8()));
+
+    // What the guard passes beyond the shape JUCE's writer gives: comments, CDATA, references, line ends.
+    for (const char* text :
+         { "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- x -->\r\n<a\tb = \"&lt;&#x1F3B8;&#10;\"\r\n"
+           "c=\"x > y\">t<!--c--><![CDATA[<d>]]>&amp;<e/></a>\n<!-- end -->",
+           "<PROPERTIES><VALUE name=\"k\"><state a=\"1\"><b/>text</state></VALUE></PROPERTIES>" })
+        seeds.add ("xml_guard", text, std::strlen (text));
 }
 
 juce::String repeated (const char* text, int times)
@@ -281,18 +317,26 @@ juce::String repeated (const char* text, int times)
     return juce::String::repeatedString (text, times);
 }
 
-/** Texts nested 30,000 to 50,000 levels deep, which every reader of XML must refuse before parsing. */
+/** Texts nested 24,000 to 50,000 levels deep, which every reader of XML must refuse before parsing. */
 void writeXmlNesting (SeedWriter& seeds)
 {
     const juce::String nested[] = {
         repeated ("<a>", 30000) + repeated ("</a>", 30000),
         "<r>" + repeated ("<a b='/>'>", 40000),
         "<?xml version=\"1.0\"?><rss><VERSION major=\"9\"/>" + repeated ("<x c=\"/>\">", 50000) + "</rss>",
+        // JUCE ends the name before the euro sign, finds no '=' and reads the quoted value as markup.
+        "<rss><x y" + juce::String::fromUTF8 ("\xe2\x82\xac") + "=\"" + repeated ("<a>", 24503) +
+            "\" z=\"<!--\"/></rss>",
     };
 
-    for (const auto* target : { "update_feed", "layout_xml", "skin_description", "settings", "language_texts" })
+    for (const auto* target : { "update_feed", "layout_xml", "skin_description", "settings", "settings_roundtrip",
+                                "language_texts", "xml_guard" })
         for (const auto& text : nested)
             seeds.add (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    // As deep as the guard lets through, for the guard's own target to cross from both sides.
+    const auto deepest = repeated ("<a>", maxXmlNesting) + repeated ("</a>", maxXmlNesting);
+    seeds.add ("xml_guard", deepest.toRawUTF8(), deepest.getNumBytesAsUTF8());
 }
 
 /** The exchange stand-in's answers, a row of them, and replies nested too deeply to be read. */

@@ -1,7 +1,7 @@
 #include "app/BlockMenus.h"
 
+#include "engine/UnitStateCache.h"
 #include "link/BlockVocabulary.h"
-#include "link/UnitStateCache.h"
 #include "model/BlockLibraryManager.h"
 #include "model/CommandIds.h"
 #include "model/ImageDepot.h"

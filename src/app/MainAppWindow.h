@@ -68,7 +68,7 @@ public:
     /** Content width / 1024, 1.0 without content. */
     double getContentScale() const;
     bool isDialogShowing() const;
-    Zr4ContentComponent* getContent() const noexcept override { return content; }
+    Zr4ContentComponent* getContent() const noexcept { return content; }
 
     /** A modal box with the skin's generic dialog, through the prompt service's dialog call. */
     void showMessage (const MessageRecord& record);

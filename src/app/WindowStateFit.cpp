@@ -2,10 +2,18 @@
 
 #include "skin/QavBoundsConstrainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zr4
 {
+namespace
+{
+// Far beyond any desktop (X11 itself keeps positions and sizes within 16 bits), and small enough that the sums
+// and differences below never overflow an int, whatever number the settings hold.
+constexpr juce::int64 largestCoordinate = 1 << 20;
+} // namespace
+
 juce::String WindowStateFit::fitToDisplays (const juce::String& state,
                                             const juce::Array<juce::Rectangle<int>>& userAreas,
                                             const QavBoundsConstrainer& shape)
@@ -21,16 +29,43 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
     if (userAreas.isEmpty() || tokens.size() < first + 4)
         return state;
 
-    const juce::Rectangle<int> window (tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
-                                       tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
+    // A number no window can have is brought within reach, and the state is then written anew even if it
+    // fits, so that the framework never reads the number either.
+    bool outOfReach = false;
+    const auto number = [&tokens, &outOfReach] (int index)
+    {
+        const auto read = tokens[index].getLargeIntValue();
+        outOfReach = outOfReach || read < -largestCoordinate || read > largestCoordinate;
+        return (int) juce::jlimit (-largestCoordinate, largestCoordinate, read);
+    };
+
+    const juce::Rectangle<int> window (number (first), number (first + 1), number (first + 2), number (first + 3));
     if (window.isEmpty())
-        return state;
+        return outOfReach ? juce::String() : state;
 
     juce::BorderSize<int> frame;
-    const bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
+    bool hasFrame = tokens[first + 4] == "frame" && tokens.size() == first + 9;
+    bool frameLeftOut = false;
     if (hasFrame)
-        frame = { tokens[first + 5].getIntValue(), tokens[first + 6].getIntValue(), tokens[first + 7].getIntValue(),
-                  tokens[first + 8].getIntValue() };
+    {
+        frame = { number (first + 5), number (first + 6), number (first + 7), number (first + 8) };
+
+        // A window manager's frame is a border of a few pixels and a title bar. One with a side below zero or
+        // taking half of a display comes only from an edited file, and no window could be kept inside a display
+        // with it: the state is fitted, and written, without it.
+        const auto leavesRoom = [&frame] (const juce::Rectangle<int>& area)
+        {
+            return frame.getTop() >= 0 && frame.getLeft() >= 0 && frame.getBottom() >= 0 && frame.getRight() >= 0 &&
+                   frame.getLeftAndRight() * 2 <= area.getWidth() && frame.getTopAndBottom() * 2 <= area.getHeight();
+        };
+
+        frameLeftOut = ! std::all_of (userAreas.begin(), userAreas.end(), leavesRoom);
+        if (frameLeftOut)
+        {
+            frame = {};
+            hasFrame = false;
+        }
+    }
 
     auto outer = frame.addedTo (window);
 
@@ -52,15 +87,17 @@ juce::String WindowStateFit::fitToDisplays (const juce::String& state,
 
     outer = frame.addedTo (shrinkToRoom (window, area.getWidth() - frame.getLeftAndRight(),
                                          area.getHeight() - frame.getTopAndBottom(), shape));
+    // Centred, then kept inside as any other: a window that the design aspect keeps larger than a small display
+    // even when shrunk starts from the display's corner, where the next start would put it too.
     if (displayGone)
         outer.setCentre (area.getCentre());
-    else
-        outer.setPosition (
-            juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - outer.getWidth()), outer.getX()),
-            juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
+
+    outer.setPosition (
+        juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - outer.getWidth()), outer.getX()),
+        juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - outer.getHeight()), outer.getY()));
 
     const auto fitted = frame.subtractedFrom (outer);
-    if (fitted == window)
+    if (fitted == window && ! outOfReach && ! frameLeftOut)
         return state;
 
     juce::String fittedState (fullScreen ? "fs " : "");

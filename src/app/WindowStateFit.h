@@ -16,7 +16,9 @@ class QavBoundsConstrainer;
     The window and its frame must lie in the user area of the display they land on (the one they overlap most):
     a window too large for it is made smaller at the design aspect (the constrainer's), then moved fully inside.
     A window on no display goes to the main display, centred. A state that already fits is returned unchanged,
-    as is one the framework would not read.
+    as is one the framework would not read. What only an edited settings file holds is written anew: a number
+    beyond any desktop (over 2^20) counts as that bound (and a window it leaves empty gives an empty state), and
+    a frame with a side below zero or that takes half of a display is left out.
 
     Thread: any; it reads only its arguments.
 */

@@ -15,6 +15,20 @@ juce::Result errnoFailure (const juce::String& what)
     return juce::Result::fail (what + ": " + juce::String (std::strerror (errno)));
 }
 
+/** Why the folder could not be made. JUCE makes the missing folders from the top down, so a plain file on the way
+    gives "File exists" for a folder that does not exist: the file is named instead. */
+juce::Result folderFailure (const juce::File& folder, const juce::Result& created)
+{
+    for (auto above = folder; above != above.getParentDirectory(); above = above.getParentDirectory())
+        if (above.existsAsFile())
+            return juce::Result::fail ("Unable to create the folder " + folder.getFullPathName() + ": " +
+                                       (above == folder ? juce::String ("a file of that name stands in its place")
+                                                        : above.getFullPathName() + " is a file, not a folder"));
+
+    return juce::Result::fail ("Unable to create the folder " + folder.getFullPathName() + ": " +
+                               created.getErrorMessage());
+}
+
 /** Writes the content into a new temporary file beside target, flushed to the disk. */
 juce::Result writeTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent,
                              std::unique_ptr<juce::TemporaryFile>& temporary)
@@ -26,24 +40,34 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
 
     if (! folder.isDirectory())
         if (auto created = folder.createDirectory(); created.failed())
-            return created;
+            return folderFailure (folder, created);
 
     temporary = std::make_unique<juce::TemporaryFile> (
         target, folder.getNonexistentChildFile ("." + target.getFileName() + "_temp", ".tmp", false));
 
     juce::FileOutputStream out (temporary->getFile(), 16384);
 
+    // The stream's reason is the system's alone ("No space left on device"): the file is named with it.
     if (out.failedToOpen())
-        return out.getStatus();
+        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
+                                   out.getStatus().getErrorMessage());
 
     const auto written = writeContent (out);
     out.flush();
 
     if (out.getStatus().failed())
-        return out.getStatus();
+        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
+                                   out.getStatus().getErrorMessage());
 
     if (! written)
         return juce::Result::fail ("Unable to write " + target.getFullPathName());
+
+    // A disk that fills up takes part of the last write and refuses the rest without an error, and JUCE's
+    // flush does not look at how much was taken: a short file must never take the old one's place.
+    if (temporary->getFile().getSize() != out.getPosition())
+        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": the disk took only " +
+                                   juce::String (temporary->getFile().getSize()) + " of " +
+                                   juce::String (out.getPosition()) + " bytes; it may be full");
 
     return juce::Result::ok();
 }

@@ -1,254 +1,409 @@
 #include "base/XmlTextGuard.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 namespace zr4
 {
 namespace
 {
-char asciiUpper (std::uint8_t byte)
-{
-    return (char) (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
-}
-
-bool declaresDoctype (const std::uint8_t* bytes, size_t size)
-{
-    // JUCE only knows the upper-case keyword, but another spelling is no more one of our files.
-    static constexpr char keyword[] = "<!DOCTYPE";
-    constexpr size_t length = sizeof (keyword) - 1;
-
-    for (size_t i = 0; i + length <= size; ++i)
-    {
-        size_t matched = 0;
-        while (matched < length && asciiUpper (bytes[i + matched]) == keyword[matched])
-            ++matched;
-
-        if (matched == length)
-            return true;
-    }
-
-    return false;
-}
-
-bool bytesStartWith (const std::uint8_t* bytes, size_t size, size_t at, const char* text)
-{
-    const auto length = std::strlen (text);
-    return at + length <= size && std::memcmp (bytes + at, text, length) == 0;
-}
-
 bool isXmlSpace (std::uint8_t byte)
 {
     return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
 }
 
-size_t skipBlanks (const std::uint8_t* bytes, size_t size, size_t i)
+// Names are ASCII: beyond it JUCE's parser asks the C library's locale which characters are letters, so only an
+// ASCII name is sure to end at the same byte for JUCE as here. A name starts as XML (and JUCE's own check of a
+// name) wants it, with a letter, '_' or ':'.
+bool isNameStartByte (std::uint8_t byte)
 {
-    while (i < size && isXmlSpace (bytes[i]))
-        ++i;
-
-    return i;
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':';
 }
 
-bool isHexDigit (std::uint8_t byte)
+bool isNameByte (std::uint8_t byte)
 {
-    return (byte >= '0' && byte <= '9') || (asciiUpper (byte) >= 'A' && asciiUpper (byte) <= 'F');
+    return isNameStartByte (byte) || (byte >= '0' && byte <= '9') || byte == '-' || byte == '.';
 }
 
-// An entity JUCE does not know is handed back as its own name, and a name that starts with '<' is parsed
-// again as markup: "&<e>&#xC;" makes it read "<e>&#xC" on its own, and step past the end of that text in
-// the unclosed character reference. So every '&' must start one of XML's five entities or a character
-// reference closed right after its digits.
-bool holdsForeignReference (const std::uint8_t* bytes, size_t size)
+int hexValue (std::uint8_t byte)
 {
-    static const char* const entities[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
 
-    for (size_t i = 0; i < size; ++i)
+    if (byte >= 'a' && byte <= 'f')
+        return byte - 'a' + 10;
+
+    if (byte >= 'A' && byte <= 'F')
+        return byte - 'A' + 10;
+
+    return -1;
+}
+
+/** Reads the text front to back once, with no recursion: the open elements are a list no longer than the
+    nesting limit. It follows the one shape it passes, so that wherever it goes on, JUCE's parser reads the same
+    structure; it stops at the first byte that leaves that shape. */
+class StrictXmlReader
+{
+public:
+    StrictXmlReader (const std::uint8_t* data, size_t length, int nestingLimit)
+        : bytes (data)
+        , size (length)
+        , limit ((size_t) nestingLimit)
     {
-        if (bytes[i] != '&')
-            continue;
-
-        if (std::any_of (std::begin (entities), std::end (entities),
-                         [&] (auto* e) { return bytesStartWith (bytes, size, i, e); }))
-            continue;
-
-        if (! bytesStartWith (bytes, size, i, "&#"))
-            return true;
-
-        size_t j = i + 2;
-        const bool hex = j < size && bytes[j] == 'x';
-        j += hex ? 1 : 0;
-
-        const auto digitsStart = j;
-        while (j < size && (hex ? isHexDigit (bytes[j]) : (bytes[j] >= '0' && bytes[j] <= '9')))
-            ++j;
-
-        if (j == digitsStart || j == size || bytes[j] != ';')
-            return true;
     }
 
-    return false;
-}
-
-/** Where the first markup starts, after a byte-order mark and white space; size when there is none. */
-size_t firstMarkup (const std::uint8_t* bytes, size_t size)
-{
-    size_t i = size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
-
-    i = skipBlanks (bytes, size, i);
-    return i < size && bytes[i] == '<' ? i : size;
-}
-
-// JUCE's parser loops for ever on a processing instruction inside an element when text follows it
-// ("<a><?x?>b</a>"): the text reader stops at its '<' without moving, and the white-space skipper then skips
-// it again. Our files hold none but the XML declaration at the start.
-bool holdsProcessingInstruction (const std::uint8_t* bytes, size_t size, size_t start)
-{
-    const bool declared = start + 5 <= size && bytes[start + 1] == '?' && asciiUpper (bytes[start + 2]) == 'X' &&
-                          asciiUpper (bytes[start + 3]) == 'M' && asciiUpper (bytes[start + 4]) == 'L';
-
-    for (size_t i = 0; i + 1 < size; ++i)
-        if (bytes[i] == '<' && bytes[i + 1] == '?' && ! (declared && i == start))
-            return true;
-
-    return false;
-}
-
-// A superset of the characters JUCE takes into a tag or attribute name: every byte of a multi-byte character
-// counts, whether or not JUCE would call the character a letter.
-bool isXmlNameByte (std::uint8_t byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-           byte == '_' || byte == '-' || byte == ':' || byte == '.' || byte >= 0x80;
-}
-
-/** Whether elements nest deeper than limit when JUCE's parser reads the bytes. It follows the parser's own
-    reading: comments, CDATA sections and processing instructions hold no elements, a closing tag ends the
-    element open at the time whatever its name, and an attribute value is quoted only where the parser
-    expects one (after a name and '='); any other quote in a tag ends the tag, and what follows counts as
-    text in which every '<' and a name opens an element. Wherever it departs from the parser, it counts more
-    levels, never fewer. */
-bool nestsDeeperThan (const std::uint8_t* bytes, size_t size, int limit)
-{
-    const auto startsWith = [&] (size_t at, const char* text) { return bytesStartWith (bytes, size, at, text); };
-
-    const auto skipPast = [&] (size_t from, const char* end)
+    juce::Result read()
     {
-        const auto length = std::strlen (end);
-        for (auto i = from; i + length <= size; ++i)
-            if (std::memcmp (bytes + i, end, length) == 0)
-                return i + length;
+        if (readDocument())
+            return juce::Result::ok();
 
-        return size;
+        return juce::Result::fail (problem);
+    }
+
+private:
+    struct Name
+    {
+        size_t start, length;
     };
 
-    // The parser's white space: blanks, and comments between them.
-    const auto skipSpace = [&] (size_t i)
-    {
-        for (;;)
-        {
-            i = skipBlanks (bytes, size, i);
+    const std::uint8_t* bytes;
+    size_t size;
+    size_t limit;
+    size_t pos = 0;
+    std::vector<Name> open;
+    juce::String problem;
 
-            if (! startsWith (i, "<!--"))
+    bool at (const char* text) const
+    {
+        const auto length = std::strlen (text);
+        return pos + length <= size && std::memcmp (bytes + pos, text, length) == 0;
+    }
+
+    /** For an upper-case ASCII text. */
+    bool atIgnoringCase (const char* text) const
+    {
+        const auto length = std::strlen (text);
+        if (pos + length > size)
+            return false;
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto byte = bytes[pos + i];
+            if ((byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte) != (std::uint8_t) text[i])
+                return false;
+        }
+
+        return true;
+    }
+
+    /** Where the next occurrence of text starts, from pos on; size when there is none. */
+    size_t find (const char* text) const
+    {
+        const auto length = std::strlen (text);
+        for (auto i = pos; i + length <= size; ++i)
+            if (bytes[i] == (std::uint8_t) text[0] && std::memcmp (bytes + i, text, length) == 0)
                 return i;
 
-            i = skipPast (i + 4, "-->");
-        }
-    };
+        return size;
+    }
 
-    int depth = 0;
-    size_t i = 0;
-
-    while (i < size)
+    bool skipBlanks()
     {
-        if (bytes[i] != '<')
+        const auto start = pos;
+        while (pos < size && isXmlSpace (bytes[pos]))
+            ++pos;
+
+        return pos != start;
+    }
+
+    /** Empty when no name starts at pos. */
+    Name readName()
+    {
+        const auto start = pos;
+        if (pos < size && isNameStartByte (bytes[pos]))
+            while (pos < size && isNameByte (bytes[pos]))
+                ++pos;
+
+        return { start, pos - start };
+    }
+
+    bool refuse (const juce::String& message)
+    {
+        problem = message;
+        return false;
+    }
+
+    bool notWellFormed (const char* what)
+    {
+        return refuse ("The text is not well-formed XML: " + juce::String (what) + " at byte " + juce::String (pos));
+    }
+
+    bool readDocument()
+    {
+        if (at ("\xef\xbb\xbf"))
+            pos = 3;
+
+        skipBlanks();
+
+        // juce::PropertiesFile first tries any existing file as its binary format, which trusts a count it reads
+        // from the file: a text that does not start with markup never reaches it.
+        if (! at ("<"))
+            return refuse ("The text is not XML");
+
+        if (at ("<?xml") && pos + 5 < size && isXmlSpace (bytes[pos + 5]))
         {
-            ++i;
-            continue;
+            pos += 5;
+            pos = find ("?>");
+            if (pos == size)
+                return notWellFormed ("an unclosed XML declaration");
+
+            pos += 2;
         }
 
-        if (startsWith (i, "<!--"))
+        bool rootRead = false;
+
+        while (pos < size)
         {
-            i = skipPast (i + 4, "-->");
-            continue;
+            if (bytes[pos] == '&' && ! open.empty())
+            {
+                if (! readReference())
+                    return false;
+
+                continue;
+            }
+
+            if (bytes[pos] != '<')
+            {
+                if (open.empty() && ! isXmlSpace (bytes[pos]))
+                    return notWellFormed ("text outside the root element");
+
+                ++pos;
+                continue;
+            }
+
+            if (at ("<!--"))
+            {
+                if (! readComment())
+                    return false;
+            }
+            else if (at ("<?"))
+            {
+                // JUCE's parser loops for ever on a processing instruction inside an element that text follows
+                // ("<a><?x?>b</a>"). None of our files holds one but the XML declaration at the start.
+                return refuse ("The text holds a processing instruction");
+            }
+            else if (atIgnoringCase ("<!DOCTYPE"))
+            {
+                // JUCE expands entities declared in a DOCTYPE without a depth limit; none of our files needs one.
+                return refuse ("The text declares a DOCTYPE");
+            }
+            else if (! open.empty() && at ("<![CDATA["))
+            {
+                if (! readCData())
+                    return false;
+            }
+            else if (! open.empty() && at ("</"))
+            {
+                if (! readEndTag())
+                    return false;
+            }
+            else if ((! open.empty() || ! rootRead) && pos + 1 < size && isNameStartByte (bytes[pos + 1]))
+            {
+                rootRead = true;
+                if (! readStartTag())
+                    return false;
+            }
+            else
+            {
+                return notWellFormed (rootRead && open.empty() ? "markup after the root element" : "a stray '<'");
+            }
         }
 
-        if (startsWith (i, "<![CDATA["))
-        {
-            i = skipPast (i + 9, "]]>");
-            continue;
-        }
+        if (! open.empty())
+            return notWellFormed ("an element left open");
 
-        if (startsWith (i, "<?"))
-        {
-            i = skipPast (i + 2, "?>");
-            continue;
-        }
+        if (! rootRead)
+            return notWellFormed ("no root element");
 
-        if (startsWith (i, "</"))
-        {
-            depth = std::max (0, depth - 1);
-            i = skipPast (i + 2, ">");
-            continue;
-        }
+        return true;
+    }
 
-        auto j = skipSpace (i + 1);
+    bool readStartTag()
+    {
+        ++pos;
+        const auto name = readName();
 
-        if (j == size || ! isXmlNameByte (bytes[j]))
-        {
-            i = j;
-            continue;
-        }
-
-        if (++depth > limit)
-            return true;
-
-        while (j < size && isXmlNameByte (bytes[j]))
-            ++j;
+        // JUCE's parser (and XmlElement's destructor) descends once per level, so some tens of thousands of
+        // levels overflow the stack. An empty element is a level too.
+        if (open.size() >= limit)
+            return refuse ("The text nests elements more than " + juce::String (limit) + " levels deep");
 
         for (;;)
         {
-            j = skipSpace (j);
+            const bool blank = skipBlanks();
 
-            if (startsWith (j, "/>"))
+            if (at ("/>"))
             {
-                --depth;
-                j += 2;
-                break;
+                pos += 2;
+                return true;
             }
 
-            if (j < size && bytes[j] == '>')
+            if (at (">"))
             {
-                ++j;
-                break;
+                ++pos;
+                open.push_back (name);
+                return true;
             }
 
-            if (j == size || ! isXmlNameByte (bytes[j]))
-                break;
+            if (pos == size)
+                return notWellFormed ("an unclosed tag");
 
-            while (j < size && isXmlNameByte (bytes[j]))
-                ++j;
+            if (! blank || ! isNameStartByte (bytes[pos]))
+                return notWellFormed ("a malformed tag");
 
-            j = skipBlanks (bytes, size, j);
+            readName();
+            skipBlanks();
 
-            if (j == size || bytes[j] != '=')
-                break;
+            // Where JUCE finds no '=' after a name, it reports the error and carries on reading from the next
+            // byte as the element's parent: a quoted value is then read as markup.
+            if (! at ("="))
+                return notWellFormed ("an attribute without '='");
 
-            j = skipBlanks (bytes, size, j + 1);
+            ++pos;
+            skipBlanks();
 
-            if (j == size || (bytes[j] != '"' && bytes[j] != '\''))
-                break;
+            // Our files and JUCE's writer quote every value with '"'.
+            if (! at ("\""))
+                return notWellFormed ("an attribute value not in double quotes");
 
-            const auto* close = std::memchr (bytes + j + 1, bytes[j], size - j - 1);
-            j = close != nullptr ? (size_t) (static_cast<const std::uint8_t*> (close) - bytes) + 1 : size;
+            if (! readAttributeValue())
+                return false;
         }
-
-        i = j;
     }
 
-    return false;
-}
+    bool readAttributeValue()
+    {
+        for (++pos; pos < size;)
+        {
+            const auto byte = bytes[pos];
+
+            if (byte == '"')
+            {
+                ++pos;
+                return true;
+            }
+
+            // Escaped by every writer; raw, it is markup to any reader that loses track of the quotes.
+            if (byte == '<')
+                return notWellFormed ("a '<' inside an attribute value");
+
+            if (byte != '&')
+                ++pos;
+            else if (! readReference())
+                return false;
+        }
+
+        return notWellFormed ("an unclosed attribute value");
+    }
+
+    bool readEndTag()
+    {
+        pos += 2;
+        const auto name = readName();
+        const auto& expected = open.back();
+
+        if (name.length != expected.length ||
+            std::memcmp (bytes + name.start, bytes + expected.start, name.length) != 0)
+            return notWellFormed ("an end tag that does not match its element");
+
+        skipBlanks();
+        if (! at (">"))
+            return notWellFormed ("a malformed end tag");
+
+        ++pos;
+        open.pop_back();
+        return true;
+    }
+
+    bool readComment()
+    {
+        pos += 4;
+        pos = find ("--");
+
+        if (pos == size)
+            return notWellFormed ("an unclosed comment");
+
+        // XML allows no "--" inside a comment, so its first "--" is the start of its "-->", as JUCE finds it.
+        if (! at ("-->"))
+            return notWellFormed ("\"--\" inside a comment");
+
+        pos += 3;
+        return true;
+    }
+
+    bool readCData()
+    {
+        pos += 9;
+        pos = find ("]]>");
+
+        if (pos == size)
+            return notWellFormed ("an unclosed CDATA section");
+
+        pos += 3;
+        return true;
+    }
+
+    // An entity JUCE does not know is handed back as its own name, and a name that starts with '<' is parsed
+    // again as markup: "&<e>&#xC;" makes it read "<e>&#xC" on its own, and step past the end of that text in the
+    // unclosed character reference. JUCE also steps past the end of a text that ends inside "&#xce", and gives
+    // up on a reference of more digits than it counts. So every '&' starts one of XML's five entities or a
+    // character reference to a character, closed right after its digits.
+    bool readReference()
+    {
+        static const char* const entities[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
+
+        for (auto* entity : entities)
+        {
+            if (at (entity))
+            {
+                pos += std::strlen (entity);
+                return true;
+            }
+        }
+
+        const auto refused = [this] { return refuse ("The text holds a reference that is not one of XML's own"); };
+
+        if (! at ("&#"))
+            return refused();
+
+        // Seven digits write any character, in either base.
+        constexpr size_t maxDigits = 7;
+        auto i = pos + 2;
+        const bool hex = i < size && bytes[i] == 'x';
+        i += hex ? 1 : 0;
+
+        const auto digitsStart = i;
+        std::uint32_t value = 0;
+
+        while (i < size && i - digitsStart < maxDigits)
+        {
+            const auto digit = hex ? hexValue (bytes[i]) : (bytes[i] >= '0' && bytes[i] <= '9' ? bytes[i] - '0' : -1);
+            if (digit < 0)
+                break;
+
+            value = value * (hex ? 16u : 10u) + (std::uint32_t) digit;
+            ++i;
+        }
+
+        const bool isCharacter = value > 0 && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
+
+        if (i == digitsStart || i == size || bytes[i] != ';' || ! isCharacter)
+            return refused();
+
+        pos = i + 1;
+        return true;
+    }
+};
 } // namespace
 
 juce::Result checkXmlText (const void* data, size_t size)
@@ -266,24 +421,7 @@ juce::Result checkXmlText (const void* data, size_t size)
         ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes), (int) size))
         return juce::Result::fail ("The text is not valid UTF-8");
 
-    if (declaresDoctype (bytes, size))
-        return juce::Result::fail ("The text declares a DOCTYPE");
-
-    const auto start = firstMarkup (bytes, size);
-    if (start == size)
-        return juce::Result::fail ("The text is not XML");
-
-    if (holdsProcessingInstruction (bytes, size, start))
-        return juce::Result::fail ("The text holds a processing instruction");
-
-    if (holdsForeignReference (bytes, size))
-        return juce::Result::fail ("The text holds a reference that is not one of XML's own");
-
-    if (nestsDeeperThan (bytes, size, maxXmlNesting))
-        return juce::Result::fail ("The text nests elements more than " + juce::String (maxXmlNesting) +
-                                   " levels deep");
-
-    return juce::Result::ok();
+    return StrictXmlReader (bytes, size, maxXmlNesting).read();
 }
 
 juce::Result checkXmlText (const juce::MemoryBlock& text)

@@ -12,25 +12,27 @@ namespace zr4
     update feed. Every such reader calls one of the functions below and treats a refusal exactly as text that
     does not parse.
 
-    JUCE 7.0.5's juce::XmlDocument reads past the end of its buffer when a text ends inside a multi-byte
-    sequence (three bytes, "<L" and 0xFC, are enough), expands entities declared in a DOCTYPE without a
-    depth limit, so one self-referencing entity crashes it, loops for ever on a processing instruction
-    inside an element that text follows ("<a><?x?>b</a>"), steps past the end of a text that ends inside a
-    hexadecimal character reference ("&#xce"), and parses an unknown entity's name again as markup ("&<e>;").
-    None can be mended from outside, so a text is refused before parsing when it
-    - is empty or larger than maxXmlTextBytes,
-    - holds a zero byte or is not valid UTF-8 (juce::CharPointer_UTF8::isValidString),
-    - declares a DOCTYPE (none of our files needs one),
-    - does not begin, after a UTF-8 byte-order mark and white space, with '<' (juce::PropertiesFile first
-      tries any existing file as its binary format, which trusts a count it reads from the file), or
-    - holds "<?" anywhere but in the XML declaration at its start (none of our files holds another
-      processing instruction), or
-    - holds an '&' that starts neither one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) nor a
-      character reference ("&#" or "&#x") closed with ';' right after its digits, or
-    - nests elements deeper than maxXmlNesting: JUCE's parser (and XmlElement's destructor) descends once per
-      level, so some tens of thousands of nested elements overflow the stack. The levels are counted over
-      the bytes as JUCE's parser would read them, before it does, so that no quoting or comment can hide
-      one; where the count and JUCE could differ, the count errs towards more levels.
+    JUCE 7.0.5's juce::XmlDocument reads past the end of its buffer on a text that ends inside a multi-byte
+    sequence, expands DOCTYPE entities without a depth limit, loops for ever on a processing instruction
+    inside an element that text follows ("<a><?x?>b</a>"), parses an unknown entity's name again as markup,
+    descends once per nesting level (tens of thousands of levels overflow the stack), and after most errors
+    carries on reading from wherever it stopped, so that a quoted value is read as markup. None can be mended
+    from outside, and no count made beside the parser can follow every turn of its reading. So the guard
+    passes only text that it reads completely, in one shape in which JUCE's parser cannot take a turn of its
+    own, and counts the nesting of that shape exactly:
+    - at most maxXmlTextBytes of valid UTF-8 without a zero byte,
+    - an optional UTF-8 byte-order mark and white space, then an optional XML declaration ("<?xml" and a blank up to
+      the first "?>"); no other processing instruction anywhere, and no DOCTYPE,
+    - comments closed, with no "--" inside, before, inside or after the root element,
+    - exactly one root element, with only white space and comments after it,
+    - names of ASCII letters, digits, '_', '-', '.' and ':' that start with a letter, '_' or ':',
+    - elements closed by an end tag of the same name or written empty ("<a/>"), nested at most maxXmlNesting
+      levels (an empty element counts),
+    - attributes written name="value" with a blank before each and the value in double quotes, holding no '<',
+    - text and CDATA sections (closed) inside the root element,
+    - in text and values, '&' only as one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) or as a
+      character reference ("&#" or "&#x", at most seven digits, ';') to a character (not zero, no surrogate).
+    This is what JUCE's writer (and juce::PropertiesFile) writes and what our own files hold.
 
     Failure: a failed juce::Result whose message says what was refused; nothing is thrown or asserted.
     Thread: any; no state.

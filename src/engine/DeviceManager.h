@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/RequestArguments.h"
+#include "engine/UnitStateCache.h"
 #include "link/MessageRecords.h"
-#include "link/RequestArguments.h"
-#include "link/UnitStateCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

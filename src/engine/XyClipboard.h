@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/RequestArguments.h"
 #include "link/MessageRecords.h"
-#include "link/RequestArguments.h"
 #include "model/EffectState.h"
 
 #include <juce_core/juce_core.h>

@@ -14,7 +14,7 @@
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "panels/Zr4ContentComponent.h"
+#include "panels/ContentPort.h"
 #include "widgets/QavScrollableListCtrl.h"
 
 #include <optional>

@@ -12,8 +12,9 @@
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ContentPort.h"
+#include "panels/PresetManagerSiblings.h"
 #include "panels/ShellPort.h"
-#include "panels/Zr4ContentComponent.h"
 #include "skin/SkinValues.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
@@ -262,12 +263,15 @@ void BankManagerListContent::setSessionState (int state)
     sendSynchronousChangeMessage();
 }
 
-Zr4ContentComponent* BankManagerListContent::findContent() const
+ContentPort* BankManagerListContent::findContent() const
 {
-    if (window != nullptr && window->getContent() != nullptr)
-        return window->getContent();
+    return findParentComponentOfClass<ContentPort>();
+}
 
-    return findParentComponentOfClass<Zr4ContentComponent>();
+BrowserChooserDlg* BankManagerListContent::findScanDialog() const
+{
+    auto* siblings = findParentComponentOfClass<PresetManagerSiblings>();
+    return siblings != nullptr ? siblings->getDiskBrowser() : nullptr;
 }
 
 juce::String BankManagerListContent::getText (int textId) const
@@ -409,12 +413,11 @@ void BankManagerListContent::closeManager()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (auto* content = findContent())
-        if (auto* scan = content->getDiskBrowser(); scan != nullptr && scan->isVisible())
-        {
-            scan->setWantsKeyboardFocus (false);
-            scan->finish (3);
-        }
+    if (auto* scan = findScanDialog(); scan != nullptr && scan->isVisible())
+    {
+        scan->setWantsKeyboardFocus (false);
+        scan->finish (3);
+    }
 
     if (! isVisible())
         return;
@@ -638,8 +641,7 @@ void BankManagerListContent::setBlockFlags (bool blocked)
 void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     bool focus = true;
-    auto* content = findContent();
-    auto* scanDialog = content != nullptr ? content->getDiskBrowser() : nullptr;
+    auto* scanDialog = findScanDialog();
 
     if (services.presets != nullptr && source == services.presets)
     {

@@ -5,6 +5,7 @@
 #include "library/PresetFetchRun.h"
 #include "library/PresetSaveRun.h"
 #include "library/UnitOutputMute.h"
+#include "panels/PresetManagerSession.h"
 #include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
 #include "widgets/QLMenuBarModel.h"
@@ -17,7 +18,9 @@
 
 namespace zr4
 {
+class BrowserChooserDlg;
 class BrowserListComponent;
+class ContentPort;
 class ShellPort;
 class QAVDrawableButton;
 class QAVPaintedButton;
@@ -25,7 +28,6 @@ class QAVWindowSplitter;
 class QavScrollableListCtrl;
 class ScrollableListCell;
 class VyrFxReadout;
-class Zr4ContentComponent;
 
 //==============================================================================
 /**
@@ -60,7 +62,8 @@ class BankManagerListContent final : public juce::Component,
                                      public juce::ChangeListener,
                                      public juce::ChangeBroadcaster,
                                      public juce::Button::Listener,
-                                     public juce::DragAndDropContainer
+                                     public juce::DragAndDropContainer,
+                                     public PresetManagerSession
 {
 public:
     /** How a slot's number is drawn: as the skin says, red with the changed mark, or green once written. */
@@ -71,14 +74,7 @@ public:
         writtenLook = 2,
     };
 
-    enum SessionState
-    {
-        neverOpened = 0,
-        open = 1,
-        reloadRequested = 2,
-    };
-
-    /** The panel's services; window may be null (tests): the content is then found among the parents. */
+    /** The panel's services; window may be null (tests). */
     BankManagerListContent (ShellPort* window, const ShellServices& services);
     ~BankManagerListContent() override;
 
@@ -102,7 +98,7 @@ public:
     void setDeviceConnected (bool connected);
 
     /** 0 never opened, 1 open, 2 close and reopen after the names are refreshed; read under the lock. */
-    int getSessionState() const;
+    int getSessionState() const override;
 
     //==============================================================================
     // The menu bar and the browser commands.
@@ -241,7 +237,8 @@ private:
     void readSkin();
     void createChildren();
     void setSessionState (int state);
-    Zr4ContentComponent* findContent() const;
+    ContentPort* findContent() const;
+    BrowserChooserDlg* findScanDialog() const;
     juce::String getText (int textId) const;
     void showWarning (int textId);
     bool askOkCancel (int textId);

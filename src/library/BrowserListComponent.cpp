@@ -11,7 +11,7 @@
 #include "model/LanguageTexts.h"
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "panels/Zr4ContentComponent.h"
+#include "panels/PresetManagerSiblings.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandTables.h"
@@ -206,8 +206,8 @@ BrowserEntry* BrowserListComponent::findEntry (int runningNumber) const
 
 BrowserChooserDlg* BrowserListComponent::findScanDialog() const
 {
-    if (auto* content = findParentComponentOfClass<Zr4ContentComponent>())
-        return content->getDiskBrowser();
+    if (auto* siblings = findParentComponentOfClass<PresetManagerSiblings>())
+        return siblings->getDiskBrowser();
 
     return nullptr;
 }

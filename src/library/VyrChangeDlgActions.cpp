@@ -1,13 +1,13 @@
 // The exchange browser's actions on the selected item: audition, save to disk and store in the unit, as short
 // chains of preset-manager requests followed through their completion codes.
 
+#include "engine/NamedRequests.h"
 #include "engine/PresetManager.h"
 #include "library/VyrChangeDetailsComponent.h"
 #include "library/VyrChangeDlg.h"
 #include "library/VyrChangeTableListBox.h"
 #include "link/CabIrDump.h"
 #include "link/FileNames.h"
-#include "link/NamedRequests.h"
 #include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "model/PromptService.h"

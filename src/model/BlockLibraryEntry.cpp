@@ -1,7 +1,6 @@
 #include "model/BlockLibraryEntry.h"
 
 #include "base/AtomicFileWrite.h"
-#include "model/PromptService.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
 
@@ -135,28 +134,24 @@ juce::MemoryBlock BlockLibraryEntry::toFileImage() const
     return out.getMemoryBlock();
 }
 
-bool BlockLibraryEntry::write (const juce::String& path)
+juce::Result BlockLibraryEntry::write (const juce::String& path)
 {
-    return keepWritten (writeFileAtomically (fileAtPath (path), toFileImage()), path);
+    const auto result = writeFileAtomically (fileAtPath (path), toFileImage());
+
+    if (result.wasOk())
+        filePath = path;
+
+    return result;
 }
 
-bool BlockLibraryEntry::writeNew (const juce::File& wanted)
+juce::Result BlockLibraryEntry::writeNew (const juce::File& wanted)
 {
     juce::File written;
     const auto result = writeNewFileAtomically (wanted, toFileImage(), written);
-    return keepWritten (result, written.getFullPathName());
-}
 
-bool BlockLibraryEntry::keepWritten (const juce::Result& written, const juce::String& path)
-{
-    if (written.failed())
-    {
-        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library Write",
-                                                       written.getErrorMessage());
-        return false;
-    }
+    if (result.wasOk())
+        filePath = written.getFullPathName();
 
-    filePath = path;
-    return true;
+    return result;
 }
 } // namespace zr4

@@ -42,14 +42,14 @@ public:
     /** Reads a block file into this entry; a file cut short, too big or damaged is refused with its code. */
     int read (const juce::String& path);
 
-    /** Writes the entry's file, replacing an old one only once the new one is complete; false on failure, shown to the
-     * user. */
-    bool write (const juce::String& path);
+    /** Writes the entry's file, replacing an old one only once the new one is complete: a failed write leaves the old
+        file as it was. The failure's reason is the caller's to show. */
+    juce::Result write (const juce::String& path);
 
     /** Writes the entry as a new file at wanted, or beside it under the first free numbered name ("Lead (2).blk")
-        when that name is taken: it never replaces a file. The entry's filePath becomes the file written; false on
-        failure, shown to the user. */
-    bool writeNew (const juce::File& wanted);
+        when that name is taken: it never replaces a file. The entry's filePath becomes the file written; a
+        failure's reason is the caller's to show. */
+    juce::Result writeNew (const juce::File& wanted);
 
     /** The file's bytes, check byte included. */
     juce::MemoryBlock toFileImage() const;
@@ -81,8 +81,6 @@ public:
     std::vector<BlockParamRecord> records;
 
 private:
-    bool keepWritten (const juce::Result& written, const juce::String& path);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryEntry)
 };
 } // namespace zr4

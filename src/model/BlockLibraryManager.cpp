@@ -6,6 +6,8 @@
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
 
+#include <vector>
+
 namespace zr4
 {
 BlockLibraryManager::BlockLibraryManager (Zr4GlobalConfiguration* settingsToUse)
@@ -371,12 +373,22 @@ juce::File BlockLibraryManager::newFileFor (const BlockLibraryEntry& entry, cons
     return juce::File (folder + fileName + (entry.timestampInName == 1 ? saveTime : juce::String()) + ".blk");
 }
 
-void BlockLibraryManager::saveDirtyEntries()
+bool BlockLibraryManager::saveDirtyEntries()
 {
     if (settings == nullptr)
-        return;
+        return true;
 
     const auto saveTime = juce::Time::getCurrentTime().formatted ("_%Y%m%d_%H%M%S");
+
+    struct Unsaved
+    {
+        juce::Uuid uuid;
+        juce::String name;
+        std::uint32_t effectType;
+        juce::File olderFile;
+        juce::String reason;
+    };
+    std::vector<Unsaved> unsaved;
 
     for (auto* entry : entries)
     {
@@ -386,12 +398,71 @@ void BlockLibraryManager::saveDirtyEntries()
         // Two names can make the same legal file name ("A/B" and "A:B"): a new entry never takes the place of
         // another block's file.
         const auto existing = fileAtPath (entry->filePath);
-        const bool written = existing.existsAsFile() ? entry->write (existing.getFullPathName())
-                                                     : entry->writeNew (newFileFor (*entry, saveTime));
+        const bool overwrite = existing.existsAsFile();
+        const auto written =
+            overwrite ? entry->write (existing.getFullPathName()) : entry->writeNew (newFileFor (*entry, saveTime));
 
-        if (written)
+        if (written.wasOk())
             entry->dirty = 0;
+        else
+            unsaved.push_back ({ entry->uuid, entry->name, entry->effectType, overwrite ? existing : juce::File(),
+                                 written.getErrorMessage() });
     }
+
+    if (unsaved.empty())
+        return true;
+
+    // An entry kept in memory would be listed, recalled and linked as saved until the program ends, and then be
+    // gone without a word.
+    juce::StringArray lines;
+
+    for (const auto& failed : unsaved)
+    {
+        const auto name = failed.name.isNotEmpty() ? failed.name : juce::String ("unnamed");
+        auto line =
+            "The block \"" + name + "\" (" + nameForCode (effectTypeNames, (int) failed.effectType) + ") was not saved";
+
+        if (const auto* kept = revertToFile (failed.uuid, failed.olderFile))
+            line << "; the library keeps \"" << kept->name << "\" as it was saved before.";
+        else
+            line << " and is not in the library.";
+
+        lines.add (line + "\n" + failed.reason);
+    }
+
+    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Library Write",
+                                                   lines.joinIntoString ("\n\n"));
+    return false;
+}
+
+BlockLibraryEntry* BlockLibraryManager::revertToFile (const juce::Uuid& uuid, const juce::File& olderFile)
+{
+    const auto* entry = findEntryByUuid (uuid);
+
+    if (entry == nullptr)
+        return nullptr;
+
+    // The file is read as a library load reads it, so it gets the same name and uuid rules; the entry goes first,
+    // or the file would clash with it.
+    const auto index = entry->index;
+    deleteEntryFile (uuid, false);
+
+    int code = 0;
+    juce::String message;
+    const auto reread = olderFile.existsAsFile() ? loadBlockFile (olderFile, code, message) : (std::uint16_t) 0;
+
+    if (reread == 0)
+    {
+        unlinkEntry (index);
+        return nullptr;
+    }
+
+    // Blocks stay linked to what the library holds for them, so that Save can be tried again.
+    for (auto& link : links)
+        if (link.entryIndex == index)
+            link.entryIndex = reread;
+
+    return findEntryByIndex (reread);
 }
 
 //==============================================================================

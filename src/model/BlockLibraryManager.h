@@ -115,10 +115,15 @@ public:
     /** Reads a block file into a new entry; its index, or 0 with the code and message of the failure. */
     std::uint16_t loadBlockFile (const juce::File& file, int& resultCode, juce::String& message);
 
-    /** Writes every entry with unsaved changes; an entry whose write fails stays unsaved. A new entry's file
-        is "<category>/<name>[save time].blk" in the library folder, both parts made safe names (safeName),
-        and never takes the place of another file: a name in use gets a number, "Lead (2).blk". */
-    void saveDirtyEntries();
+    /** Writes every entry with unsaved changes. A new entry's file is "<category>/<name>[save time].blk" in the
+        library folder, both parts made safe names (safeName), and never takes the place of another file: a name in
+        use gets a number, "Lead (2).blk".
+
+        No entry stays listed that is not on disk: one whose write failed goes back to its file as it stands
+        (read again, under a new index, which its links follow), or, without a file, goes with its links. One
+        alert, "Block Library Write", names each entry not saved, why, and what the library keeps. False when any
+        write failed; entries may then have been removed or renumbered. */
+    bool saveDirtyEntries();
 
     /** The text as one file or folder name inside the library folder: JUCE's legal-file-name rule as ever
         (which drops separators and keeps 128 characters), then no control characters, at most maxBytes of
@@ -154,6 +159,11 @@ public:
 
 private:
     void openLog();
+
+    /** The entry's changes could not be written: it becomes its file again, or goes. Gives the entry now standing
+        for that file, null when none. */
+    BlockLibraryEntry* revertToFile (const juce::Uuid& uuid, const juce::File& olderFile);
+
     juce::File newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryManager)

@@ -41,6 +41,13 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName,
     // On Linux JUCE would put the file straight into the home folder; an absolute folder name
     // puts it into the program's folder under the configuration root instead.
     options.folderName = roots.applicationFolder().getFullPathName();
+    // JUCE's own save (PropertiesFile::saveAsXml) parses every value as XML to choose how to store it: a MIDI
+    // port named "<a><?x?>b</a>" makes it loop for ever, a name nested deep enough overflows its stack, one
+    // nested past the XML guard's limit gets the next start to set the whole file aside, and an odd one comes
+    // back rewritten. So JUCE never writes this file, neither on its timer nor when the file is closed:
+    // writeSettingsFile does, every value as it is.
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
     setStorageParameters (options);
 
     const auto documents = roots.documentsRoot.getFullPathName();
@@ -148,8 +155,6 @@ juce::Result GlobalConfiguration::saveSettings()
         KeyExchange keys (*file, false);
         exchangeKeys (keys);
 
-        // The properties file would write itself seconds later or when closed; the settings are
-        // saved at shutdown, so they go to disk now rather than depend on an orderly exit.
         if (const auto written = writeSettingsFile (*file); written.failed())
             failures.add (written.getErrorMessage());
     }
@@ -168,12 +173,10 @@ juce::Result GlobalConfiguration::saveSettings()
 
 juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
 {
-    // JUCE renames its temporary file over the old one but leaves the folder unflushed.
-    if (file.save())
-        return syncFolder (file.getFile().getParentDirectory());
-
-    // JUCE only says that it failed. Writing the same values ourselves, in the form it reads back, gives
-    // the file system's reason (and the file, should this attempt succeed after all).
+    // In the form JUCE's loader reads (PROPERTIES, one VALUE per key), each value always as the entry's "val"
+    // attribute, which the loader hands back exactly as it was written: the writer escapes markup, quotes,
+    // line ends, tabs, control characters and everything beyond ASCII as entities, so nothing in a value is
+    // ever read as markup. No value is parsed on the way.
     const auto xml = file.createXml ("PROPERTIES");
     const auto written = writeFileAtomically (file.getFile(),
                                               [&xml] (juce::OutputStream& out)
@@ -182,7 +185,11 @@ juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
                                                   return true;
                                               });
 
-    return written.wasOk() ? written : saveFailure (file.getFile(), written.getErrorMessage());
+    if (written.failed())
+        return saveFailure (file.getFile(), written.getErrorMessage());
+
+    file.setNeedsToBeSaved (false);
+    return written;
 }
 
 juce::Result GlobalConfiguration::saveSettingsOrWarn()

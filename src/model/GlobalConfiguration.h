@@ -19,9 +19,12 @@ namespace zr4
     A value out of range loads as its default; a missing or unreadable file leaves every member
     as it was. A settings file that the XML guard refuses (checkXmlFile: damaged text JUCE's parser
     cannot be trusted with) is never handed to juce::PropertiesFile: it is moved aside as
-    "<name>.damaged" and the members keep their values. A save reports whether both files
-    reached the disk (saveSettings); saveSettingsOrWarn also tells the user. The only other warning is
-    a templates folder that cannot be created.
+    "<name>.damaged" and the members keep their values. juce::PropertiesFile reads the file but never
+    writes it: saveSettings writes JUCE's layout itself, each value as its entry's "val" attribute and never
+    parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved.
+    A file in which JUCE stored values as child elements still loads; the next save writes them as attributes
+    too. A save reports whether both files reached the disk (saveSettings); saveSettingsOrWarn also tells the
+    user. The only other warning is a templates folder that cannot be created.
 
     Thread: message thread.
 */

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <curl/curl.h>
+#include <vector>
+
+// The reading thread waits with curl_multi_poll, which curl_multi_wakeup interrupts from another thread.
+static_assert (LIBCURL_VERSION_NUM >= 0x074400, "libcurl 7.68 or later is needed");
 
 namespace zr4
 {
@@ -153,46 +158,212 @@ bool WebFetchResult::getText (juce::String& text) const
 }
 
 //==============================================================================
-/** Waits beside the request for its deadline on the program's clock, and expires the request there. */
-class WebRequest::DeadlineWatch final : public juce::Thread
+/**
+    curl's handles for one transfer, with the body bytes curl has handed over and the reader has not taken yet.
+
+    Thread: the request's reading thread alone, apart from wake(): curl lets curl_multi_wakeup be called from
+    any thread, and the multi handle it wakes lives as long as the request, while the transfer itself (the easy
+    handle and its connection) is ended by the reading thread.
+*/
+class WebRequest::Transfer final
 {
 public:
-    DeadlineWatch (WebRequest& owner, int limitMs)
-        : juce::Thread ("Web Deadline")
-        , request (owner)
-        , limit ((std::uint32_t) std::max (0, limitMs))
-        , start (MillisecondClock::now())
+    Transfer (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs)
     {
-    }
+        // Once per process: curl's global set-up is not safe to run twice at the same time.
+        static const bool curlReady = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
 
-    ~DeadlineWatch() override
-    {
-        signalThreadShouldExit();
-        notify();
-        waitForThreadToExit (-1);
-    }
+        if (! curlReady || (multi = curl_multi_init()) == nullptr || (easy = curl_easy_init()) == nullptr)
+            return;
 
-    void run() override
-    {
-        // The clock can be one that tests move by hand, so it is looked at rather than waited on.
-        while (! threadShouldExit())
+        // JUCE's web stream says "curl/<version>" too; the services have always seen that.
+        const auto* version = curl_version_info (CURLVERSION_NOW);
+        const auto agent = juce::String ("curl/") + (version != nullptr ? version->version : "");
+
+        // A stall is under stallBytesPerSecond for the whole time-out, in curl's whole seconds.
+        const long timeoutSeconds = ((long) std::max (1, timeoutMs) + 999) / 1000;
+
+        bool set = curl_easy_setopt (easy, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_USERAGENT, agent.toRawUTF8()) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_MAXREDIRS, 0L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, stallBytesPerSecond) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds) == CURLE_OK &&
+                   // A proxy's answer to CONNECT would otherwise read as the server's headers.
+                   curl_easy_setopt (easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Transfer::receiveBody) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Transfer::receiveHeader) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+
+        if (set && post)
         {
-            if (MillisecondClock::hasElapsed (start, MillisecondClock::now(), limit))
-            {
-                request.expire();
-                return;
-            }
+            headers = curl_slist_append (nullptr, "Content-Type: application/x-www-form-urlencoded");
+            const auto size = (curl_off_t) formBody.getNumBytesAsUTF8();
 
-            wait (pollMs);
+            set = headers != nullptr && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+                  curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, size) == CURLE_OK &&
+                  curl_easy_setopt (easy, CURLOPT_COPYPOSTFIELDS, formBody.toRawUTF8()) == CURLE_OK;
+        }
+
+        if (! set)
+            endTransfer();
+    }
+
+    ~Transfer()
+    {
+        endTransfer();
+
+        if (multi != nullptr)
+            curl_multi_cleanup (multi);
+    }
+
+    bool canStart() const noexcept { return multi != nullptr && easy != nullptr && ! started; }
+
+    void start()
+    {
+        started = true;
+
+        if (curl_multi_add_handle (multi, easy) != CURLM_OK)
+            endTransfer();
+    }
+
+    /** Lets curl do what the network allows now: connect, send, receive. */
+    void perform()
+    {
+        if (easy == nullptr || complete)
+            return;
+
+        int running = 0;
+        if (curl_multi_perform (multi, &running) != CURLM_OK)
+        {
+            endTransfer();
+            return;
+        }
+
+        int queued = 0;
+        while (const auto* message = curl_multi_info_read (multi, &queued))
+        {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            {
+                complete = true;
+                outcome = message->data.result;
+            }
         }
     }
 
-private:
-    static constexpr int pollMs = 10;
+    /** Sleeps until the network has something for curl, curl's own timer is due, wake() is called or
+        milliseconds have passed. */
+    void wait (int milliseconds)
+    {
+        if (easy != nullptr && ! complete)
+            curl_multi_poll (multi, nullptr, 0, std::max (1, milliseconds), nullptr);
+    }
 
-    WebRequest& request;
-    const std::uint32_t limit;
-    const std::uint32_t start;
+    /** Any thread. */
+    void wake()
+    {
+        if (multi != nullptr)
+            curl_multi_wakeup (multi);
+    }
+
+    /** Drops the connection and frees the transfer; the multi handle stays for wake(). */
+    void endTransfer()
+    {
+        if (easy != nullptr)
+        {
+            if (started)
+                curl_multi_remove_handle (multi, easy);
+
+            curl_easy_cleanup (easy);
+            easy = nullptr;
+        }
+
+        if (headers != nullptr)
+        {
+            curl_slist_free_all (headers);
+            headers = nullptr;
+        }
+    }
+
+    /** True once the transfer cannot bring more bytes: it completed, broke off or was ended. */
+    bool isOver() const noexcept { return easy == nullptr || complete; }
+
+    /** True when it was ended before it completed, or completed with an error. */
+    bool hasFailed() const noexcept { return complete ? outcome != CURLE_OK : easy == nullptr; }
+
+    bool hasHeaders() const noexcept { return headersDone; }
+
+    int getStatusCode() const
+    {
+        long code = 0;
+        return easy != nullptr && curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK ? (int) code : 0;
+    }
+
+    std::int64_t getAnnouncedLength() const
+    {
+        curl_off_t length = -1;
+        return easy != nullptr && curl_easy_getinfo (easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK
+                   ? (std::int64_t) length
+                   : -1;
+    }
+
+    bool hasBytes() const noexcept { return taken < pending.size(); }
+
+    /** Copies out up to size of the bytes received. */
+    size_t take (char* buffer, size_t size)
+    {
+        const auto count = std::min (size, pending.size() - taken);
+        std::memcpy (buffer, pending.data() + taken, count);
+        taken += count;
+
+        if (taken == pending.size())
+        {
+            pending.clear();
+            taken = 0;
+        }
+
+        return count;
+    }
+
+private:
+    /** JUCE's web stream ends a transfer slower than this for the whole time-out; so does this one. */
+    static constexpr long stallBytesPerSecond = 100;
+
+    static size_t receiveBody (char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<Transfer*> (user);
+        transfer.pending.insert (transfer.pending.end(), data, data + size * count);
+        return size * count;
+    }
+
+    static size_t receiveHeader (char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<Transfer*> (user);
+        const auto length = size * count;
+
+        // The blank line ends a block of headers; an interim answer (100 Continue) is followed by another.
+        if (length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n'))
+        {
+            long code = 0;
+            curl_easy_getinfo (transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+            transfer.headersDone = code >= 200;
+        }
+
+        return length;
+    }
+
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    bool started = false, headersDone = false, complete = false;
+    CURLcode outcome = CURLE_OK;
+    std::vector<char> pending;
+    size_t taken = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (Transfer)
 };
 
 //==============================================================================
@@ -210,62 +381,71 @@ WebRequest::WebRequest (const juce::String& address, bool post, const juce::Stri
     : followable (WebAddress::isFollowable (address))
     , deadlineMs (std::max (1, timeoutMs))
 {
-    if (! followable)
-        return;
-
-    // Unparsed, so that the address goes out byte for byte as checked.
-    auto url = juce::URL::createWithoutParsing (address);
-
-    if (post)
-        url = url.withPOSTData (formBody);
-
-    stream = std::make_unique<juce::WebInputStream> (url, post);
-
-    // A redirect could lead anywhere, a file: address included; the services we talk to answer directly.
-    stream->withConnectionTimeout (std::max (1, timeoutMs)).withNumRedirectsToFollow (0);
+    // The address goes to curl byte for byte as checked; a redirect could lead anywhere, a file: address
+    // included, and the services we talk to answer directly.
+    if (followable)
+        transfer = std::make_unique<Transfer> (address, post, formBody, timeoutMs);
 }
 
-WebRequest::~WebRequest()
+WebRequest::~WebRequest() = default;
+
+bool WebRequest::mustStop()
 {
-    // Before the stream goes: the watch may be cancelling it.
-    stopDeadline();
+    if (! timedOut.load() && opened &&
+        MillisecondClock::hasElapsed (startedAt, MillisecondClock::now(), (std::uint32_t) std::max (0, deadlineMs)))
+        timedOut = true;
+
+    return cancelled.load() || timedOut.load();
 }
 
-void WebRequest::startDeadline()
+template <typename Ready>
+bool WebRequest::runUntil (Ready&& ready)
 {
-    deadline = std::make_unique<DeadlineWatch> (*this, deadlineMs);
-    deadline->startThread();
-}
+    // A clock that tests move by hand cannot be slept on until the deadline: it is looked at again this often.
+    constexpr int lookAgainMs = 10;
 
-void WebRequest::stopDeadline()
-{
-    deadline.reset();
-}
+    for (;;)
+    {
+        if (mustStop())
+        {
+            transfer->endTransfer();
+            return false;
+        }
 
-void WebRequest::expire()
-{
-    timedOut = true;
+        transfer->perform();
 
-    if (stream != nullptr)
-        stream->cancel();
+        if (ready())
+            return true;
+
+        if (transfer->isOver())
+            return false;
+
+        const auto elapsed = (int) (MillisecondClock::now() - startedAt);
+        transfer->wait (MillisecondClock::isReplaced() ? lookAgainMs : deadlineMs - elapsed);
+    }
 }
 
 WebFetchResult::Outcome WebRequest::open()
 {
     using Outcome = WebFetchResult::Outcome;
 
-    if (stream == nullptr)
+    if (transfer == nullptr)
         return Outcome::refusedAddress;
 
     if (! opened)
     {
         opened = true;
-        startDeadline();
+        startedAt = MillisecondClock::now();
 
-        if (! cancelled.load())
+        if (transfer->canStart())
         {
-            stream->connect (nullptr);
-            statusCode = stream->getStatusCode();
+            transfer->start();
+
+            // Until the answer's headers are in; a body that follows them late is read's to wait for. Ended
+            // early, the transfer tells neither.
+            runUntil ([this] { return transfer->hasHeaders(); });
+            statusCode = transfer->getStatusCode();
+            totalLength = transfer->getAnnouncedLength();
         }
     }
 
@@ -279,35 +459,43 @@ WebFetchResult::Outcome WebRequest::open()
     return statusCode > 0 ? Outcome::ok : Outcome::unreachable;
 }
 
-std::int64_t WebRequest::getTotalLength()
-{
-    return stream != nullptr && opened ? stream->getTotalLength() : -1;
-}
-
-std::int64_t WebRequest::getPosition()
-{
-    return stream != nullptr ? stream->getPosition() : 0;
-}
-
 int WebRequest::read (void* buffer, int size)
 {
-    if (stream == nullptr || ! opened || cancelled.load() || timedOut.load() || size <= 0)
+    if (transfer == nullptr || ! opened || size <= 0)
         return 0;
 
-    return std::max (0, stream->read (buffer, size));
+    auto* bytes = static_cast<char*> (buffer);
+    int got = 0;
+
+    while (got < size)
+    {
+        if (mustStop())
+        {
+            transfer->endTransfer();
+            break;
+        }
+
+        if (! transfer->hasBytes() && ! runUntil ([this] { return transfer->hasBytes(); }))
+            break;
+
+        got += (int) transfer->take (bytes + got, (size_t) (size - got));
+    }
+
+    position += got;
+    return got;
 }
 
 bool WebRequest::hasFailed() const
 {
-    return stream == nullptr || stream->isError();
+    return transfer == nullptr || transfer->hasFailed();
 }
 
 void WebRequest::cancel()
 {
     cancelled = true;
 
-    if (stream != nullptr)
-        stream->cancel();
+    if (transfer != nullptr)
+        transfer->wake();
 }
 
 WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
@@ -316,10 +504,7 @@ WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
     WebFetchResult result;
 
     if (result.outcome = open(); result.outcome != Outcome::ok)
-    {
-        stopDeadline();
         return result;
-    }
 
     result.statusCode = statusCode;
 
@@ -357,8 +542,6 @@ WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
             return result;
         }
     }
-
-    stopDeadline();
 
     if (timedOut.load())
         result.outcome = Outcome::timedOut;

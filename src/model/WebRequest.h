@@ -57,20 +57,21 @@ struct WebFetchResult
 
 //==============================================================================
 /**
-    One GET or form POST over JUCE's web stream (curl), with what JUCE leaves out by default: a connect and
-    stall time-out (by default the stream waits for ever on a server that accepts and never answers), a
-    deadline for the whole request, no redirects, the HTTP status read before the body, a bound on the bytes
-    read, and only followable addresses.
+    One GET or form POST over curl, with what a plain fetch leaves out: a connect and stall time-out (without
+    one a server that accepts and never answers holds the request for ever), a deadline for the whole request,
+    no redirects, the HTTP status read before the body, a bound on the bytes read, and only followable
+    addresses.
 
     The deadline counts on the program's clock (MillisecondClock) from open() (or fetch()) to the last byte,
     the time-out unless setDeadline gives another: curl's stall limit lets a server that trickles a few
-    hundred bytes a second hold a request for hours. At the deadline a thread of the request's own cancels
-    the transfer, which then ends within about a second, as timedOut.
+    hundred bytes a second hold a request for hours. The reading thread looks at the clock while it waits for
+    the network, and ends the transfer itself at the deadline, as timedOut.
 
     Either fetch() reads the whole answer, or open() followed by read() hands the stream over piece by piece.
 
-    Thread: one thread uses it; cancel() may be called from any other thread at any time and makes a
-    connect or read under way return within about a second.
+    Thread: one thread uses it, and it alone touches curl's handles and ends the transfer. cancel() may be
+    called from any other thread while the request exists: it only raises a flag and wakes that thread, so a
+    connect or read under way returns at once as cancelled.
 */
 class WebRequest final
 {
@@ -97,37 +98,44 @@ public:
     int getStatusCode() const noexcept { return statusCode; }
 
     /** The length the server announced; -1 when it announced none (chunked transfer). */
-    std::int64_t getTotalLength();
+    std::int64_t getTotalLength() const noexcept { return totalLength; }
 
-    std::int64_t getPosition();
+    std::int64_t getPosition() const noexcept { return position; }
 
     /** Reads up to size bytes; fewer only when the answer ended, broke off, timed out or was cancelled. */
     int read (void* buffer, int size);
 
-    /** True once the transfer broke off or timed out (an answer that ended normally is no failure). */
+    /** True once the transfer broke off, timed out or was cancelled (an answer that ended normally is no
+        failure). */
     bool hasFailed() const;
 
+    /** Any thread: makes the reading thread end the transfer, at once if it is waiting for the network. */
     void cancel();
     bool isCancelled() const noexcept { return cancelled.load(); }
 
-    /** True once the deadline passed and the transfer was cancelled for it. */
+    /** True once the deadline passed and the transfer was ended for it. */
     bool hasTimedOut() const noexcept { return timedOut.load(); }
 
 private:
-    class DeadlineWatch;
+    class Transfer;
 
     WebRequest (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs);
 
-    void startDeadline();
-    void stopDeadline();
-    void expire();
+    /** Moves the transfer on until ready() holds; false when it ended, or was ended for the deadline or a
+        cancel, first. */
+    template <typename Ready>
+    bool runUntil (Ready&& ready);
+
+    /** True when the request must end: cancelled, or past its deadline (which marks it timed out). */
+    bool mustStop();
 
     const bool followable;
-    std::unique_ptr<juce::WebInputStream> stream;
+    std::unique_ptr<Transfer> transfer; // created with the request, freed with it: cancel() may wake it till then
     std::atomic<bool> cancelled{ false }, timedOut{ false };
     int deadlineMs;
-    std::unique_ptr<DeadlineWatch> deadline;
+    std::uint32_t startedAt = 0;
     int statusCode = 0;
+    std::int64_t totalLength = -1, position = 0;
     bool opened = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WebRequest)

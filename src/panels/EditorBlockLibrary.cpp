@@ -1,9 +1,9 @@
 #include "panels/EditorBlockLibrary.h"
 
+#include "engine/UnitStateCache.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
 #include "link/IdValueList.h"
-#include "link/UnitStateCache.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 #include "model/EffectState.h"
@@ -169,8 +169,12 @@ void EditorBlockLibrary::storeQueriedBlock()
 
         // An overwritten entry goes to disk at once: a save the colour shows as done must survive a crash and the
         // next library load, which drops every entry in memory.
-        if (! askName)
-            library->saveDirtyEntries();
+        if (! askName && ! library->saveDirtyEntries())
+        {
+            // The library holds the entry as its file stands, which the block no longer equals.
+            library->clearLinkFlag ((std::int16_t) block);
+            listedEntriesChanged();
+        }
     }
 
     libraryActionMode = noAction;
@@ -200,6 +204,13 @@ void EditorBlockLibrary::fillLibraryEntry (BlockLibraryEntry& entry, std::uint16
                          entry.uuid, {}, library);
     else
         fillLibraryDropDown();
+}
+
+void EditorBlockLibrary::listedEntriesChanged()
+{
+    fillLibraryDropDown();
+    if (host.entriesChanged != nullptr)
+        host.entriesChanged();
 }
 
 void EditorBlockLibrary::closeNameDialog (BlockLibNameDialog& dialog)
@@ -250,11 +261,10 @@ bool EditorBlockLibrary::applyLibraryName()
             return false;
         }
 
+        // A failed write has already dropped or reverted the entry: it is not touched again.
         entry->setName (name);
         library->saveDirtyEntries();
-        fillLibraryDropDown();
-        if (host.entriesChanged != nullptr)
-            host.entriesChanged();
+        listedEntriesChanged();
     }
 
     closeNameDialog (*dialog);
@@ -368,8 +378,10 @@ void EditorBlockLibrary::saveAllLibraryBlocks()
         fillLibraryEntry (*entry, blockId, false);
     }
 
-    library->saveDirtyEntries();
-    if (host.showBubble != nullptr)
+    // The library names the blocks it could not write; they are not in it, and the save did not complete.
+    if (! library->saveDirtyEntries())
+        listedEntriesChanged();
+    else if (host.showBubble != nullptr)
         host.showBubble ("Save all Blocks completed.", -1);
 }
 

@@ -28,7 +28,8 @@ class UnitStateCache;
     the block from the unit first ("Block Library Query"); its end (storeQueriedBlock) fills the linked entry
     (Save, written at once) or a new one that the name dialog names (Save As, or Save without a link). A new entry
     whose naming is cancelled goes again, with its link. An entry renamed or deleted is announced (entriesChanged),
-    so that the block menu, which lists the entries, is made again.
+    so that the block menu, which lists the entries, is made again; so is a failed write, after which the library
+    lists only what is on disk (the saved block then shows as changed from its entry).
 
     The editor makes the drop-down from the skin and hands it over; this object owns it, the editor makes it its
     child, listens to it and lays it out. What the editor reaches in the window (the name dialog, the library
@@ -116,7 +117,7 @@ public:
     void showLibraryFolder();
 
     /** "Block Library Query All" ended: every block of the preset becomes an entry named after the block and the
-        preset, written at once. */
+        preset, written at once; the bubble says it completed only when every one was written. */
     void saveAllLibraryBlocks();
 
     /** "Block Library Load" ended: the load numbered the entries afresh, so every link goes; a load that logged
@@ -128,6 +129,10 @@ private:
     const DropDownItem* shownItem() const;
     std::uint16_t shownBlock() const;
     void closeNameDialog (BlockLibNameDialog& dialog);
+
+    /** The drop-down is refilled and the block menu told. */
+    void listedEntriesChanged();
+
     juce::String textOf (int id, const char* fallback) const;
 
     Services services;

@@ -16,9 +16,10 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ContentPort.h"
+#include "panels/EditorSiblings.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ShellPort.h"
-#include "panels/Zr4ContentComponent.h"
 #include "panels/Zr4FootswitchGrid.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -117,7 +118,7 @@ EffectEditorContent::EffectEditorContent (ShellPort* mainWindow, const ShellServ
     , heldReads (heldReadsServicesOf (shell),
                  [this] (const juce::String& text, int timeMs)
                  {
-                     if (auto* content = getContent())
+                     if (auto* content = findContent())
                          content->showBubbleMessage (text, timeMs);
                  })
 {
@@ -877,8 +878,8 @@ void EffectEditorContent::takeKeyboardFocus()
     if (findEditingWidget() != nullptr)
         return;
 
-    if (auto* content = getContent())
-        if (content->getPresetList() != nullptr && content->getPresetList()->isVisible())
+    if (auto* siblings = findSiblings())
+        if (siblings->getPresetList() != nullptr && siblings->getPresetList()->isVisible())
             return;
 
     // Another panel with the keys keeps them: a page built after an arrow key in the grid must not make the
@@ -992,20 +993,25 @@ void EffectEditorContent::applyScale (bool apply)
 }
 
 //==============================================================================
-Zr4ContentComponent* EffectEditorContent::getContent() const
+ContentPort* EffectEditorContent::findContent() const
 {
-    return window != nullptr ? window->getContent() : nullptr;
+    return findParentComponentOfClass<ContentPort>();
+}
+
+EditorSiblings* EffectEditorContent::findSiblings() const
+{
+    return findParentComponentOfClass<EditorSiblings>();
 }
 
 GridUnitContent* EffectEditorContent::getGrid() const
 {
-    auto* content = getContent();
-    return content != nullptr ? content->getGrid() : nullptr;
+    auto* siblings = findSiblings();
+    return siblings != nullptr ? siblings->getGrid() : nullptr;
 }
 
 bool EffectEditorContent::isDialogVisible() const
 {
-    auto* content = getContent();
+    auto* content = findContent();
     return content != nullptr && content->isDialogVisible();
 }
 

@@ -22,8 +22,10 @@
 
 namespace zr4
 {
+class ContentPort;
 class DropDownLargeList;
 class EditorControl;
+class EditorSiblings;
 class EffectVariantLayout;
 class FxConfigGraphic;
 class GridUnitContent;
@@ -35,7 +37,6 @@ class QAVGraphComponent;
 class QAVLabelComponent;
 class QAVToggleButton;
 class XYToggleComponent;
-class Zr4ContentComponent;
 class Zr4FootswitchGrid;
 struct PageLayout;
 struct SkinLayoutEntry;
@@ -364,7 +365,8 @@ private:
     EditorBlockLibrary::Host libraryHost();
     void insertLibraryEntry (std::uint16_t entryIndex);
 
-    Zr4ContentComponent* getContent() const;
+    ContentPort* findContent() const;
+    EditorSiblings* findSiblings() const;
     GridUnitContent* getGrid() const;
     bool isDialogVisible() const;
 

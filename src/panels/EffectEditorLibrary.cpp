@@ -2,11 +2,12 @@
 // editor (the name dialog, the library insert, the block menu, the bubble), and the drag-and-drop calls handed on.
 
 #include "link/BlockVocabulary.h"
+#include "panels/ContentPort.h"
 #include "panels/ControlUnitContent.h"
+#include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ShellPort.h"
-#include "panels/Zr4ContentComponent.h"
 #include "panels/Zr4MenuBarModel.h"
 #include "widgets/DropDownLargeList.h"
 
@@ -18,21 +19,21 @@ EditorBlockLibrary::Host EffectEditorContent::libraryHost()
     host.shownBlock = [this] { return currentBlock; };
     host.nameDialog = [this]
     {
-        auto* content = getContent();
-        return content != nullptr ? content->getBlockLibNameDialog() : nullptr;
+        auto* siblings = findSiblings();
+        return siblings != nullptr ? siblings->getBlockLibNameDialog() : nullptr;
     };
     host.insertEntry = [this] (std::uint16_t entryIndex) { insertLibraryEntry (entryIndex); };
 
     // The block menu lists the entries by name.
     host.entriesChanged = [this]
     {
-        if (auto* content = getContent())
-            if (auto* controlUnit = content->getControlUnit())
+        if (auto* siblings = findSiblings())
+            if (auto* controlUnit = siblings->getControlUnit())
                 controlUnit->getMenuBarModel().buildMenu (Zr4MenuBarModel::blockMenuIndex);
     };
     host.showBubble = [this] (const juce::String& text, int timeMs)
     {
-        if (auto* content = getContent())
+        if (auto* content = findContent())
             content->showBubbleMessage (text, timeMs);
     };
     return host;

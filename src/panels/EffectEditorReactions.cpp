@@ -14,13 +14,13 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/BlockLibNameDialog.h"
+#include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
-#include "panels/Zr4ContentComponent.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
@@ -174,7 +174,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (source == nullptr)
         return;
 
-    auto* content = getContent();
+    auto* siblings = findSiblings();
     const auto isDialog = [source] (juce::Component* dialog)
     { return dialog != nullptr && dynamic_cast<juce::Component*> (source) == dialog; };
 
@@ -199,25 +199,25 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     {
         library.onLibraryDropDownEvent();
     }
-    else if (content != nullptr && isDialog (content->getPreferences()))
+    else if (siblings != nullptr && isDialog (siblings->getPreferences()))
     {
-        onDialogResult (Dialog::preferences, content->getPreferences()->getResult());
+        onDialogResult (Dialog::preferences, siblings->getPreferences()->getResult());
     }
-    else if (content != nullptr && isDialog (content->getBlockLibNameDialog()))
+    else if (siblings != nullptr && isDialog (siblings->getBlockLibNameDialog()))
     {
-        onDialogResult (Dialog::blockLibraryName, content->getBlockLibNameDialog()->getResult());
+        onDialogResult (Dialog::blockLibraryName, siblings->getBlockLibNameDialog()->getResult());
     }
-    else if (content != nullptr && isDialog (content->getModifierDialog()))
+    else if (siblings != nullptr && isDialog (siblings->getModifierDialog()))
     {
-        onDialogResult (Dialog::modifier, content->getModifierDialog()->getResult());
+        onDialogResult (Dialog::modifier, siblings->getModifierDialog()->getResult());
     }
-    else if (content != nullptr && isDialog (content->getTuner()))
+    else if (siblings != nullptr && isDialog (siblings->getTuner()))
     {
-        onDialogResult (Dialog::tuner, content->getTuner()->isVisible() ? 1 : 2);
+        onDialogResult (Dialog::tuner, siblings->getTuner()->isVisible() ? 1 : 2);
     }
-    else if (content != nullptr && isDialog (content->getSequencer()))
+    else if (siblings != nullptr && isDialog (siblings->getSequencer()))
     {
-        onDialogResult (Dialog::sequencer, content->getSequencer()->getResult());
+        onDialogResult (Dialog::sequencer, siblings->getSequencer()->getResult());
     }
     else if (auto* widget = dynamic_cast<QAVEffectParam*> (source))
     {
@@ -386,17 +386,17 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
         if (dynamic_cast<QAVLabelComponent*> (widget.get()) == nullptr)
             set (componentOf (widget.get()));
 
-    if (auto* content = getContent())
-        if (auto* sequencer = content->getSequencer(); sequencer != nullptr && sequencer->isVisible())
+    if (auto* siblings = findSiblings())
+        if (auto* sequencer = siblings->getSequencer(); sequencer != nullptr && sequencer->isVisible())
             sequencer->setControlsEnabled (enabled);
 }
 
 //==============================================================================
 void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
 {
-    auto* content = getContent();
-    auto* modifierDialog = content != nullptr ? content->getModifierDialog() : nullptr;
-    auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+    auto* siblings = findSiblings();
+    auto* modifierDialog = siblings != nullptr ? siblings->getModifierDialog() : nullptr;
+    auto* sequencer = siblings != nullptr ? siblings->getSequencer() : nullptr;
     const bool modifierVisible = modifierDialog != nullptr && modifierDialog->isVisible();
     const bool sequencerVisible = sequencer != nullptr && sequencer->isVisible();
 
@@ -781,8 +781,8 @@ void EffectEditorContent::updateModifierFlags()
             }
         }
 
-    auto* content = getContent();
-    if (content == nullptr || content->getModifierDialog() == nullptr || ! content->getModifierDialog()->isVisible())
+    auto* siblings = findSiblings();
+    if (siblings == nullptr || siblings->getModifierDialog() == nullptr || ! siblings->getModifierDialog()->isVisible())
         requestPageValues (false);
 
     if (deferredBypass)
@@ -956,9 +956,9 @@ void EffectEditorContent::onDialogResult (Dialog dialog, int result)
 
 void EffectEditorContent::commonRefresh()
 {
-    auto* content = getContent();
+    auto* siblings = findSiblings();
     const bool sequencerVisible =
-        content != nullptr && content->getSequencer() != nullptr && content->getSequencer()->isVisible();
+        siblings != nullptr && siblings->getSequencer() != nullptr && siblings->getSequencer()->isVisible();
 
     if (isDialogVisible() && ! sequencerVisible)
     {
@@ -975,8 +975,8 @@ void EffectEditorContent::commonRefresh()
 
 void EffectEditorContent::returnFromDialogPage()
 {
-    auto* content = getContent();
-    auto* dialog = content != nullptr ? content->getModifierDialog() : nullptr;
+    auto* siblings = findSiblings();
+    auto* dialog = siblings != nullptr ? siblings->getModifierDialog() : nullptr;
     if (dialog != nullptr && services.effects != nullptr)
     {
         const auto blockId = dialog->getTargetBlock();

@@ -10,12 +10,13 @@
 #include "model/Zr4EffectLayoutManager.h"
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/ContentPort.h"
+#include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ModifierDlgContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/ShellPort.h"
-#include "panels/Zr4ContentComponent.h"
 #include "widgets/QAVDropDownEx.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVRotaryKnob.h"
@@ -56,8 +57,8 @@ bool EffectEditorContent::invokeCommand (int commandId)
 std::vector<QAVEffectParam*> EffectEditorContent::sequencerWidgets() const
 {
     std::vector<QAVEffectParam*> widgets;
-    auto* content = getContent();
-    if (auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+    auto* siblings = findSiblings();
+    if (auto* sequencer = siblings != nullptr ? siblings->getSequencer() : nullptr;
         sequencer != nullptr && sequencer->isVisible())
         sequencer->collectControls (SequencerContent::blockId, SequencerContent::anyParam, widgets);
     return widgets;
@@ -65,15 +66,15 @@ std::vector<QAVEffectParam*> EffectEditorContent::sequencerWidgets() const
 
 bool EffectEditorContent::isSequencerWidget (const QAVEffectParam& widget) const
 {
-    auto* content = getContent();
-    auto* sequencer = content != nullptr ? content->getSequencer() : nullptr;
+    auto* siblings = findSiblings();
+    auto* sequencer = siblings != nullptr ? siblings->getSequencer() : nullptr;
     return sequencer != nullptr && sequencer->ownsWidget (componentOf (const_cast<QAVEffectParam*> (&widget)));
 }
 
 void EffectEditorContent::openSequencer()
 {
-    auto* content = getContent();
-    if (auto* sequencer = content != nullptr ? content->getSequencer() : nullptr)
+    auto* siblings = findSiblings();
+    if (auto* sequencer = siblings != nullptr ? siblings->getSequencer() : nullptr)
         sequencer->open (this);
 }
 
@@ -343,13 +344,13 @@ void EffectEditorContent::openModifierDialog (std::uint16_t blockId, std::uint16
 
     requestPageValues (true);
 
-    auto* content = getContent();
-    if (content != nullptr && content->getSequencer() != nullptr && content->getSequencer()->isVisible())
+    auto* siblings = findSiblings();
+    if (siblings != nullptr && siblings->getSequencer() != nullptr && siblings->getSequencer()->isVisible())
         modifierReturn.openedOverSequencer();
-    if (content != nullptr)
+    if (auto* content = findContent())
         content->closeVisibleDialogs();
 
-    if (auto* dialog = content != nullptr ? content->getModifierDialog() : nullptr)
+    if (auto* dialog = siblings != nullptr ? siblings->getModifierDialog() : nullptr)
         dialog->open (title, blockId, paramId, modifierParamId);
 }
 

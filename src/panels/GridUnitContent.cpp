@@ -1,7 +1,6 @@
 #include "panels/GridUnitContent.h"
 
 #include "engine/PresetManager.h"
-#include "library/BankManagerListContent.h"
 #include "link/BlockVocabulary.h"
 #include "link/IdValueList.h"
 #include "link/MillisecondClock.h"
@@ -14,8 +13,9 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
+#include "panels/ContentPort.h"
+#include "panels/PresetManagerSession.h"
 #include "panels/ShellPort.h"
-#include "panels/Zr4ContentComponent.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QAVBorderedImageComponent.h"
@@ -809,7 +809,7 @@ void GridUnitContent::mouseDoubleClick (const juce::MouseEvent& e)
 
 bool GridUnitContent::keyPressed (const juce::KeyPress& key)
 {
-    if (auto* content = findContent(); content != nullptr && content->getVisibleDialog() != nullptr)
+    if (auto* content = findContent(); content != nullptr && content->isDialogVisible())
         return false;
 
     const auto mods = key.getModifiers();
@@ -905,16 +905,12 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (auto* content = findContent())
+    if (auto* manager = dynamic_cast<PresetManagerSession*> (source))
     {
-        auto* manager = content->getPresetManager();
-        if (manager != nullptr && source == manager)
-        {
-            // The manager has just opened: nothing of the grid stays selected under it.
-            if (manager->getSessionState() == 1)
-                selectEffect (0);
-            return;
-        }
+        // The manager has just opened: nothing of the grid stays selected under it.
+        if (manager->getSessionState() == PresetManagerSession::open)
+            selectEffect (0);
+        return;
     }
 
     for (int i = 0; i < numTabs; ++i)
@@ -1030,7 +1026,7 @@ void GridUnitContent::pollBlockStates()
         return;
 
     auto* content = findContent();
-    const bool dialogVisible = content != nullptr && content->getVisibleDialog() != nullptr;
+    const bool dialogVisible = content != nullptr && content->isDialogVisible();
     if ((services.midi != nullptr && services.midi->isCommunicationPaused()) || dialogVisible || requestRunning)
         return;
 
@@ -1464,9 +1460,9 @@ int GridUnitContent::connectedModel() const
     return services.settings != nullptr ? services.settings->mostRecentDevice : modelZr4;
 }
 
-Zr4ContentComponent* GridUnitContent::findContent() const
+ContentPort* GridUnitContent::findContent() const
 {
-    return findParentComponentOfClass<Zr4ContentComponent>();
+    return findParentComponentOfClass<ContentPort>();
 }
 
 juce::String GridUnitContent::text (int textId) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/PresetStateMachine.h"
+#include "engine/PresetStateMachine.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
@@ -16,6 +16,7 @@
 namespace zr4
 {
 class BlockLibraryManager;
+class ContentPort;
 class EffectManager;
 class ImageDepot;
 class LanguageStore;
@@ -26,7 +27,6 @@ class QAVToggleButton;
 class SkinManager;
 class Z5MidiProcessing;
 class Zr4BlockComponent;
-class Zr4ContentComponent;
 class Zr4ControlManager;
 class Zr4GlobalConfiguration;
 class Zr4MiniControl;
@@ -427,7 +427,7 @@ private:
     void handleCodeReaction (int code, bool cellWasSelected, int selectedRow, int selectedColumn);
     int firmwareModel() const;  // 0 until the unit's version is known
     int connectedModel() const; // the unit's model, else the last one connected
-    Zr4ContentComponent* findContent() const;
+    ContentPort* findContent() const;
     juce::String text (int textId) const;
 
     const Services services;

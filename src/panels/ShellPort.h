@@ -8,14 +8,13 @@
 
 namespace zr4
 {
-class Zr4ContentComponent;
-
 //==============================================================================
 /**
     What the panels, the preset manager and the preferences ask of the window that holds them. It broadcasts a
-    change when communication is paused or resumed (hasPauseToggled tells that change from others), holds the
-    main content, opens the unit's ports again and closes. The main window implements it; a panel given none
-    leaves those parts out. Thread: message thread only.
+    change when communication is paused or resumed (hasPauseToggled tells that change from others), opens the
+    unit's ports again and closes. The main window implements it; a panel given none leaves those parts out. What
+    a panel asks of the content that holds it, and of the panels beside it, goes through the content's own ports
+    (ContentPort, EditorSiblings, PresetManagerSiblings). Thread: message thread only.
 */
 class ShellPort : public juce::ChangeBroadcaster
 {
@@ -23,7 +22,6 @@ public:
     ~ShellPort() override = default;
 
     virtual bool hasPauseToggled() const = 0;
-    virtual Zr4ContentComponent* getContent() const noexcept = 0;
     virtual bool openMidiInput() = 0;
     virtual bool openMidiOutput() = 0;
 

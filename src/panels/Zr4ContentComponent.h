@@ -1,5 +1,8 @@
 #pragma once
 
+#include "panels/ContentPort.h"
+#include "panels/EditorSiblings.h"
+#include "panels/PresetManagerSiblings.h"
 #include "panels/ShellServices.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -33,12 +36,16 @@ class VyrChangeWindow;
 
     Seams for the panel issues: each panel is made in createPanels() from the services and the main window;
     a panel that listens to another (the grid's events, the main window's pause toggles, the request engine's
-    completion codes) is wired in wireListeners(), which today wires only what exists. Panels reach each other
-    through the getters below.
+    completion codes) is wired in wireListeners(), which today wires only what exists. A panel asks the content
+    for what it needs through the port of that need (ContentPort, EditorSiblings, PresetManagerSiblings), found
+    among its parents; the application's window and command target use the getters below.
 
     Thread: message thread.
 */
-class Zr4ContentComponent final : public juce::Component
+class Zr4ContentComponent final : public juce::Component,
+                                  public ContentPort,
+                                  public EditorSiblings,
+                                  public PresetManagerSiblings
 {
 public:
     static constexpr int designWidth = 1024;
@@ -62,38 +69,38 @@ public:
         preset manager, sequencer, disk browser; null when none is. Never the paused overlay, the exchange
         window or the three main panels. */
     juce::Component* getVisibleDialog() const;
-    bool isDialogVisible() const { return getVisibleDialog() != nullptr; }
+    bool isDialogVisible() const override { return getVisibleDialog() != nullptr; }
 
     /** Closes every visible overlay as its own Close does (the exchange window too). */
-    void closeVisibleDialogs();
+    void closeVisibleDialogs() override;
 
     /** A short notice at the top centre; a negative time takes the skin's pop time. */
-    void showBubbleMessage (const juce::String& text, int timeMs);
+    void showBubbleMessage (const juce::String& text, int timeMs) override;
 
     /** Text 77: a pause asked while an overlay is open is dropped. */
     void showPauseRefusedBubble();
 
     /** Stores the design rectangle and places the progress bar at it, scaled. */
-    void setProgressBarBounds (const juce::Rectangle<int>& designArea);
-    const juce::Rectangle<int>& getProgressBarDesignBounds() const noexcept { return progressBarDesign; }
+    void setProgressBarBounds (const juce::Rectangle<int>& designArea) override;
+    const juce::Rectangle<int>& getProgressBarDesignBounds() const noexcept override { return progressBarDesign; }
 
     const BubbleStyle& getBubbleStyle() const noexcept { return bubbleStyle; }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
     double getScale() const noexcept { return scale; }
 
     //==============================================================================
-    ControlUnitContent* getControlUnit() const noexcept { return controlUnit.get(); }
-    GridUnitContent* getGrid() const noexcept { return grid.get(); }
+    ControlUnitContent* getControlUnit() const noexcept override { return controlUnit.get(); }
+    GridUnitContent* getGrid() const noexcept override { return grid.get(); }
     EffectEditorContent* getEffectEditor() const noexcept { return effectEditor.get(); }
-    PresetListContent* getPresetList() const noexcept { return presetList.get(); }
-    ModifierDlgContent* getModifierDialog() const noexcept { return modifierDialog.get(); }
-    PreferencesDialogContent* getPreferences() const noexcept { return preferences.get(); }
-    TunerContent* getTuner() const noexcept { return tuner.get(); }
-    BlockLibNameDialog* getBlockLibNameDialog() const noexcept { return blockLibNameDialog.get(); }
+    PresetListContent* getPresetList() const noexcept override { return presetList.get(); }
+    ModifierDlgContent* getModifierDialog() const noexcept override { return modifierDialog.get(); }
+    PreferencesDialogContent* getPreferences() const noexcept override { return preferences.get(); }
+    TunerContent* getTuner() const noexcept override { return tuner.get(); }
+    BlockLibNameDialog* getBlockLibNameDialog() const noexcept override { return blockLibNameDialog.get(); }
     BankManagerListContent* getPresetManager() const noexcept { return presetManager.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
-    SequencerContent* getSequencer() const noexcept { return sequencer.get(); }
-    BrowserChooserDlg* getDiskBrowser() const noexcept { return diskBrowser.get(); }
+    SequencerContent* getSequencer() const noexcept override { return sequencer.get(); }
+    BrowserChooserDlg* getDiskBrowser() const noexcept override { return diskBrowser.get(); }
     VyrChangeWindow* getExchangeWindow() const noexcept { return exchangeWindow.get(); }
     QAVProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
 

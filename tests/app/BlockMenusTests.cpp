@@ -1,8 +1,8 @@
 #include "app/BlockMenus.h"
 
 #include "app/MenuTestSupport.h"
+#include "engine/UnitStateCache.h"
 #include "link/BlockVocabulary.h"
-#include "link/UnitStateCache.h"
 #include "model/ImageDepot.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"

@@ -1,5 +1,7 @@
 #include "base/AtomicFileWrite.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -65,6 +67,79 @@ TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (target.loadFileAsString(), "old content");
     EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
+{
+    // A disk that fills up takes part of the last write and refuses the rest; JUCE's last flush does not tell.
+    struct Case
+    {
+        const char* what;
+        rlim_t room;
+    };
+    const Case cases[] = {
+        { "no room at all", 0 },
+        { "room for part of the file", 12 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder storage;
+        const auto target = storage.root.getChildFile ("lead.blk");
+        ASSERT_TRUE (target.replaceWithText ("old content"));
+
+        juce::Result result = juce::Result::ok();
+        {
+            test::ScopedFileSizeLimit full (c.room);
+            result = writeFileAtomically (target, bytesOf ("the new content, longer than the room left"));
+        }
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains (target.getFullPathName()) ||
+                     result.getErrorMessage().contains ("File too large"))
+            << result.getErrorMessage();
+        EXPECT_EQ (target.loadFileAsString(), "old content");
+        EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+        juce::File written;
+        {
+            test::ScopedFileSizeLimit full (c.room);
+            result = writeNewFileAtomically (storage.root.getChildFile ("new.blk"),
+                                             bytesOf ("the new content, longer than the room left"), written);
+        }
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no new file";
+    }
+}
+
+TEST (AtomicFileWrite, AFileInThePathIsNamedAsTheReason)
+{
+    // JUCE's own reason would be "File exists", for a folder that does not exist.
+    struct Case
+    {
+        const char* what;
+        const char* target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a file above the folder", "blocker/blocks/Delay/lead.blk", "<root>/blocker is a file, not a folder" },
+        { "a file in the folder's place", "blocker/lead.blk", "a file of that name stands in its place" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder storage;
+        ASSERT_TRUE (storage.root.getChildFile ("blocker").replaceWithText ("x"));
+        const auto target = storage.root.getChildFile (c.target);
+
+        const auto result = writeFileAtomically (target, bytesOf ("x"));
+        ASSERT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(),
+                   "Unable to create the folder " + target.getParentDirectory().getFullPathName() + ": " +
+                       juce::String (c.reason).replace ("<root>", storage.root.getFullPathName()));
+    }
 }
 
 TEST (AtomicFileWrite, ScansForTheExtensionNeverSeeTheFileBeingWritten)

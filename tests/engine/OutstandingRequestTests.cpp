@@ -1,7 +1,7 @@
 #include "engine/OutstandingRequest.h"
 
 #include "engine/DeviceManager.h"
-#include "link/PresetStateMachine.h"
+#include "engine/PresetStateMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The exchange browser in the running shell: the stand-in exchange on a loopback port, the virtual unit
 // in-process, the real request engine and scripted prompts. Opened by command 1310 as the user opens it.
 
+#include "engine/NamedRequests.h"
 #include "library/CabEasySetupDlg.h"
 #include "library/ExchangeItem.h"
 #include "library/PresetManagerTestSupport.h"
@@ -8,7 +9,6 @@
 #include "library/VyrChangeDlg.h"
 #include "library/VyrChangeTableListBox.h"
 #include "library/VyrChangeWindow.h"
-#include "link/NamedRequests.h"
 #include "platform/exchange/ExchangeStandIn.h"
 #include "skin/SkinValues.h"
 #include "widgets/PresetListContent.h"

@@ -2,6 +2,7 @@
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F (BlockLibraryTest, AnAccentedNameRoundTrips)
     entry->data.append ("\xf0\x74\xf7", 3);
     entry->records.push_back (recordFromBytes (delayBlockFile, 56));
     const auto path = folder().getChildFile ("accented.blk").getFullPathName();
-    ASSERT_TRUE (entry->write (path));
+    ASSERT_TRUE (entry->write (path).wasOk());
 
     BlockLibraryEntry copy (0);
     ASSERT_EQ (copy.read (path), 0);
@@ -434,21 +435,110 @@ TEST_F (BlockLibraryTest, CategoriesAndNamesStayInsideTheLibrary)
     }
 }
 
-TEST_F (BlockLibraryTest, AFailedSaveIsReportedAndKeptForTheNextSave)
+TEST_F (BlockLibraryTest, AnEntryThatCouldNotBeWrittenIsNotListedAsSaved)
 {
+    // A new entry meets a library folder whose path runs through a plain file, which stops root too; an overwrite
+    // meets a disk with room for part of the file.
+    struct Case
+    {
+        const char* what;
+        bool fromFile;      // the entry was read from Delay/Lead.blk and is written over it
+        const char* rename; // null: the name stays
+        const char* alert;  // the alert's first line; its second is the reason
+        bool listed;        // the library still has "Lead", as its file holds it
+    };
+    const Case cases[] = {
+        { "a new entry", false, nullptr, "The block \"Lead\" (Delay) was not saved and is not in the library.", false },
+        { "an overwrite", true, nullptr,
+          "The block \"Lead\" (Delay) was not saved; the library keeps \"Lead\" as it was saved before.", true },
+        { "a rename", true, "Solo",
+          "The block \"Solo\" (Delay) was not saved; the library keeps \"Lead\" as it was saved before.", true },
+    };
+
     const auto blocker = storage.documents().getChildFile ("not a folder");
     ASSERT_TRUE (blocker.replaceWithText ("x"));
+    const auto usableFolder = settings.blocksDefsDir;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        library.clearEntries();
+        library.clearLinks();
+        const auto promptsBefore = prompts.getPrompts().size();
+        settings.blocksDefsDir = usableFolder;
+
+        BlockLibraryEntry* entry = nullptr;
+        const auto file = writeFile ("Delay/Lead.blk", delayBlockFile);
+        if (c.fromFile)
+        {
+            int code = -1;
+            entry = library.findEntryByIndex (load (file, code));
+            ASSERT_NE (entry, nullptr);
+            entry->data.append ("\x01", 1);
+            entry->dirty = 1;
+        }
+        else
+        {
+            settings.blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
+            entry = library.createEntry (8);
+            entry->setName ("Lead");
+        }
+        if (c.rename != nullptr)
+            entry->setName (c.rename);
+        const auto index = entry->index;
+        library.linkBlock (112, index);
+        library.clearLinkFlag (112);
+
+        bool saved = true;
+        {
+            test::ScopedFileSizeLimit full (c.fromFile ? 12 : RLIM_INFINITY);
+            saved = library.saveDirtyEntries();
+        }
+
+        EXPECT_FALSE (saved);
+        juce::MemoryBlock onDisk;
+        file.loadFileAsData (onDisk);
+        EXPECT_EQ (bytesOf (onDisk), delayBlockFile) << "the old file is intact";
+
+        ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+        EXPECT_EQ (prompts.getPrompts().back().title, "Block Library Write");
+        juce::StringArray lines;
+        lines.addLines (prompts.getPrompts().back().message);
+        ASSERT_EQ (lines.size(), 2);
+        EXPECT_EQ (lines[0], c.alert);
+        EXPECT_TRUE (lines[1].contains (c.fromFile ? file.getFullPathName() : blocker.getFullPathName())) << lines[1];
+
+        // What Recall and the drop-down list: the library's entries of the type.
+        juce::Array<juce::Uuid> listed;
+        library.collectUuidsForType (8, listed);
+        ASSERT_EQ (listed.size(), c.listed ? 1 : 0);
+        if (c.listed)
+        {
+            const auto* kept = library.findEntryByUuid (listed[0]);
+            EXPECT_EQ (kept->name, "Lead");
+            EXPECT_EQ (bytesOf (kept->toFileImage()), delayBlockFile) << "as its file holds it";
+            EXPECT_EQ (kept->dirty, 0);
+            EXPECT_EQ (juce::File (kept->filePath), file);
+            EXPECT_EQ (library.linkedEntryForBlock (112), (int) kept->index) << "the link follows it";
+            EXPECT_EQ (library.isBlockLinked (112), 0x100);
+        }
+        else
+        {
+            EXPECT_EQ (library.linkedEntryForBlock (112), -1) << "no link to an entry that is gone";
+        }
+    }
+
+    // Entries that fail in one save are named in one alert.
+    const auto promptsBefore = prompts.getPrompts().size();
     settings.blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
-
-    auto* entry = library.createEntry (8);
-    entry->setName ("Lead");
-    library.saveDirtyEntries();
-
-    EXPECT_EQ (entry->dirty, 1);
-    EXPECT_TRUE (entry->filePath.isEmpty());
-    ASSERT_EQ (prompts.getPrompts().size(), 1u);
-    EXPECT_EQ (prompts.getPrompts()[0].title, "Block Library Write");
-    EXPECT_FALSE (prompts.getPrompts()[0].message.isEmpty());
+    library.clearEntries();
+    library.createEntry (8)->setName ("Tape");
+    library.createEntry (10)->setName ("Wide");
+    EXPECT_FALSE (library.saveDirtyEntries());
+    EXPECT_TRUE (library.entries.isEmpty());
+    ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+    EXPECT_TRUE (prompts.getPrompts().back().message.contains ("\"Tape\" (Delay)"));
+    EXPECT_TRUE (prompts.getPrompts().back().message.contains ("\"Wide\" (Chorus)"));
 }
 
 TEST_F (BlockLibraryTest, AFolderThatCannotBeMadeIsReported)

@@ -144,6 +144,130 @@ TEST (GlobalConfiguration, ChangedValuesRoundTrip)
     EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
+juce::String nestedElements (int levels)
+{
+    return juce::String::repeatedString ("<a>", levels) + juce::String::repeatedString ("</a>", levels);
+}
+
+juce::String shortened (const juce::String& text)
+{
+    return text.length() > 60 ? text.substring (0, 60) + "... (" + juce::String (text.length()) + " characters)" : text;
+}
+
+TEST (GlobalConfiguration, AnyTextComesBackAsItWasSavedStartAfterStart)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String Zr4GlobalConfiguration::*member;
+        juce::String value;
+    };
+
+    // A port name is whatever the system reports, markup included; the rest are typed or pasted by the user.
+    const Case cases[] = {
+        { "a port name JUCE's parser never finishes", &Zr4GlobalConfiguration::midiIn, "<a><?x?>b</a>" },
+        { "a port name nested deeper than the stack", &Zr4GlobalConfiguration::midiOut, nestedElements (40000) },
+        { "a port name nested past the guard's limit", &Zr4GlobalConfiguration::midiIn, nestedElements (300) },
+        { "a port name like an open tag", &Zr4GlobalConfiguration::midiOut, "<a  b='1'>" },
+        { "a port name JUCE's save rewrote", &Zr4GlobalConfiguration::midiIn, "<a  b='1'/>" },
+        { "a plain port name", &Zr4GlobalConfiguration::midiOut, "ZR4 MIDI 1 20:0" },
+        { "markup characters", &Zr4GlobalConfiguration::midiIn, "Tom & Jerry's \"MIDI\" <1> > 0 ]]> &amp; &#60;" },
+        { "beyond ASCII", &Zr4GlobalConfiguration::midiOut,
+          juce::String::fromUTF8 ("Ger\xc3\xa4t \xe3\x82\xae\xe3\x82\xbf\xe3\x83\xbc \xf0\x9f\x8e\xb8") },
+        { "an exchange origin with a query", &Zr4GlobalConfiguration::exchangeOrigin,
+          "https://exchange.example/?a=1&b=<c>" },
+        { "an update origin holding a section end and a comment", &Zr4GlobalConfiguration::updateFeedOrigin,
+          "<![CDATA[x]]><!-- y -->" },
+        { "a window state", &Zr4GlobalConfiguration::mainWindowState, "fs 0 0 1024 647 frame 28 1 1 1" },
+        { "a window state with tabs, line ends and padding", &Zr4GlobalConfiguration::mainWindowState,
+          "  10\t20\n1024\r\n647\r  " },
+        { "control characters", &Zr4GlobalConfiguration::vyrchangeWindowState, "\x01\x08\x0b\x1f\x7f" },
+        { "an XML declaration", &Zr4GlobalConfiguration::vyrchangeWindowState, "<?xml version=\"1.0\"?><a/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryStorage storage;
+        RecordingPrompts prompts;
+        juce::MemoryBlock firstSave;
+        {
+            Zr4GlobalConfiguration settings;
+            settings.*c.member = c.value;
+            settings.knobTracking = 2;
+            ASSERT_TRUE (settings.saveSettings().wasOk());
+            ASSERT_TRUE (settingsFile (storage).loadFileAsData (firstSave));
+        }
+
+        // Each start reads what the one before saved at its end, and saves in turn.
+        for (int start = 1; start <= 2; ++start)
+        {
+            SCOPED_TRACE ("start " + juce::String (start));
+            Zr4GlobalConfiguration settings;
+            settings.loadSettings();
+            const juce::String& loaded = settings.*c.member;
+            EXPECT_TRUE (loaded == c.value) << shortened (loaded) << "\ninstead of\n" << shortened (c.value);
+            EXPECT_EQ (settings.knobTracking, 2) << "the file was read, not set aside";
+
+            ASSERT_TRUE (settings.saveSettings().wasOk());
+            juce::MemoryBlock saved;
+            ASSERT_TRUE (settingsFile (storage).loadFileAsData (saved));
+            EXPECT_TRUE (saved == firstSave) << "saving again writes the same file";
+        }
+
+        EXPECT_TRUE (prompts.getPrompts().empty());
+    }
+}
+
+TEST (GlobalConfiguration, AFileAsJuceSavedItLoadsAndIsSavedWithEveryValueAsText)
+{
+    // As JUCE's own save left it: CR LF line ends, and a value that parsed as XML stored as the entry's child.
+    const char* const savedByJuce =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "\r\n"
+        "<PROPERTIES>\r\n"
+        "  <VALUE name=\"MIDI_IN\" val=\"USB MIDI 1\"/>\r\n"
+        "  <VALUE name=\"MIDI_OUT\">\r\n"
+        "    <port id=\"2\"/>\r\n"
+        "  </VALUE>\r\n"
+        "  <VALUE name=\"KNOB_TRACKING\" val=\"2\"/>\r\n"
+        "  <VALUE name=\"MAIN_WINDOW_STATE\" val=\"fs 0 0 1024 647\"/>\r\n"
+        "  <VALUE name=\"EXCHANGE_ORIGIN\" val=\"https://x.example/?a=1&amp;b=&lt;c&gt;\"/>\r\n"
+        "  <VALUE name=\"MRU_SYSEX_INFO\" val=\"/home/p/Pr&#233;sets&#10;\"/>\r\n"
+        "</PROPERTIES>\r\n";
+
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    ASSERT_TRUE (settingsFile (storage).create().wasOk());
+    ASSERT_TRUE (settingsFile (storage).replaceWithText (savedByJuce));
+
+    const auto expectSavedValues = [] (const Zr4GlobalConfiguration& settings)
+    {
+        EXPECT_EQ (settings.midiIn, "USB MIDI 1");
+        EXPECT_EQ (settings.midiOut, "<port id=\"2\"/>");
+        EXPECT_EQ (settings.knobTracking, 2);
+        EXPECT_EQ (settings.mainWindowState, "fs 0 0 1024 647");
+        EXPECT_EQ (settings.exchangeOrigin, "https://x.example/?a=1&b=<c>");
+        EXPECT_EQ (settings.mruSysexInfo, juce::String::fromUTF8 ("/home/p/Pr\xc3\xa9sets\n"));
+    };
+
+    {
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        expectSavedValues (settings);
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+    }
+
+    const auto text = settingsFile (storage).loadFileAsString();
+    EXPECT_TRUE (text.contains ("<VALUE name=\"MIDI_OUT\" val=\"&lt;port id=&quot;2&quot;/&gt;\"/>")) << text;
+    EXPECT_FALSE (text.contains ("<port"));
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    expectSavedValues (settings);
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
 TEST (GlobalConfiguration, ExchangeOriginFallsBackToTheEnvironment)
 {
     Zr4GlobalConfiguration settings;
@@ -238,7 +362,10 @@ TEST (GlobalConfiguration, AnUnreadableFileLeavesEverythingAsItWas)
     TemporaryStorage storage;
     RecordingPrompts prompts;
     ASSERT_TRUE (settingsFile (storage).create().wasOk());
-    ASSERT_TRUE (settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name="));
+    // Sound XML, so the guard lets it through, but no properties file: juce::PropertiesFile reads nothing from it.
+    // (A file cut short is refused by the guard and set aside as damaged.)
+    ASSERT_TRUE (
+        settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><SETTINGS><VALUE name=\"a\"/></SETTINGS>"));
 
     Zr4GlobalConfiguration settings;
     settings.knobTracking = 2;

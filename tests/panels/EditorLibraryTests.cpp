@@ -3,11 +3,13 @@
 // its entries and links, the unit's edit buffer and the prompts the user sees.
 
 #include "app/CommandTestSupport.h"
+#include "app/MenuTestSupport.h"
 #include "link/BlockVocabulary.h"
 #include "model/EffectState.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/GridUnitContent.h"
+#include "support/FileSizeLimit.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/Zr4BlockComponent.h"
 
@@ -102,6 +104,18 @@ protected:
         return bytes;
     }
 
+    /** The Block menu's Library sub-menu as the program builds it, without its command items. */
+    juce::StringArray recallItems()
+    {
+        ShellApplication application (commands, *presets, *target, *content);
+        application.library = library.get();
+        juce::StringArray recall;
+        for (const auto& line : menuTexts (describeMenu (*application.createBlockLibraryMenu())))
+            if (line.startsWith ("Recall/"))
+                recall.add (line);
+        return recall;
+    }
+
     juce::String lastMessage() const
     {
         return prompts.getPrompts().empty() ? juce::String() : prompts.getPrompts().back().message;
@@ -169,6 +183,73 @@ TEST_F (EditorLibrary, SaveAsRecallSaveAndDeleteEndToEnd)
     EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
     EXPECT_TRUE (dropDownNames().isEmpty());
     EXPECT_FALSE (editor().getLibrary().hasLibrarySelection());
+}
+
+TEST_F (EditorLibrary, ASaveThatCouldNotBeWrittenLeavesOnlyWhatIsOnDiskListed)
+{
+    connectAndSettle();
+    show (delay);
+    const auto usableFolder = settings->blocksDefsDir;
+
+    // Save As into a library folder whose path runs through a plain file: the named entry is not kept.
+    const auto blocker = storage.documents().getChildFile ("not a folder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    settings->blocksDefsDir = blocker.getChildFile ("blocks").getFullPathName();
+    perform (1701);
+    deliverName ("Warm Echo");
+
+    EXPECT_FALSE (nameDialog().isVisible());
+    EXPECT_EQ (prompts.getPrompts().back().title, "Block Library Write");
+    EXPECT_TRUE (lastMessage().startsWith ("The block \"Warm Echo\" (Delay) was not saved and is not in the "
+                                           "library.\n"))
+        << lastMessage();
+    EXPECT_EQ (entryNamed ("Warm Echo"), nullptr);
+    EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
+    EXPECT_TRUE (dropDownNames().isEmpty());
+    EXPECT_TRUE (recallItems().isEmpty());
+
+    // Saving the preset as blocks there: one alert names them all, and nothing says the save completed.
+    const auto alerts = prompts.getPrompts().size();
+    perform (1102);
+    EXPECT_TRUE (library->entries.isEmpty());
+    EXPECT_EQ (library->linkedEntryForBlock (delay), -1);
+    ASSERT_EQ (prompts.getPrompts().size(), alerts + 1);
+    EXPECT_TRUE (lastMessage().contains ("\"Delay 1-")) << lastMessage();
+    EXPECT_FALSE (content->getBubble().isVisible());
+
+    // Save over an entry on a disk with room for part of the file: its file stays, and so does its entry as the
+    // file holds it; the block shows as changed from it, and Save can be tried again.
+    settings->blocksDefsDir = usableFolder;
+    perform (1701);
+    deliverName ("Tape");
+    auto* saved = entryNamed ("Tape");
+    ASSERT_NE (saved, nullptr);
+    const auto path = saved->filePath;
+    const auto before = fileBytes (path);
+    ASSERT_TRUE (presets->setParam (delay, 2, 1234));
+    settle();
+
+    {
+        ScopedFileSizeLimit full (12);
+        perform (1700);
+    }
+
+    EXPECT_EQ (fileBytes (path), before);
+    EXPECT_TRUE (lastMessage().startsWith ("The block \"Tape\" (Delay) was not saved; the library keeps \"Tape\" as "
+                                           "it was saved before.\n"))
+        << lastMessage();
+    saved = entryNamed ("Tape");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->filePath, path);
+    EXPECT_EQ (saved->toFileImage(), before);
+    EXPECT_EQ (dropDownNames(), juce::StringArray ("Tape"));
+    EXPECT_EQ (shownName(), "Tape");
+    EXPECT_FALSE (showsMatch());
+    EXPECT_EQ (recallItems(), juce::StringArray ({ "Recall/", "Recall/Delay/", "Recall/Delay/Tape" }));
+
+    perform (1700);
+    EXPECT_NE (fileBytes (path), before);
+    EXPECT_TRUE (showsMatch());
 }
 
 TEST_F (EditorLibrary, ALibraryReloadDropsTheLinksSoSaveAsksForAName)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ShellTestSupport.h"
-#include "panels/BlockTileTestSupport.h"
 #include "panels/FootswitchBlockComponent.h"
 #include "panels/Zr4FootswitchGrid.h"
+#include "widgets/BlockTileTestSupport.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVToggleButton.h"
 #include "widgets/WidgetTestSupport.h"

@@ -267,5 +267,56 @@ TEST (QAVProgressBar, IsBoundToItsOwnValue)
     bar.setBounds (0, 0, 100, 20);
     snapshot (bar);
 }
+
+// Keeps what the bar last asked to be drawn: its shown value and its text.
+struct ProgressBarSpy final : juce::LookAndFeel_V4
+{
+    void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int, int, double progress,
+                          const juce::String& text) override
+    {
+        drawnProgress = progress;
+        drawnText = text;
+    }
+
+    double drawnProgress = -1.0;
+    juce::String drawnText;
+};
+
+TEST (QAVProgressBar, ShowsTheEnginesLongRequestFullWithItsTextUntilHidden)
+{
+    ProgressBarSpy spy;
+    juce::Component content;
+    QAVProgressBar bar;
+    bar.setLookAndFeel (&spy);
+    bar.setBounds (0, 0, 200, 20);
+    content.addChildComponent (bar); // hidden until a request shows it, as the main content holds it
+
+    // The bar takes its value into what it draws on its own timer, which runs while it is visible.
+    const auto drawn = [&]
+    {
+        for (int i = 0; i < 100 && spy.drawnProgress < 1.0; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            snapshot (bar);
+        }
+    };
+
+    RequestProgressView& view = bar; // what the engine holds and calls
+    view.showRequestProgress ("Reading Block Definition for Delay");
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_DOUBLE_EQ (bar.progressValue, 1.0);
+    drawn();
+    EXPECT_DOUBLE_EQ (spy.drawnProgress, 1.0);
+    EXPECT_EQ (spy.drawnText, "Reading Block Definition for Delay") << "the step's text, not a percentage";
+
+    view.showRequestProgress ("Reading Block Definition for Reverb");
+    snapshot (bar);
+    EXPECT_EQ (spy.drawnText, "Reading Block Definition for Reverb") << "the text follows the request's steps";
+
+    view.hideRequestProgress();
+    EXPECT_FALSE (bar.isVisible());
+
+    bar.setLookAndFeel (nullptr);
+}
 } // namespace
 } // namespace zr4

@@ -141,7 +141,7 @@ private:
             response.set_chunked_content_provider (
                 type,
                 [this, sending] (size_t offset, httplib::DataSink& sink)
-                { return provide (*sending, offset, sending->reply.body.getSize() - offset, sink, true); },
+                { return provide (*sending, offset, HttpReply::never, sink, true); },
                 releaser);
         }
         else if (reply.body.isEmpty() && reply.announcedLength == HttpReply::never)
@@ -188,7 +188,9 @@ private:
                 return false;
         }
 
-        if (offset >= total)
+        const auto repeated = reply.repeated && total > 0;
+
+        if (offset >= total && ! repeated)
         {
             if (! chunked)
                 return false; // a longer length was announced than there is
@@ -197,7 +199,8 @@ private:
             return true;
         }
 
-        auto piece = std::min<size_t> ({ length, 4096, reply.cutAfter - offset });
+        const auto from = repeated ? offset % total : offset;
+        auto piece = std::min<size_t> ({ length, 4096, reply.cutAfter - offset, total - from });
 
         if (reply.holdAfter > offset)
             piece = std::min (piece, reply.holdAfter - offset);
@@ -205,7 +208,7 @@ private:
         if (reply.bytesPerSecond > 0 && ! pace (piece, reply.bytesPerSecond))
             return false;
 
-        return sink.write (static_cast<const char*> (reply.body.getData()) + offset, piece);
+        return sink.write (static_cast<const char*> (reply.body.getData()) + from, piece);
     }
 
     bool pace (size_t bytes, size_t bytesPerSecond)

@@ -54,6 +54,9 @@ struct HttpReply
     /** Sends the body at about this pace (bytes per second, in pieces of at most 4 KiB); 0 sends at once. */
     size_t bytesPerSecond = 0;
 
+    /** The body is sent again and again: up to the announced length, or without end when chunked. */
+    bool repeated = false;
+
     static HttpReply text (int status, const juce::String& contentType, const juce::String& body);
     static HttpReply bytes (const juce::MemoryBlock& body,
                             const juce::String& contentType = "application/octet-stream");
@@ -66,7 +69,7 @@ struct HttpReply
     its own through one handler, and logs every request as it arrives, so a test sees what the program sent
     even while the answer is held back.
 
-    Tests and the stand-in programs link it; the editor itself never does (it talks through juce::URL).
+    Tests and the stand-in programs link it; the editor itself never does (it talks through WebRequest).
 
     Thread: construct, start, stop and destroy on one thread; the handler runs on the server's threads, and
     the log, the hold controls and the counters may be used from any thread.

@@ -3,8 +3,8 @@
 // tiles then follow.
 
 #include "engine/EngineTestSupport.h"
-#include "panels/BlockTileTestSupport.h"
 #include "panels/GridUnitContent.h"
+#include "widgets/BlockTileTestSupport.h"
 #include "widgets/Zr4BlockComponent.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -255,6 +256,119 @@ TEST_F (WebRequestTest, CancellingEndsAReadUnderWay)
     EXPECT_EQ (result.outcome, WebFetchResult::Outcome::cancelled);
     EXPECT_EQ (result.body.getSize(), 0u);
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u);
+}
+
+TEST_F (WebRequestTest, TheDeadlineEndsABodyThatNeverEnds)
+{
+    // Nothing but the deadline ends these: the reader takes every byte, as fast as the loopback sends them.
+    struct Case
+    {
+        const char* what;
+        std::function<void (HttpReply&)> shape;
+    };
+
+    const Case cases[] = {
+        { "endless, chunked", [] (auto& r) { r.chunked = true; } },
+        { "4 GiB announced", [] (auto& r) { r.announcedLength = (size_t) 4 << 30; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reply = HttpReply::bytes (bytes (65536));
+        reply.repeated = true;
+        c.shape (reply);
+
+        ManualClock clock;
+        WebRequest request (address(), 5000);
+        std::atomic<std::int64_t> received{ 0 };
+        const std::int64_t enough = 256 << 20; // far more than the reader needs to see the deadline
+
+        WebFetchResult::Outcome opened{};
+
+        std::thread reader (
+            [&]
+            {
+                std::vector<char> buffer (16384);
+                opened = request.open();
+
+                while (received < enough)
+                {
+                    const auto got = request.read (buffer.data(), (int) buffer.size());
+                    if (got <= 0)
+                        break;
+                    received += got;
+                }
+            });
+
+        // The deadline passes while the reader is busy reading.
+        EXPECT_TRUE (test::waitUntil ([&] { return received.load() > 1 << 20; }));
+        clock.advance (5001);
+        reader.join();
+
+        EXPECT_EQ (opened, WebFetchResult::Outcome::ok);
+        EXPECT_TRUE (request.hasTimedOut());
+        EXPECT_TRUE (request.hasFailed()) << "the reader itself ended the transfer before its read returned";
+        EXPECT_LT (received.load(), enough);
+        EXPECT_EQ (request.getPosition(), received.load());
+        char more[16];
+        EXPECT_EQ (request.read (more, sizeof (more)), 0) << "nothing after the deadline";
+    }
+}
+
+TEST_F (WebRequestTest, AWaitForTheServerEndsAtTheDeadlineOrCancel)
+{
+    using Outcome = WebFetchResult::Outcome;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (HttpReply&)> shape;
+        bool cancel; // else the deadline passes
+        Outcome outcome;
+    };
+
+    const auto noAnswer = [] (HttpReply& r) { r.noAnswer = true; };
+    const auto headersOnly = [] (HttpReply& r) { r.holdAfter = 0; };
+    const auto halfTheBody = [] (HttpReply& r) { r.holdAfter = 25000; };
+
+    const Case cases[] = {
+        { "no answer, deadline", noAnswer, false, Outcome::timedOut },
+        { "no answer, cancel", noAnswer, true, Outcome::cancelled },
+        { "headers only, deadline", headersOnly, false, Outcome::timedOut },
+        { "headers only, cancel", headersOnly, true, Outcome::cancelled },
+        { "half the body, deadline", halfTheBody, false, Outcome::timedOut },
+        { "half the body, cancel", halfTheBody, true, Outcome::cancelled },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reply = HttpReply::bytes (bytes (50000));
+        c.shape (reply);
+
+        // The stall limit is far off: only the deadline or the cancel can end the wait.
+        ManualClock clock;
+        WebRequest request (address(), 60000);
+        request.setDeadline (2000);
+        WebFetchResult result;
+        std::thread reader ([&] { result = request.fetch (100000); });
+
+        EXPECT_TRUE (test::waitUntil ([this] { return server.getNumHeld() == 1; }));
+
+        if (c.cancel)
+            request.cancel();
+        else
+            clock.advance (2001);
+
+        reader.join();
+        server.releaseHeld();
+        EXPECT_TRUE (test::waitUntil ([this] { return server.getNumHeld() == 0; }));
+
+        EXPECT_EQ (result.outcome, c.outcome);
+        EXPECT_EQ (result.body.getSize(), 0u);
+        EXPECT_EQ (request.hasTimedOut(), ! c.cancel);
+    }
 }
 } // namespace
 } // namespace zr4

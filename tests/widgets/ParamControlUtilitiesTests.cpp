@@ -4,12 +4,10 @@
 #include "link/BlockVocabulary.h"
 #include "link/TextConversions.h"
 #include "model/SkinLayoutEntry.h"
-#include "panels/EffectEditorContent.h"
-#include "panels/ModifierDlgContent.h"
-#include "panels/ParamControlTestSupport.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
 #include "widgets/FxLoopGraphic.h"
+#include "widgets/ParamControlTestSupport.h"
 #include "widgets/QAVBorderedImageComponent.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVMeterComponent.h"
@@ -367,32 +365,6 @@ TEST_F (ParamControls, DropDownsGetTheirChoicesAndLabelLayout)
 }
 
 //==============================================================================
-struct Listed
-{
-    bool result;
-    juce::StringArray numbers, labels;
-    juce::Array<std::uint16_t> values;
-};
-
-Listed listFor (ParamControlUtilities& builder, std::uint16_t blockId, std::uint16_t paramId)
-{
-    Listed out;
-    juce::Array<std::uint8_t> flags;
-    out.result = builder.fillValueChoices (blockId, paramId, out.numbers, out.labels, out.values, flags);
-    EXPECT_TRUE (flags.isEmpty());
-    EXPECT_EQ (out.numbers.size(), out.labels.size());
-    EXPECT_EQ (out.values.size(), out.labels.size());
-    return out;
-}
-
-juce::Array<std::uint16_t> range (int from, int to)
-{
-    juce::Array<std::uint16_t> values;
-    for (int v = from; v <= to; ++v)
-        values.add ((std::uint16_t) v);
-    return values;
-}
-
 TEST_F (ParamControls, ValueChoiceRulesOnTheUnitsDefinitions)
 {
     struct Case
@@ -638,52 +610,6 @@ TEST_F (ParamControls, ChoicesNeedTheEngineAndTheModelAndAppend)
     ASSERT_TRUE (builder.fillValueChoices (reverb, 43, numbers, labels, values, flags));
     EXPECT_EQ (labels, juce::StringArray ({ "kept", "Normal", "High" }));
     EXPECT_EQ (numbers, juce::StringArray ({ "kept", "1  ", "2  " }));
-}
-
-TEST_F (ParamControls, PanelOverrides)
-{
-    learn (reverb, { 43 });
-    EffectEditorContent editor (nullptr, services());
-    ParamControlUtilities base (services());
-    const auto fromEditor = listFor (editor, reverb, 43);
-    const auto fromBase = listFor (base, reverb, 43);
-    EXPECT_EQ (fromEditor.labels, fromBase.labels);
-    EXPECT_EQ (fromEditor.values, fromBase.values);
-
-    ModifierDlgContent modifier (nullptr, services());
-    struct Case
-    {
-        std::uint16_t paramId;
-        bool result;
-        int count;
-        const char* first;
-        const char* last;
-    };
-    const Case cases[] = {
-        { ModifierDlgContent::sourceControllerParam, true, 26, "None", "Control Switch 2" },
-        { ModifierDlgContent::autoEngageParam, true, 7, "Off", "Fast Position" },
-        { ModifierDlgContent::presetResetParam, true, 2, "Off", "On" },
-        { 5, false, 0, "", "" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.paramId);
-        const auto l = listFor (modifier, 0xffff, c.paramId);
-        EXPECT_EQ (l.result, c.result);
-        ASSERT_EQ (l.labels.size(), c.count);
-        if (c.count == 0)
-            continue;
-        EXPECT_EQ (l.labels[0], c.first);
-        EXPECT_EQ (l.labels[c.count - 1], c.last);
-        EXPECT_EQ (l.values, range (0, c.count - 1));
-        EXPECT_EQ (l.numbers[0], c.count > 9 ? "01  " : "1  ");
-    }
-
-    // The modifier dialog's drop-downs are filled through its override.
-    auto control = controlOf (EditorControl::dropdownLarge, ModifierDlgContent::autoEngageParam, "Auto Engage");
-    const auto widget = modifier.createParamControl (0xffff, control.get(), nullptr, false);
-    ASSERT_NE (as<DropDownLargeList> (widget), nullptr);
-    EXPECT_EQ (as<DropDownLargeList> (widget)->getItems().size(), 7u);
 }
 } // namespace
 } // namespace zr4

@@ -1,4 +1,4 @@
-#include "link/NamedRequests.h"
+#include "engine/NamedRequests.h"
 
 namespace zr4
 {

@@ -1,4 +1,4 @@
-#include "link/PresetStateMachine.h"
+#include "engine/PresetStateMachine.h"
 
 #include "link/MillisecondClock.h"
 

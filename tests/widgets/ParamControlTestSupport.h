@@ -113,6 +113,33 @@ protected:
         return control;
     }
 
+    /** A drop-down's value choices as the builder fills them. */
+    struct Listed
+    {
+        bool result;
+        juce::StringArray numbers, labels;
+        juce::Array<std::uint16_t> values;
+    };
+
+    static Listed listFor (ParamControlUtilities& builder, std::uint16_t blockId, std::uint16_t paramId)
+    {
+        Listed out;
+        juce::Array<std::uint8_t> flags;
+        out.result = builder.fillValueChoices (blockId, paramId, out.numbers, out.labels, out.values, flags);
+        EXPECT_TRUE (flags.isEmpty());
+        EXPECT_EQ (out.numbers.size(), out.labels.size());
+        EXPECT_EQ (out.values.size(), out.labels.size());
+        return out;
+    }
+
+    static juce::Array<std::uint16_t> range (int from, int to)
+    {
+        juce::Array<std::uint16_t> values;
+        for (int v = from; v <= to; ++v)
+            values.add ((std::uint16_t) v);
+        return values;
+    }
+
     static inline std::unique_ptr<SkinManager> skin;
     static inline std::unique_ptr<Zr4ControlManager> controls;
     static inline std::unique_ptr<juce::XmlElement> document;

@@ -1,7 +1,7 @@
-#include "link/QavStateMachine.h"
+#include "engine/QavStateMachine.h"
 
+#include "engine/NamedRequests.h"
 #include "link/MillisecondClock.h"
-#include "link/NamedRequests.h"
 
 namespace zr4
 {

@@ -5,10 +5,10 @@
 // beside that file as "<name>-param-page.png".
 
 #include "model/SkinLayoutEntry.h"
-#include "panels/ParamControlTestSupport.h"
 #include "skin/QavLookAndFeel.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/JucePromptService.h"
+#include "widgets/ParamControlTestSupport.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVToggleButton.h"
 #include "widgets/VyrFxReadout.h"

@@ -1,22 +1,16 @@
-// The block tiles on their own: painting, the drag bookkeeping, the cursor, the menu and file drops. Drops of one
-// tile onto another run against the virtual unit in BlockTileUnitTests.cpp.
+// The block tiles: their painting on their own; the drag bookkeeping, the cursor, the menu and file drops in the grid
+// that owns them. Drops of one tile onto another run against the virtual unit in BlockTileUnitTests.cpp.
 
 #include "model/ScriptedPromptService.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
-#include "model/Zr4ImageDepot.h"
-#include "panels/BlockTileTestSupport.h"
 #include "panels/GridUnitContent.h"
-#include "skin/BuiltInSkin.h"
-#include "skin/SkinManager.h"
-#include "skin/SkinValues.h"
+#include "widgets/BlockTileTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
 #include "widgets/Zr4BlockComponent.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace zr4
 {
@@ -474,91 +468,6 @@ TEST_F (BlockTileFileDrop, LoadedFileGoesIntoThisCell)
     cell (5).filesDropped ({ "/x/a.blk", "/x/b.blk" }, 1, 1);
     EXPECT_FALSE (cell (5).getToggleState()) << "two files are not taken";
     EXPECT_EQ (application.libraryInserted.size(), 1u);
-}
-
-//==============================================================================
-TEST (GridUnitContentSkin, ShippedSkinDressesTheTilesAndFillsTheDepot)
-{
-    SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
-    Zr4ImageDepot depot;
-    GridUnitContent grid (&skin, { nullptr, nullptr, nullptr, &depot });
-
-    EXPECT_EQ (depot.imageSets.size(), 50);
-    for (auto* set : depot.imageSets)
-    {
-        SCOPED_TRACE (set->name);
-        EXPECT_FALSE (set->blockIds.isEmpty()) << "a category the depot knows";
-        for (auto* image :
-             { &set->icon, &set->iconOver, &set->iconDown, &set->iconBypassed, &set->iconMenu, &set->iconSubmenu })
-            EXPECT_TRUE (image->isValid());
-    }
-
-    for (auto* cursor : { &depot.moveCursor, &depot.swapCursor, &depot.copyCursor, &depot.notAllowedCursor })
-        EXPECT_NE (cursor->get(), nullptr);
-    EXPECT_TRUE (depot.xStateOverlay.isValid());
-    EXPECT_TRUE (depot.yStateOverlay.isValid());
-    EXPECT_TRUE (depot.warningOverlay.isValid());
-
-    const auto& empty = grid.getCell (7)->emptyBlockStyle;
-    EXPECT_EQ (empty.hasFont, 1);
-    EXPECT_EQ (empty.text, "(empty)");
-    EXPECT_EQ (empty.textOver, "Rt/Ctrl Click");
-    EXPECT_TRUE (empty.icon.isValid());
-    EXPECT_EQ (grid.getCell (7)->effectBlockStyle.borderWidthDown, grid.effectBlockStyle.borderWidthDown);
-    EXPECT_FALSE (grid.effectBlockStyle.bypassIcon.isValid()) << "the block grid does not read the bypass icon";
-}
-
-TEST (GridUnitContentSkin, ShippedTilePartsWriteEveryAttribute)
-{
-    SkinManager skin;
-    ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
-    const auto* section = skin::findChild (skin.getSkinRoot(), "GridUnitSkin");
-    ASSERT_NE (section, nullptr);
-
-    auto blockProperty = testing::blockPropertyAttributes();
-    blockProperty.insert (blockProperty.begin(), "name");
-    const std::pair<const char*, std::vector<const char*>> elements[] = {
-        { "BlockProperty", blockProperty },
-        { "BlockIcon", { "name", "icon", "iconOver", "iconDown", "iconBypassed", "iconMenu", "iconSubmenu" } },
-        { "Cursor", { "name", "image", "hotSpotX", "hotSpotY" } },
-        { "Overlay", { "name", "image" } },
-    };
-
-    std::map<juce::String, int> counts;
-    for (const auto* group : section->getChildIterator())
-        for (const auto* e : group->getChildIterator())
-            for (const auto& [tag, attributes] : elements)
-                if (e->getTagName() == tag)
-                {
-                    ++counts[tag];
-                    for (auto* attribute : attributes)
-                        EXPECT_TRUE (e->hasAttribute (attribute)) << tag << " " << attribute;
-                }
-
-    EXPECT_EQ (counts["BlockProperty"], 2);
-    EXPECT_EQ (counts["BlockIcon"], 50);
-    EXPECT_EQ (counts["Cursor"], 4);
-    EXPECT_EQ (counts["Overlay"], 3);
-}
-
-TEST (GridUnitContentSkin, BlockPropertyWithoutFontKeepsItsLabel)
-{
-    auto element = juce::parseXML (R"(<BlockProperty name="effect-block" borderWidth="2" borderColor="FF102030"
-                                          icon="" font=""/>)");
-    ASSERT_NE (element, nullptr);
-    BlockProperty style;
-    style.text = "kept";
-    GridUnitContent::readBlockProperty (nullptr, *element, style);
-
-    EXPECT_EQ (style.borderWidth, 2);
-    EXPECT_EQ (style.borderColor, 0xff102030u);
-    EXPECT_EQ (style.borderColorOver, 0u);
-    EXPECT_FALSE (style.icon.isValid());
-    EXPECT_EQ (style.hasFont, 0);
-    EXPECT_EQ (style.text, "kept");
-    EXPECT_EQ (style.justify, 36);
-    EXPECT_FLOAT_EQ (style.overlayAlphaInactive, 0.6f);
 }
 } // namespace
 } // namespace zr4

@@ -1,4 +1,4 @@
-#include "link/UnitStateCache.h"
+#include "engine/UnitStateCache.h"
 
 #include "link/BlockVocabulary.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/QavStateMachine.h"
+#include "engine/RequestArguments.h"
+#include "engine/SceneSnapshot.h"
 #include "link/IdValueList.h"
 #include "link/MessageRecords.h"
-#include "link/QavStateMachine.h"
-#include "link/RequestArguments.h"
-#include "link/SceneSnapshot.h"
 
 #include <juce_core/juce_core.h>
 

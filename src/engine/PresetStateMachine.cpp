@@ -1,7 +1,7 @@
-#include "link/PresetStateMachine.h"
+#include "engine/PresetStateMachine.h"
 
+#include "engine/NamedRequests.h"
 #include "link/MillisecondClock.h"
-#include "link/NamedRequests.h"
 #include "link/ProtocolTables.h"
 
 namespace zr4

@@ -1,0 +1,96 @@
+// The settings file as one start loads it, saves it at its end, and the next start loads and saves it again:
+// every value the first start held must come back unchanged, and the second save must write the same file. The
+// load-only target (settings) never reaches the save, where JUCE's own writer once parsed each value as XML.
+
+#include "FuzzSupport.h"
+#include "model/ScriptedPromptService.h"
+#include "model/StorageFolders.h"
+#include "model/Zr4GlobalConfiguration.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+void require (bool holds, const char* what)
+{
+    if (! holds)
+    {
+        std::fprintf (stderr, "settings round trip: %s\n", what);
+        std::abort();
+    }
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    require (file.loadFileAsData (bytes), "the saved file cannot be read");
+    return bytes;
+}
+
+// A code point beyond Unicode (from a character reference such as "&#x7fffffff;") is not one juce::String can
+// hold: it is stored as bytes that do not read back as that code point, and nothing can make it come back.
+bool holdsOnlyUnicode (const juce::StringPairArray& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        for (const auto& text : { values.getAllKeys()[i], values.getAllValues()[i] })
+            if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+                return false;
+
+    return true;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // A message manager for the timers; JUCE is never shut down, since at exit its shutdown would run after
+    // the statics it needs are gone.
+    juce::MessageManager::getInstance();
+    zr4::fuzz::redirectStorageToScratch();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    using namespace zr4;
+
+    // A templates folder that cannot be made is told here, not shown; one per input, so that none piles up.
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride usePrompts (prompts);
+
+    const auto folder = StorageFolders::current().applicationFolder();
+    const auto file = folder.getChildFile ("ZR4-Edit.settings");
+    const auto aside = folder.getChildFile ("ZR4-Edit.settings.damaged");
+    file.replaceWithData (data, size);
+    aside.deleteFile();
+
+    juce::StringPairArray held;
+    juce::MemoryBlock firstSave;
+    {
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        require (settings.saveSettings().wasOk(), "the first save failed");
+
+        // The save has opened the file through the guard (or set a refused one aside), so this is the same
+        // checked object, not a fresh unchecked read.
+        held = settings.getUserSettings()->getAllProperties();
+        firstSave = bytesOf (file);
+    }
+
+    aside.deleteFile();
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    require (! aside.exists(), "the next start set the saved file aside");
+
+    if (holdsOnlyUnicode (held))
+        require (settings.getUserSettings()->getAllProperties() == held, "a value came back changed");
+
+    require (settings.saveSettings().wasOk(), "the second save failed");
+
+    if (holdsOnlyUnicode (held))
+        require (bytesOf (file) == firstSave, "the second save wrote another file");
+
+    return 0;
+}
