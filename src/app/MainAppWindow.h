@@ -15,6 +15,7 @@ namespace zr4
 class Zr4ContentComponent;
 class GenericDialogContent;
 class QAVAutoUpdate;
+enum class UpdateCheckResult;
 
 /** What MainAppWindow::showMessage shows. */
 struct MessageRecord
@@ -137,7 +138,7 @@ private:
     bool openPort (const juce::String& setting, bool input);
     void addTitleBarButtons();
     void removeTitleBarButtons();
-    void showCheckResult (int result, bool userStarted);
+    void showCheckResult (UpdateCheckResult result, bool userStarted);
 
     ShellServices services;
     Zr4ContentComponent* content = nullptr; // owned as the window's content component
