@@ -231,12 +231,12 @@ void Zr4BlockComponent::filesDropped (const juce::StringArray& files, int, int)
     if (files.size() == 1)
     {
         std::uint16_t entry = 0;
-        int resultCode = 0;
+        int resultCode = BlockLibraryEntry::readOk;
         juce::String message;
         if (blockLibrary != nullptr)
             entry = blockLibrary->loadBlockFile (juce::File (files[0]), resultCode, message);
 
-        if (resultCode != 0)
+        if (resultCode != BlockLibraryEntry::readOk)
         {
             PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Libary Insert",
                                                            message);
