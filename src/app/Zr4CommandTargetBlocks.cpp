@@ -400,22 +400,22 @@ void Zr4CommandTarget::savePresetAsLibraryBlocks()
 
 void Zr4CommandTarget::saveLibraryBlock()
 {
-    startLibrarySave (1);
+    startLibrarySave (EditorBlockLibrary::save);
 }
 
 void Zr4CommandTarget::saveLibraryBlockAs()
 {
-    startLibrarySave (2);
+    startLibrarySave (EditorBlockLibrary::saveAs);
 }
 
-void Zr4CommandTarget::startLibrarySave (int mode)
+void Zr4CommandTarget::startLibrarySave (EditorBlockLibrary::ActionMode mode)
 {
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
     if (editor == nullptr || services.presets == nullptr)
         return;
 
     // The editor acts on the end of "Block Library Query" by this mode; without a block there is nothing to save.
-    editor->getLibrary().setLibraryActionMode (0);
+    editor->getLibrary().setLibraryActionMode (EditorBlockLibrary::noAction);
     if (const auto block = editor->getCurrentEffectId(); block != 0)
     {
         editor->getLibrary().setLibraryActionMode (mode);
