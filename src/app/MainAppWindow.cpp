@@ -248,15 +248,15 @@ bool MainAppWindow::canQuit()
     }
 
     const bool portsOpen = services.midi != nullptr && services.midi->arePortsOpen();
-    if (portsOpen && quitState == 0)
+    if (portsOpen && quitState == quitIdle)
     {
         if (services.presets != nullptr && services.presets->disconnectEditor())
         {
-            quitState = 1;
+            quitState = quitDisconnecting;
             return false;
         }
     }
-    else if (portsOpen && quitState == 1)
+    else if (portsOpen && quitState == quitDisconnecting)
     {
         return false;
     }

@@ -60,8 +60,15 @@ public:
     /** The quit handshake: false while "Editor Disconnect" runs or the preset manager is open. */
     bool canQuit();
 
-    /** 0 idle, 1 "Editor Disconnect" running, 2 disconnected (the command target sets 2 on editorDisconnectDone). */
-    int quitState = 0;
+    /** Where the quit handshake stands; the command target sets disconnected on editorDisconnectDone. */
+    enum QuitState
+    {
+        quitIdle = 0,
+        quitDisconnecting = 1, // "Editor Disconnect" runs
+        quitDisconnected = 2,
+    };
+
+    QuitState quitState = quitIdle;
 
     /** What the close button does: asks the application to quit. Tests may replace it. */
     std::function<void()> onQuitRequested;

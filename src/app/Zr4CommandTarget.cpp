@@ -1026,7 +1026,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
     case completion::editorDisconnectDone:
         if (mainWindow != nullptr)
         {
-            mainWindow->quitState = 2;
+            mainWindow->quitState = MainAppWindow::quitDisconnected;
             mainWindow->closeButtonPressed();
         }
         break;
