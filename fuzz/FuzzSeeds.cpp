@@ -156,7 +156,7 @@ void writeDumps (SeedWriter& seeds)
 {
     juce::MemoryBlock bank;
 
-    for (int model : { 5, 10 })
+    for (int model : { modelZr4, modelZr4MkII })
     {
         VirtualUnitEngine unit (model);
         ScopedActiveModelByte active ((std::uint8_t) model);
@@ -169,7 +169,7 @@ void writeDumps (SeedWriter& seeds)
             seeds.add ("preset_dump", dump);
             seeds.add ("syx_file_kind", dump);
 
-            if (model == 5)
+            if (model == modelZr4)
                 bank.append (dump.getData(), dump.getSize());
         }
     }
@@ -378,7 +378,7 @@ void writeUpdateNotes (SeedWriter& seeds)
 
 void writeVirtualUnitMemory (SeedWriter& seeds)
 {
-    for (int model : { 5, 10 })
+    for (int model : { modelZr4, modelZr4MkII })
         seeds.add ("virtual_unit_memory", VirtualUnitEngine (model).saveMemory());
 }
 

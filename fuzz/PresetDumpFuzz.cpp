@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "link/CabIrDump.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto blob = fuzz::blockOf (data, size);
 
-    for (std::uint8_t model : { 5, 10, 7 })
+    for (std::uint8_t model : { modelZr4, modelZr4MkII, modelZr3Xl })
     {
         PresetDump dump;
         if (! dump.parse (blob, model))
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         juce::String name;
         dump.getName (name);
 
-        if (dump.convertModel (model == 5))
+        if (dump.convertModel (model == modelZr4))
         {
             juce::MemoryBlock rebuilt;
             dump.build (rebuilt);

@@ -3,8 +3,8 @@
 #include "engine/UnitStateCache.h"
 #include "link/BlockVocabulary.h"
 #include "model/BlockLibraryManager.h"
+#include "model/CommandIds.h"
 #include "model/ImageDepot.h"
-#include "widgets/CommandIds.h"
 #include "widgets/MenuTables.h"
 
 namespace zr4
@@ -47,7 +47,7 @@ bool BlockMenus::isCommandEnabled (juce::ApplicationCommandManager* commands, in
 
 bool BlockMenus::isInsertable (std::uint16_t blockId)
 {
-    if (! isBlockIdAvailable (blockId) || blockId == 1 || blockId == 139 || blockId == 140 || blockId == 141)
+    if (! isBlockIdAvailable (blockId) || isFixedBlock (blockId))
         return false;
 
     const int type = effectTypeForBlock (blockId);

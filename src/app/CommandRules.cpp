@@ -1,7 +1,7 @@
 #include "app/CommandRules.h"
 
 #include "link/BlockVocabulary.h"
-#include "widgets/CommandIds.h"
+#include "model/CommandIds.h"
 
 #include <initializer_list>
 
@@ -18,31 +18,20 @@ bool isOneOf (int id, std::initializer_list<int> ids)
     return false;
 }
 
-// Bypass and the "not here" rule of inserting share this set: the input gate, the outputs and controllers.
-bool isUnbypassable (std::uint16_t block)
-{
-    return block == 139 || block == 140 || block == 141 || block == 173;
-}
-
 bool pasteEnabled (const CommandSnapshot& s)
 {
     if (s.clipboardEntries < 1 || s.clipboardBlock == 0)
         return false;
 
     if (! isFixedBlock (s.clipboardBlock))
-        return s.cellSelected && ! (s.selectedBlock == 139 || s.selectedBlock == 140 || s.selectedBlock == 173);
+        return s.cellSelected && ! isSignalEndBlock (s.selectedBlock);
 
     if (s.selectedBlock == s.clipboardBlock)
         return true;
 
-    return s.controllersPage && s.clipboardBlock == 141;
+    return s.controllersPage && s.clipboardBlock == controllersBlockId;
 }
 } // namespace
-
-bool isFixedBlock (std::uint16_t blockId)
-{
-    return blockId == 1 || blockId == 139 || blockId == 140 || blockId == 141 || blockId == 173;
-}
 
 CommandState evaluateOwnRule (int commandId, const CommandSnapshot& s)
 {
@@ -50,7 +39,7 @@ CommandState evaluateOwnRule (int commandId, const CommandSnapshot& s)
     const bool selected = s.selectedBlock != 0;
     const bool copyRule = s.controllersPage || selected;
     const bool xyRule = selected && blockSupportsXY (s.selectedBlock, (std::uint8_t) s.modelCode);
-    const bool bypassRule = selected && ! isUnbypassable (s.selectedBlock);
+    const bool bypassRule = selected && ! isPresetFixedBlock (s.selectedBlock);
     const bool browser = s.managerVisible;
     const bool browserRows = browser && s.browserRowsSelected > 0;
 
@@ -120,7 +109,7 @@ CommandState evaluateOwnRule (int commandId, const CommandSnapshot& s)
 
     case CommandIds::insertBlock:
     case CommandIds::insertLibraryBlock:
-        r.enabled = s.cellSelected && ! (s.selectedBlock == 139 || s.selectedBlock == 140 || s.selectedBlock == 173);
+        r.enabled = s.cellSelected && ! isSignalEndBlock (s.selectedBlock);
         break;
 
     case CommandIds::showHideBrowser:

@@ -49,9 +49,6 @@ struct CommandState
     bool ticked = false;
 };
 
-/** Block ids that stay in the grid whatever the user does: global, input gate, the two outputs, controllers. */
-bool isFixedBlock (std::uint16_t blockId);
-
 /** The command's own rule (the id's low 16 bits), before the state gates. */
 CommandState evaluateOwnRule (int commandId, const CommandSnapshot& s);
 

@@ -11,6 +11,7 @@
 #include "library/VyrChangeWindow.h"
 #include "link/MillisecondClock.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/ProductInfo.h"
@@ -26,7 +27,6 @@
 #include "panels/Zr4ContentComponent.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
-#include "widgets/CommandIds.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/SystemOpener.h"
@@ -248,15 +248,15 @@ bool MainAppWindow::canQuit()
     }
 
     const bool portsOpen = services.midi != nullptr && services.midi->arePortsOpen();
-    if (portsOpen && quitState == 0)
+    if (portsOpen && quitState == quitIdle)
     {
         if (services.presets != nullptr && services.presets->disconnectEditor())
         {
-            quitState = 1;
+            quitState = quitDisconnecting;
             return false;
         }
     }
-    else if (portsOpen && quitState == 1)
+    else if (portsOpen && quitState == quitDisconnecting)
     {
         return false;
     }
@@ -330,17 +330,17 @@ void MainAppWindow::checkForUpdates (bool userStarted)
                                               ProductInfo::versionRevision, services.settings);
     update->addChangeListener (this);
     update->centreAround = this;
-    update->onCheckResult = [this, userStarted] (int result) { showCheckResult (result, userStarted); };
+    update->onCheckResult = [this, userStarted] (UpdateCheckResult result) { showCheckResult (result, userStarted); };
     update->startCheck (userStarted);
 }
 
-void MainAppWindow::showCheckResult (int result, bool userStarted)
+void MainAppWindow::showCheckResult (UpdateCheckResult result, bool userStarted)
 {
     auto& prompts = PromptService::getInstance();
 
     switch (result)
     {
-    case 1:
+    case UpdateCheckResult::updateAccepted:
     {
         // The folder first, then the progress view: shown the other way round, the view covers the chooser.
         juce::Component::SafePointer<QAVAutoUpdate> accepted (update.get());
@@ -352,13 +352,13 @@ void MainAppWindow::showCheckResult (int result, bool userStarted)
             });
         break;
     }
-    case 3:
+    case UpdateCheckResult::installByHand:
         prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
                                   "The available update must be installed manually.\n\nPlease contact the support "
                                   "team.",
                                   "OK");
         break;
-    case 0:
+    case UpdateCheckResult::nothingToOffer:
         if (userStarted)
         {
             // "No update available." after a check that asked nobody would be a guess.
@@ -368,8 +368,8 @@ void MainAppWindow::showCheckResult (int result, bool userStarted)
                                       problem.isNotEmpty() ? problem : juce::String ("No update available."), "OK");
         }
         break;
-    default:
-        break; // 2: the notice said all there was to say
+    case UpdateCheckResult::noticeOnly:
+        break; // the notice said all there was to say
     }
 }
 
@@ -383,20 +383,20 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     switch (update->getDownloadResult())
     {
-    case 1:
+    case InstallerDownloadResult::written:
         // Only saved: nothing downloaded is run. The user installs it once this program has closed.
         prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
                                   "The update was saved to:\n" + path + "\n\nClose ZR4-Edit before installing it.",
                                   "OK");
         SystemOpener::getInstance().reveal (juce::File (path));
         break;
-    case 2:
+    case InstallerDownloadResult::cancelled:
         prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Update canceled.", "OK");
         break;
-    case 3:
+    case InstallerDownloadResult::incomplete:
         prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Download error.", "OK");
         break;
-    default:
+    case InstallerDownloadResult::notWritten:
         prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
                                   "Unable to save the update to:\n" + path + "\n" + update->getWriteError(), "OK");
         break;

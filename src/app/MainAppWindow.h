@@ -15,6 +15,7 @@ namespace zr4
 class Zr4ContentComponent;
 class GenericDialogContent;
 class QAVAutoUpdate;
+enum class UpdateCheckResult;
 
 /** What MainAppWindow::showMessage shows. */
 struct MessageRecord
@@ -59,8 +60,15 @@ public:
     /** The quit handshake: false while "Editor Disconnect" runs or the preset manager is open. */
     bool canQuit();
 
-    /** 0 idle, 1 "Editor Disconnect" running, 2 disconnected (the command target sets 2 on editorDisconnectDone). */
-    int quitState = 0;
+    /** Where the quit handshake stands; the command target sets disconnected on editorDisconnectDone. */
+    enum QuitState
+    {
+        quitIdle = 0,
+        quitDisconnecting = 1, // "Editor Disconnect" runs
+        quitDisconnected = 2,
+    };
+
+    QuitState quitState = quitIdle;
 
     /** What the close button does: asks the application to quit. Tests may replace it. */
     std::function<void()> onQuitRequested;
@@ -137,7 +145,7 @@ private:
     bool openPort (const juce::String& setting, bool input);
     void addTitleBarButtons();
     void removeTitleBarButtons();
-    void showCheckResult (int result, bool userStarted);
+    void showCheckResult (UpdateCheckResult result, bool userStarted);
 
     ShellServices services;
     Zr4ContentComponent* content = nullptr; // owned as the window's content component

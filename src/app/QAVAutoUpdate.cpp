@@ -253,7 +253,7 @@ void QAVAutoUpdate::startCheck (bool userStarted)
         identity, timeoutMs);
 
     if (fetch == nullptr)
-        finishCheck (0);
+        finishCheck (UpdateCheckResult::nothingToOffer);
 }
 
 bool QAVAutoUpdate::isChecking() const
@@ -267,7 +267,7 @@ void QAVAutoUpdate::checkFeed (const UpdateFetchResult& fetched)
 
     if (notice.kind == UpdateNotice::Kind::none)
     {
-        finishCheck (0);
+        finishCheck (UpdateCheckResult::nothingToOffer);
         return;
     }
 
@@ -334,7 +334,7 @@ void QAVAutoUpdate::noticeClosed (const UpdateNotice& notice, bool okPressed)
     finishCheck (notice.resultFor (okPressed));
 }
 
-void QAVAutoUpdate::finishCheck (int result)
+void QAVAutoUpdate::finishCheck (UpdateCheckResult result)
 {
     if (! closing && onCheckResult)
         onCheckResult (result);
@@ -409,7 +409,7 @@ void QAVAutoUpdate::startDownload (std::function<void (bool)> onStarted)
         });
 }
 
-int QAVAutoUpdate::getDownloadResult() const
+InstallerDownloadResult QAVAutoUpdate::getDownloadResult() const
 {
     const juce::ScopedLock sl (lock);
     return downloadResult;

@@ -24,10 +24,9 @@ class Zr4GlobalConfiguration;
     while the component itself is shown as the progress view.
 
     The main window creates one for every check (deleting the previous one cancels its fetch and download),
-    hears the check's result through onCheckResult (0 nothing to offer, 1 an installable update accepted, 2 a
-    notice shown and nothing follows, 3 an update accepted that must be installed by hand), and the download's
-    result through the change message: getDownloadResult() is 1 written, 2 cancelled, 3 incomplete, 0 not
-    written (getWriteError() says why). The installer is only saved; nothing downloaded is run.
+    hears the check's result through onCheckResult, and the download's result through the change message
+    (getDownloadResult(); getWriteError() says why a file was not written). The installer is only saved; nothing
+   downloaded is run.
 
     The skin's "AutoUpdateSkin" section describes both views; without it the notice is a plain OK/Cancel alert
     and the progress view is empty. Dialogs open through the prompt service, without a modal loop.
@@ -54,8 +53,8 @@ public:
     /** Where the notice is centred (the screen when null). */
     juce::Component* centreAround = nullptr;
 
-    /** Receives the check's result (0-3), at once when nothing is fetched, else once the notice is closed. */
-    std::function<void (int)> onCheckResult;
+    /** Receives the check's result, at once when nothing is fetched, else once the notice is closed. */
+    std::function<void (UpdateCheckResult)> onCheckResult;
 
     /** The network time-out of the fetch and the download (tests shorten it). */
     int timeoutMs = WebRequest::defaultTimeoutMs;
@@ -82,7 +81,7 @@ public:
     juce::String getInstallerPath() const { return installerPath; }
 
     /** Valid once the change message was sent. */
-    int getDownloadResult() const;
+    InstallerDownloadResult getDownloadResult() const;
     juce::String getWriteError() const;
 
     /** The notice or the progress view is open: the link-up waits meanwhile. */
@@ -121,7 +120,7 @@ private:
     void saveDownloadFolder (const juce::File& folder);
     void showInfoDialog (const UpdateNotice& notice);
     void noticeClosed (const UpdateNotice& notice, bool okPressed);
-    void finishCheck (int result);
+    void finishCheck (UpdateCheckResult result);
     void cancelDownload();
 
     const int identity = 3;
@@ -148,7 +147,7 @@ private:
     double progressValue = 0.0;          // what the bar reads
 
     juce::CriticalSection lock;
-    int downloadResult = 0;
+    InstallerDownloadResult downloadResult = InstallerDownloadResult::notWritten;
 
     Zr4GlobalConfiguration* settings;
     juce::String downloadFolder;

@@ -49,7 +49,7 @@ juce::String QAVAutoUpdateDownloadThread::getWrittenPath() const
 
 void QAVAutoUpdateDownloadThread::run()
 {
-    result = 0;
+    result = InstallerDownloadResult::notWritten;
     downloaded.reset();
 
     std::unique_ptr<WebRequest> request;
@@ -59,7 +59,7 @@ void QAVAutoUpdateDownloadThread::run()
 
         if (cancelFlag.load() || threadShouldExit())
         {
-            result = 2;
+            result = InstallerDownloadResult::cancelled;
             return;
         }
 
@@ -68,7 +68,7 @@ void QAVAutoUpdateDownloadThread::run()
         activeRequest = request.get();
     }
 
-    const auto finish = [this, &request] (int code)
+    const auto finish = [this, &request] (InstallerDownloadResult code)
     {
         {
             const juce::ScopedLock sl (lock);
@@ -84,14 +84,14 @@ void QAVAutoUpdateDownloadThread::run()
     const auto opened = request->open();
 
     if (opened != WebFetchResult::Outcome::ok || request->getStatusCode() != 200)
-        return finish (cancelFlag.load() ? 2 : 3);
+        return finish (cancelFlag.load() ? InstallerDownloadResult::cancelled : InstallerDownloadResult::incomplete);
 
     const auto total = request->getTotalLength();
     const auto expected = total - request->getPosition();
     auto remaining = expected;
 
     if (total < 0 || expected > maxInstallerBytes)
-        return finish (3);
+        return finish (InstallerDownloadResult::incomplete);
 
     char buffer[readSize];
     int running = 0;
@@ -113,12 +113,12 @@ void QAVAutoUpdateDownloadThread::run()
     }
 
     if (cancelFlag.load())
-        return finish (2);
+        return finish (InstallerDownloadResult::cancelled);
 
     if (remaining != 0)
-        return finish (3);
+        return finish (InstallerDownloadResult::incomplete);
 
-    finish (writeFile() ? 1 : 0);
+    finish (writeFile() ? InstallerDownloadResult::written : InstallerDownloadResult::notWritten);
 }
 
 bool QAVAutoUpdateDownloadThread::writeFile()

@@ -9,6 +9,15 @@
 
 namespace zr4
 {
+/** How an installer download ended. */
+enum class InstallerDownloadResult
+{
+    notWritten = 0, // every byte arrived but the file could not be written
+    written = 1,
+    cancelled = 2,
+    incomplete = 3, // not complete or not to be trusted
+};
+
 //==============================================================================
 /**
     Downloads the program's installer into memory on the thread "Download Thread", publishes its progress
@@ -16,10 +25,10 @@ namespace zr4
     starts it once the user has accepted an update and picked a folder, watches it from its timer, cancels
     it, and reads its result once the thread has ended.
 
-    Results: 1 every byte arrived and the file was written; 2 cancelled; 3 the download is not complete or
-    not to be trusted (no answer, a status other than 200, no length announced, more than 512 MiB
-    announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in all); 0
-    every byte arrived but the file could not be written (getWriteError says why).
+    Results: written when every byte arrived and the file was written; cancelled; incomplete when the download
+    is not complete or not to be trusted (no answer, a status other than 200, no length announced, more than
+    512 MiB announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in
+    all); notWritten when every byte arrived but the file could not be written (getWriteError says why).
 
     Nothing is written unless the download is complete, and then through a temporary file that takes its
     name only once it is whole. No file is ever replaced: when one stands at the path, the installer gets
@@ -54,13 +63,13 @@ public:
         before the thread starts counts too. */
     std::atomic<bool> cancelFlag{ false };
 
-    /** 0-3 as above; valid once the thread has ended. */
-    int getResult() const noexcept { return result.load(); }
+    /** Valid once the thread has ended. */
+    InstallerDownloadResult getResult() const noexcept { return result.load(); }
 
-    /** Why the file could not be written (result 0). */
+    /** Why the file could not be written (notWritten). */
     juce::String getWriteError() const;
 
-    /** The file the installer was written to (result 1): the path, or the same with a number added. */
+    /** The file the installer was written to (written): the path, or the same with a number added. */
     juce::String getWrittenPath() const;
 
     void run() override;
@@ -73,7 +82,7 @@ private:
     juce::MemoryBlock downloaded;
     const juce::String filePath;
     const int timeoutMs;
-    std::atomic<int> result{ 0 };
+    std::atomic<InstallerDownloadResult> result{ InstallerDownloadResult::notWritten };
 
     juce::CriticalSection lock; // guards the request under way, the write error and the path written
     WebRequest* activeRequest = nullptr;

@@ -21,19 +21,22 @@ juce::String notesToShow (const UpdateFetchResult& fetched, bool named, const ch
 } // namespace
 
 //==============================================================================
-int UpdateNotice::resultFor (bool okPressed) const noexcept
+UpdateCheckResult UpdateNotice::resultFor (bool okPressed) const noexcept
 {
     switch (kind)
     {
     case Kind::update:
-        return okPressed ? (feed.compatibility ? 1 : 3) : 2;
+        if (! okPressed)
+            return UpdateCheckResult::noticeOnly;
+
+        return feed.compatibility ? UpdateCheckResult::updateAccepted : UpdateCheckResult::installByHand;
     case Kind::endOfLife:
-        return 2;
+        return UpdateCheckResult::noticeOnly;
     case Kind::none:
         break;
     }
 
-    return 0;
+    return UpdateCheckResult::nothingToOffer;
 }
 
 UpdateNotice UpdateNotice::make (const UpdateFetchResult& fetched, const UpdateVersion& current, int identity)

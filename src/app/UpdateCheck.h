@@ -22,6 +22,16 @@ struct UpdateFetchResult
 };
 
 //==============================================================================
+/** How an update check ended, once its notice (if any) was closed. */
+enum class UpdateCheckResult
+{
+    nothingToOffer = 0,
+    updateAccepted = 1, // an installable update: its download follows
+    noticeOnly = 2,     // a notice shown and nothing follows: an update declined, or the program line's end
+    installByHand = 3,  // an update accepted that must be installed by hand
+};
+
+//==============================================================================
 /**
     The update component's notice for a fetched feed, the information panel's texts without the panel: an
     offered update when the published version is newer, the end-of-life notice when it is not and the feed
@@ -47,9 +57,8 @@ struct UpdateNotice
     bool okButtonCentred = false; // the OK button at centerPositionX rather than positionX
     UpdateFeed feed;              // an update's installer address and compatibility; installerFileFor names its file
 
-    /** The check's result once the notice was closed: 0 nothing to offer, 1 an installable update accepted,
-        2 a notice shown and nothing follows, 3 an update accepted that must be installed by hand. */
-    int resultFor (bool okPressed) const noexcept;
+    /** The check's result once the notice was closed. */
+    UpdateCheckResult resultFor (bool okPressed) const noexcept;
 
     static UpdateNotice make (const UpdateFetchResult& fetched, const UpdateVersion& current, int identity);
 };

@@ -10,6 +10,7 @@
 #include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/ProductInfo.h"
@@ -23,7 +24,6 @@
 #include "panels/TunerContent.h"
 #include "panels/Zr4ContentComponent.h"
 #include "preferences/PreferencesDialogContent.h"
-#include "widgets/CommandIds.h"
 #include "widgets/CommandTables.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/VyrFxReadout.h"
@@ -266,21 +266,21 @@ bool Zr4CommandTarget::performPresetCommand (int id)
     {
     case CommandIds::saveSnapshot:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, 2);
+            pm->exportPreset (127, 127, PresetManager::ExportKind::fileSnapshot);
         break;
     case CommandIds::importPreset:
         importPreset();
         break;
     case CommandIds::exportPreset:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, 0);
+            pm->exportPreset (127, 127, PresetManager::ExportKind::fileExport);
         break;
     case CommandIds::newFromTemplate:
         newFromTemplate();
         break;
     case CommandIds::saveAsTemplate:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, 3);
+            pm->exportPreset (127, 127, PresetManager::ExportKind::exportToTemplates);
         break;
     case CommandIds::clearPreset:
         if (pm != nullptr)
@@ -1026,7 +1026,7 @@ void Zr4CommandTarget::handleCompletionCode (int code)
     case completion::editorDisconnectDone:
         if (mainWindow != nullptr)
         {
-            mainWindow->quitState = 2;
+            mainWindow->quitState = MainAppWindow::quitDisconnected;
             mainWindow->closeButtonPressed();
         }
         break;

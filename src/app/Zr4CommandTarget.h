@@ -2,6 +2,7 @@
 
 #include "app/CommandRules.h"
 #include "link/FileNames.h"
+#include "panels/EditorBlockLibrary.h"
 #include "panels/MenuInputs.h"
 #include "panels/ShellPort.h"
 #include "panels/ShellServices.h"
@@ -194,7 +195,7 @@ private:
     bool performSettingsCommand (int id);
     bool performSnapshotCommand (int id, int argument);
     bool performHelpCommand (int id);
-    void startLibrarySave (int mode);
+    void startLibrarySave (EditorBlockLibrary::ActionMode mode);
     void openPresetReadoutEditor (const juce::String& skinName);
     void focusGrid();
     void showNeighbourPage (int step);

@@ -4,6 +4,8 @@
 #include "app/Zr4CommandTarget.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
+#include "model/CommandIds.h"
 #include "model/LanguageTexts.h"
 #include "model/ModifierSlot.h"
 #include "model/PromptService.h"
@@ -12,7 +14,6 @@
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
-#include "widgets/CommandIds.h"
 
 namespace zr4
 {
@@ -128,7 +129,7 @@ bool Zr4CommandTarget::performBlockCommand (int id, int argument)
     case CommandIds::moveBlock:
         // The tiles pack the move as cell (bits 0-5), distance (6-11) and direction (12-15).
         if (pm != nullptr)
-            pm->moveBlock ((std::uint8_t) (argument & 0x3f), (std::uint8_t) ((argument >> 12) & 0xf),
+            pm->moveBlock ((std::uint8_t) (argument & 0x3f), (MoveDirection) ((argument >> 12) & 0xf),
                            (std::uint8_t) ((argument >> 6) & 0x3f));
         break;
     case CommandIds::insertLibraryBlock:
@@ -399,22 +400,22 @@ void Zr4CommandTarget::savePresetAsLibraryBlocks()
 
 void Zr4CommandTarget::saveLibraryBlock()
 {
-    startLibrarySave (1);
+    startLibrarySave (EditorBlockLibrary::save);
 }
 
 void Zr4CommandTarget::saveLibraryBlockAs()
 {
-    startLibrarySave (2);
+    startLibrarySave (EditorBlockLibrary::saveAs);
 }
 
-void Zr4CommandTarget::startLibrarySave (int mode)
+void Zr4CommandTarget::startLibrarySave (EditorBlockLibrary::ActionMode mode)
 {
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
     if (editor == nullptr || services.presets == nullptr)
         return;
 
     // The editor acts on the end of "Block Library Query" by this mode; without a block there is nothing to save.
-    editor->getLibrary().setLibraryActionMode (0);
+    editor->getLibrary().setLibraryActionMode (EditorBlockLibrary::noAction);
     if (const auto block = editor->getCurrentEffectId(); block != 0)
     {
         editor->getLibrary().setLibraryActionMode (mode);

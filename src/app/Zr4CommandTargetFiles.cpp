@@ -13,6 +13,7 @@
 #include "link/ProtocolTables.h"
 #include "link/SysExFileKind.h"
 #include "link/SysExFrame.h"
+#include "model/CommandIds.h"
 #include "model/LanguageTexts.h"
 #include "model/PromptService.h"
 #include "model/SnapshotList.h"
@@ -332,7 +333,7 @@ void Zr4CommandTarget::loadSnapshot (int index)
     if (services.snapshots == nullptr)
         return;
 
-    loadSnapshotFromMenu (*services.snapshots, (index << 16) + SnapshotList::loadSnapshotCommand,
+    loadSnapshotFromMenu (*services.snapshots, (index << 16) + CommandIds::loadSnapshot,
                           [this] (const juce::File& file) { return importSysexFile (file.getFullPathName(), false); });
 }
 

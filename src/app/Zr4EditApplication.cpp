@@ -8,6 +8,7 @@
 #include "base/AtomicFileWrite.h"
 #include "base/XmlTextGuard.h"
 #include "engine/PresetManager.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
@@ -32,9 +33,9 @@ namespace zr4
 namespace
 {
 // The program's own units, and the block-library files it also accepts.
-const DeviceVersionRecord ownDevices[] = { { 5, 5, 0 }, { 10, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
+const DeviceVersionRecord ownDevices[] = { { modelZr4, 5, 0 }, { modelZr4MkII, 5, 0 }, { (std::uint32_t) -1, 0, 0 } };
 const DeviceVersionRecord furtherDevices[] = {
-    { 3, 18, 4 }, { 6, 18, 4 }, { 7, 18, 4 }, { 8, 1, 0 }, { (std::uint32_t) -1, 0, 0 }
+    { modelZr2, 18, 4 }, { modelZr3, 18, 4 }, { modelZr3Xl, 18, 4 }, { modelZr8, 1, 0 }, { (std::uint32_t) -1, 0, 0 }
 };
 
 constexpr int tooltipDelayMs = 1250;

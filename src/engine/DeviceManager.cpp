@@ -17,10 +17,6 @@ namespace zr4
 {
 namespace
 {
-constexpr std::uint16_t controllersBlock = 141;
-constexpr int tempoParam = 32;
-constexpr int tempoToUseParam = 33;
-constexpr int bypassParam = 255;
 constexpr int ampEffectType = 5;
 
 std::uint32_t floatBits (float value)
@@ -259,7 +255,8 @@ SysExRequest* DeviceManager::requestParamSet (const ParamSetArgs* args)
 
 SysExRequest* DeviceManager::requestTempoSet (int tempoBpm)
 {
-    const ParamSetArgs args{ controllersBlock, tempoParam, (std::uint16_t) juce::jlimit (30, 250, tempoBpm), 1 };
+    const ParamSetArgs args{ controllersBlockId, controllersTempoParamId,
+                             (std::uint16_t) juce::jlimit (30, 250, tempoBpm), paramModeSet };
     return requestParamSet (&args);
 }
 
@@ -681,11 +678,11 @@ bool DeviceManager::handleParamSet (const SysExRequest& request)
     if (entry.blockId == 0)
         return true;
 
-    if (entry.paramId == bypassParam)
+    if (entry.paramId == bypassParamId)
         setBlockEngaged (entry.blockId, entry.value == 0);
-    else if (entry.blockId == controllersBlock && entry.paramId == tempoParam)
+    else if (entry.blockId == controllersBlockId && entry.paramId == controllersTempoParamId)
         tempo = entry.value;
-    else if (entry.blockId == controllersBlock && entry.paramId == tempoToUseParam)
+    else if (entry.blockId == controllersBlockId && entry.paramId == controllersTempoToUseParamId)
         tempoToUse = entry.value;
 
     return true;

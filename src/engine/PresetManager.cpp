@@ -20,7 +20,6 @@ namespace
 {
 constexpr std::uint32_t progressDelayMs = 125;
 constexpr std::uint8_t maxRetries = 2; // three tries in all
-constexpr std::uint16_t fixedBlocks[] = { 139, 140, 173, 141 };
 
 /** The program's settings keep the unit's MIDI channel and configuration value. */
 class ProgramSettingsTarget final : public UnitSettingsTarget
@@ -344,7 +343,7 @@ void PresetManager::collectBlockIds (IdValueList& out)
 {
     DeviceManager::collectBlockIds (out);
 
-    for (auto id : fixedBlocks)
+    for (auto id : presetFixedBlockIds)
     {
         bool present = false;
         for (int i = 0; i < out.getNumPlainIds(); ++i)
@@ -505,8 +504,8 @@ bool PresetManager::captureSceneState (SceneSnapshot& out) const
             value.number = entry.text.getFloatValue();
     };
 
-    readSlot (0, 140, outputMixerIndex (140, scene));
-    readSlot (1, 173, outputMixerIndex (173, scene));
+    readSlot (0, outputPreBlockId, outputMixerIndex (outputPreBlockId, scene));
+    readSlot (1, outputPostBlockId, outputMixerIndex (outputPostBlockId, scene));
     readSlot (2, controllersBlockId, scene + 74);
     readSlot (3, controllersBlockId, scene + 82);
     readSlot (4, controllersBlockId, scene + 92);

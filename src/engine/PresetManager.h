@@ -10,6 +10,7 @@
 #include "engine/SceneSnapshot.h"
 #include "engine/XyClipboard.h"
 #include "link/BlockData.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/BlockLibraryManager.h"
 
@@ -147,8 +148,16 @@ public:
     bool recallPreset (std::uint8_t bank, std::uint8_t program);
     bool savePreset (std::uint8_t bank, std::uint8_t program);
 
-    /** Kind 0 "File Export", 1 "Get Preset Data", 2 "File Snapshot", 3 "File Export to Templates". */
-    bool exportPreset (std::uint8_t bank, std::uint8_t program, int kind);
+    /** What exportPreset fetches a preset for: each kind is a request of its own. */
+    enum class ExportKind
+    {
+        fileExport = 0,        // "File Export"
+        presetData = 1,        // "Get Preset Data"
+        fileSnapshot = 2,      // "File Snapshot"
+        exportToTemplates = 3, // "File Export to Templates"
+    };
+
+    bool exportPreset (std::uint8_t bank, std::uint8_t program, ExportKind kind);
     bool resyncPreset();
     bool queryDeviceVersion();
     bool initialize();
@@ -161,8 +170,7 @@ public:
     bool insertBlock (const std::vector<PresetStateMachine::CellInsertion>& insertions);
     bool insertBlockOfType (std::uint8_t cell, std::uint16_t blockId);
 
-    /** Direction 0 left, 1 right, 2 up, 3 down. */
-    bool moveBlock (std::uint8_t cell, std::uint8_t direction, std::uint8_t distance);
+    bool moveBlock (std::uint8_t cell, MoveDirection direction, std::uint8_t distance);
     bool clearPreset();
     bool initializeBlock (std::uint16_t blockId, bool keepType);
     bool initializePreset();
@@ -304,11 +312,11 @@ private:
         not known. */
     PresetStateMachine* startSceneLoop (NamedRequest request);
 
-    /** "Set Param" and "Set Modifier" with the unit's mode (1 set, 2 reset, 3-6 step); false for block 0
-        or while the request runs. */
-    bool startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, std::uint8_t mode);
+    /** "Set Param" and "Set Modifier" with the unit's mode (set, reset or a step); false for block 0 or while the
+        request runs. */
+    bool startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, ParamMode mode);
     bool startModifierSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, std::uint16_t value,
-                           std::uint8_t mode);
+                           ParamMode mode);
     void resetEffectModel (bool stateDataToo);
     void detachAndMarkStale (std::uint16_t blockId);
     int currentXYSide (std::uint16_t blockId) const;

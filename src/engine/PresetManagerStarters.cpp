@@ -11,9 +11,7 @@ namespace
 {
 constexpr std::uint32_t presetNumberHoldMs = 2000;
 constexpr std::uint32_t scenesPerPreset = 8; // both ZR4 models
-constexpr std::uint16_t bypassParam = 255;
-constexpr std::uint16_t tempoToUseParam = 33;
-constexpr int effectIdValue = 8; // the modifier record's value that names its block
+constexpr int effectIdValue = 8;             // the modifier record's value that names its block
 
 void armPresetNumberWait (PresetStateMachine& m)
 {
@@ -132,14 +130,15 @@ bool PresetManager::savePreset (std::uint8_t bank, std::uint8_t program)
     return true;
 }
 
-bool PresetManager::exportPreset (std::uint8_t bank, std::uint8_t program, int kind)
+bool PresetManager::exportPreset (std::uint8_t bank, std::uint8_t program, ExportKind kind)
 {
+    // In the order of the kinds' values.
     static const NamedRequest kinds[] = { NamedRequest::fileExport, NamedRequest::getPresetData,
                                           NamedRequest::fileSnapshot, NamedRequest::fileExportToTemplates };
-    if (! juce::isPositiveAndBelow (kind, (int) std::size (kinds)))
+    if (! juce::isPositiveAndBelow ((int) kind, (int) std::size (kinds)))
         return false;
 
-    auto* m = startIfIdle (kinds[kind]);
+    auto* m = startIfIdle (kinds[(int) kind]);
     if (m == nullptr)
         return false;
 
@@ -233,7 +232,7 @@ bool PresetManager::bypassAllBlocks()
     IdListIterator it (blocks, 0);
 
     for (std::uint16_t blockId = 0; it.nextNonZero (blockId);)
-        m->paramSets.push_back ({ blockId, bypassParam, 1, 1 });
+        m->paramSets.push_back ({ blockId, bypassParamId, 1, paramModeSet });
 
     return true;
 }
@@ -278,7 +277,7 @@ bool PresetManager::insertBlockOfType (std::uint8_t cell, std::uint16_t blockId)
     return insertBlock ({ { cell, 0, blockId } });
 }
 
-bool PresetManager::moveBlock (std::uint8_t cell, std::uint8_t direction, std::uint8_t distance)
+bool PresetManager::moveBlock (std::uint8_t cell, MoveDirection direction, std::uint8_t distance)
 {
     auto* m = startIfIdle (NamedRequest::moveBlock);
     if (m == nullptr)
@@ -314,7 +313,7 @@ bool PresetManager::initializeBlock (std::uint16_t blockId, bool keepType)
     ParamValueEntry type;
     const int typeParam = typeParamIdForBlock (blockId);
     if (keepType && typeParam >= 0 && effectModel->getParamValue (blockId, typeParam, currentXYSide (blockId), type))
-        m->paramSets.push_back ({ blockId, (std::uint16_t) typeParam, type.value, 1 });
+        m->paramSets.push_back ({ blockId, (std::uint16_t) typeParam, type.value, paramModeSet });
 
     markStale (blockId, EffectState::sideX);
     markStale (blockId, EffectState::sideY);
@@ -396,7 +395,7 @@ bool PresetManager::exportPresetCsv()
     return startIfIdle (NamedRequest::fileExportCsv) != nullptr;
 }
 
-bool PresetManager::startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, std::uint8_t mode)
+bool PresetManager::startParamSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value, ParamMode mode)
 {
     auto* m = blockId != 0 ? startIfIdle (NamedRequest::setParam) : nullptr;
     if (m == nullptr)
@@ -410,7 +409,7 @@ bool PresetManager::startParamSet (std::uint16_t blockId, std::uint16_t paramId,
 }
 
 bool PresetManager::startModifierSet (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field,
-                                      std::uint16_t value, std::uint8_t mode)
+                                      std::uint16_t value, ParamMode mode)
 {
     auto* m = blockId != 0 ? startIfIdle (NamedRequest::setModifier) : nullptr;
     if (m == nullptr)
@@ -422,16 +421,18 @@ bool PresetManager::startModifierSet (std::uint16_t blockId, std::uint16_t param
 
 namespace
 {
-// The unit's step modes: 3 and 4 step up and down by the fine step, 5 and 6 by the coarse one.
-std::uint8_t nudgeMode (bool up, bool otherStep)
+ParamMode nudgeMode (bool up, bool otherStep)
 {
-    return up ? (otherStep ? 5 : 3) : (otherStep ? 6 : 4);
+    if (up)
+        return otherStep ? paramModeStepUpCoarse : paramModeStepUp;
+
+    return otherStep ? paramModeStepDownCoarse : paramModeStepDown;
 }
 } // namespace
 
 bool PresetManager::setParam (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t value)
 {
-    return startParamSet (blockId, paramId, value, 1);
+    return startParamSet (blockId, paramId, value, paramModeSet);
 }
 
 bool PresetManager::nudgeParam (std::uint16_t blockId, std::uint16_t paramId, bool up, bool otherStep)
@@ -441,7 +442,7 @@ bool PresetManager::nudgeParam (std::uint16_t blockId, std::uint16_t paramId, bo
 
 bool PresetManager::setModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, std::uint16_t value)
 {
-    return startModifierSet (blockId, paramId, field, value, 1);
+    return startModifierSet (blockId, paramId, field, value, paramModeSet);
 }
 
 bool PresetManager::nudgeModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, bool up,
@@ -452,7 +453,7 @@ bool PresetManager::nudgeModifier (std::uint16_t blockId, std::uint16_t paramId,
 
 bool PresetManager::resetModifier (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field)
 {
-    return startModifierSet (blockId, paramId, field, 0, 2);
+    return startModifierSet (blockId, paramId, field, 0, paramModeReset);
 }
 
 bool PresetManager::setModifierDirect (std::uint16_t blockId, std::uint16_t paramId, std::uint16_t field, float value)
@@ -831,7 +832,7 @@ bool PresetManager::setTempoToUse (std::uint16_t value)
         return false;
 
     m->blockId = controllersBlockId;
-    m->paramId = tempoToUseParam;
+    m->paramId = controllersTempoToUseParamId;
     m->value = value;
     return true;
 }

@@ -19,10 +19,8 @@ namespace
 {
 constexpr int lastDefinedEffectType = 42; // 43 to 47 are footswitch functions, without definitions
 constexpr int numModifierFields = 15;
-constexpr std::uint16_t bypassParam = 255;
 constexpr std::uint16_t allModifiers = 127;
 constexpr int allLayoutItems = 127;
-constexpr std::uint16_t inputBlockId = 139, outputPreBlockId = 140, outputPostBlockId = 173;
 
 /** The commit of a list step: its first item has been carried out. */
 template <typename T>
@@ -183,7 +181,7 @@ struct PresetManager::StepHandlers
 
     static StepResult effectBypass (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ m.blockId, bypassParam, m.value, 1 };
+        const ParamSetArgs args{ m.blockId, bypassParamId, m.value, paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
@@ -369,7 +367,8 @@ struct PresetManager::StepHandlers
             return StepResult::done;
 
         const auto& entry = list.front();
-        const ParamSetArgs args{ entry.blockId, bypassParam, (std::uint16_t) (entry.flag == 1 ? 1 : 0), 1 };
+        const ParamSetArgs args{ entry.blockId, bypassParamId, (std::uint16_t) (entry.flag == 1 ? 1 : 0),
+                                 paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args), takeFirst (list));
     }
 
@@ -512,13 +511,13 @@ struct PresetManager::StepHandlers
 
     static StepResult queryTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ controllersBlockId, 33, 0, 0 };
+        const ParamSetArgs args{ controllersBlockId, controllersTempoToUseParamId, 0, paramModeQuery };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
     static StepResult setTempoToUse (PresetManager& pm, PresetStateMachine& m)
     {
-        const ParamSetArgs args{ m.blockId, m.paramId, m.value, 1 };
+        const ParamSetArgs args{ m.blockId, m.paramId, m.value, paramModeSet };
         return pm.issue (m, pm.requestParamSet (&args));
     }
 
@@ -642,7 +641,7 @@ struct PresetManager::StepHandlers
         { step::effectDeleteAll, effectDeleteAll },
         { step::effectInitialize, effectInitialize },
         { step::effectInitializeAll, effectInitializeAll },
-        { step::effectInitializeInput, initializeFixedBlock<inputBlockId> },
+        { step::effectInitializeInput, initializeFixedBlock<inputNoiseGateBlockId> },
         { step::effectInitializeOutput1, initializeFixedBlock<outputPreBlockId> },
         { step::effectInitializeOutput2, initializeFixedBlock<outputPostBlockId> },
         { step::effectInsert, effectInsert },
@@ -899,8 +898,8 @@ PresetManager::StepResult PresetManager::modifierWalk (PresetStateMachine& m)
                 continue;
             }
 
-            const auto paramId = isBypassModeParam (slot->blockId, slot->paramId) ? bypassParam : slot->paramId;
-            const ModifierSetArgs args{ slot->blockId, paramId, m.paramCursor, 0, 0 };
+            const auto paramId = isBypassModeParam (slot->blockId, slot->paramId) ? bypassParamId : slot->paramId;
+            const ModifierSetArgs args{ slot->blockId, paramId, m.paramCursor, 0, paramModeQuery };
             return issue (m, requestModifierSet (&args), [&m] { ++m.paramCursor; });
         }
     }
@@ -922,8 +921,8 @@ PresetManager::StepResult PresetManager::modifierQueryValues (PresetStateMachine
     if (params.empty())
         return StepResult::done;
 
-    const auto paramId = isBypassModeParam (m.blockId, params.front()) ? bypassParam : params.front();
-    const ModifierSetArgs args{ m.blockId, paramId, m.paramCursor, 0, 0 };
+    const auto paramId = isBypassModeParam (m.blockId, params.front()) ? bypassParamId : params.front();
+    const ModifierSetArgs args{ m.blockId, paramId, m.paramCursor, 0, paramModeQuery };
     return issue (m, requestModifierSet (&args), [&m] { ++m.paramCursor; });
 }
 
@@ -1097,8 +1096,8 @@ void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) 
     {
         std::uint16_t blockId, paramId;
     } entries[SceneSnapshot::numValues] = {
-        { 140, n },
-        { 173, n },
+        { outputPreBlockId, n },
+        { outputPostBlockId, n },
         { controllersBlockId, (std::uint16_t) (n + 74) },
         { controllersBlockId, (std::uint16_t) (n + 82) },
         { controllersBlockId, (std::uint16_t) (n + 92) },
@@ -1111,9 +1110,9 @@ void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) 
         const auto& value = m.sceneRecord.values[slot];
 
         if (queries)
-            m.paramSets.push_back ({ entry.blockId, entry.paramId, 0, 0 });
+            m.paramSets.push_back ({ entry.blockId, entry.paramId, 0, paramModeQuery });
         else if (value.present == 1)
-            m.paramSets.push_back ({ entry.blockId, entry.paramId, value.raw, 1 });
+            m.paramSets.push_back ({ entry.blockId, entry.paramId, value.raw, paramModeSet });
     }
 }
 
@@ -1125,7 +1124,7 @@ void PresetManager::pasteXYFromStateNow (PresetStateMachine& m)
 
     const auto values = state->values (m.xyState == 0 ? EffectState::sideX : EffectState::sideY);
     for (const auto& value : values)
-        m.paramSets.push_back ({ xyClipboard.getBlockId(), value.paramId, value.value, 1 });
+        m.paramSets.push_back ({ xyClipboard.getBlockId(), value.paramId, value.value, paramModeSet });
 }
 
 void PresetManager::markStale (std::uint16_t blockId, int side)

@@ -1,6 +1,8 @@
 #include "engine/PresetStateMachine.h"
 
+#include "engine/NamedRequests.h"
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -44,7 +46,7 @@ void PresetStateMachine::resetArguments()
     directValue = 0.0f;
     xyState = 0;
     scene = 0;
-    paramMode = 1;
+    paramMode = paramModeSet;
     typeCursor = 0;
     paramCursor = slotCursor = 0;
     cellCursor = 0;
@@ -82,46 +84,46 @@ bool PresetStateMachine::stepStays (int stepId) const
     switch (stepId)
     {
     // Steps that take one item of a list per run.
-    case 30:
+    case step::effectInsert:
         return ! insertions.empty();
-    case 35:
+    case step::effectSetXY:
         return ! xyRecords.empty();
-    case 40:
+    case step::blockConnect:
         return ! connections.empty();
-    case 48:
-    case 50:
+    case step::blockPasteModifier:
+    case step::swapBlockModifiersPaste:
         return ! modifierRecords.empty();
-    case 57:
+    case step::setParams:
         return ! paramSets.empty();
-    case 62:
+    case step::scenePasteXY:
         return ! sceneRecord.xyList.empty();
-    case 63:
+    case step::scenePasteBypass:
         return ! sceneRecord.bypassList.empty();
-    case 81:
+    case step::modifierQueryValues:
         return ! modifierQueryParams.empty();
-    case 82:
+    case step::setModifier:
         return ! modifierSets.empty();
-    case 83:
+    case step::setModifierParamDirect:
         return ! modifierDirectSets.empty();
 
     // Steps that walk a cursor down to 0.
-    case 24:
-    case 26:
-    case 37:
-    case 38:
-    case 92:
+    case step::effectDeleteAll:
+    case step::effectInitializeAll:
+    case step::presetSetToX:
+    case step::presetSetToY:
+    case step::presetCsvXYRestore:
         return cellCursor != 0;
-    case 41:
-    case 42:
+    case step::getParamStrings:
+    case step::getParamInfo:
         return typeCursor != 0;
-    case 52:
+    case step::presetParamDump:
         return blockIterator.position != 0;
-    case 79:
+    case step::modifierQueryAllIds:
         return slotCursor != 0;
-    case 80:
+    case step::modifierQueryAllValues:
         return slotCursor != 0 || paramCursor != 0;
 
-    case 90:
+    case step::blockLibNext:
         return libraryScanning == 1;
 
     default:
@@ -136,12 +138,12 @@ void PresetStateMachine::nextStep()
     if (stepStays (stepId))
         return;
 
-    if (stepId == loopEnd && loopIndex < loopCount)
+    if (stepId == step::loopEnd && loopIndex < loopCount)
     {
         // Back to the step after the nearest loop_start; the retries of loop_end carry over.
         for (int i = juce::jmin (cursor, steps.size()) - 1; i >= 0; --i)
         {
-            if (steps.getUnchecked (i) == loopStart)
+            if (steps.getUnchecked (i) == step::loopStart)
             {
                 cursor = i + 1;
                 return;
@@ -149,7 +151,7 @@ void PresetStateMachine::nextStep()
         }
     }
 
-    if (stepId == waitPatchNumber)
+    if (stepId == step::waitPatchNum)
     {
         // The counter wraps: the time since the start is the size of the signed difference.
         const auto difference = (std::int64_t) (std::int32_t) (MillisecondClock::now() - waitStart);

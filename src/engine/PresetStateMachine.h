@@ -56,18 +56,10 @@ public:
         std::vector<FootswitchGridEntry> entries;
     };
 
-    /** Step ids whose rules live here. */
-    enum Step : int
-    {
-        loopStart = 2,
-        loopEnd = 3,
-        waitPatchNumber = 97,
-    };
-
     PresetStateMachine();
     ~PresetStateMachine() override;
 
-    /** Clears the run and every argument (paramMode back to 1, the block iterator detached). */
+    /** Clears the run and every argument (paramMode back to paramModeSet, the block iterator detached). */
     void reset() override;
 
     /** Advances, stays or loops, as the current step's rule says. */
@@ -83,7 +75,7 @@ public:
     float directValue = 0.0f;
     std::uint32_t xyState = 0;
     std::uint16_t scene = 0;
-    std::uint32_t paramMode = 1;
+    std::uint32_t paramMode = paramModeSet;
     std::uint32_t typeCursor = 0;
     std::uint16_t paramCursor = 0;
     std::uint16_t slotCursor = 0;

@@ -1,5 +1,6 @@
 #include "engine/QavStateMachine.h"
 
+#include "engine/NamedRequests.h"
 #include "link/MillisecondClock.h"
 
 namespace zr4
@@ -61,9 +62,9 @@ void QavStateMachine::nextStep()
 int QavStateMachine::getCurrentStepId() const noexcept
 {
     if (cursor < 0)
-        return beginStep;
+        return step::beginCommunications;
 
-    return cursor < steps.size() ? steps.getUnchecked (cursor) : completeStep;
+    return cursor < steps.size() ? steps.getUnchecked (cursor) : step::completeCommunications;
 }
 
 bool QavStateMachine::isCurrentStepRequired() const noexcept

@@ -32,10 +32,6 @@ public:
         failed = 6, // a step could not do its work (a paste the unit cannot take); the user was told
     };
 
-    /** The step ids of the first and the second step of every request. */
-    static constexpr int beginStep = 0;
-    static constexpr int completeStep = 1;
-
     QavStateMachine();
     virtual ~QavStateMachine();
 

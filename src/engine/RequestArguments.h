@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <cstdint>
 
 namespace zr4
@@ -9,13 +11,13 @@ namespace zr4
     the device manager's builders take. Plain values.
 */
 
-/** PARAM_SET: mode 1 sets the value, 0 queries; parameter 255 is the block's bypass. */
+/** PARAM_SET: the mode says what the unit does with the value; bypassParamId is the block's bypass. */
 struct ParamSetArgs
 {
     std::uint16_t blockId = 0;
     std::uint16_t paramId = 0;
     std::uint16_t value = 0;
-    std::uint8_t mode = 1;
+    std::uint8_t mode = paramModeSet;
 };
 
 /** SET_PARAM_DIRECT: the value as a real number, sent as its 32 bits. */
@@ -41,7 +43,7 @@ struct ModifierSetArgs
     std::uint16_t paramId = 0;
     std::uint16_t fieldIndex = 0;
     std::uint16_t value = 0;
-    std::uint8_t mode = 1;
+    std::uint8_t mode = paramModeSet;
 };
 
 /** SET_MODPARAM_DIRECT: a modifier field as a real number, sent as its 32 bits. */

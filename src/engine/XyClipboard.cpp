@@ -1,6 +1,7 @@
 #include "engine/XyClipboard.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -57,7 +58,7 @@ void XyClipboard::appendPaste (std::vector<ParamSetArgs>& paramSets,
                                std::vector<ModifierDumpEntry>& modifierRecords) const
 {
     for (const auto& value : state.values (copiedSide))
-        paramSets.push_back ({ blockId, value.paramId, value.value, 1 });
+        paramSets.push_back ({ blockId, value.paramId, value.value, paramModeSet });
 
     // The records name the block they were copied from; the paste gives them to the block aimed at.
     for (auto record : records)

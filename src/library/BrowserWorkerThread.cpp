@@ -3,6 +3,7 @@
 #include "link/CabIrDump.h"
 #include "link/MessageRecords.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -17,7 +18,7 @@ namespace
 {
 bool isSiblingCabModel (std::uint8_t model) noexcept
 {
-    return model == 3 || model == 6 || model == 7 || model == 8;
+    return model == modelZr2 || model == modelZr3 || model == modelZr3Xl || model == modelZr8;
 }
 
 bool hasExtension (const juce::File& file, const char* extension)

@@ -1,5 +1,7 @@
 #include "library/ExchangeItem.h"
 
+#include "link/ProtocolTables.h"
+
 #include <cmath>
 #include <limits>
 
@@ -85,18 +87,18 @@ int exchangeProductCode (int modelCode, int side)
 
     switch (modelCode)
     {
-    case 5:
-    case 10:
-        return 4;
-    case 3:
-        return cabs ? 10 : 3;
-    case 6:
-    case 7:
-        return 10;
-    case 8:
-        return cabs ? 10 : 5;
+    case modelZr4:
+    case modelZr4MkII:
+        return exchangeProductZr4;
+    case modelZr2:
+        return cabs ? exchangeProductZr3 : exchangeProductZr2Presets;
+    case modelZr3:
+    case modelZr3Xl:
+        return exchangeProductZr3;
+    case modelZr8:
+        return cabs ? exchangeProductZr3 : exchangeProductZr8Presets;
     default:
-        return 0;
+        return exchangeProductUnknown;
     }
 }
 } // namespace zr4

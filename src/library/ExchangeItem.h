@@ -79,6 +79,16 @@ extern const CodeNameEntry exchangeSetupChoices[];
 /** The page sizes offered: item id (the page size, 1 for all) and text. */
 extern const CodeNameEntry exchangePageSizes[];
 
+/** The exchange's product codes (sent as "product"): the exchange's own numbers, not the units' model bytes. */
+enum ExchangeProduct : int
+{
+    exchangeProductUnknown = 0,
+    exchangeProductZr2Presets = 3,
+    exchangeProductZr4 = 4, // both ZR4 models, presets and cabinets
+    exchangeProductZr8Presets = 5,
+    exchangeProductZr3 = 10, // the ZR3 line; the other older units' cabinets are filed under it too
+};
+
 /** The exchange's product code for the connected unit's model code on a side (1 presets, 2 cabinets);
     0 for a model the exchange does not know. */
 int exchangeProductCode (int modelCode, int side);

@@ -59,7 +59,8 @@ void PresetFetchRun::startNextFetch()
         return;
 
     const int slot = operation.queryList.getFirst();
-    if (presets->exportPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128), 1))
+    if (presets->exportPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128),
+                               PresetManager::ExportKind::presetData))
         fetchingSlot = slot;
 }
 

@@ -86,7 +86,7 @@ public:
         operation stays as it is. */
     void reset() noexcept;
 
-    int getState() const noexcept { return state; }
+    State getState() const noexcept { return state; }
     bool isActive() const noexcept { return state != idle; }
 
     /** The slot whose fetch runs; -1 when none. */
@@ -102,7 +102,7 @@ private:
     UnitOutputMute& outputs;
     Callbacks callbacks;
 
-    int state = idle;
+    State state = idle;
     int fetchingSlot = -1;
     PendingOperation operation;
 

@@ -2,6 +2,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFileKind.h"
 #include "link/SysExFrame.h"
 
@@ -56,7 +57,7 @@ bool preparePresetDump (const juce::MemoryBlock& dump, std::uint8_t fileModel, s
     juce::MemoryBlock prepared;
     if (needsConversion)
     {
-        if (! preset.convertModel (unitModel == 10) || ! preset.build (prepared))
+        if (! preset.convertModel (unitModel == modelZr4MkII) || ! preset.build (prepared))
             return false;
     }
     else

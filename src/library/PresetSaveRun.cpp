@@ -4,6 +4,7 @@
 #include "library/PendingChangeList.h"
 #include "library/UnitOutputMute.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 
 namespace zr4
@@ -32,8 +33,8 @@ void PresetSaveRun::buildEmptyPreset()
         return;
 
     // Only the two ZR4 models are ever connected; the template is sent under the connected one's model byte.
-    if (model == 5 || model == 10)
-        dump.convertModel (model == 10);
+    if (model == modelZr4 || model == modelZr4MkII)
+        dump.convertModel (model == modelZr4MkII);
 
     dump.build (emptyPreset);
 }

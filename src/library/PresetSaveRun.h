@@ -85,7 +85,7 @@ public:
         counts as written without its done code. */
     void reset() noexcept;
 
-    int getState() const noexcept { return state; }
+    State getState() const noexcept { return state; }
     bool isActive() const noexcept { return state != idle; }
 
     /** The slot whose step runs; -1 when none. */
@@ -100,7 +100,7 @@ private:
     UnitOutputMute& outputs;
     Callbacks callbacks;
 
-    int state = idle;
+    State state = idle;
     int saveIndex = 0;
     int savingSlot = -1;
     juce::MemoryBlock emptyPreset;

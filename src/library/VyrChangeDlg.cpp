@@ -887,17 +887,17 @@ void VyrChangeDlg::onTableEvent (VyrChangeTableListBox& table)
     const auto event = table.getEvent();
     switch (event.code)
     {
-    case 1:
-    case 3:
+    case VyrChangeTableListBox::rowSelectedEvent:
+    case VyrChangeTableListBox::clickEvent:
         refreshDetails();
         refreshIndexLabel();
         break;
-    case 2:
+    case VyrChangeTableListBox::doubleClickEvent:
         refreshDetails();
         refreshIndexLabel();
         auditionSelected();
         return;
-    case 4:
+    case VyrChangeTableListBox::sortChangedEvent:
     {
         juce::String identifier;
         bool forwards = false;

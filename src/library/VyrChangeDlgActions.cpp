@@ -9,6 +9,7 @@
 #include "link/CabIrDump.h"
 #include "link/FileNames.h"
 #include "link/PresetLabels.h"
+#include "link/ProtocolTables.h"
 #include "model/PromptService.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "widgets/PresetListContent.h"
@@ -338,11 +339,11 @@ void VyrChangeDlg::openPresetChooser()
     presets->getPresetNameList (names);
     switch (unitModel)
     {
-    case 5:
-    case 10:
+    case modelZr4:
+    case modelZr4MkII:
         presetLabelsLetterDigit ({}, labels);
         break;
-    case 8:
+    case modelZr8:
         presetLabelsBankPreset ({}, labels);
         break;
     default:

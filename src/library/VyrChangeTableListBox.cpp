@@ -52,13 +52,13 @@ void VyrChangeTableListBoxModel::paintCell (juce::Graphics& g, int rowNumber, in
 void VyrChangeTableListBoxModel::cellClicked (int rowNumber, int, const juce::MouseEvent&)
 {
     if (owner.acceptsEvents())
-        owner.postEvent (3, rowNumber);
+        owner.postEvent (VyrChangeTableListBox::clickEvent, rowNumber);
 }
 
 void VyrChangeTableListBoxModel::cellDoubleClicked (int rowNumber, int, const juce::MouseEvent&)
 {
     if (owner.acceptsEvents())
-        owner.postEvent (2, rowNumber);
+        owner.postEvent (VyrChangeTableListBox::doubleClickEvent, rowNumber);
 }
 
 void VyrChangeTableListBoxModel::sortOrderChanged (int newSortColumnId, bool isForwards)
@@ -69,7 +69,7 @@ void VyrChangeTableListBoxModel::sortOrderChanged (int newSortColumnId, bool isF
 void VyrChangeTableListBoxModel::selectedRowsChanged (int lastRowSelected)
 {
     if (owner.acceptsEvents())
-        owner.postEvent (3, lastRowSelected);
+        owner.postEvent (VyrChangeTableListBox::clickEvent, lastRowSelected);
 }
 
 //==============================================================================
@@ -142,7 +142,7 @@ void VyrChangeTableListBox::setResults (const juce::var& results, bool selectFir
     if (selectFirstRow)
         selectRow (0, false, true);
     else
-        postEvent (3, 0);
+        postEvent (clickEvent, 0);
 }
 
 void VyrChangeTableListBox::postEvent (int code, int value)
@@ -172,7 +172,7 @@ void VyrChangeTableListBox::setSortColumn (int columnId, bool forwards)
 {
     {
         const juce::ScopedLock sl (lock);
-        event = { 4, 0 };
+        event = { sortChangedEvent, 0 };
         if (columnId >= 1 && columnId <= columns.size())
         {
             sortIdentifier = columns.getReference (columnId - 1).identifier;

@@ -64,7 +64,7 @@ private:
 /**
     One result table of the exchange browser: a table list box whose columns, colours and font come from the
     skin ("tableHeader" with its "Column" elements, then "tableModel"), and which turns the user's clicks into
-    event codes for the browser: 2 double click, 3 click or selection change, 4 sort change. The browser reads
+    event codes (EventCode) for the browser. The browser reads
     getEvent() after the change message; the table never reorders rows itself (the exchange sorts).
 
     Thread: message thread; the event and the sort column are guarded by the table's lock.
@@ -72,16 +72,25 @@ private:
 class VyrChangeTableListBox final : public juce::TableListBox, public juce::ChangeBroadcaster
 {
 public:
+    enum EventCode
+    {
+        noEvent = 0,
+        rowSelectedEvent = 1, // no table posts it; the browser takes it as it takes a click
+        doubleClickEvent = 2,
+        clickEvent = 3, // a click or a selection change; the value is the row
+        sortChangedEvent = 4,
+    };
+
     struct Event
     {
-        int code = 0;
+        int code = noEvent;
         int value = 0;
     };
 
     VyrChangeTableListBox (const juce::XmlElement* skinElement, const SkinManager* skin);
     ~VyrChangeTableListBox() override;
 
-    /** Gives the model the array; with selectFirstRow selects row 0, otherwise reports a click (code 3) so the
+    /** Gives the model the array; with selectFirstRow selects row 0, otherwise reports a click (clickEvent) so the
         details follow. The browser calls it under its results lock. */
     void setResults (const juce::var& results, bool selectFirstRow);
 

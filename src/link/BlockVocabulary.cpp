@@ -2,6 +2,9 @@
 
 #include "link/ProtocolTables.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zr4
 {
 const CodeNameEntry effectTypeNames[] = {
@@ -345,6 +348,28 @@ bool isBlockIdAvailable (std::uint16_t id)
     return ! absent;
 }
 
+bool isPresetFixedBlock (std::uint16_t blockId)
+{
+    return std::find (std::begin (presetFixedBlockIds), std::end (presetFixedBlockIds), blockId) !=
+           std::end (presetFixedBlockIds);
+}
+
+bool isSignalEndBlock (std::uint16_t blockId)
+{
+    return std::find (std::begin (signalEndBlockIds), std::end (signalEndBlockIds), blockId) !=
+           std::end (signalEndBlockIds);
+}
+
+bool isFixedBlock (std::uint16_t blockId)
+{
+    return blockId == globalBlockId || isPresetFixedBlock (blockId);
+}
+
+bool isFixedBlockOffFootswitches (std::uint16_t blockId)
+{
+    return isFixedBlock (blockId) && blockId != outputPostBlockId;
+}
+
 int effectTypeForBlock (std::uint16_t blockId)
 {
     for (auto* row = blockTypeTable; row->blockId != -1; ++row)
@@ -384,7 +409,7 @@ bool sameEffectType (std::uint16_t blockA, std::uint16_t blockB)
 
 bool blockSupportsXY (std::uint16_t blockId, int modelCode)
 {
-    if (modelCode != 5 && modelCode != 10)
+    if (modelCode != modelZr4 && modelCode != modelZr4MkII)
         return false;
 
     const auto type = effectTypeForBlock (blockId);
@@ -399,9 +424,9 @@ bool footswitchRowColumn (int modelCode, int index, int& row, int& column)
 
     column = index & 3;
 
-    if (modelCode == 5)
+    if (modelCode == modelZr4)
         row = index < 4 ? 0 : 1;
-    else if (modelCode == 10)
+    else if (modelCode == modelZr4MkII)
         row = index < 4 ? 1 : 0;
     else
         return false;

@@ -20,11 +20,51 @@ namespace zr4
 /** Block ids with a fixed role. 100 to 175 are block instances, 176 to 205 footswitch functions. */
 enum : std::uint16_t
 {
-    globalBlockId = 1,
+    globalBlockId = 1, // the footswitch pages
+    inputNoiseGateBlockId = 139,
+    outputPreBlockId = 140,
     controllersBlockId = 141,
     looperBlockId = 169,
+    midi1BlockId = 171,
+    midi2BlockId = 172,
+    outputPostBlockId = 173,
+    relay1BlockId = 174,
+    relay2BlockId = 175,
+    looperControlBlockId = 183, // the footswitch function that works the Looper
     layoutPageBlockId = 207,
 };
+
+/** The parameter id that stands for a block's bypass: PARAM_SET of it bypasses (1) or engages (0) the block, and a
+    modifier slot that drives the block's bypass-mode parameter names it by this id. */
+constexpr std::uint16_t bypassParamId = 255;
+
+/** Parameters of the Controllers block: the global tempo, and whether the preset's tempo (0) or the global one (1)
+    is used. */
+constexpr std::uint16_t controllersTempoParamId = 32;
+constexpr std::uint16_t controllersTempoToUseParamId = 33;
+
+/** The blocks every preset holds outside its grid, in the order the engine adds them to the preset's block list:
+    the input gate, both output mixers (Output [Post] after Output [Pre]) and the Controllers. */
+constexpr std::uint16_t presetFixedBlockIds[] = { inputNoiseGateBlockId, outputPreBlockId, outputPostBlockId,
+                                                  controllersBlockId };
+
+/** The ends of the signal chain: the input gate and both output mixers, Output [Post] as much as Output [Pre]. A
+    preset always holds them, "Clear Preset" puts them back to their defaults, and no block goes in their place. */
+constexpr std::uint16_t signalEndBlockIds[] = { inputNoiseGateBlockId, outputPreBlockId, outputPostBlockId };
+
+/** A block of presetFixedBlockIds: none of them can be bypassed. */
+bool isPresetFixedBlock (std::uint16_t blockId);
+
+/** A block of signalEndBlockIds. */
+bool isSignalEndBlock (std::uint16_t blockId);
+
+/** A block that stays whatever the user does to the grid: the global block and presetFixedBlockIds. Output [Post] is
+    one, as Output [Pre] is: neither is cut, pasted over another block, or has another pasted over it. */
+bool isFixedBlock (std::uint16_t blockId);
+
+/** The fixed blocks no footswitch takes: every fixed block but Output [Post], which the footswitch menus offer among
+    the preset's blocks. */
+bool isFixedBlockOffFootswitches (std::uint16_t blockId);
 
 /** Effect types 0 to 47 ("Empty" first; 43 to 47 are footswitch functions) and three pseudo-types. */
 enum : int

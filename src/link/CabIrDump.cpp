@@ -2,6 +2,7 @@
 
 #include "link/MessageBuilders.h"
 #include "link/MessageParsers.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 #include "link/SysExMessageStream.h"
 
@@ -131,12 +132,12 @@ int cabSlotBase (const FirmwareVersionInfo& target, const UnitSystemInfo* target
 
     switch (target.modelByte)
     {
-    case 3:
+    case modelZr2:
         return target.major < 20 ? 100 : reported (0);
-    case 6:
-    case 7:
+    case modelZr3:
+    case modelZr3Xl:
         return target.major < 20 ? 512 : reported (0);
-    case 8:
+    case modelZr8:
         return reported (512);
     case 16:
         return reported (0);
@@ -150,11 +151,12 @@ std::uint16_t cabSlotNumber (const FirmwareVersionInfo& target, const UnitSystem
     const auto model = target.modelByte;
     const bool selectorValid = destination >= 1 && destination <= 5;
 
-    if (model == 3 && ! selectorValid)
+    const bool threeLine = model == modelZr3 || model == modelZr3Xl || model == modelZr8;
+    if (model == modelZr2 && ! selectorValid)
         return 127;
-    if ((model == 6 || model == 7 || model == 8) && ! selectorValid)
+    if (threeLine && ! selectorValid)
         return 16383;
-    if (model != 3 && model != 6 && model != 7 && model != 8)
+    if (model != modelZr2 && ! threeLine)
         return 0;
     if (destination == 5)
         return 0;

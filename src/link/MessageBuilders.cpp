@@ -231,7 +231,7 @@ bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item,
     if (item == 127)
     {
         const auto model = activeModelByte.load();
-        request.expectedReplies = (model == modelZr4 || model == modelZr4MkII) ? 152 : model == 8 ? 16 : 0;
+        request.expectedReplies = (model == modelZr4 || model == modelZr4MkII) ? 152 : model == modelZr8 ? 16 : 0;
     }
 
     return true;
@@ -395,7 +395,7 @@ bool buildDeleteCabIrMessage (juce::MidiMessage& out, int cabNumber)
 bool buildCabIrStartMessage (juce::MidiMessage& out, std::uint32_t slot, std::uint32_t wordCount)
 {
     const auto model = activeModelByte.load();
-    if (model == 6 || model == 7 || model == 8)
+    if (model == modelZr3 || model == modelZr3Xl || model == modelZr8)
         return buildLayoutMessage (out, SYSEX_CABIR_START, layouts::cabIrStartSplitSlot,
                                    { (slot >> 7) & 0x7f, slot & 0x7f, wordCount });
 

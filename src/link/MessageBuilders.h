@@ -86,7 +86,7 @@ bool buildFootswitchGridMessage (juce::MidiMessage& out, int gridId, const std::
 
 bool buildParamDumpRequest (SysExRequest& request, int blockId);
 
-/** Parameter 255 is the block's bypass; mode 1 sets, 0 queries. */
+/** bypassParamId is the block's bypass; the mode is a ParamMode. */
 bool buildParamSetMessage (juce::MidiMessage& out, int blockId, int paramId, std::uint32_t value, int mode);
 bool buildSetParamDirectMessage (juce::MidiMessage& out, int blockId, int paramId, std::uint32_t floatBits);
 bool buildGetParamInfoMessage (juce::MidiMessage& out, int blockId, int paramIndex);

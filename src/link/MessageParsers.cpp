@@ -1,6 +1,7 @@
 #include "link/MessageParsers.h"
 
 #include "link/MessageLayouts.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -607,7 +608,7 @@ bool parseCabIrStart (const juce::MidiMessage& message, CabIrHeader& header)
         return false;
 
     const auto model = message.getRawData()[4];
-    if (model == 6 || model == 7 || model == 8)
+    if (model == modelZr3 || model == modelZr3Xl || model == modelZr8)
     {
         const auto high = (std::uint32_t) readField (message, layouts::cabIrStartSplitSlot, 0);
         const auto low = (std::uint32_t) readField (message, layouts::cabIrStartSplitSlot, 1);

@@ -265,11 +265,11 @@ bool PresetDump::initForModel (std::uint8_t modelByte)
 
     switch (modelByte)
     {
-    case 3:
-    case 6:
-    case 7:
+    case modelZr2:
+    case modelZr3:
+    case modelZr3Xl:
         fillTemplate (data, templateA);
-        model = 3;
+        model = modelZr2;
         return true;
 
     case modelZr4:
@@ -278,10 +278,10 @@ bool PresetDump::initForModel (std::uint8_t modelByte)
         model = modelByte;
         return true;
 
-    case 8:
+    case modelZr8:
         data.setSize (8192);
         data.fillWith (0xff);
-        model = 8;
+        model = modelZr8;
         return true;
 
     default:

@@ -142,7 +142,8 @@ bool formatFirmwareVersion (const FirmwareVersionInfo& info, juce::String& model
     modelName = name;
 
     // The maker's older units renumbered their firmware line at 21: shown under its own name from there.
-    const bool renumberedLine = info.modelByte == 3 || info.modelByte == 6 || info.modelByte == 7;
+    const bool renumberedLine =
+        info.modelByte == modelZr2 || info.modelByte == modelZr3 || info.modelByte == modelZr3Xl;
     if (renumberedLine && info.major >= 21)
         versionText =
             "Quorvix" + formatTwoDecimals (" %.2f", (double) ((float) (info.major - 20) + (float) info.minor / 100.0f));
@@ -156,13 +157,13 @@ int presetDumpMessageCount()
 {
     switch (activeModelByte.load())
     {
-    case 3:
-    case 5:
-    case 10:
+    case modelZr2:
+    case modelZr4:
+    case modelZr4MkII:
         return 34;
-    case 6:
-    case 7:
-    case 8:
+    case modelZr3:
+    case modelZr3Xl:
+    case modelZr8:
         return 66;
     default:
         return -1;
@@ -173,15 +174,15 @@ int getPresetCapacity (const FirmwareVersionInfo& info)
 {
     switch (info.modelByte)
     {
-    case 3:
+    case modelZr2:
         return 384;
-    case 5:
-    case 10:
+    case modelZr4:
+    case modelZr4MkII:
         return 128;
-    case 6:
-    case 7:
+    case modelZr3:
+    case modelZr3Xl:
         return (info.major > 15 || (info.major == 15 && info.minor >= 4)) ? 768 : 512;
-    case 8:
+    case modelZr8:
         return 512;
     default:
         return -1;

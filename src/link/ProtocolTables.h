@@ -109,6 +109,28 @@ enum FunctionCode : int
     SYSEX_FW_UPDATE_END = 127,
 };
 
+/** The mode byte of PARAM_SET and MODIFIER_SET: what the unit does with the parameter or modifier field. The steps
+    move by the parameter's fine step, or by its other (coarse) step. */
+enum ParamMode : std::uint8_t
+{
+    paramModeQuery = 0,
+    paramModeSet = 1,
+    paramModeReset = 2, // back to the default
+    paramModeStepUp = 3,
+    paramModeStepDown = 4,
+    paramModeStepUpCoarse = 5,
+    paramModeStepDownCoarse = 6,
+};
+
+/** The first byte of a MOVE_EFFECT item: the way a block moves along its row (left, right) or across the rows. */
+enum MoveDirection : std::uint8_t
+{
+    moveLeft = 0,
+    moveRight = 1,
+    moveUp = 2,
+    moveDown = 3,
+};
+
 /** Name of every function code (97 entries); codes without a name are absent. */
 extern const CodeNameEntry functionCodeNames[];
 
@@ -124,6 +146,13 @@ extern const CodeNameEntry noteNames[];
 /** Model bytes of the two units the editor works with. */
 constexpr std::uint8_t modelZr4 = 5;
 constexpr std::uint8_t modelZr4MkII = 10;
+
+/** Model bytes of the maker's other units that stored dumps, cabinets and files carry, named as modelNames names
+    them; the editor reads and classifies their data but works with neither unit. */
+constexpr std::uint8_t modelZr2 = 3;
+constexpr std::uint8_t modelZr3 = 6;
+constexpr std::uint8_t modelZr3Xl = 7;
+constexpr std::uint8_t modelZr8 = 8;
 
 //==============================================================================
 /** What the unit reports of itself in its QUERY_VERSION reply. */

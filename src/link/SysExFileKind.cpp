@@ -91,7 +91,8 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
             }
 
             // Some models send their system data as a preset dump of a reserved bank.
-            if ((model == 3 && header.bank == 3) || ((model == 6 || model == 7) && header.bank == 6))
+            if ((model == modelZr2 && header.bank == 3) ||
+                ((model == modelZr3 || model == modelZr3Xl) && header.bank == 6))
                 systemData = true;
             break;
         }
@@ -160,8 +161,8 @@ bool isFileModelCompatible (std::uint8_t deviceModel, std::uint8_t fileModel, bo
 
     const bool convertible = (deviceModel == modelZr4 && fileModel == modelZr4MkII) ||
                              (deviceModel == modelZr4MkII && fileModel == modelZr4) ||
-                             (deviceModel == 6 && (fileModel == 3 || fileModel == 7)) ||
-                             (deviceModel == 7 && (fileModel == 3 || fileModel == 6));
+                             (deviceModel == modelZr3 && (fileModel == modelZr2 || fileModel == modelZr3Xl)) ||
+                             (deviceModel == modelZr3Xl && (fileModel == modelZr2 || fileModel == modelZr3));
     if (convertible)
         needsConversion = true;
 

@@ -269,7 +269,7 @@ bool BlockLibraryManager::scanNextFile (juce::String& fileName, int& resultCode)
 
     juce::String message;
 
-    if (loadBlockFile (file, resultCode, message) != 0 && resultCode == 0)
+    if (loadBlockFile (file, resultCode, message) != 0 && resultCode == BlockLibraryEntry::readOk)
         fileName = file.getFileName();
 
     return true;
@@ -294,7 +294,7 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
         }
     }
 
-    if (resultCode != 0)
+    if (resultCode != BlockLibraryEntry::readOk)
     {
         juce::String text;
         resultText (entry.get(), resultCode, text);
@@ -447,7 +447,7 @@ BlockLibraryEntry* BlockLibraryManager::revertToFile (const juce::Uuid& uuid, co
     const auto index = entry->index;
     deleteEntryFile (uuid, false);
 
-    int code = 0;
+    int code = BlockLibraryEntry::readOk;
     juce::String message;
     const auto reread = olderFile.existsAsFile() ? loadBlockFile (olderFile, code, message) : (std::uint16_t) 0;
 
@@ -478,7 +478,10 @@ int BlockLibraryManager::checkCompatibility (const DeviceVersionRecord* header, 
 
         const auto older =
             header->major < accepted.major || (header->major == accepted.major && header->minor < accepted.minor);
-        return older ? firmwareTooOld : 0;
+        if (older)
+            return firmwareTooOld;
+
+        return BlockLibraryEntry::readOk;
     }
 
     return deviceMismatch;
@@ -488,31 +491,31 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
 {
     switch (code)
     {
-    case 0:
+    case BlockLibraryEntry::readOk:
         text = "Okay";
         break;
-    case 1:
+    case BlockLibraryEntry::unableToOpen:
         text = "Unable to open file";
         break;
-    case 2:
+    case BlockLibraryEntry::invalidFormat:
         text = "Invalid file format";
         break;
-    case 3:
+    case BlockLibraryEntry::incompatibleVersion:
         text = "Incompatible file version";
         break;
-    case 4:
+    case BlockLibraryEntry::badChecksum:
         text = "Not a valid block file (bad checksum)";
         break;
-    case 5:
+    case BlockLibraryEntry::invalidEffectType:
         text = "Invalid effect type Id";
         break;
-    case 6:
+    case BlockLibraryEntry::invalidXYState:
         text = "Invalid XY state value";
         break;
-    case 7:
+    case deviceMismatch:
         text = "The block's device Id did not match the connected device's Id.";
         break;
-    case 8:
+    case firmwareTooOld:
     {
         juce::String modelName, version;
 
@@ -530,7 +533,7 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
                " and is not compatible with the connected device's firmware.";
         break;
     }
-    case 9:
+    case incompatibleEffectType:
         text = "Effect type is incompatible with the connected device.";
         break;
     default:

@@ -136,10 +136,11 @@ public:
     static constexpr int maxFolderNameBytes = 255;
     static constexpr int maxFileNameBytes = 255 - 16 - 4 - 8;
 
-    /** 0, or why a file of that header and effect type does not suit the connected unit (7, 8 or 9). */
+    /** BlockLibraryEntry::readOk, or why a file of that header and effect type does not suit the connected unit (a
+        LoadResult). */
     virtual int checkCompatibility (const DeviceVersionRecord* header, std::uint32_t effectType) const;
 
-    /** The text of a result code; the entry supplies the header for code 8. */
+    /** The text of a result code (a ReadResult or a LoadResult); the entry supplies the header for firmwareTooOld. */
     static void resultText (const BlockLibraryEntry* entry, int code, juce::String& text);
 
     /** The folder the library lives in. */

@@ -373,7 +373,7 @@ ModifierSlot* EffectManager::findModifier (std::uint16_t blockId, int paramId) c
     if (blockId == 0)
         return nullptr;
 
-    const auto param = isBypassModeParam (blockId, paramId) ? (int) ModifierSlot::bypassModeParam : paramId;
+    const auto param = isBypassModeParam (blockId, paramId) ? (int) bypassParamId : paramId;
 
     for (auto* slot : modifierSlots)
         if (slot->blockId == blockId && slot->paramId == param)
@@ -444,7 +444,7 @@ bool EffectManager::modifierSummary (int modifierId, const EffectLayoutManager& 
 
     // A bypass modifier is stored as 255; its label is that of the block's bypass-mode control.
     auto param = (int) slot->paramId;
-    if (param == ModifierSlot::bypassModeParam && bypassModeParamId (slot->blockId) != -1)
+    if (param == bypassParamId && bypassModeParamId (slot->blockId) != -1)
         param = bypassModeParamId (slot->blockId);
 
     juce::String label;
@@ -474,7 +474,7 @@ bool EffectManager::copyBlockParamRecords (std::uint16_t blockId, juce::Array<Bl
 bool anyBypassModifierActive (const EffectManager& effects)
 {
     for (auto* slot : effects.getModifierSlots())
-        if (slot->blockId != 0 && slot->sourceController() != 0 && slot->paramId == ModifierSlot::bypassModeParam)
+        if (slot->blockId != 0 && slot->sourceController() != 0 && slot->paramId == bypassParamId)
             return true;
 
     return false;

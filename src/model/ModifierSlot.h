@@ -23,7 +23,7 @@ extern const CodeNameEntry modifierControllerNames[];
 //==============================================================================
 /**
     One of the preset's 16 modifiers (ids 100 to 115): the parameter it drives, if any, and its 15 fields.
-    Parameter 255 stands for the block's bypass mode. A slot whose block id is 0 is free.
+    A slot that drives the block's bypass mode names it by bypassParamId (255). A slot whose block id is 0 is free.
 
     Owned by the effect model. Thread: message thread.
 */
@@ -32,7 +32,6 @@ class ModifierSlot final
 public:
     static constexpr int numFields = 15;
     static constexpr int sourceControllerField = 0;
-    static constexpr std::uint16_t bypassModeParam = 255;
 
     explicit ModifierSlot (std::uint16_t id);
 

@@ -1,5 +1,6 @@
 #include "model/SnapshotList.h"
 
+#include "model/CommandIds.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
 
@@ -53,11 +54,11 @@ void SnapshotList::addLoadSnapshotMenu (juce::PopupMenu* parent, juce::Applicati
 
     if (commands != nullptr)
     {
-        if (auto* registered = commands->getCommandForID (loadSnapshotCommand))
+        if (auto* registered = commands->getCommandForID (CommandIds::loadSnapshot))
         {
             auto info = *registered;
 
-            if (commands->getTargetForCommand (loadSnapshotCommand, info) != nullptr)
+            if (commands->getTargetForCommand (CommandIds::loadSnapshot, info) != nullptr)
                 enabled = (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
         }
     }
@@ -66,7 +67,7 @@ void SnapshotList::addLoadSnapshotMenu (juce::PopupMenu* parent, juce::Applicati
     const auto count = snapshots.size();
 
     for (int i = 0; i < count; ++i)
-        menu.addItem (i * 65536 + loadSnapshotCommand,
+        menu.addItem (i * 65536 + CommandIds::loadSnapshot,
                       juce::String (count - i) + ": " + snapshots.getReference (i).name, enabled, false);
 
     parent->addSubMenu ("Load Snapshot", menu, true, juce::Image(), false);

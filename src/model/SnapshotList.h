@@ -20,9 +20,6 @@ namespace zr4
 class SnapshotList
 {
 public:
-    /** The application command that loads a snapshot. */
-    static constexpr int loadSnapshotCommand = 2003;
-
     SnapshotList() = default;
     ~SnapshotList();
 

@@ -42,6 +42,9 @@ int Zr4BlockLibraryManager::checkCompatibility (const DeviceVersionRecord* heade
 
     const auto deviceIsOlder = deviceFirmwareMajor < header->major ||
                                (deviceFirmwareMajor == header->major && deviceFirmwareMinor < header->minor);
-    return deviceIsOlder ? firmwareTooOld : 0;
+    if (deviceIsOlder)
+        return firmwareTooOld;
+
+    return BlockLibraryEntry::readOk;
 }
 } // namespace zr4

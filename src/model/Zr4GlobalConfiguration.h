@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "model/GlobalConfiguration.h"
 
 namespace zr4
@@ -27,7 +28,7 @@ public:
     bool checkPauseGoesHome = false;
 
     /** Model byte of the unit connected last: 5 or 10. */
-    std::uint8_t mostRecentDevice = 5;
+    std::uint8_t mostRecentDevice = modelZr4;
 
     /** Where the online exchange and the update feed are reached ("https://host/"); empty: nowhere. */
     juce::String exchangeOrigin, updateFeedOrigin;

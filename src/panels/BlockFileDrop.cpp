@@ -69,10 +69,10 @@ void BlockFileDrop::drop (const juce::File& file, int panelMode, int pageType)
     if (library == nullptr)
         return;
 
-    int code = 0;
+    int code = BlockLibraryEntry::readOk;
     juce::String message;
     const auto index = library->loadBlockFile (file, code, message);
-    if (index == 0 || code != 0)
+    if (index == 0 || code != BlockLibraryEntry::readOk)
     {
         PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, dropTitle, message);
         return;

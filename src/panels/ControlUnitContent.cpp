@@ -6,6 +6,7 @@
 #include "link/PresetLabels.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/PromptService.h"
@@ -18,7 +19,6 @@
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/CommandIds.h"
 #include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
@@ -373,7 +373,7 @@ std::uint8_t ControlUnitContent::currentModel() const
     if (services.presets != nullptr && services.presets->getFirmwareVersion (version))
         return version.modelByte;
 
-    return services.settings != nullptr ? services.settings->mostRecentDevice : (std::uint8_t) 5;
+    return services.settings != nullptr ? services.settings->mostRecentDevice : modelZr4;
 }
 
 void ControlUnitContent::loadSceneButtons()
@@ -389,10 +389,10 @@ void ControlUnitContent::loadSceneButtons()
 
     auto* root = services.skin != nullptr ? services.skin->getSkinRoot() : nullptr;
     auto* section = skin::findChild (root, "ControlUnitSkin");
-    if (section == nullptr || (model != 5 && model != 10))
+    if (section == nullptr || (model != modelZr4 && model != modelZr4MkII))
         return;
 
-    const juce::String suffix = model == 10 ? "-MarkII" : "";
+    const juce::String suffix = model == modelZr4MkII ? "-MarkII" : "";
     for (int n = 1; n <= (int) sceneButtons.size(); ++n)
     {
         auto* e = skin::findWidget (section, "sceneButton" + juce::String (n) + suffix);
@@ -744,8 +744,8 @@ void ControlUnitContent::showSnapshotMenu (juce::Component* clicked)
         menu = newMenuFromTable (getCommandList (sceneCommandList), services.commands);
         // The left button of the lower row in both layouts.
         FirmwareVersionInfo version;
-        const bool markTwo =
-            services.presets != nullptr && services.presets->getFirmwareVersion (version) && version.modelByte == 10;
+        const bool markTwo = services.presets != nullptr && services.presets->getFirmwareVersion (version) &&
+                             version.modelByte == modelZr4MkII;
         target = getSceneButton (markTwo ? 0 : 4);
     }
     else if (clicked == snapshotButton.get())
@@ -764,7 +764,7 @@ void ControlUnitContent::showSnapshotMenu (juce::Component* clicked)
         *menu, juce::PopupMenu::Options().withTargetComponent (target != nullptr ? target : this),
         [safeThis] (int result)
         {
-            if (safeThis == nullptr || (result & 0xffff) != SnapshotList::loadSnapshotCommand)
+            if (safeThis == nullptr || (result & 0xffff) != CommandIds::loadSnapshot)
                 return;
             if (auto* target = safeThis->services.commandTarget)
                 target->invokeLoadSnapshot (result >> 16);

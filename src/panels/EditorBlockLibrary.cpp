@@ -147,7 +147,7 @@ void EditorBlockLibrary::onLibraryDropDownEvent()
 //==============================================================================
 void EditorBlockLibrary::storeQueriedBlock()
 {
-    const int mode = libraryActionMode;
+    const auto mode = libraryActionMode;
     const auto block = shownBlock();
     auto* library = services.library;
     if ((mode != save && mode != saveAs) || block == 0 || library == nullptr)

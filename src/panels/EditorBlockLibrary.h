@@ -91,8 +91,8 @@ public:
     /** The drop-down's event: a choice inserts that entry. */
     void onLibraryDropDownEvent();
 
-    void setLibraryActionMode (int mode) noexcept { libraryActionMode = mode; }
-    int getLibraryActionMode() const noexcept { return libraryActionMode; }
+    void setLibraryActionMode (ActionMode mode) noexcept { libraryActionMode = mode; }
+    ActionMode getLibraryActionMode() const noexcept { return libraryActionMode; }
 
     /** "Block Library Query" ended: the shown block goes into its linked entry (Save) or a new one; the mode is
         spent either way. */
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<DropDownLargeList> dropDown;
     juce::Colour libraryMatchColour{ 0xffffffff };
     juce::Colour libraryChangedColour{ 0xff808080 };
-    int libraryActionMode = noAction;
+    ActionMode libraryActionMode = noAction;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EditorBlockLibrary)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBlockLibrary)

@@ -522,7 +522,7 @@ void EffectEditorContent::updateHeader (std::uint16_t blockId)
     }
 
     if (auto* libraryDropDown = library.getDropDown())
-        libraryDropDown->setVisible (exists && blockId != footswitchBlock);
+        libraryDropDown->setVisible (exists && blockId != globalBlockId);
 }
 
 void EffectEditorContent::updateTypeAndXY()
@@ -567,15 +567,15 @@ void EffectEditorContent::buildPage()
         return;
     }
 
-    if (currentBlock == controllersBlock && page->name == "Sequencer")
+    if (currentBlock == controllersBlockId && page->name == "Sequencer")
     {
         openSequencer();
     }
-    else if (currentBlock == controllersBlock && page->name == "Modifiers")
+    else if (currentBlock == controllersBlockId && page->name == "Modifiers")
     {
         buildModifiersPage (*geometry);
     }
-    else if (currentBlock == footswitchBlock && (page->name == "Preset" || page->name == "Global"))
+    else if (currentBlock == globalBlockId && (page->name == "Preset" || page->name == "Global"))
     {
         buildFootswitchGrid (page->name == "Preset" ? 0 : 1);
     }
@@ -702,7 +702,7 @@ void EffectEditorContent::buildPageControls (const SkinLayoutEntry* geometry, co
         auto* raw = widget.get();
         addPageWidget (std::move (widget), control);
 
-        if (blockId == routingBlock)
+        if (blockId == layoutPageBlockId)
         {
             if (auto* toggle = dynamic_cast<QAVToggleButton*> (raw))
                 if (raw->paramId == 2 || raw->paramId == 4 || raw->paramId == 6 || raw->paramId == 8)
@@ -749,7 +749,7 @@ void EffectEditorContent::buildModifiersPage (const SkinLayoutEntry& geometry)
         control.exactX = geometry.parametersX + column * geometry.parametersSpacingX;
         control.exactY = geometry.parametersY + k * geometry.parametersSpacingY;
 
-        auto widget = createParamControl (controllersBlock, &control, &geometry, false);
+        auto widget = createParamControl (controllersBlockId, &control, &geometry, false);
         auto* label = dynamic_cast<QAVLabelComponent*> (widget.get());
         if (label == nullptr)
             continue;

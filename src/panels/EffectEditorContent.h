@@ -86,17 +86,6 @@ class EffectEditorContent final : public juce::Component,
                                   public ParamControlUtilities
 {
 public:
-    /** Blocks with pages of their own. */
-    enum SpecialBlock : std::uint16_t
-    {
-        footswitchBlock = 1,
-        noiseGateBlock = 139,
-        outputBlock = 140,
-        controllersBlock = 141,
-        looperBlock = 169,
-        routingBlock = 207
-    };
-
     /** The Pitch key (Pitch blocks) and the Looper's position (block 169): values the editor keeps itself. */
     static constexpr std::uint16_t ownValueParam = 0xf000;
 

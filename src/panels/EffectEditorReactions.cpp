@@ -3,7 +3,9 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
+#include "model/CommandIds.h"
 #include "model/EditorControl.h"
 #include "model/LanguageStore.h"
 #include "model/PromptService.h"
@@ -21,7 +23,6 @@
 #include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
 #include "preferences/PreferencesDialogContent.h"
-#include "widgets/CommandIds.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/FxConfigGraphic.h"
 #include "widgets/QAVDropDownEx.h"
@@ -427,7 +428,7 @@ void EffectEditorContent::showEffect (std::uint16_t blockId, bool bypassAfter)
                 invokeCommand (CommandIds::bypassEngage);
         }
 
-        if (blockId == looperBlock)
+        if (blockId == looperBlockId)
             setLooperView (true);
         else if (directMessages.isLooperViewOn())
             setLooperView (false);
@@ -503,7 +504,7 @@ void EffectEditorContent::refreshPageValues()
                 continue;
 
             ParamValueEntry value;
-            value.blockId = routingBlock;
+            value.blockId = layoutPageBlockId;
             value.paramId = widget->paramId;
             value.value = raw;
             applyValueToWidget (*widget, value);
@@ -539,7 +540,7 @@ void EffectEditorContent::highlightSceneControls()
     const auto knobColour = services.controls->knobSpec.fieldFontColor;
     const auto dropDownColour = services.controls->dropDownSpec.fieldFontColor;
 
-    if (currentBlock == routingBlock)
+    if (currentBlock == layoutPageBlockId)
     {
         for (auto& widget : pageWidgets)
             if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget.get());
@@ -557,9 +558,9 @@ void EffectEditorContent::highlightSceneControls()
     juce::Array<std::uint16_t> highlightedIds;
     if (effectTypeForBlock (currentBlock) == 36 && (pageName == "Out [Pre]" || pageName == "Out [Post]"))
         highlightedIds.add ((std::uint16_t) scene);
-    else if (currentBlock == controllersBlock && pageName == "Scene")
+    else if (currentBlock == controllersBlockId && pageName == "Scene")
         highlightedIds.addArray ({ (std::uint16_t) (74 + scene), (std::uint16_t) (82 + scene) });
-    else if (currentBlock == controllersBlock && pageName == "Ctrl Switch")
+    else if (currentBlock == controllersBlockId && pageName == "Ctrl Switch")
         highlightedIds.addArray ({ (std::uint16_t) (92 + scene), (std::uint16_t) (100 + scene) });
     else
         return;
@@ -583,7 +584,7 @@ void EffectEditorContent::highlightSceneControls()
 
 void EffectEditorContent::updateRoutingLabels()
 {
-    if (currentBlock != routingBlock)
+    if (currentBlock != layoutPageBlockId)
         return;
 
     auto* config = dynamic_cast<Zr4EffectManager*> (services.effects);
@@ -678,7 +679,7 @@ void EffectEditorContent::onSetParamDone()
             for (auto id : dependents)
             {
                 pageRefreshList.addIfNotAlreadyThere (id);
-                queries.push_back ({ currentBlock, id, 0, 0 });
+                queries.push_back ({ currentBlock, id, 0, paramModeQuery });
             }
             services.presets->queryEffectSubsetParams (queries);
         }
@@ -829,7 +830,7 @@ void EffectEditorContent::defineLooperPosition()
         return;
 
     ParamInfoRecord record;
-    record.blockId = looperBlock;
+    record.blockId = looperBlockId;
     record.paramId = ownValueParam;
     record.words[0] = 3;
     record.words[1] = wordOf (0.0f);
@@ -854,7 +855,7 @@ void EffectEditorContent::onTempoSet()
         juce::Array<std::uint16_t> paramIds;
         if (blockId != 0 && refreshParamIdsForBlock (blockId, paramIds))
             for (auto id : paramIds)
-                queries.push_back ({ blockId, id, 0, 0 });
+                queries.push_back ({ blockId, id, 0, paramModeQuery });
     }
 
     if (! queries.empty())
@@ -878,19 +879,19 @@ void EffectEditorContent::onGridEvent (int event)
         showEffect (selected, true);
         break;
     case GridUnitContent::gridEventControllers:
-        showEffect (controllersBlock, false);
+        showEffect (controllersBlockId, false);
         break;
     case GridUnitContent::gridEventRouting:
-        showEffect (routingBlock, false);
+        showEffect (layoutPageBlockId, false);
         break;
     case GridUnitContent::gridEventFootswitches:
-        showEffect (footswitchBlock, false);
+        showEffect (globalBlockId, false);
         break;
     case GridUnitContent::gridEventGateOut:
-        showEffect (noiseGateBlock, false);
+        showEffect (inputNoiseGateBlockId, false);
         break;
     case GridUnitContent::gridEventLooper:
-        showEffect (looperBlock, false);
+        showEffect (looperBlockId, false);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/Zr4EffectLayoutManager.h"
@@ -111,7 +112,7 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
     switch (code)
     {
     case QAVEffectParam::selectedEvent:
-        if (blockId == controllersBlock && findPageTab ("Modifiers") == pageIndex &&
+        if (blockId == controllersBlockId && findPageTab ("Modifiers") == pageIndex &&
             dynamic_cast<QAVLabelComponent*> (&widget) != nullptr)
             openModifierFromLabel (widget);
         break;
@@ -170,7 +171,7 @@ void EffectEditorContent::sendParamValue (QAVEffectParam& widget)
     }
 
     const std::uint16_t blockId = widget.blockId != 0 ? widget.blockId : currentBlock;
-    if (blockId == routingBlock)
+    if (blockId == layoutPageBlockId)
     {
         if (services.presets != nullptr)
             services.presets->setLayout (widget.hasLayoutId ? (int) widget.layoutId : -1, widget.paramId, value);
@@ -249,7 +250,7 @@ void EffectEditorContent::resetParam (QAVEffectParam& widget, std::uint16_t bloc
     if (services.presets == nullptr || widget.paramId >= firstUnsendableParam)
         return;
 
-    if (blockId == routingBlock)
+    if (blockId == layoutPageBlockId)
     {
         const auto value = (std::uint16_t) (widget.paramId == 12 || widget.paramId == 17 ? 1 : 0);
         services.presets->setLayout (widget.hasLayoutId ? (int) widget.layoutId : -1, widget.paramId, value);
@@ -259,13 +260,13 @@ void EffectEditorContent::resetParam (QAVEffectParam& widget, std::uint16_t bloc
     if (blockId == 0 || ! setParamIdle())
         return;
 
-    // "Set Param" mode 2: the unit's double-click action, without a value.
+    // "Set Param" in reset mode: the unit's double-click action, without a value.
     auto& m = *machine ((int) NamedRequest::setParam);
     m.start();
     m.blockId = blockId;
     m.paramId = widget.paramId;
     m.value = 0;
-    m.paramMode = 2;
+    m.paramMode = paramModeReset;
 }
 
 void EffectEditorContent::sendTypedValue (QAVEffectParam& widget, std::uint16_t blockId)
@@ -508,7 +509,7 @@ void EffectEditorContent::applyKnobBroadcast (const BroadcastKnobRecord& record)
     for (auto id : dependents)
     {
         pageRefreshList.addIfNotAlreadyThere (id);
-        queries.push_back ({ currentBlock, id, 0, 0 });
+        queries.push_back ({ currentBlock, id, 0, paramModeQuery });
     }
     services.presets->queryEffectSubsetParams (queries);
 }
@@ -518,22 +519,22 @@ void EffectEditorContent::applyLooperState (const LooperStateRecord& record)
     if (! directMessages.isLooperViewOn() || services.effects == nullptr)
         return;
 
-    const int side = blockSide (looperBlock);
-    const bool hadState = services.effects->findEffectState (looperBlock) != nullptr;
+    const int side = blockSide (looperBlockId);
+    const bool hadState = services.effects->findEffectState (looperBlockId) != nullptr;
 
     const std::pair<std::uint16_t, int> bits[] = { { 16, 0x01 }, { 17, 0x02 }, { 18, 0x04 }, { 19, 0x08 },
                                                    { 21, 0x10 }, { 22, 0x20 }, { 20, 0x40 } };
     for (const auto& [paramId, mask] : bits)
     {
         ParamValueEntry value;
-        value.blockId = looperBlock;
+        value.blockId = looperBlockId;
         value.paramId = paramId;
         value.value = (std::uint16_t) (record.stateA & mask);
         services.effects->storeParamValue (side, value);
     }
 
     ParamValueEntry position;
-    position.blockId = looperBlock;
+    position.blockId = looperBlockId;
     position.paramId = ownValueParam;
     position.value = record.stateB;
     position.field3 = record.stateB;
@@ -543,7 +544,7 @@ void EffectEditorContent::applyLooperState (const LooperStateRecord& record)
 
     // A state made here holds only these values: the block's own are still to be read.
     if (! hadState)
-        if (auto* state = services.effects->findEffectState (looperBlock))
+        if (auto* state = services.effects->findEffectState (looperBlockId))
             (side == 1 ? state->yStale : state->xStale) = true;
 }
 

@@ -186,8 +186,8 @@ void FootswitchBlockComponent::itemDropped (const SourceDetails& details)
     {
         // The Looper block is worked from a footswitch through its control function.
         auto function = tile->getIndex();
-        if (function == looperBlock)
-            function = looperControl;
+        if (function == looperBlockId)
+            function = looperControlBlockId;
 
         owner.clearFunctionFromCells (function);
         setIndex (function);

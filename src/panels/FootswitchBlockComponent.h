@@ -35,8 +35,6 @@ public:
         cursorSwap = 3
     };
 
-    static constexpr std::uint16_t looperBlock = 169, looperControl = 183;
-
     FootswitchBlockComponent (FootswitchGrid& owner, int row, int column, juce::Rectangle<int> cellArea, int margin,
                               ImageDepot* imageDepot);
 

@@ -18,7 +18,7 @@ namespace
 // Functions that are no block of the preset but still act in it: a global cell showing one is drawn active.
 bool isFixedFunction (std::uint16_t function)
 {
-    return function == 1 || function == 139 || function == 140 || function == 141;
+    return isFixedBlockOffFootswitches (function);
 }
 } // namespace
 

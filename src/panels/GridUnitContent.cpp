@@ -586,23 +586,23 @@ bool GridUnitContent::selectEffect (std::uint16_t id)
         notifyPanelMode();
         return true;
 
-    case 1:
+    case globalBlockId:
         deselectAll();
         clickEffectsTab();
         return false;
 
-    case 139:
-    case 140:
+    case inputNoiseGateBlockId:
+    case outputPreBlockId:
         deselectAll();
         showGateOutPanel();
         return true;
 
-    case 141:
+    case controllersBlockId:
         deselectAll();
         showControllersPanel();
         return true;
 
-    case 169:
+    case looperBlockId:
         deselectAll();
         showLooperPanel();
         return true;

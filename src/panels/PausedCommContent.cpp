@@ -1,10 +1,10 @@
 #include "panels/PausedCommContent.h"
 
+#include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
-#include "widgets/CommandIds.h"
 
 namespace zr4
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/BlockVocabulary.h"
 #include "panels/DialogFrame.h"
 #include "panels/ShellServices.h"
 #include "widgets/ParamControlUtilities.h"
@@ -49,7 +50,7 @@ public:
         resultClosed = 2
     };
 
-    static constexpr std::uint16_t blockId = 141;
+    static constexpr std::uint16_t blockId = controllersBlockId;
     static constexpr int numSteps = 32;
     static constexpr std::uint16_t anyParam = 0xffff;
 

@@ -16,11 +16,6 @@ namespace
 constexpr int typeMidi = 40, typeRelay1 = 41, typeRelay2 = 42, typePresetBank = 44, typeScene = 45,
               typeControlSwitch = 47;
 
-bool isNeverOffered (std::uint16_t blockId)
-{
-    return blockId == 1 || blockId == 139 || blockId == 140 || blockId == 141;
-}
-
 juce::String textOf (const LanguageStore* texts, int id)
 {
     juce::String text;
@@ -57,7 +52,8 @@ void Zr4FootswitchGrid::collectAssignableFunctions()
     for (int id = 100; id <= 205; ++id)
     {
         const auto blockId = (std::uint16_t) id;
-        if (isBlockIdAvailable (blockId) && id != 169 && id != 171 && id != 172 && id != 174 && id != 175)
+        if (isBlockIdAvailable (blockId) && blockId != looperBlockId && blockId != midi1BlockId &&
+            blockId != midi2BlockId && blockId != relay1BlockId && blockId != relay2BlockId)
             addAssignableFunction (blockId);
     }
 }
@@ -163,7 +159,7 @@ void Zr4FootswitchGrid::addGroupToMenu (juce::PopupMenu& menu, const FunctionGro
 {
     juce::Array<std::uint16_t> offered;
     for (auto id : group.ids)
-        if (! isNeverOffered (id))
+        if (! isFixedBlockOffFootswitches (id))
             offered.add (id);
 
     const auto itemFor = [&group] (std::uint16_t id)

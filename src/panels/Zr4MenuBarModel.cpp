@@ -1,8 +1,8 @@
 #include "panels/Zr4MenuBarModel.h"
 
+#include "model/CommandIds.h"
 #include "panels/ShellPort.h"
 #include "widgets/ApplicationServices.h"
-#include "widgets/CommandIds.h"
 #include "widgets/CommandTables.h"
 #include "widgets/MenuTables.h"
 

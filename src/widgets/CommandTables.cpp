@@ -1,6 +1,6 @@
 #include "widgets/CommandTables.h"
 
-#include "widgets/CommandIds.h"
+#include "model/CommandIds.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@ namespace zr4
 /*
     The program's command vocabulary: eleven constant lists of command rows, registered in this order, and the
     default-key table. The menus of the menu bar repeat five of the lists. The ids' names are in
-    widgets/CommandIds.h, below this floor, since tiles and panels name commands too.
+    model/CommandIds.h, below this floor, since the snapshot list names a command too.
 
     Thread: any; the tables are constant.
 */

@@ -1,6 +1,6 @@
 #include "widgets/MenuTables.h"
 
-#include "widgets/CommandIds.h"
+#include "model/CommandIds.h"
 
 #include <vector>
 

@@ -1,12 +1,13 @@
 #include "widgets/Zr4BlockComponent.h"
 
 #include "engine/PresetManager.h"
+#include "link/ProtocolTables.h"
 #include "model/BlockLibraryManager.h"
+#include "model/CommandIds.h"
 #include "model/EffectManager.h"
 #include "model/ImageDepot.h"
 #include "model/PromptService.h"
 #include "widgets/ApplicationServices.h"
-#include "widgets/CommandIds.h"
 
 namespace zr4
 {
@@ -176,9 +177,9 @@ void Zr4BlockComponent::requestDrop (const BlockComponent& source, int mode)
             if (bt != 0)
                 presetManager->insertBlockOfType (dst, bs);
             else if (rs == rt)
-                presetManager->moveBlock (src, cs > ct ? 0 : 1, (std::uint8_t) std::abs (cs - ct));
+                presetManager->moveBlock (src, cs > ct ? moveLeft : moveRight, (std::uint8_t) std::abs (cs - ct));
             else if (cs == ct)
-                presetManager->moveBlock (src, rs > rt ? 2 : 3, (std::uint8_t) std::abs (rs - rt));
+                presetManager->moveBlock (src, rs > rt ? moveUp : moveDown, (std::uint8_t) std::abs (rs - rt));
             else
                 presetManager->insertBlockOfType (dst, bs);
 
@@ -230,12 +231,12 @@ void Zr4BlockComponent::filesDropped (const juce::StringArray& files, int, int)
     if (files.size() == 1)
     {
         std::uint16_t entry = 0;
-        int resultCode = 0;
+        int resultCode = BlockLibraryEntry::readOk;
         juce::String message;
         if (blockLibrary != nullptr)
             entry = blockLibrary->loadBlockFile (juce::File (files[0]), resultCode, message);
 
-        if (resultCode != 0)
+        if (resultCode != BlockLibraryEntry::readOk)
         {
             PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Block Libary Insert",
                                                            message);

@@ -221,9 +221,9 @@ TEST_F (CommandTarget, SpaceAndCtrlBGoToTheFirstEnabledCommand)
     ASSERT_TRUE (tickUntil ([this] { return isIdle() && ! presets->isNotificationPending(); }));
 
     // The library's Save resets the editor's pending library action before it reads the shown block.
-    content->getEffectEditor()->getLibrary().setLibraryActionMode (2);
+    content->getEffectEditor()->getLibrary().setLibraryActionMode (EditorBlockLibrary::saveAs);
     ASSERT_TRUE (press (juce::KeyPress ('B', juce::ModifierKeys::ctrlModifier, 0)));
-    EXPECT_EQ (content->getEffectEditor()->getLibrary().getLibraryActionMode(), 0) << "Save";
+    EXPECT_EQ (content->getEffectEditor()->getLibrary().getLibraryActionMode(), EditorBlockLibrary::noAction) << "Save";
 
     content->getGrid()->selectEffect (0);
     content->getPresetManager()->setVisible (true);

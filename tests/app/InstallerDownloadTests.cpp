@@ -27,7 +27,7 @@ protected:
     }
 
     /** Runs a download to its end on its own thread. */
-    int download (const juce::File& target)
+    InstallerDownloadResult download (const juce::File& target)
     {
         thread = makeThread (target);
         thread->startThread();
@@ -47,7 +47,7 @@ protected:
 
 TEST_F (InstallerDownloadTest, AWholeInstallerIsWrittenAndNeverMadeExecutable)
 {
-    EXPECT_EQ (download (target), 1);
+    EXPECT_EQ (download (target), InstallerDownloadResult::written);
     EXPECT_EQ (progress.load(), 1.0) << "exactly, after the last chunk";
     EXPECT_EQ (thread->getWrittenPath(), target.getFullPathName());
 
@@ -75,7 +75,7 @@ TEST_F (InstallerDownloadTest, NothingInTheWayIsReplaced)
     for (const auto* expected : { "ZR4-Edit-1.8.0-setup (3).bin", "ZR4-Edit-1.8.0-setup (4).bin" })
     {
         SCOPED_TRACE (expected);
-        EXPECT_EQ (download (target), 1);
+        EXPECT_EQ (download (target), InstallerDownloadResult::written);
         const auto written = folder.getChildFile (expected);
         EXPECT_EQ (thread->getWrittenPath(), written.getFullPathName());
 
@@ -94,16 +94,18 @@ TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
     {
         const char* what;
         std::function<void (HttpReply&)> shape;
-        int result;
+        InstallerDownloadResult result;
     };
 
     const Case cases[] = {
-        { "no length: chunked", [] (auto& r) { r.chunked = true; }, 3 },
-        { "cut short", [] (auto& r) { r.cutAfter = 100 * 1024; }, 3 },
-        { "an error page", [] (auto& r) { r = HttpReply::text (404, "text/html", "<html>Not found</html>"); }, 3 },
-        { "a server error", [] (auto& r) { r.status = 500; }, 3 },
+        { "no length: chunked", [] (auto& r) { r.chunked = true; }, InstallerDownloadResult::incomplete },
+        { "cut short", [] (auto& r) { r.cutAfter = 100 * 1024; }, InstallerDownloadResult::incomplete },
+        { "an error page", [] (auto& r) { r = HttpReply::text (404, "text/html", "<html>Not found</html>"); },
+          InstallerDownloadResult::incomplete },
+        { "a server error", [] (auto& r) { r.status = 500; }, InstallerDownloadResult::incomplete },
         { "over the limit",
-          [] (auto& r) { r.announcedLength = (size_t) QAVAutoUpdateDownloadThread::maxInstallerBytes + 1; }, 3 },
+          [] (auto& r) { r.announcedLength = (size_t) QAVAutoUpdateDownloadThread::maxInstallerBytes + 1; },
+          InstallerDownloadResult::incomplete },
     };
 
     for (const auto& c : cases)
@@ -125,14 +127,14 @@ TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
     auto reply = HttpReply::bytes (standIn.getInstaller());
     reply.chunked = true;
     setInstallerReply (reply);
-    EXPECT_EQ (download (target), 3);
+    EXPECT_EQ (download (target), InstallerDownloadResult::incomplete);
     EXPECT_EQ (progress.load(), 0.0);
 }
 
 TEST_F (InstallerDownloadTest, LengthZeroWritesAnEmptyFile)
 {
     setInstallerReply (HttpReply::bytes ({}));
-    EXPECT_EQ (download (target), 1);
+    EXPECT_EQ (download (target), InstallerDownloadResult::written);
     EXPECT_TRUE (target.existsAsFile());
     EXPECT_EQ (target.getSize(), 0);
 }
@@ -151,7 +153,7 @@ TEST_F (InstallerDownloadTest, CancelledDuringTheLastReadWritesNothing)
     standIn.getServer().releaseHeld();
 
     ASSERT_TRUE (thread->waitForThreadToExit (10000));
-    EXPECT_EQ (thread->getResult(), 2);
+    EXPECT_EQ (thread->getResult(), InstallerDownloadResult::cancelled);
     EXPECT_FALSE (target.exists());
 }
 
@@ -169,7 +171,7 @@ TEST_F (InstallerDownloadTest, CancellingEndsAStalledTransferAtOnce)
     thread->cancel();
     ASSERT_TRUE (thread->waitForThreadToExit (10000));
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u);
-    EXPECT_EQ (thread->getResult(), 2);
+    EXPECT_EQ (thread->getResult(), InstallerDownloadResult::cancelled);
     EXPECT_FALSE (target.exists());
 
     // Deleting a thread under way cancels it the same way.
@@ -188,7 +190,7 @@ TEST_F (InstallerDownloadTest, AFolderThatCannotBeMadeIsAWriteError)
     const auto notAFolder = folder.getChildFile ("notes.txt");
     ASSERT_TRUE (notAFolder.replaceWithText ("kept"));
 
-    EXPECT_EQ (download (notAFolder.getChildFile ("setup.bin")), 0);
+    EXPECT_EQ (download (notAFolder.getChildFile ("setup.bin")), InstallerDownloadResult::notWritten);
     EXPECT_TRUE (thread->getWriteError().isNotEmpty());
     EXPECT_TRUE (thread->getWrittenPath().isEmpty());
     EXPECT_EQ (notAFolder.loadFileAsString(), "kept");
@@ -198,7 +200,7 @@ TEST_F (InstallerDownloadTest, AFolderThatCannotBeMadeIsAWriteError)
     thread->cancel();
     thread->startThread();
     ASSERT_TRUE (thread->waitForThreadToExit (10000));
-    EXPECT_EQ (thread->getResult(), 2);
+    EXPECT_EQ (thread->getResult(), InstallerDownloadResult::cancelled);
     EXPECT_FALSE (folder.getChildFile ("other.bin").exists());
 }
 } // namespace

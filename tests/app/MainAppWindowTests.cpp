@@ -278,7 +278,7 @@ TEST_F (MainWindowLink, QuitsOnlyAfterTheUnitHasLetTheEditorGo)
 
     window->closeButtonPressed();
     EXPECT_EQ (quitsAccepted, 0);
-    EXPECT_EQ (window->quitState, 1);
+    EXPECT_EQ (window->quitState, MainAppWindow::quitDisconnecting);
 
     window->closeButtonPressed();
     EXPECT_EQ (quitsAccepted, 0) << "a second close while the unit is asked is refused silently";
@@ -286,7 +286,7 @@ TEST_F (MainWindowLink, QuitsOnlyAfterTheUnitHasLetTheEditorGo)
 
     ASSERT_TRUE (tickUntil ([this] { return quitsAccepted == 1; }));
     EXPECT_EQ (receivedCount (SYSEX_EDITOR_DISCONNECT), 1);
-    EXPECT_EQ (window->quitState, 2);
+    EXPECT_EQ (window->quitState, MainAppWindow::quitDisconnected);
     EXPECT_TRUE (settings->mainWindowState.isNotEmpty());
 }
 

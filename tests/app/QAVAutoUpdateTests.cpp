@@ -34,7 +34,7 @@ protected:
     void make (const SkinManager* skinStore)
     {
         update = std::make_unique<QAVAutoUpdate> (skinStore, 1, 7, 0, &settings);
-        update->onCheckResult = [this] (int r) { result = r; };
+        update->onCheckResult = [this] (UpdateCheckResult r) { result = r; };
     }
 
     /** A check the user asked for, up to its notice or its result. */
@@ -73,7 +73,7 @@ protected:
     UpdateFeedStandIn standIn;
     ScratchFolder scratch;
     std::unique_ptr<QAVAutoUpdate> update;
-    std::optional<int> result;
+    std::optional<UpdateCheckResult> result;
 };
 
 TEST_F (AutoUpdateTest, TheSkinDescribesBothViews)
@@ -118,7 +118,7 @@ TEST_F (AutoUpdateTest, TheNoticeAndItsResult)
         juce::String notes;
         int okX;
         bool cancelShown;
-        int result;
+        UpdateCheckResult result;
     };
 
     const juce::String offer = "IMPORTANT!\nBefore clicking OK to install this update, please review the notes "
@@ -127,16 +127,19 @@ TEST_F (AutoUpdateTest, TheNoticeAndItsResult)
     const juce::String last = "1.7.0 is the final version of ZR4-Edit. No future updates are planned.";
 
     const Case cases[] = {
-        { "newer, OK", "1.8.0", true, false, true, offer, UpdateFeedStandIn::defaultReleaseNotes, 364, true, 1 },
-        { "newer, Cancel", "1.8.0", true, false, false, offer, UpdateFeedStandIn::defaultReleaseNotes, 364, true, 2 },
+        { "newer, OK", "1.8.0", true, false, true, offer, UpdateFeedStandIn::defaultReleaseNotes, 364, true,
+          UpdateCheckResult::updateAccepted },
+        { "newer, Cancel", "1.8.0", true, false, false, offer, UpdateFeedStandIn::defaultReleaseNotes, 364, true,
+          UpdateCheckResult::noticeOnly },
         { "newer, to be installed by hand", "1.8.0", false, false, true, offer, UpdateFeedStandIn::defaultReleaseNotes,
-          364, true, 3 },
-        { "the last version, OK", "1.7.0", true, true, true, last, UpdateFeedStandIn::defaultEolNotes, 240, false, 2 },
+          364, true, UpdateCheckResult::installByHand },
+        { "the last version, OK", "1.7.0", true, true, true, last, UpdateFeedStandIn::defaultEolNotes, 240, false,
+          UpdateCheckResult::noticeOnly },
         { "the last version, closed", "1.7.0", true, true, false, last, UpdateFeedStandIn::defaultEolNotes, 240, false,
-          2 },
-        { "the same version", "1.7.0", true, false, true, {}, {}, 0, false, 0 },
+          UpdateCheckResult::noticeOnly },
+        { "the same version", "1.7.0", true, false, true, {}, {}, 0, false, UpdateCheckResult::nothingToOffer },
         { "older and ended", "1.6.9", true, true, true, last.replace ("1.7.0", "1.6.9"),
-          UpdateFeedStandIn::defaultEolNotes, 240, false, 2 },
+          UpdateFeedStandIn::defaultEolNotes, 240, false, UpdateCheckResult::noticeOnly },
     };
 
     for (const auto& c : cases)
@@ -147,7 +150,7 @@ TEST_F (AutoUpdateTest, TheNoticeAndItsResult)
 
         if (c.header.isEmpty())
         {
-            EXPECT_EQ (result, 0);
+            EXPECT_EQ (result, UpdateCheckResult::nothingToOffer);
             EXPECT_FALSE (update->isUpdateShowing());
             continue;
         }
@@ -186,7 +189,7 @@ TEST_F (AutoUpdateTest, WithoutItsSkinTheNoticeIsAnAlert)
     prompts.answer (0);
     check (&bare);
 
-    EXPECT_EQ (result, 1);
+    EXPECT_EQ (result, UpdateCheckResult::updateAccepted);
     const auto* alert = lastPrompt (prompts, Kind::question);
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->title, "Software Update");
@@ -202,7 +205,7 @@ TEST_F (AutoUpdateTest, TheTickBoxSilencesTheNextStartOnly)
     ASSERT_TRUE (update->isUpdateShowing());
     update->getNoCheckToggle()->setToggleState (true, juce::dontSendNotification);
     press (update->getInfoCancelButton());
-    EXPECT_EQ (result, 2);
+    EXPECT_EQ (result, UpdateCheckResult::noticeOnly);
 
     Zr4GlobalConfiguration reread;
     reread.loadSettings();
@@ -210,7 +213,7 @@ TEST_F (AutoUpdateTest, TheTickBoxSilencesTheNextStartOnly)
 
     const auto before = feedRequests();
     check (&skin, false);
-    EXPECT_EQ (result, 0) << "a start-up check of the next start: nothing fetched";
+    EXPECT_EQ (result, UpdateCheckResult::nothingToOffer) << "a start-up check of the next start: nothing fetched";
     EXPECT_EQ (feedRequests(), before);
     EXPECT_TRUE (update->getNoCheckToggle()->getToggleState());
 
@@ -223,7 +226,7 @@ TEST_F (AutoUpdateTest, NoOriginNoTraffic)
 {
     settings.updateFeedOrigin = {};
     check (&skin);
-    EXPECT_EQ (result, 0);
+    EXPECT_EQ (result, UpdateCheckResult::nothingToOffer);
     EXPECT_FALSE (update->isChecking());
     EXPECT_TRUE (standIn.getServer().getLog().empty());
 }
@@ -232,7 +235,7 @@ TEST_F (AutoUpdateTest, TheChosenFolderReceivesTheInstallerAndIsKept)
 {
     check (&skin);
     press (update->getInfoOkayButton());
-    ASSERT_EQ (result, 1);
+    ASSERT_EQ (result, UpdateCheckResult::updateAccepted);
 
     update->showProgressDialog (nullptr);
     EXPECT_TRUE (update->getProgressBar()->isVisible());
@@ -265,7 +268,7 @@ TEST_F (AutoUpdateTest, TheChosenFolderReceivesTheInstallerAndIsKept)
 
     finishDownload();
     EXPECT_EQ (changes, 1) << "once, when the download ended";
-    EXPECT_EQ (update->getDownloadResult(), 1);
+    EXPECT_EQ (update->getDownloadResult(), InstallerDownloadResult::written);
     EXPECT_EQ (update->getInstallerPath(), chosen.getChildFile ("ZR4-Edit-1.8.0-setup.bin").getFullPathName());
     EXPECT_FALSE (prompts.isDialogOpen (*update)) << "the progress view closes itself";
 

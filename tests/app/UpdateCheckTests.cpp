@@ -58,7 +58,7 @@ TEST (UpdateFeed, FeedsGiveTheirResults)
         const char* what;
         juce::String feed;
         bool okPressed;
-        int result;
+        UpdateCheckResult result;
     };
 
     const auto entity = juce::String ("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]>") +
@@ -68,23 +68,27 @@ TEST (UpdateFeed, FeedsGiveTheirResults)
                                                                 "</PAD></rss>");
 
     const Case cases[] = {
-        { "newer and installable, OK", feedText ("1.8.0"), true, 1 },
-        { "newer, cancelled", feedText ("1.8.0"), false, 2 },
-        { "newer without compatibility", feedText ("1.8.0", ""), true, 3 },
-        { "newer, compatibility false", feedText ("2.0.0", "compatibility=\"no\""), true, 3 },
-        { "compatibility as a word", feedText ("1.7.1", "compatibility=\" Yes\""), true, 1 },
-        { "same version, end of life", feedText ("1.7.0", "eol=\"1\""), true, 2 },
-        { "same version, going on", feedText ("1.7.0", "eol=\"0\""), true, 0 },
-        { "older", feedText ("1.6.9"), true, 0 },
-        { "older, end of life", feedText ("1.6.9", "eol=\"true\""), false, 2 },
-        { "no VERSION", "<rss><URL win=\"https://updates.example/x\"/></rss>", true, 0 },
-        { "numbers read from their start", feedText ("1.8x.0"), true, 1 },
-        { "tags in another case", feedText ("1.8.0").replace ("VERSION", "Version"), true, 1 },
-        { "not XML", "No update today.", true, 0 },
-        { "an HTML page", "<html><body>Not found</body></html>", true, 0 },
-        { "empty", "", true, 0 },
-        { "a recursive entity", entity, true, 0 },
-        { "over 1 MiB", huge, true, 0 },
+        { "newer and installable, OK", feedText ("1.8.0"), true, UpdateCheckResult::updateAccepted },
+        { "newer, cancelled", feedText ("1.8.0"), false, UpdateCheckResult::noticeOnly },
+        { "newer without compatibility", feedText ("1.8.0", ""), true, UpdateCheckResult::installByHand },
+        { "newer, compatibility false", feedText ("2.0.0", "compatibility=\"no\""), true,
+          UpdateCheckResult::installByHand },
+        { "compatibility as a word", feedText ("1.7.1", "compatibility=\" Yes\""), true,
+          UpdateCheckResult::updateAccepted },
+        { "same version, end of life", feedText ("1.7.0", "eol=\"1\""), true, UpdateCheckResult::noticeOnly },
+        { "same version, going on", feedText ("1.7.0", "eol=\"0\""), true, UpdateCheckResult::nothingToOffer },
+        { "older", feedText ("1.6.9"), true, UpdateCheckResult::nothingToOffer },
+        { "older, end of life", feedText ("1.6.9", "eol=\"true\""), false, UpdateCheckResult::noticeOnly },
+        { "no VERSION", "<rss><URL win=\"https://updates.example/x\"/></rss>", true,
+          UpdateCheckResult::nothingToOffer },
+        { "numbers read from their start", feedText ("1.8x.0"), true, UpdateCheckResult::updateAccepted },
+        { "tags in another case", feedText ("1.8.0").replace ("VERSION", "Version"), true,
+          UpdateCheckResult::updateAccepted },
+        { "not XML", "No update today.", true, UpdateCheckResult::nothingToOffer },
+        { "an HTML page", "<html><body>Not found</body></html>", true, UpdateCheckResult::nothingToOffer },
+        { "empty", "", true, UpdateCheckResult::nothingToOffer },
+        { "a recursive entity", entity, true, UpdateCheckResult::nothingToOffer },
+        { "over 1 MiB", huge, true, UpdateCheckResult::nothingToOffer },
     };
 
     for (const auto& c : cases)
@@ -299,7 +303,7 @@ TEST_F (UpdateFeedFetchTest, FetchesTheFeedThenTheNotesItWillShow)
     EXPECT_EQ (requestedPaths(), expected);
 
     const auto notice = UpdateNotice::make (*received, current, 3);
-    EXPECT_EQ (notice.resultFor (true), 1);
+    EXPECT_EQ (notice.resultFor (true), UpdateCheckResult::updateAccepted);
     EXPECT_EQ (notice.notes, UpdateFeedStandIn::defaultReleaseNotes);
 }
 

@@ -1,7 +1,9 @@
 #include "engine/DeviceManager.h"
 
+#include "link/BlockVocabulary.h"
 #include "link/FakeMidiDevices.h"
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 #include "link/RecordingSettings.h"
 #include "link/SysExFixtures.h"
 #include "link/SysExFrame.h"
@@ -237,15 +239,15 @@ TEST_F (DeviceManagerWithUnit, EveryBuilderIsAnsweredAndItsHandlerUpdatesTheCach
         std::function<void()> check;
     };
 
-    const ParamSetArgs paramSet{ blockA, 3, 1000, 1 };
-    const ParamSetArgs bypassOn{ blockA, 255, 1, 1 };
+    const ParamSetArgs paramSet{ blockA, 3, 1000, paramModeSet };
+    const ParamSetArgs bypassOn{ blockA, bypassParamId, 1, paramModeSet };
     const ParamDirectArgs direct{ blockA, 5, 0.5f };
     const XyArgs xy{ blockA, 1, 1 };
     const std::uint16_t allModifiers = 127, oneModifier = 100;
-    const ModifierSetArgs attach{ blockA, 3, 0, 7, 1 };
+    const ModifierSetArgs attach{ blockA, 3, 0, 7, paramModeSet };
     const ModParamDirectArgs modDirect{ blockA, 3, 2, 0.25f };
     const ModifierArgs modifierValues{ 100, 2, { 5, 6 } };
-    const std::uint8_t move[3] = { 1, 2, 3 }, connect[3] = { 0, 1, 1 };
+    const std::uint8_t move[3] = { moveRight, 2, 3 }, connect[3] = { 0, 1, 1 };
 
     std::vector<Bytes> modifierInfoReplies;
     for (std::uint16_t id = 100; id < 116; ++id)

@@ -281,7 +281,8 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
     const RequestUnderTest names{ "multi-message reply", NamedRequest::refreshPresetNames,
                                   [&] (int) { return engine->refreshPresetNames(); } };
     const RequestUnderTest dump{ "dump download", NamedRequest::getPresetData, [&] (int variant) {
-                                    return engine->exportPreset (0, (std::uint8_t) (4 + variant), 1);
+                                    return engine->exportPreset (0, (std::uint8_t) (4 + variant),
+                                                                 PresetManager::ExportKind::presetData);
                                 } };
     const RequestUnderTest upload{ "upload", NamedRequest::managePreset, [&] (int variant) {
                                       return engine->managePreset (slot, &presetData[variant], nullptr);
@@ -347,7 +348,8 @@ TEST_F (FaultTable, EveryFaultKindOnEveryReplyClassEndsItsRequestAndLeavesNothin
         {
             for (int variant : { 0, 1 })
             {
-                ASSERT_TRUE (engine->exportPreset (0, (std::uint8_t) (5 + variant), 1));
+                ASSERT_TRUE (
+                    engine->exportPreset (0, (std::uint8_t) (5 + variant), PresetManager::ExportKind::presetData));
                 ASSERT_TRUE (runRequest (NamedRequest::getPresetData));
                 presetData[variant] = engine->getLastPresetDump();
             }

@@ -143,7 +143,7 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
     // A preset to paste: preset 5 as the unit dumps it.
     const auto fetchPreset = [this, &storedPreset]
     {
-        ASSERT_TRUE (engine->exportPreset (0, 5, 1));
+        ASSERT_TRUE (engine->exportPreset (0, 5, PresetManager::ExportKind::presetData));
         ASSERT_TRUE (runToEnd (NamedRequest::getPresetData));
         storedPreset = engine->getLastPresetDump();
         ASSERT_FALSE (storedPreset.isEmpty());
@@ -229,7 +229,7 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
           fixed ({ "PLACE_EFFECT 0 2", "GET_GRID", "GET_FLAGS", "CPU_LOAD", "GET_MODIFIER_INFO 127", "FSGRID 0 0" }) },
         { "insert a block", NamedRequest::insertBlock, none, [this] { return engine->insertBlockOfType (4, 133); },
           fixed ({ "PLACE_EFFECT 133 4", "GET_GRID", "GET_FLAGS", "QUERY_STATES", "CPU_LOAD", "FSGRID 0 0" }) },
-        { "move a block", NamedRequest::moveBlock, none, [this] { return engine->moveBlock (3, 3, 1); },
+        { "move a block", NamedRequest::moveBlock, none, [this] { return engine->moveBlock (3, moveDown, 1); },
           fixed ({ "MOVE_EFFECT 3 1 3", "GET_GRID", "GET_FLAGS", "QUERY_STATES" }) },
         { "swap two blocks, linking them as before", NamedRequest::blockSwap, none,
           [this] { return engine->swapBlocks (0, 1); },
@@ -319,6 +319,15 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
           fixed ({ "PARAM_SET 112 1 0 0", "PARAM_SET 116 2 0 0" }) },
         { "set a parameter", NamedRequest::setParam, none, [this] { return engine->setParam (112, 2, 1000); },
           fixed ({ "PARAM_SET 112 2 1000 1", "GET_FLAGS", "CPU_LOAD" }) },
+        { "step a parameter down", NamedRequest::setParam, none,
+          [this] { return engine->nudgeParam (112, 2, false, false); },
+          fixed ({ "PARAM_SET 112 2 0 4", "GET_FLAGS", "CPU_LOAD" }) },
+        { "step a parameter up by the other step", NamedRequest::setParam, none,
+          [this] { return engine->nudgeParam (112, 2, true, true); },
+          fixed ({ "PARAM_SET 112 2 0 5", "GET_FLAGS", "CPU_LOAD" }) },
+        { "step a parameter down by the other step", NamedRequest::setParam, none,
+          [this] { return engine->nudgeParam (112, 2, false, true); },
+          fixed ({ "PARAM_SET 112 2 0 6", "GET_FLAGS", "CPU_LOAD" }) },
         { "set a parameter directly (started directly)", NamedRequest::setParamDirect, none,
           direct (NamedRequest::setParamDirect,
                   [] (PresetStateMachine& m)
@@ -461,6 +470,11 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
         { "set a modifier field", NamedRequest::setModifier, none,
           [this] { return engine->setModifier (116, 4, 2, 30000); },
           fixed ({ "MODIFIER_SET 116 4 2 30000 1", "GET_FLAGS" }) },
+        { "reset a modifier field", NamedRequest::setModifier, none,
+          [this] { return engine->resetModifier (116, 4, 2); }, fixed ({ "MODIFIER_SET 116 4 2 0 2", "GET_FLAGS" }) },
+        { "step a modifier field up", NamedRequest::setModifier, none,
+          [this] { return engine->nudgeModifier (116, 4, 2, true, false); },
+          fixed ({ "MODIFIER_SET 116 4 2 0 3", "GET_FLAGS" }) },
         { "set a modifier field directly", NamedRequest::setModifierDirect, none,
           [this] { return engine->setModifierDirect (116, 4, 2, 0.25f); },
           fixed ({ "SET_MODPARAM_DIRECT 116 4 2 " + bits (0.25f), "GET_FLAGS" }) },
@@ -470,14 +484,18 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
           fixed ({ "PARAM_SET 141 33 1 1", "GET_FLAGS", "BPM" }) },
         { "read the tempo (started directly)", NamedRequest::getTempo, none,
           direct (NamedRequest::getTempo, [] (PresetStateMachine&) {}), fixed ({ "BPM" }) },
-        { "export a preset", NamedRequest::fileExport, none, [this] { return engine->exportPreset (0, 5, 0); },
+        { "export a preset", NamedRequest::fileExport, none,
+          [this] { return engine->exportPreset (0, 5, PresetManager::ExportKind::fileExport); },
           fixed ({ "PATCH_DUMP 0 5" }) },
         { "export a preset as a template", NamedRequest::fileExportToTemplates, none,
-          [this] { return engine->exportPreset (0, 5, 3); }, fixed ({ "PATCH_DUMP 0 5" }) },
-        { "fetch a preset's data", NamedRequest::getPresetData, none, [this] { return engine->exportPreset (0, 5, 1); },
+          [this] { return engine->exportPreset (0, 5, PresetManager::ExportKind::exportToTemplates); },
+          fixed ({ "PATCH_DUMP 0 5" }) },
+        { "fetch a preset's data", NamedRequest::getPresetData, none,
+          [this] { return engine->exportPreset (0, 5, PresetManager::ExportKind::presetData); },
           fixed ({ "PATCH_DUMP 0 5" }) },
         { "take a snapshot of the edit buffer", NamedRequest::fileSnapshot, none,
-          [this] { return engine->exportPreset (127, 127, 2); }, fixed ({ "PATCH_DUMP 127 127" }) },
+          [this] { return engine->exportPreset (127, 127, PresetManager::ExportKind::fileSnapshot); },
+          fixed ({ "PATCH_DUMP 127 127" }) },
         { "export the preset as CSV: every value of both sides, then the sides put back", NamedRequest::fileExportCsv,
           none, [this] { return engine->exportPresetCsv(); },
           []

@@ -1,6 +1,7 @@
 #include "engine/PresetStateMachine.h"
 
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ TEST (PresetStateMachine, WaitForAPresetNumber)
 {
     ManualClock clock (0xfffff000u); // the hold spans the counter's wrap
     PresetStateMachine m;
-    m.addStep (PresetStateMachine::waitPatchNumber, true);
+    m.addStep (97, true); // wait_patchnum
     m.addStep (1, true);
 
     const auto arm = [&]
@@ -250,7 +251,7 @@ TEST (PresetStateMachine, RestartClearsEveryArgument)
     m.start();
 
     m.blockId = 102;
-    m.paramMode = 4;
+    m.paramMode = paramModeStepDown;
     m.blockIterator = IdListIterator (blocks, 0);
     m.blockIterator.position = 1;
     m.insertions.resize (2);
@@ -273,7 +274,7 @@ TEST (PresetStateMachine, RestartClearsEveryArgument)
 
     m.start();
     EXPECT_EQ (m.blockId, 0);
-    EXPECT_EQ (m.paramMode, 1u);
+    EXPECT_EQ (m.paramMode, (std::uint32_t) paramModeSet);
     EXPECT_EQ (m.blockIterator.list, nullptr);
     EXPECT_EQ (m.blockIterator.mode, 1);
     EXPECT_EQ (m.blockIterator.position, 0);

@@ -199,7 +199,7 @@ TEST_F (EngineTest, InterruptedRequestNeverSendsItsMessageTwice)
     };
 
     const Case cases[] = {
-        { "a move", SYSEX_MOVE_EFFECT, [this] { return engine->moveBlock (3, 3, 1); }, NamedRequest::moveBlock,
+        { "a move", SYSEX_MOVE_EFFECT, [this] { return engine->moveBlock (3, moveDown, 1); }, NamedRequest::moveBlock,
           "MOVE_EFFECT 3 1 3" },
         { "a nudge", SYSEX_PARAM_SET, [this] { return engine->nudgeParam (112, 2, true, false); },
           NamedRequest::setParam, "PARAM_SET 112 2 0 3" },
@@ -349,7 +349,7 @@ TEST_F (EngineTest, StartersRefuseWhatTheyCannotStart)
         { "an empty parameter list", [&] { return engine->queryEffectSubsetParams ({}); } },
         { "a swap with a cell beyond the grid", [&] { return engine->swapBlocks (8, 0); } },
         { "a negative preset number", [&] { return engine->managePreset (-1, nullptr, nullptr); } },
-        { "an unknown export kind", [&] { return engine->exportPreset (0, 0, 4); } },
+        { "an unknown export kind", [&] { return engine->exportPreset (0, 0, (PresetManager::ExportKind) 4); } },
         { "a scene paste with an empty clipboard", [&] { return engine->pasteScene(); } },
         { "an X/Y paste onto another effect type", [&] { return engine->pasteXYFromClipboard (116, 0); } },
     };
@@ -525,7 +525,7 @@ TEST_F (EngineTest, ResyncRequestFromTheUnitResyncsThePreset)
 TEST_F (EngineTest, FailedUploadFailsItsRequestLikeATimeOut)
 {
     connect();
-    ASSERT_TRUE (engine->exportPreset (0, 5, 1));
+    ASSERT_TRUE (engine->exportPreset (0, 5, PresetManager::ExportKind::presetData));
     ASSERT_TRUE (runToEnd (NamedRequest::getPresetData));
     const auto dump = engine->getLastPresetDump();
 
@@ -583,7 +583,7 @@ TEST_F (EngineTest, FailedUploadFailsItsRequestLikeATimeOut)
 TEST_F (EngineTest, UnansweredUploadMessageFailsItsRequest)
 {
     connect();
-    ASSERT_TRUE (engine->exportPreset (0, 5, 1));
+    ASSERT_TRUE (engine->exportPreset (0, 5, PresetManager::ExportKind::presetData));
     ASSERT_TRUE (runToEnd (NamedRequest::getPresetData));
     const auto dump = engine->getLastPresetDump();
     unit->addFault (VirtualUnitFault::forCode (Kind::noReply, SYSEX_PATCH_END));
@@ -613,7 +613,7 @@ TEST_F (EngineTest, PasteConvertsBetweenTheTwoModelsAndRefusesAnythingElse)
 {
     // Preset 5 of a first-edition unit, and the same preset as second-edition data.
     connect();
-    ASSERT_TRUE (engine->exportPreset (0, 5, 1));
+    ASSERT_TRUE (engine->exportPreset (0, 5, PresetManager::ExportKind::presetData));
     ASSERT_TRUE (runToEnd (NamedRequest::getPresetData));
     const auto modelFive = engine->getLastPresetDump();
 

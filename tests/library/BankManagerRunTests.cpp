@@ -165,7 +165,7 @@ TEST_F (BankManagerRuns, ARenameFetchesOnlyWhatIsNotHeld)
 TEST_F (BankManagerRuns, EachFetchedDumpIsFiledUnderItsOwnSlot)
 {
     // Another caller's fetch runs when the copy begins: its answer must not be taken for the manager's.
-    ASSERT_TRUE (presets->exportPreset (0, 50, 1));
+    ASSERT_TRUE (presets->exportPreset (0, 50, PresetManager::ExportKind::presetData));
     select ({ 1, 2 });
     manager().copySelection (true);
     ASSERT_TRUE (manager().isRunActive());

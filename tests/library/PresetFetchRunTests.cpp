@@ -76,7 +76,7 @@ protected:
 TEST_F (FetchRun, EachFetchedPresetIsFiledUnderTheSlotItsRequestNamed)
 {
     // Someone else's fetch runs when the run begins: its answer is not the run's, and the run waits for it.
-    ASSERT_TRUE (engine->exportPreset (0, 50, 1));
+    ASSERT_TRUE (engine->exportPreset (0, 50, PresetManager::ExportKind::presetData));
     setUpOperation (PendingOperation::copy, { 1, 2 });
     run->start();
     EXPECT_TRUE (run->isActive());
@@ -98,7 +98,7 @@ TEST_F (FetchRun, EachFetchedPresetIsFiledUnderTheSlotItsRequestNamed)
     run->start();
     ASSERT_TRUE (tickUntil ([this] { return engine->getMachine (NamedRequest::getPresetData).running == 0; }));
     ASSERT_TRUE (engine->isNotificationPending());
-    ASSERT_TRUE (engine->exportPreset (0, 50, 1));
+    ASSERT_TRUE (engine->exportPreset (0, 50, PresetManager::ExportKind::presetData));
     settle();
     EXPECT_TRUE (changes.get (3)->data.isEmpty());
     EXPECT_EQ (applied, 1);

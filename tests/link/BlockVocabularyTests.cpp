@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace zr4
 {
@@ -23,6 +25,33 @@ TEST (BlockVocabulary, EveryBlockIdHasOneRowAndEveryNamedBlockHasAType)
         EXPECT_EQ (seen.count (name->code), 1u) << name->name;
         EXPECT_NE (effectTypeForBlock ((std::uint16_t) name->code), effectTypeEmpty) << name->name;
     }
+}
+
+TEST (BlockVocabulary, FixedBlockSets)
+{
+    const struct
+    {
+        int blockId;
+        bool fixed, presetFixed, signalEnd, offFootswitches;
+    } cases[] = {
+        { 1, true, false, false, true },     { 139, true, true, true, true },     { 140, true, true, true, true },
+        { 141, true, true, false, true },    { 173, true, true, true, false },    { 0, false, false, false, false },
+        { 100, false, false, false, false }, { 169, false, false, false, false }, { 207, false, false, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.blockId);
+        const auto id = (std::uint16_t) c.blockId;
+        EXPECT_EQ (isFixedBlock (id), c.fixed);
+        EXPECT_EQ (isPresetFixedBlock (id), c.presetFixed);
+        EXPECT_EQ (isSignalEndBlock (id), c.signalEnd);
+        EXPECT_EQ (isFixedBlockOffFootswitches (id), c.offFootswitches);
+    }
+
+    EXPECT_EQ (std::vector<int> (std::begin (presetFixedBlockIds), std::end (presetFixedBlockIds)),
+               (std::vector<int>{ 139, 140, 173, 141 }))
+        << "the order the preset's block list takes them in";
 }
 
 TEST (BlockVocabulary, SortedBlockNamesAreNaturalAndAppended)

@@ -125,7 +125,7 @@ TEST_F (BlockLibraryTest, ReadsTheFrozenLayoutAndWritesItBackUnchanged)
 {
     int code = -1;
     const auto index = load (writeFile ("Delay/Lead.blk", delayBlockFile), code);
-    ASSERT_EQ (code, 0);
+    ASSERT_EQ (code, BlockLibraryEntry::readOk);
     ASSERT_EQ (index, 1);
 
     auto* entry = library.findEntryByIndex (index);
@@ -195,21 +195,27 @@ TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
     badChecksum.back() ^= 1;
 
     const Case cases[] = {
-        { "zero-length file", {}, 2, "Invalid file format" },
-        { "wrong check byte", badChecksum, 4, "Not a valid block file (bad checksum)" },
-        { "format version 2", changed (delayBlockFile, 0, 2), 3, "Incompatible file version" },
-        { "effect type 43", changed (delayBlockFile, 22, 43), 5, "Invalid effect type Id" },
-        { "X/Y state 2", changed (delayBlockFile, 26, 2), 6, "Invalid XY state value" },
-        { "unknown model", changed (delayBlockFile, 2, 42), 7,
+        { "zero-length file", {}, BlockLibraryEntry::invalidFormat, "Invalid file format" },
+        { "wrong check byte", badChecksum, BlockLibraryEntry::badChecksum, "Not a valid block file (bad checksum)" },
+        { "format version 2", changed (delayBlockFile, 0, 2), BlockLibraryEntry::incompatibleVersion,
+          "Incompatible file version" },
+        { "effect type 43", changed (delayBlockFile, 22, 43), BlockLibraryEntry::invalidEffectType,
+          "Invalid effect type Id" },
+        { "X/Y state 2", changed (delayBlockFile, 26, 2), BlockLibraryEntry::invalidXYState, "Invalid XY state value" },
+        { "unknown model", changed (delayBlockFile, 2, 42), BlockLibraryManager::deviceMismatch,
           "The block's device Id did not match the connected device's Id." },
-        { "no Amp block on this unit", changed (delayBlockFile, 22, 5), 9,
+        { "no Amp block on this unit", changed (delayBlockFile, 22, 5), BlockLibraryManager::incompatibleEffectType,
           "Effect type is incompatible with the connected device." },
-        { "name longer than the file", changed (delayBlockFile, 33, 0x7f), 2, "Invalid file format" },
-        { "data longer than the file", changed (delayBlockFile, 47, 0x40), 2, "Invalid file format" },
-        { "more records than the file holds", changed (delayBlockFile, 52, 2), 2, "Invalid file format" },
-        { "larger than any block file", Bytes (4 * 1024 * 1024 + 1, 0), 2, "Invalid file format" },
-        { "cut short", withCheckByte (Bytes (delayBlockFile.begin(), delayBlockFile.begin() + 50)), 2,
+        { "name longer than the file", changed (delayBlockFile, 33, 0x7f), BlockLibraryEntry::invalidFormat,
           "Invalid file format" },
+        { "data longer than the file", changed (delayBlockFile, 47, 0x40), BlockLibraryEntry::invalidFormat,
+          "Invalid file format" },
+        { "more records than the file holds", changed (delayBlockFile, 52, 2), BlockLibraryEntry::invalidFormat,
+          "Invalid file format" },
+        { "larger than any block file", Bytes (4 * 1024 * 1024 + 1, 0), BlockLibraryEntry::invalidFormat,
+          "Invalid file format" },
+        { "cut short", withCheckByte (Bytes (delayBlockFile.begin(), delayBlockFile.begin() + 50)),
+          BlockLibraryEntry::invalidFormat, "Invalid file format" },
     };
 
     for (const auto& c : cases)
@@ -232,7 +238,7 @@ TEST_F (BlockLibraryTest, FilesThatCannotBeUsedAreLoggedAndLeftInPlace)
     int code = -1;
     juce::String message;
     EXPECT_EQ (library.loadBlockFile (folder().getChildFile ("missing.blk"), code, message), 0);
-    EXPECT_EQ (code, 1);
+    EXPECT_EQ (code, BlockLibraryEntry::unableToOpen);
     EXPECT_EQ (message, "missing.blk: Unable to open file");
 }
 
@@ -248,13 +254,13 @@ TEST_F (BlockLibraryTest, CompatibilityFollowsModelAndFirmware)
     };
 
     const Case cases[] = {
-        { "other ZR4 model, same firmware", 10, 5, 0, 8, 5, 5, 0, 0 },
-        { "unit firmware older than the file", 10, 5, 0, 8, 5, 4, 9, 8 },
-        { "same model, older file", 5, 4, 0, 8, 5, 5, 0, 0 },
-        { "sibling output mixer", 6, 18, 4, 36, 5, 5, 0, 9 },
-        { "sibling block at the accepted version", 6, 18, 4, 8, 5, 5, 0, 0 },
-        { "sibling block below the accepted version", 6, 18, 3, 8, 5, 5, 0, 8 },
-        { "unknown model", 42, 5, 0, 8, 5, 5, 0, 7 },
+        { "other ZR4 model, same firmware", 10, 5, 0, 8, 5, 5, 0, BlockLibraryEntry::readOk },
+        { "unit firmware older than the file", 10, 5, 0, 8, 5, 4, 9, BlockLibraryManager::firmwareTooOld },
+        { "same model, older file", 5, 4, 0, 8, 5, 5, 0, BlockLibraryEntry::readOk },
+        { "sibling output mixer", 6, 18, 4, 36, 5, 5, 0, BlockLibraryManager::incompatibleEffectType },
+        { "sibling block at the accepted version", 6, 18, 4, 8, 5, 5, 0, BlockLibraryEntry::readOk },
+        { "sibling block below the accepted version", 6, 18, 3, 8, 5, 5, 0, BlockLibraryManager::firmwareTooOld },
+        { "unknown model", 42, 5, 0, 8, 5, 5, 0, BlockLibraryManager::deviceMismatch },
     };
 
     for (const auto& c : cases)
@@ -276,8 +282,8 @@ TEST_F (BlockLibraryTest, CompatibilityFollowsModelAndFirmware)
         library.clearEntries();
     }
 
-    EXPECT_EQ (library.checkCompatibility (nullptr, 8), 7);
-    EXPECT_EQ (library.BlockLibraryManager::checkCompatibility (nullptr, 8), 7);
+    EXPECT_EQ (library.checkCompatibility (nullptr, 8), BlockLibraryManager::deviceMismatch);
+    EXPECT_EQ (library.BlockLibraryManager::checkCompatibility (nullptr, 8), BlockLibraryManager::deviceMismatch);
 }
 
 TEST_F (BlockLibraryTest, TheFirmwareMessageNamesTheFilesUnitAndVersion)
@@ -288,12 +294,12 @@ TEST_F (BlockLibraryTest, TheFirmwareMessageNamesTheFilesUnitAndVersion)
     int code = -1;
     juce::String message;
     library.loadBlockFile (writeFile ("Lead.blk", delayBlockFile), code, message);
-    EXPECT_EQ (code, 8);
+    EXPECT_EQ (code, BlockLibraryManager::firmwareTooOld);
     EXPECT_EQ (message, "Lead.blk: The block was saved using ZR4 MK II firmware version 5.02 and is not "
                         "compatible with the connected device's firmware.");
 
     juce::String text;
-    BlockLibraryManager::resultText (nullptr, 0, text);
+    BlockLibraryManager::resultText (nullptr, BlockLibraryEntry::readOk, text);
     EXPECT_EQ (text, "Okay");
     BlockLibraryManager::resultText (nullptr, 0x2a, text);
     EXPECT_EQ (text, "Unknown error (0x2a)");
@@ -305,7 +311,7 @@ TEST_F (BlockLibraryTest, DuplicateNamesAndUuidsAreMadeUnique)
     {
         int code = -1;
         load (writeFile (path, delayBlockFile), code);
-        ASSERT_EQ (code, 0);
+        ASSERT_EQ (code, BlockLibraryEntry::readOk);
     }
 
     ASSERT_EQ (library.entries.size(), 3);
@@ -332,7 +338,7 @@ TEST_F (BlockLibraryTest, ReadingAFileAgainReplacesItsEntryOnlyWhenTheFileStillR
 
     writeFile ("Lead.blk", { 0x01 });
     EXPECT_EQ (load (file, code), 0);
-    EXPECT_EQ (code, 4);
+    EXPECT_EQ (code, BlockLibraryEntry::badChecksum);
     ASSERT_EQ (library.entries.size(), 1) << "the block in memory outlives its damaged file";
     EXPECT_EQ (library.entries[0]->index, 2);
 }
@@ -577,7 +583,7 @@ TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
 
         ++files;
 
-        if (code == 0)
+        if (code == BlockLibraryEntry::readOk)
             loaded.add (name);
     }
 

@@ -1,5 +1,6 @@
 #include "model/SnapshotList.h"
 
+#include "model/CommandIds.h"
 #include "model/StoredDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@ namespace
 struct LoadSnapshotTarget : public juce::ApplicationCommandTarget
 {
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>& commands) override
-    {
-        commands.add (SnapshotList::loadSnapshotCommand);
-    }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override { commands.add (CommandIds::loadSnapshot); }
 
     void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo& info) override
     {

@@ -459,8 +459,8 @@ protected:
         settings->snapshotsDir = documents().getChildFile ("snapshots").getFullPathName();
     }
 
-    /** Runs one of "File Export" (0), "File Snapshot" (2) or "File Export to Templates" (3) to its done code. */
-    void fetch (int kind, int doneCode)
+    /** Runs one of "File Export", "File Snapshot" or "File Export to Templates" to its done code. */
+    void fetch (PresetManager::ExportKind kind, int doneCode)
     {
         ASSERT_TRUE (presets->exportPreset (127, 127, kind));
         tickUntilCode (doneCode);
@@ -482,7 +482,7 @@ TEST_F (ControlUnitExports, APresetExportWritesExactlyTheUnitsDumpAndRemembersTh
 {
     const auto folder = documents().getChildFile ("out");
     prompts.answerFile (folder.getChildFile ("mine"));
-    fetch (0, 95);
+    fetch (PresetManager::ExportKind::fileExport, 95);
 
     const auto file = folder.getChildFile ("mine.syx");
     ASSERT_TRUE (file.existsAsFile()) << "\".syx\" is appended and missing folders are made";
@@ -523,7 +523,7 @@ TEST_F (ControlUnitExports, AnExistingFileOfTheAppendedNameIsReplacedOnlyWhenThe
 
         prompts.answerFile (documents().getChildFile ("kept"));
         prompts.answerWith (c.answer);
-        fetch (0, 95);
+        fetch (PresetManager::ExportKind::fileExport, 95);
         codes.clear();
 
         const auto* question = lastPrompt (ScriptedPromptService::Kind::question);
@@ -547,7 +547,7 @@ TEST_F (ControlUnitExports, ATemplateExportGoesToTheTemplatesFolderAndAlsoSetsTh
 {
     const auto elsewhere = documents().getChildFile ("elsewhere");
     prompts.answerFile (elsewhere.getChildFile ("tpl.syx"));
-    fetch (3, 97);
+    fetch (PresetManager::ExportKind::exportToTemplates, 97);
 
     EXPECT_TRUE (elsewhere.getChildFile ("tpl.syx").existsAsFile());
     const auto* chooser = lastPrompt (ScriptedPromptService::Kind::file);
@@ -564,7 +564,7 @@ TEST_F (ControlUnitExports, AFailedWriteShowsTheWritersErrorAndChangesNothing)
     const auto mruBefore = settings->mruDirectory;
 
     prompts.answerFile (plain.getChildFile ("under.syx"));
-    fetch (0, 95);
+    fetch (PresetManager::ExportKind::fileExport, 95);
 
     const auto* alert = lastPrompt (ScriptedPromptService::Kind::message);
     ASSERT_NE (alert, nullptr);
@@ -582,7 +582,7 @@ TEST_F (ControlUnitExports, ASnapshotOfAnUnnamedPresetIsStampedAndListed)
     const auto mruBefore = settings->mruDirectory;
     const auto listed = snapshots.size();
 
-    fetch (2, 101);
+    fetch (PresetManager::ExportKind::fileSnapshot, 101);
 
     const auto folder = juce::File (settings->snapshotsDir);
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.syx");

@@ -72,11 +72,11 @@ protected:
 //==============================================================================
 TEST_F (EditorBlockLibraryTest, AQueriedBlockGoesIntoItsLinkedEntryOrANewOneThatIsNamedFirst)
 {
-    constexpr int save = EditorBlockLibrary::save, saveAs = EditorBlockLibrary::saveAs;
+    constexpr auto save = EditorBlockLibrary::save, saveAs = EditorBlockLibrary::saveAs;
     struct Case
     {
         const char* what;
-        int mode;
+        EditorBlockLibrary::ActionMode mode;
         bool linked;
         std::uint16_t shown;
         bool intoLinked, intoNew;

@@ -126,7 +126,7 @@ TEST_F (EditorEndToEnd, AFirstStartShowsTheUnitsPresetBeforeReadingTheDefinition
     ASSERT_TRUE (tickUntil ([this] { return codes.contains (59) && settled(); }, 20000));
     EXPECT_GT (receivedCount (SYSEX_GET_PARAM_INFO), 500);
     EXPECT_TRUE (definitionsCache().existsAsFile());
-    const auto* position = effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000);
+    const auto* position = effects->findParamDefinition (looperBlockId, 0xf000);
     ASSERT_NE (position, nullptr) << "the Looper's position is defined by the editor";
     EXPECT_EQ (position->maximum, 127.0f);
 
@@ -137,7 +137,7 @@ TEST_F (EditorEndToEnd, AFirstStartShowsTheUnitsPresetBeforeReadingTheDefinition
     ASSERT_TRUE (tickUntil ([this] { return settled(); }));
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_INFO), 0);
     EXPECT_EQ (receivedCount (SYSEX_GET_PARAM_STRINGS), 0);
-    EXPECT_NE (effects->findParamDefinition (EffectEditorContent::looperBlock, 0xf000), nullptr) << "cached too";
+    EXPECT_NE (effects->findParamDefinition (looperBlockId, 0xf000), nullptr) << "cached too";
 }
 
 TEST_F (EditorEndToEnd, APresetLoadThatTimesOutStillLeadsToTheDefinitions)
@@ -249,7 +249,7 @@ TEST_F (EditorEndToEnd, SelectingADelayInTheGridShowsItsPagesAndValues)
     codes.clear();
     grid().showLooperPanel();
     ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
-    EXPECT_EQ (e.getCurrentBlock(), EffectEditorContent::looperBlock);
+    EXPECT_EQ (e.getCurrentBlock(), looperBlockId);
     EXPECT_TRUE (e.isLooperViewOn());
 }
 
@@ -366,7 +366,7 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
 {
     connectAndSettle();
     unit->clearLog();
-    show (EffectEditorContent::looperBlock);
+    show (looperBlockId);
     settleDirectMessages();
     EXPECT_EQ (receivedFields (SYSEX_LOOPER_STATE), (std::vector<std::vector<std::int64_t>>{ { 1 } }));
 
@@ -375,10 +375,9 @@ TEST_F (EditorEndToEnd, TheLooperWatchesItsStateAndItsButtonsSendControlChanges)
     const auto level = position->getLevel();
     unit->setLooperState (0x01, 96);
     ASSERT_TRUE (tickUntilArrived (
-        [this]
-        { return modelValue (EffectEditorContent::looperBlock, EffectEditorContent::ownValueParam).value == 96; }));
+        [this] { return modelValue (looperBlockId, EffectEditorContent::ownValueParam).value == 96; }));
     EXPECT_NE (position->getLevel(), level) << "the position meter moved";
-    EXPECT_EQ (modelValue (EffectEditorContent::looperBlock, 16).value, 1) << "recording";
+    EXPECT_EQ (modelValue (looperBlockId, 16).value, 1) << "recording";
 
     // Record: its controller, on the unit's channel.
     auto* record = pageWidget<QAVToggleButton> (16);
@@ -435,7 +434,7 @@ TEST_F (EditorEndToEnd, TheFootswitchesTabShowsBothGridsFromTheUnitAndADroppedBl
     ASSERT_TRUE (tickWithGridUntil ([&] { return gridRead (FootswitchGrid::presetMode); }));
 
     auto* presetGrid = editor().getFootswitchGrid();
-    EXPECT_EQ (editor().getCurrentBlock(), EffectEditorContent::footswitchBlock);
+    EXPECT_EQ (editor().getCurrentBlock(), globalBlockId);
     EXPECT_EQ (editor().getTab (0)->getLabel (0).text, "Preset");
     EXPECT_TRUE (presetGrid->isShowing());
     EXPECT_EQ (presetGrid->getTitleText(), "PRESET FOOTSWITCHES");
@@ -501,7 +500,7 @@ TEST_F (EditorEndToEnd, TheRoutingSwitchesReachTheUnitsLayout)
     codes.clear();
     grid().showConfigPanel();
     ASSERT_TRUE (tickWithGridUntil ([this] { return codes.contains (61) && settled(); }));
-    ASSERT_EQ (editor().getCurrentBlock(), EffectEditorContent::routingBlock);
+    ASSERT_EQ (editor().getCurrentBlock(), layoutPageBlockId);
 
     auto* second = pageWidget<QAVToggleButton> (2);
     ASSERT_NE (second, nullptr);

@@ -84,9 +84,9 @@ TEST_F (EditorPanel, EveryShippedPageHasItsGeometry)
 std::uint16_t blockOfLayout (int effectType)
 {
     if (effectType == 0xfffe)
-        return EffectEditorContent::footswitchBlock;
+        return globalBlockId;
     if (effectType == 0xfffd)
-        return EffectEditorContent::routingBlock;
+        return layoutPageBlockId;
     return (std::uint16_t) juce::jmax (0, firstBlockIdOfType (effectType));
 }
 
@@ -481,7 +481,7 @@ TEST_F (EditorPanel, NoBlockClosesTheDialogsAndShowsTheRoutingOnceAPresetHasLoad
 TEST_F (EditorPanel, RoutingPageAndFootswitchTexts)
 {
     connectAndSettle();
-    show (EffectEditorContent::routingBlock);
+    show (layoutPageBlockId);
     auto& e = editor();
     EXPECT_EQ (e.getTab (0)->getLabel (0).text, "Routing");
     EXPECT_FALSE (e.getTypeDropDown()->isVisible());
@@ -519,7 +519,7 @@ TEST_F (EditorPanel, RoutingPageAndFootswitchTexts)
     EXPECT_EQ (loop->getY(), b1.getY() - b1.getHeight() / 2);
 
     // The footswitch help text shows on the MIDI pages of the footswitch layouts.
-    show (EffectEditorContent::footswitchBlock);
+    show (globalBlockId);
     const int midi = e.findPageTab ("MIDI 1");
     ASSERT_GE (midi, 0);
     ASSERT_TRUE (e.showPage (midi));

@@ -497,14 +497,13 @@ TEST_F (EditorTraffic, LooperStateBitsAreStoredAsTheirWeights)
     for (const auto& [paramId, raw] : expected)
     {
         SCOPED_TRACE (paramId);
-        EXPECT_EQ ((int) modelValue (EffectEditorContent::looperBlock, paramId).value, raw);
+        EXPECT_EQ ((int) modelValue (looperBlockId, paramId).value, raw);
     }
-    EXPECT_TRUE (effects->findEffectState (EffectEditorContent::looperBlock)->xStale)
-        << "the block's own values are still to be read";
+    EXPECT_TRUE (effects->findEffectState (looperBlockId)->xStale) << "the block's own values are still to be read";
 
     editor().setLooperView (false);
     editor().applyLooperState ({ 0x02, 5 });
-    EXPECT_EQ (modelValue (EffectEditorContent::looperBlock, 17).value, 0) << "ignored with the view off";
+    EXPECT_EQ (modelValue (looperBlockId, 17).value, 0) << "ignored with the view off";
 }
 
 // Deleted while the unit has not yet answered a message of its own, the editor hands it to the transport, which

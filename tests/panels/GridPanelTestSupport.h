@@ -67,8 +67,8 @@ protected:
         auto* slot = effects->findModifierById (100);
         ASSERT_NE (slot, nullptr);
         slot->blockId = 112;
-        slot->paramId = ModifierSlot::bypassModeParam;
-        ASSERT_TRUE (slot->setField ({ 112, ModifierSlot::bypassModeParam, 0, 22, {} }));
+        slot->paramId = bypassParamId;
+        ASSERT_TRUE (slot->setField ({ 112, bypassParamId, 0, 22, {} }));
     }
 
     bool blockStatesQueried() { return presets->getMachine (NamedRequest::queryBlockStates).running != 0; }

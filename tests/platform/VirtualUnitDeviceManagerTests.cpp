@@ -1,5 +1,7 @@
 #include "engine/DeviceManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
+#include "link/ProtocolTables.h"
 #include "link/RecordingSettings.h"
 #include "model/Zr4EffectManager.h"
 #include "platform/VirtualUnitFixture.h"
@@ -114,18 +116,18 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
         std::function<void (Session&)> prepare = nullptr;
     };
 
-    const ParamSetArgs delayTime{ 112, 2, 1000, 1 };
-    const ParamSetArgs bypassCompressor{ 100, 255, 1, 1 };
-    const ParamSetArgs globalTempo{ 141, 33, 1, 1 };
+    const ParamSetArgs delayTime{ 112, 2, 1000, paramModeSet };
+    const ParamSetArgs bypassCompressor{ 100, bypassParamId, 1, paramModeSet };
+    const ParamSetArgs globalTempo{ controllersBlockId, controllersTempoToUseParamId, 1, paramModeSet };
     const ParamDirectArgs delayTimeMs{ 112, 2, 250.0f };
     const XyArgs delayToY{ 112, 1, 1 };
     const std::uint16_t allModifiers = 127, firstModifier = 100;
-    const ModifierSetArgs chorusDepthField{ 116, 4, 3, 1000, 1 };
+    const ModifierSetArgs chorusDepthField{ 116, 4, 3, 1000, paramModeSet };
     const ModParamDirectArgs chorusDepthFieldDirect{ 116, 4, 1, 25.0f };
     const ModifierArgs chorusModifier{ 116,
                                        15,
                                        { 2, 0, 65534, 0, 32767, 65534, 32767, 0, 116, 4, 0, 0, 0, 32767, 32767 } };
-    const std::uint8_t moveCell1[3] = { 1, 1, 0 }, connectCell1[3] = { 0, 1, 1 };
+    const std::uint8_t moveCell1[3] = { moveRight, 1, 0 }, connectCell1[3] = { 0, 1, 1 };
 
     const auto knowFirmware = [this] (Session& s) { issueAndSettle (s, s.dm.requestVersion (5)); };
     const auto knowPreset = [this] (Session& s) { issueAndSettle (s, s.dm.requestPresetNumber()); };

@@ -1,6 +1,7 @@
 #include "platform/exchange/ExchangeCatalogue.h"
 
 #include "link/CabIrDump.h"
+#include "link/ProtocolTables.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ ExchangeCatalogue ExchangeCatalogue::build()
 {
     ExchangeCatalogue catalogue;
 
-    const VirtualUnitEngine zr4 (5), mkII (10);
+    const VirtualUnitEngine zr4 (modelZr4), mkII (modelZr4MkII);
 
     for (int i = 0; i < numPresets; ++i)
     {
@@ -145,7 +146,7 @@ ExchangeCatalogue ExchangeCatalogue::build()
     FirmwareVersionInfo firmware;
     firmware.major = 5;
     firmware.minor = 2;
-    firmware.modelByte = 5;
+    firmware.modelByte = modelZr4;
 
     for (int i = 0; i < numCabs; ++i)
     {

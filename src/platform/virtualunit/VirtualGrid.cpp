@@ -1,6 +1,7 @@
 #include "platform/virtualunit/VirtualGrid.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "platform/virtualunit/VirtualUnitMessages.h"
 
 #include <utility>
@@ -114,16 +115,16 @@ int VirtualGrid::move (VirtualPreset& preset, int direction, int distance, int c
     int column = cell % 4;
     switch (direction)
     {
-    case 0:
+    case moveLeft:
         column -= distance;
         break;
-    case 1:
+    case moveRight:
         column += distance;
         break;
-    case 2:
+    case moveUp:
         row -= distance;
         break;
-    case 3:
+    case moveDown:
         row += distance;
         break;
     default:

@@ -223,17 +223,17 @@ juce::MidiMessage VirtualParameterEditor::paramSet (std::uint16_t blockId, int p
     if (paramId == bypassParamId)
     {
         auto* block = blockId != globalBlockId ? editBuffer.findBlock (blockId) : nullptr;
-        if (block == nullptr || mode < 0 || mode > 6)
+        if (block == nullptr || mode < paramModeQuery || mode > paramModeStepDownCoarse)
             return messages.status (SYSEX_PARAM_SET, statusRefused);
 
         const bool wasBypassed = ! block->isEngaged (scene);
         bool bypassed = wasBypassed;
-        if (mode == 1)
+        if (mode == paramModeSet)
             bypassed = value != 0;
-        else if (mode == 2)
+        else if (mode == paramModeReset)
             bypassed = false;
-        else if (mode >= 3)
-            bypassed = mode == 3 || mode == 5;
+        else if (mode >= paramModeStepUp)
+            bypassed = mode == paramModeStepUp || mode == paramModeStepUpCoarse;
 
         block->setEngaged (scene, ! bypassed);
         changed = bypassed != wasBypassed;
@@ -250,17 +250,18 @@ juce::MidiMessage VirtualParameterEditor::paramSet (std::uint16_t blockId, int p
     }
 
     const auto* param = find (blockId, paramId);
-    if (param == nullptr || mode < 0 || mode > 6)
+    if (param == nullptr || mode < paramModeQuery || mode > paramModeStepDownCoarse)
         return messages.status (SYSEX_PARAM_SET, statusRefused);
 
     const auto before = getValue (blockId, *param);
     std::int64_t wanted = before;
-    if (mode == 1)
+    if (mode == paramModeSet)
         wanted = value;
-    else if (mode == 2)
+    else if (mode == paramModeReset)
         wanted = param->defaultRaw;
-    else if (mode >= 3)
-        wanted = param->nudge (before, mode == 3 || mode == 5, mode >= 5);
+    else if (mode >= paramModeStepUp)
+        wanted = param->nudge (before, mode == paramModeStepUp || mode == paramModeStepUpCoarse,
+                               mode >= paramModeStepUpCoarse);
 
     setValue (blockId, paramId, wanted);
     changed = getValue (blockId, *param) != before;
@@ -456,7 +457,7 @@ juce::MidiMessage VirtualParameterEditor::modifierSet (std::uint16_t blockId, in
     const bool knownParam =
         paramId == bypassParamId ? bypassModeParamId (blockId) >= 0 : find (blockId, paramId) != nullptr;
     if (blockId == globalBlockId || ! hasBlock (blockId) || ! knownParam || field < 0 || field >= numModifierFields ||
-        mode < 0 || mode > 6)
+        mode < paramModeQuery || mode > paramModeStepDownCoarse)
         return messages.status (SYSEX_MODIFIER_SET, statusRefused);
 
     const auto& definition = modifierFields()[(size_t) field];
@@ -465,18 +466,21 @@ juce::MidiMessage VirtualParameterEditor::modifierSet (std::uint16_t blockId, in
 
     switch (mode)
     {
-    case 0:
+    case paramModeQuery:
         if (slot == nullptr)
             return modifierEntry (blockId, paramId, field, 0, field == 0 ? definition.formatText (0) : juce::String());
 
         return modifierEntry (blockId, paramId, field, current, modifierText (*slot, field));
-    case 1:
+    case paramModeSet:
         return changeModifier (blockId, paramId, field, value, changed);
-    case 2:
+    case paramModeReset:
         return changeModifier (blockId, paramId, field, definition.defaultRaw, changed);
     default:
-        return changeModifier (blockId, paramId, field, definition.nudge (current, mode == 3 || mode == 5, mode >= 5),
+    {
+        const bool up = mode == paramModeStepUp || mode == paramModeStepUpCoarse;
+        return changeModifier (blockId, paramId, field, definition.nudge (current, up, mode >= paramModeStepUpCoarse),
                                changed);
+    }
     }
 }
 

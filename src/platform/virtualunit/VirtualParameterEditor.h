@@ -34,8 +34,6 @@ struct VirtualGlobalValues
 class VirtualParameterEditor final
 {
 public:
-    static constexpr int bypassParamId = 255;
-
     VirtualParameterEditor (const VirtualUnitMessages& messages, VirtualPreset& editBuffer, const int& scene,
                             VirtualGlobalValues& globals);
 

@@ -60,7 +60,10 @@ const FactoryTemplate factoryTemplates[] = {
 };
 } // namespace
 
-const std::array<std::uint16_t, 9> VirtualPreset::fixedBlockIds = { 139, 140, 173, 141, 169, 171, 172, 174, 175 };
+const std::array<std::uint16_t, 9> VirtualPreset::fixedBlockIds = {
+    inputNoiseGateBlockId, outputPreBlockId, outputPostBlockId, controllersBlockId, looperBlockId,
+    midi1BlockId,          midi2BlockId,     relay1BlockId,     relay2BlockId,
+};
 
 bool VirtualPreset::isPlaceable (std::uint16_t blockId)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/MidiDeviceLayer.h"
+#include "link/ProtocolTables.h"
 #include "link/VirtualMidiDevice.h"
 #include "platform/virtualunit/VirtualUnitEngine.h"
 #include "platform/virtualunit/VirtualUnitFaults.h"
@@ -23,7 +24,7 @@ struct VirtualUnitOptions
 {
     static constexpr const char* defaultDeviceName = "ZR4 MIDI (virtual unit)";
 
-    int model = 5; // 5 ZR4, 10 ZR4 MK II
+    int model = modelZr4; // or modelZr4MkII
     int firmwareMajor = VirtualUnitEngine::defaultFirmwareMajor;
     int firmwareMinor = VirtualUnitEngine::defaultFirmwareMinor;
     juce::String deviceName = defaultDeviceName;

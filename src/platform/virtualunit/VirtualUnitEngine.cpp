@@ -23,9 +23,6 @@ constexpr int editBufferNumber = 127;
 constexpr int wordsPerDataMessage = 64;
 constexpr int configItemDisplayOffset = 766;
 
-/** The blocks whose states QUERY_STATES reports besides the grid: the input gate and the two outputs. */
-constexpr std::uint16_t reportedFixedBlocks[] = { 139, 140, 173 };
-
 int field (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
 {
     return readSeptets (message, layoutFieldOffset (layout, fieldId), layoutFieldWidth (layout, fieldId));
@@ -750,7 +747,8 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
         if (cell.blockId != 0)
             ids.push_back (cell.blockId);
 
-    ids.insert (ids.end(), std::begin (reportedFixedBlocks), std::end (reportedFixedBlocks));
+    // Besides the grid, QUERY_STATES reports the input gate and the two outputs.
+    ids.insert (ids.end(), std::begin (signalEndBlockIds), std::end (signalEndBlockIds));
 
     // Five septets per block and no checksum byte: the last word's fifth septet takes its place. The
     // word is read back byte-reversed, so the block id goes into bits 24-31 and the flags into the low
