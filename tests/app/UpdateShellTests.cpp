@@ -161,8 +161,9 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
           "Download error." },
         { "cancelled halfway", [] (HttpReply& r) { r.holdAfter = r.body.getSize() / 2; }, false, true,
           juce::MessageBoxIconType::WarningIcon, "Update canceled." },
-        { "a file where the folder was", [] (HttpReply&) {}, true, false, juce::MessageBoxIconType::WarningIcon,
-          "Unable to save the update to:\n@" },
+        // Held halfway, so that the folder is gone before the last bytes arrive, however fast the transfer is.
+        { "a file where the folder was", [] (HttpReply& r) { r.holdAfter = r.body.getSize() / 2; }, true, false,
+          juce::MessageBoxIconType::WarningIcon, "Unable to save the update to:\n@" },
     };
 
     for (const auto& c : cases)
@@ -180,6 +181,7 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         {
             ASSERT_TRUE (target.folder.deleteRecursively());
             ASSERT_TRUE (target.folder.replaceWithText ("mine"));
+            standIn.getServer().releaseHeld();
         }
 
         if (c.cancelHalfway)
