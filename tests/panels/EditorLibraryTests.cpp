@@ -194,6 +194,7 @@ TEST_F (EditorLibrary, ANameTypedAsSoonAsTheDialogOpensIsTheNameSaved)
     ASSERT_NE (peer, nullptr);
     grid().grabKeyboardFocus();
     ASSERT_TRUE (grid().hasKeyboardFocus (false));
+
     // Engaged and X/Y per scene: what a space or an "x" reaching the grid would change.
     const auto sceneBits = [this]
     {
@@ -213,13 +214,11 @@ TEST_F (EditorLibrary, ANameTypedAsSoonAsTheDialogOpensIsTheNameSaved)
     ASSERT_TRUE (nameDialog().isVisible());
     peer->handleFocusGain();
 
-    // The first key can come before the focus news has gone round.
+    // The keys come at once, before the focus news has gone round (no message loop runs here: another test's
+    // window on the same display could take the keys meanwhile).
     const juce::String name ("Tape Echo x");
     for (auto c : name)
-    {
         peer->handleKeyPress (juce::KeyPress (c, {}, c));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
     EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nameDialog().getNameField());
     EXPECT_EQ (nameDialog().getNameText(), name);
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
