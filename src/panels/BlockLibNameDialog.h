@@ -36,7 +36,8 @@ class SkinManager;
 class BlockLibNameDialog final : public juce::Component,
                                  public QAVResizableComponent,
                                  public juce::Button::Listener,
-                                 public juce::ChangeBroadcaster
+                                 public juce::ChangeBroadcaster,
+                                 private juce::FocusChangeListener
 {
 public:
     enum Mode
@@ -103,9 +104,29 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void buttonClicked (juce::Button* button) override;
     void applyScale (bool apply) override;
+    void visibilityChanged() override;
 
 private:
     void loadSkin();
+
+    /** True for a component of this window that the shown dialog covers: the user cannot have chosen it. */
+    bool covers (const juce::Component* component) const;
+
+    /** Takes the keys back for the name field when they went to a panel the dialog covers. */
+    void globalFocusChanged (juce::Component* focused) override;
+
+    /** Keys that a covered panel was given pass up to the window; they are the name's. */
+    struct CoveredKeys final : public juce::KeyListener
+    {
+        explicit CoveredKeys (BlockLibNameDialog& d)
+            : dialog (d)
+        {
+        }
+
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+
+        BlockLibNameDialog& dialog;
+    };
 
     SkinManager* skin;
     DialogFrame frame;
@@ -123,6 +144,9 @@ private:
     std::unique_ptr<QAVLabelComponent> description;
     std::unique_ptr<juce::TextEditor> nameField;
     std::unique_ptr<QAVDrawableButton> saveButton, cancelButton;
+
+    CoveredKeys coveredKeys{ *this };
+    juce::Component::SafePointer<juce::Component> keyWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibNameDialog)
 };

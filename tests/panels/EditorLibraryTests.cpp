@@ -186,6 +186,50 @@ TEST_F (EditorLibrary, SaveAsRecallSaveAndDeleteEndToEnd)
     EXPECT_FALSE (editor().getLibrary().hasLibrarySelection());
 }
 
+TEST_F (EditorLibrary, ANameTypedAsSoonAsTheDialogOpensIsTheNameSaved)
+{
+    connectAndSettle();
+    show (delay);
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    grid().grabKeyboardFocus();
+    ASSERT_TRUE (grid().hasKeyboardFocus (false));
+
+    // Engaged and X/Y per scene: what a space or an "x" reaching the grid would change.
+    const auto sceneBits = [this]
+    {
+        return unit->read (
+            [this] (const VirtualUnitEngine& e)
+            {
+                const auto* block = e.getEditBuffer().findBlock (delay);
+                return block != nullptr ? (int) block->sceneBits : -1;
+            });
+    };
+    const auto sceneBitsBefore = sceneBits();
+
+    // The menu's own window has the keys while it is open; when it closes, the window gets them back after the
+    // dialog has taken them, and the window hands them to whatever had them before the menu opened.
+    peer->handleFocusLoss();
+    perform (1701);
+    ASSERT_TRUE (nameDialog().isVisible());
+    peer->handleFocusGain();
+
+    // The keys come at once, before the focus news has gone round (no message loop runs here: another test's
+    // window on the same display could take the keys meanwhile).
+    const juce::String name ("Tape Echo x");
+    for (auto c : name)
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nameDialog().getNameField());
+    EXPECT_EQ (nameDialog().getNameText(), name);
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    nameDialog().dispatchPendingMessages();
+    settle();
+    EXPECT_FALSE (nameDialog().isVisible());
+    EXPECT_NE (entryNamed (name), nullptr) << "the typed name, not the proposed one";
+    EXPECT_EQ (entryNamed ("Delay"), nullptr);
+    EXPECT_EQ (sceneBits(), sceneBitsBefore) << "the name's space and x toggled the block instead";
+}
+
 TEST_F (EditorLibrary, OnceTheNameIsGivenOrCancelledTheMenusShowTheCommandsAsTheyNowAre)
 {
     connectAndSettle();
