@@ -179,6 +179,8 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
 
         if (c.folderGone)
         {
+            // A release given before the server holds would be missed, and the download would wait for ever.
+            ASSERT_TRUE (pumpUntil ([this] { return standIn.getServer().getNumHeld() > 0; }));
             ASSERT_TRUE (target.folder.deleteRecursively());
             ASSERT_TRUE (target.folder.replaceWithText ("mine"));
             standIn.getServer().releaseHeld();
