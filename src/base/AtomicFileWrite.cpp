@@ -29,6 +29,12 @@ juce::Result folderFailure (const juce::File& folder, const juce::Result& create
                                created.getErrorMessage());
 }
 
+/** The target named with the reason: the stream's own reason is the system's alone ("No space left on device"). */
+juce::Result writeFailure (const juce::File& target, const juce::String& reason)
+{
+    return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " + reason);
+}
+
 /** Writes the content into a new temporary file beside target, flushed to the disk. */
 juce::Result writeTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent,
                              std::unique_ptr<juce::TemporaryFile>& temporary)
@@ -47,17 +53,14 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
 
     juce::FileOutputStream out (temporary->getFile(), 16384);
 
-    // The stream's reason is the system's alone ("No space left on device"): the file is named with it.
     if (out.failedToOpen())
-        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
-                                   out.getStatus().getErrorMessage());
+        return writeFailure (target, out.getStatus().getErrorMessage());
 
     const auto written = writeContent (out);
     out.flush();
 
     if (out.getStatus().failed())
-        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": " +
-                                   out.getStatus().getErrorMessage());
+        return writeFailure (target, out.getStatus().getErrorMessage());
 
     if (! written)
         return juce::Result::fail ("Unable to write " + target.getFullPathName());
@@ -65,9 +68,8 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
     // A disk that fills up takes part of the last write and refuses the rest without an error, and JUCE's
     // flush does not look at how much was taken: a short file must never take the old one's place.
     if (temporary->getFile().getSize() != out.getPosition())
-        return juce::Result::fail ("Unable to write " + target.getFullPathName() + ": the disk took only " +
-                                   juce::String (temporary->getFile().getSize()) + " of " +
-                                   juce::String (out.getPosition()) + " bytes; it may be full");
+        return writeFailure (target, "the disk took only " + juce::String (temporary->getFile().getSize()) + " of " +
+                                         juce::String (out.getPosition()) + " bytes; it may be full");
 
     return juce::Result::ok();
 }

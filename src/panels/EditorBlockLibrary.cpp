@@ -325,9 +325,7 @@ void EditorBlockLibrary::deleteLibraryBlock()
             const auto index = safe->shownLibraryEntry();
             safe->services.library->unlinkEntry (index);
             safe->services.library->deleteEntry (index);
-            safe->fillLibraryDropDown();
-            if (safe->host.entriesChanged != nullptr)
-                safe->host.entriesChanged();
+            safe->listedEntriesChanged();
         });
 }
 
