@@ -308,7 +308,13 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
     for (const char* text :
          { "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- x -->\r\n<a\tb = \"&lt;&#x1F3B8;&#10;\"\r\n"
            "c=\"x > y\">t<!--c--><![CDATA[<d>]]>&amp;<e/></a>\n<!-- end -->",
-           "<PROPERTIES><VALUE name=\"k\"><state a=\"1\"><b/>text</state></VALUE></PROPERTIES>" })
+           "<PROPERTIES><VALUE name=\"k\"><state a=\"1\"><b/>text</state></VALUE></PROPERTIES>",
+           // Single-quoted values, each quote inside the other, instructions before and after the root: what a
+           // settings file edited by hand and a feed with a stylesheet hold.
+           "<?xml version='1.0'?>\n<?xml-stylesheet type='text/xsl' href=\"f.xsl\"?>\n<!-- c -->\n"
+           "<PROPERTIES><VALUE name='EXCHANGE_ORIGIN' val='http://h/?a=1&amp;b=\"2\"'/>"
+           "<VALUE name=\"K\" val=\"it's\"/></PROPERTIES>\n<!-- added by hand -->\n<?end x?>\n",
+           "<?a?><rss><VERSION major='2' minor=\"0\" eol='t'/><x y='<'/></rss><?b -- ?>" })
         seeds.add ("xml_guard", text, std::strlen (text));
 }
 
@@ -327,6 +333,9 @@ void writeXmlNesting (SeedWriter& seeds)
         // JUCE ends the name before the euro sign, finds no '=' and reads the quoted value as markup.
         "<rss><x y" + juce::String::fromUTF8 ("\xe2\x82\xac") + "=\"" + repeated ("<a>", 24503) +
             "\" z=\"<!--\"/></rss>",
+        "<?xml-stylesheet href='s'?><rss><x y" + juce::String::fromUTF8 ("\xe2\x82\xac") + "='" +
+            repeated ("<a>", 24503) + "' z='<!--'/></rss><?x?>",
+        "<rss><x y '" + repeated ("<a>", 24503) + "' z='<!--'/></rss>",
     };
 
     for (const auto* target : { "update_feed", "layout_xml", "skin_description", "settings", "settings_roundtrip",

@@ -200,6 +200,7 @@ void Zr4EditApplication::initialise (const juce::String&)
         virtualUnit = VirtualUnit::createUnlessUnitListed (MidiDeviceLayer::getJuceDevices(), virtualUnitOptions());
 
     mainWindow = std::make_unique<MainAppWindow> (services);
+    showUnreadFileNotices();
 
     if (! getApplicationName().isEmpty() && services.settings != nullptr && ! services.settings->allowMoreThanOne)
         instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName(),
@@ -256,6 +257,25 @@ void Zr4EditApplication::removeStaleTemporaries()
 void Zr4EditApplication::showStartupAlert (const juce::String& message)
 {
     PromptService::getInstance().showMessage (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit", message);
+}
+
+void Zr4EditApplication::showUnreadFileNotices()
+{
+    // Otherwise a file edited by hand and refused would leave the user with every preference back at its default,
+    // or every text in English, and no reason. The editor goes on working, so the notice waits for no answer.
+    juce::StringArray notices;
+
+    if (services.settings != nullptr)
+        notices.add (services.settings->getUnreadFileNotice());
+
+    if (services.texts != nullptr)
+        notices.add (services.texts->getUnreadFileNotice());
+
+    notices.removeEmptyStrings();
+
+    if (! notices.isEmpty())
+        PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                                       notices.joinIntoString ("\n\n"));
 }
 
 bool Zr4EditApplication::loadApplicationResources (juce::ZipFile& archive)

@@ -105,6 +105,7 @@ private:
     void createSingletons();
     void deleteSingletons();
     void showStartupAlert (const juce::String& message);
+    void showUnreadFileNotices();
     void removeStaleTemporaries();
 
     QavLookAndFeel lookAndFeel;

@@ -1,5 +1,6 @@
 #include "base/XmlTextGuard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,34 @@ int hexValue (std::uint8_t byte)
         return byte - 'A' + 10;
 
     return -1;
+}
+
+/** Counted only for a refusal: whoever edited the file by hand looks for the line. */
+juce::String onLine (const std::uint8_t* bytes, size_t offset)
+{
+    return " on line " + juce::String (1 + (int) std::count (bytes, bytes + offset, (std::uint8_t) '\n'));
+}
+
+/** Where the first byte that is not part of a whole UTF-8 sequence (or is zero) stands, for the message only:
+    juce::CharPointer_UTF8::isValidString decides. */
+size_t firstInvalidUtf8Byte (const std::uint8_t* bytes, size_t size)
+{
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = bytes[i];
+        const size_t extra = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : size;
+
+        if (lead == 0 || lead >= 0xf8 || extra > size - i - 1)
+            return i;
+
+        for (size_t k = 1; k <= extra; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return i;
+
+        i += extra + 1;
+    }
+
+    return size;
 }
 
 /** Reads the text front to back once, with no recursion: the open elements are a list no longer than the
@@ -129,14 +158,11 @@ private:
 
     bool refuse (const juce::String& message)
     {
-        problem = message;
+        problem = message + onLine (bytes, std::min (pos, size));
         return false;
     }
 
-    bool notWellFormed (const char* what)
-    {
-        return refuse ("The text is not well-formed XML: " + juce::String (what) + " at byte " + juce::String (pos));
-    }
+    bool notWellFormed (const char* what) { return refuse ("The text is not well-formed XML: " + juce::String (what)); }
 
     bool readDocument()
     {
@@ -150,15 +176,9 @@ private:
         if (! at ("<"))
             return refuse ("The text is not XML");
 
-        if (at ("<?xml") && pos + 5 < size && isXmlSpace (bytes[pos + 5]))
-        {
-            pos += 5;
-            pos = find ("?>");
-            if (pos == size)
-                return notWellFormed ("an unclosed XML declaration");
-
-            pos += 2;
-        }
+        // The declaration comes first or not at all.
+        if (isXmlDeclarationAt (pos) && ! readProcessingInstruction())
+            return false;
 
         bool rootRead = false;
 
@@ -189,8 +209,16 @@ private:
             else if (at ("<?"))
             {
                 // JUCE's parser loops for ever on a processing instruction inside an element that text follows
-                // ("<a><?x?>b</a>"). None of our files holds one but the XML declaration at the start.
-                return refuse ("The text holds a processing instruction");
+                // ("<a><?x?>b</a>"). Before and after the root it passes over each one to its first "?>", as a
+                // feed's "<?xml-stylesheet …?>" wants.
+                if (! open.empty())
+                    return refuse ("The text holds a processing instruction inside an element");
+
+                if (isXmlDeclarationAt (pos))
+                    return notWellFormed ("an XML declaration that is not at the start");
+
+                if (! readProcessingInstruction())
+                    return false;
             }
             else if (atIgnoringCase ("<!DOCTYPE"))
             {
@@ -225,6 +253,39 @@ private:
         if (! rootRead)
             return notWellFormed ("no root element");
 
+        return true;
+    }
+
+    /** "<?xml" as a whole target, in any case: the declaration, which XML reserves. "<?xml-stylesheet" is not. */
+    bool isXmlDeclarationAt (size_t offset) const
+    {
+        if (offset + 5 > size || bytes[offset] != '<' || bytes[offset + 1] != '?')
+            return false;
+
+        for (size_t i = 0; i < 3; ++i)
+            if ((bytes[offset + 2 + i] | 0x20) != (std::uint8_t) "xml"[i])
+                return false;
+
+        return offset + 5 == size || ! isNameByte (bytes[offset + 5]);
+    }
+
+    /** "<?" and a target name, then "?>" at once or after a blank, up to the first "?>", where JUCE's parser ends
+        it too. */
+    bool readProcessingInstruction()
+    {
+        pos += 2;
+
+        if (readName().length == 0)
+            return notWellFormed ("a processing instruction without a name");
+
+        if (! at ("?>") && (pos == size || ! isXmlSpace (bytes[pos])))
+            return notWellFormed ("a malformed processing instruction");
+
+        pos = find ("?>");
+        if (pos == size)
+            return notWellFormed ("an unclosed processing instruction");
+
+        pos += 2;
         return true;
     }
 
@@ -272,22 +333,24 @@ private:
             ++pos;
             skipBlanks();
 
-            // Our files and JUCE's writer quote every value with '"'.
-            if (! at ("\""))
-                return notWellFormed ("an attribute value not in double quotes");
+            if (! at ("\"") && ! at ("'"))
+                return notWellFormed ("an attribute value not in quotes");
 
             if (! readAttributeValue())
                 return false;
         }
     }
 
+    /** From its opening quote to the same quote again: the other quote is a character of the value. */
     bool readAttributeValue()
     {
+        const auto quote = bytes[pos];
+
         for (++pos; pos < size;)
         {
             const auto byte = bytes[pos];
 
-            if (byte == '"')
+            if (byte == quote)
             {
                 ++pos;
                 return true;
@@ -419,7 +482,7 @@ juce::Result checkXmlText (const void* data, size_t size)
     // isValidString stops at a zero byte, so one would hide whatever follows it.
     if (std::memchr (bytes, 0, size) != nullptr ||
         ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes), (int) size))
-        return juce::Result::fail ("The text is not valid UTF-8");
+        return juce::Result::fail ("The text is not valid UTF-8" + onLine (bytes, firstInvalidUtf8Byte (bytes, size)));
 
     return StrictXmlReader (bytes, size, maxXmlNesting).read();
 }

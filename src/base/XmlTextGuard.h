@@ -21,20 +21,24 @@ namespace zr4
     passes only text that it reads completely, in one shape in which JUCE's parser cannot take a turn of its
     own, and counts the nesting of that shape exactly:
     - at most maxXmlTextBytes of valid UTF-8 without a zero byte,
-    - an optional UTF-8 byte-order mark and white space, then an optional XML declaration ("<?xml" and a blank up to
-      the first "?>"); no other processing instruction anywhere, and no DOCTYPE,
+    - an optional UTF-8 byte-order mark and white space, then an optional XML declaration; no DOCTYPE,
+    - processing instructions ("<?", a name, then "?>" at once or after a blank, up to the first "?>") before and
+      after the root element, never inside it; a target of "xml" only as the declaration, at the start,
     - comments closed, with no "--" inside, before, inside or after the root element,
-    - exactly one root element, with only white space and comments after it,
+    - exactly one root element, with only white space, comments and processing instructions after it,
     - names of ASCII letters, digits, '_', '-', '.' and ':' that start with a letter, '_' or ':',
     - elements closed by an end tag of the same name or written empty ("<a/>"), nested at most maxXmlNesting
       levels (an empty element counts),
-    - attributes written name="value" with a blank before each and the value in double quotes, holding no '<',
+    - attributes written name="value" or name='value' with a blank before each, the value holding no '<' (and
+      the other quote only as a character),
     - text and CDATA sections (closed) inside the root element,
     - in text and values, '&' only as one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) or as a
       character reference ("&#" or "&#x", at most seven digits, ';') to a character (not zero, no surrogate).
-    This is what JUCE's writer (and juce::PropertiesFile) writes and what our own files hold.
+    This is what JUCE's writer (and juce::PropertiesFile) writes, what our own files hold, and what a person
+    editing a settings file or publishing a feed by hand is likely to write.
 
-    Failure: a failed juce::Result whose message says what was refused; nothing is thrown or asserted.
+    Failure: a failed juce::Result whose message says what was refused and on which line, so that whoever
+    edited the file can find it; nothing is thrown or asserted.
     Thread: any; no state.
 */
 constexpr size_t maxXmlTextBytes = 64 * 1024 * 1024;

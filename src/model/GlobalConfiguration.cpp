@@ -1,10 +1,10 @@
 #include "model/GlobalConfiguration.h"
 
 #include "base/AtomicFileWrite.h"
-#include "base/XmlTextGuard.h"
 #include "link/FileNames.h"
 #include "model/ProductInfo.h"
 #include "model/PromptService.h"
+#include "model/PropertiesFileCheck.h"
 #include "model/StorageFolders.h"
 
 #include <algorithm>
@@ -124,12 +124,20 @@ juce::PropertiesFile* GlobalConfiguration::settingsFile()
         settingsFileChecked = true;
         const auto file = getStorageParameters().getDefaultFile();
 
-        // Kept beside for whoever wants to look at it; the settings keep the values they have.
-        if (checkXmlFile (file).failed())
+        // Kept beside for whoever wants to look at it, and said, since every setting is then back at its
+        // default. Left in place, a file JUCE reads nothing from would be written over by the next save.
+        if (const auto check = checkPropertiesFile (file); check.failed())
         {
             const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
             aside.deleteFile();
             settingsFileRefused = ! file.moveFileTo (aside);
+
+            unreadFileNotice = describeUnreadFile (
+                "settings file", file, check,
+                settingsFileRefused
+                    ? juce::String ("The default settings are in use. The file could not be set aside, so no setting "
+                                    "can be saved until it is moved or removed.")
+                    : "The default settings are in use. The old file is kept as\n" + aside.getFullPathName());
         }
     }
 

@@ -17,9 +17,10 @@ namespace zr4
     under the configuration root, and the colour assignments with "color-assignments.dat" beside it.
 
     A value out of range loads as its default; a missing or unreadable file leaves every member
-    as it was. A settings file that the XML guard refuses (checkXmlFile: damaged text JUCE's parser
-    cannot be trusted with) is never handed to juce::PropertiesFile: it is moved aside as
-    "<name>.damaged" and the members keep their values. juce::PropertiesFile reads the file but never
+    as it was. A settings file that the XML guard refuses (damaged text JUCE's parser cannot be trusted with),
+    or in which juce::PropertiesFile would find no settings (checkPropertiesFile), is never handed to it: it is
+    moved aside as "<name>.damaged", loading goes on as for a missing file, and getUnreadFileNotice says so for
+    the application to show once its window is up. juce::PropertiesFile reads the file but never
     writes it: saveSettings writes JUCE's layout itself, each value as its entry's "val" attribute and never
     parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved.
     A file in which JUCE stored values as child elements still loads; the next save writes them as attributes
@@ -63,6 +64,10 @@ public:
 
     /** "color-assignments.dat" in the settings file's folder. */
     juce::File colorAssignmentsFile();
+
+    /** Empty unless loading found a settings file it could not read: then the file, why, that the defaults are
+        in use and where the old file is kept, in words for the user. */
+    const juce::String& getUnreadFileNotice() const { return unreadFileNotice; }
 
     //==============================================================================
     juce::String mruDirectory, mruDirImport, mruSysexInfo;
@@ -133,6 +138,7 @@ private:
     juce::String defaultMidiIn, defaultMidiOut;
     bool settingsFileChecked = false, settingsFileRefused = false;
     juce::String lastReportedSaveFailure;
+    juce::String unreadFileNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalConfiguration)
 };

@@ -1,8 +1,8 @@
 #include "model/LanguageStore.h"
 
-#include "base/XmlTextGuard.h"
 #include "model/LanguageTexts.h"
 #include "model/ProductInfo.h"
+#include "model/PropertiesFileCheck.h"
 #include "model/StorageFolders.h"
 
 namespace zr4
@@ -62,9 +62,14 @@ void LanguageStore::openLanguageFile()
         juce::File (folder).createDirectory();
 
     // A file the XML guard refuses is never handed to JUCE's parser: it reads as no file, so every text
-    // comes out in English.
+    // comes out in English. The translator's file stays where it is; the start says why once.
     const juce::File file (folder + fileName);
-    languageFile = std::make_unique<juce::PropertiesFile> (checkXmlFile (file).wasOk() ? file : juce::File(), options);
+    const auto check = checkPropertiesFile (file);
+    languageFile = std::make_unique<juce::PropertiesFile> (check.wasOk() ? file : juce::File(), options);
+
+    if (check.failed() && unreadFileNotice.isEmpty())
+        unreadFileNotice = describeUnreadFile ("language file", file, check,
+                                               "Every text is shown in English. The file is left as it is.");
 }
 
 bool LanguageStore::getText (int textId, juce::String& text) const

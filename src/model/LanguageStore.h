@@ -10,8 +10,9 @@ namespace zr4
 /**
     Gives every user-interface text by its id, in the selected language: a language file (a
     properties file of text keys and translations) overrides the English text key by key, and a
-    key the file lacks or leaves empty comes out in English. A file the XML guard refuses (checkXmlFile)
-    is not read at all: every text comes out in English.
+    key the file lacks or leaves empty comes out in English. A file the XML guard refuses, or in which
+    juce::PropertiesFile would find no texts (checkPropertiesFile), is not read at all: every text comes out in
+    English, and getUnreadFileNotice says so for the application to show.
 
     The application sets the two tables (textKeys, defaultTexts) once after creating the store;
     until then no text is found. Language files live in the program's folder under the
@@ -38,6 +39,10 @@ public:
 
     int getLanguage() const { return languageId; }
 
+    /** Empty unless a language file could not be read: the first such file, why, and that the texts are in
+        English, in words for the user. Kept for the store's life, so that the start says it once. */
+    const juce::String& getUnreadFileNotice() const { return unreadFileNotice; }
+
     /** The language file in use; never null once constructed. */
     const juce::PropertiesFile* getLanguageFile() const { return languageFile.get(); }
 
@@ -52,6 +57,7 @@ private:
     int languageId = 0;
     std::unique_ptr<juce::PropertiesFile> languageFile;
     juce::PropertiesFile::Options options;
+    juce::String unreadFileNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LanguageStore)
 };

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The built program as a user starts it, on a display of the test run and a fresh configuration.
 #   sigint:  it comes up, ends with status 0 on SIGINT and has written its settings;
-#   refusal: with ALLOW_MORE_THAN_ONE off a second start ends at once while the first runs and shows a box.
+#   refusal: with ALLOW_MORE_THAN_ONE off a second start ends at once while the first runs and shows a box;
+#   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root) keeps
+#             every value through a start and a quit, and nothing is said;
+#   damaged:  a settings file and a language file it cannot read are said in one box once the window is up, the
+#             settings file is kept aside, and the quit writes a fresh one.
 #
 # The single-instance lock, and the channel beside it, live in /var/tmp and so belong to the whole machine:
 # any other editor running there would refuse this test's first start, or receive its second. Where the
@@ -30,6 +34,7 @@ trap cleanup EXIT
 
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 settings="$XDG_CONFIG_HOME/Corvane Audio/ZR4-Edit/ZR4-Edit.settings"
+language="$XDG_CONFIG_HOME/Corvane Audio/ZR4-Edit/english.laxml"
 mkdir -p "$(dirname "$settings")"
 
 windowsOf()
@@ -51,6 +56,24 @@ fail()
 {
     echo "FAILED: $*"
     exit 1
+}
+
+# Starts the program with ALLOW_MORE_THAN_ONE as the settings file has it, waits for at least $1 windows of its
+# own, then ends it with SIGINT and expects status 0.
+startAndQuit()
+{
+    "$program" >/dev/null 2>&1 &
+    first=$!
+    waitFor '[ "$(windowsOf $first)" -ge '"$1"' ]' || fail "fewer than $1 windows"
+    # What the start shows comes at once; a box late by a few ticks is still seen.
+    sleep 2
+    [ "$(windowsOf $first)" -eq "$1" ] || fail "$(windowsOf $first) windows where $1 were expected"
+    kill -INT "$first"
+    waitFor '! kill -0 $first 2>/dev/null' || fail "still running after SIGINT"
+    wait "$first"
+    status=$?
+    first=""
+    [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
 case $mode in
@@ -76,6 +99,33 @@ refusal)
     [ "$status" -eq 0 ] || fail "second start: status $status"
     kill -0 "$first" 2>/dev/null || fail "the first editor ended"
     waitFor '[ "$(windowsOf $first)" -ge 2 ]' || fail "the first editor showed no box"
+    ;;
+handedit)
+    cat >"$settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>
+  <VALUE name="KNOB_TRACKING" val="2"/>
+  <VALUE name="CHECK_FOR_UPDATE" val="0"/>
+  <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:9/'/>
+</PROPERTIES>
+<!-- the exchange's address, added by hand -->
+XML
+    startAndQuit 1
+    [ ! -e "$settings.damaged" ] || fail "the file was set aside"
+    for value in 'name="KNOB_TRACKING" val="2"' 'name="CHECK_FOR_UPDATE" val="0"' \
+        'name="EXCHANGE_ORIGIN" val="http://127.0.0.1:9/"'; do
+        grep -q "$value" "$settings" || fail "lost at quit: $value"
+    done
+    ;;
+damaged)
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n' >"$settings"
+    cp "$settings" "$home/damaged"
+    printf '<PROPERTIES><VALUE name="PROMPT_YES" val="J&auml;"/></PROPERTIES>' >"$language"
+    # The box stays open, the editor goes on: one window more than the main one.
+    startAndQuit 2
+    cmp -s "$settings.damaged" "$home/damaged" || fail "the damaged file was not kept aside as it was"
+    grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "no fresh settings written"
     ;;
 *)
     fail "unknown mode $mode"

@@ -84,6 +84,12 @@ TEST (UpdateFeed, FeedsGiveTheirResults)
         { "numbers read from their start", feedText ("1.8x.0"), true, UpdateCheckResult::updateAccepted },
         { "tags in another case", feedText ("1.8.0").replace ("VERSION", "Version"), true,
           UpdateCheckResult::updateAccepted },
+        // As feeds are often published: read as they are, never as "no update".
+        { "values in single quotes", feedText ("1.8.0").replace ("\"", "'"), true, UpdateCheckResult::updateAccepted },
+        { "a stylesheet instruction and notes around the root",
+          "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"rss.xsl\"?>\n<!-- feed -->\n" +
+              feedText ("1.8.0") + "\n<!-- end -->\n",
+          true, UpdateCheckResult::updateAccepted },
         { "not XML", "No update today.", true, UpdateCheckResult::nothingToOffer },
         { "an HTML page", "<html><body>Not found</body></html>", true, UpdateCheckResult::nothingToOffer },
         { "empty", "", true, UpdateCheckResult::nothingToOffer },

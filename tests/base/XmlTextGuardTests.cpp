@@ -72,7 +72,15 @@ const Case cases[] = {
     // JUCE loops for ever on this one.
     { "a processing instruction that text follows", bytesOf ("<?xml version=\"1.0\"?><a><?x?>b</a>"), false },
     { "a second declaration", bytesOf ("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>"), false },
-    { "a processing instruction after the root", bytesOf ("<a/><?x?>"), false },
+    { "a declaration after a comment", bytesOf ("<!-- c --><?xml version=\"1.0\"?><a/>"), false },
+    { "a declaration after the root", bytesOf ("<a/><?XML version=\"1.0\"?>"), false },
+    { "a processing instruction without a target",
+      bytesOf ("<?"
+               "?><a/>"),
+      false },
+    { "a processing instruction whose target runs into its text", bytesOf ("<?x\"y\"?><a/>"), false },
+    { "an unclosed processing instruction before the root", bytesOf ("<?x <a/>"), false },
+    { "a processing instruction inside the root before an element", bytesOf ("<a><?x?><b/></a>"), false },
     { "an unclosed declaration", bytesOf ("<?xml version=\"1.0\"<a/>"), false },
     { "XML's own references", bytesOf ("<a b=\"&#10;&#x2f;&quot;\">&#xE9;&amp;&lt;&gt;&apos;</a>"), true },
     // JUCE parses the name of an entity it does not know again as markup, and reads past the end of it.
@@ -108,6 +116,11 @@ const Case cases[] = {
       bytesOf ("<rss><x y\xe2\x82\xac=\"") + repeated ("<a>", 24503) + bytesOf ("\" z=\"<!--\"/></rss>"), false },
     { "an attribute without '=' before a quoted value of markup",
       bytesOf ("<rss><x y \"") + repeated ("<a>", 24503) + bytesOf ("\" z=\"<!--\"/></rss>"), false },
+    { "the same with the values in single quotes",
+      bytesOf ("<rss><x y\xe2\x82\xac='") + repeated ("<a>", 24503) + bytesOf ("' z='<!--'/></rss>"), false },
+    { "an attribute without '=' before a single-quoted value of markup",
+      bytesOf ("<rss><x y '") + repeated ("<a>", 24503) + bytesOf ("' z='<!--'/></rss>"), false },
+    { "a value whose closing quote is the other one", bytesOf ("<a b=\"1'/>"), false },
     { "nesting hidden in a single-quoted value", bytesOf ("<r><x v='") + repeated ("<a>", 30000) + bytesOf ("'/></r>"),
       false },
     { "markup inside a double-quoted value", bytesOf ("<r v=\"") + repeated ("<a>", 20000) + bytesOf ("\"/>"), false },
@@ -164,14 +177,32 @@ TEST (XmlTextGuard, FilesPassTheSameGuard)
     }
 }
 
-TEST (XmlTextGuard, ARefusalSaysWhatWasRefused)
+TEST (XmlTextGuard, ARefusalSaysWhatWasRefusedAndOnWhichLine)
 {
-    juce::String error;
-    EXPECT_EQ (parseXmlText (blockOf (bytesOf ("<a><b></a>")), &error), nullptr);
-    EXPECT_TRUE (error.contains ("end tag")) << error;
+    struct Refusal
+    {
+        const char* what;
+        Bytes text;
+        const char* reason;
+    };
 
-    EXPECT_EQ (parseXmlText (blockOf (nested ("<a>", "</a>", maxXmlNesting + 1)), &error), nullptr);
-    EXPECT_TRUE (error.contains (juce::String (maxXmlNesting) + " levels")) << error;
+    const Refusal refusals[] = {
+        { "a mismatched end tag", bytesOf ("<a>\n<b>\n</a>"), "end tag that does not match its element on line 3" },
+        { "nesting too deep", nested ("<a>", "</a>", maxXmlNesting + 1), "more than 256 levels deep on line 1" },
+        { "an entity of no DTD", bytesOf ("<a>\r\n\r\n&nbsp;</a>"), "not one of XML's own on line 3" },
+        { "a Latin-1 letter", bytesOf ("<a>\n<b c=\"B") + Bytes{ 0xfc } + bytesOf ("hne\"/></a>"),
+          "not valid UTF-8 on line 2" },
+        { "a processing instruction inside the root", bytesOf ("<a>\n\n\n<?x?>\n</a>"),
+          "processing instruction inside an element on line 4" },
+    };
+
+    for (const auto& r : refusals)
+    {
+        SCOPED_TRACE (r.what);
+        juce::String error;
+        EXPECT_EQ (parseXmlText (blockOf (r.text), &error), nullptr);
+        EXPECT_TRUE (error.contains (r.reason)) << error;
+    }
 }
 
 //==============================================================================
@@ -248,6 +279,18 @@ Bytes archiveMemberOf (const juce::File& archiveFile, const char* name)
     return bytesOf (bytes);
 }
 
+/** A settings file as the program writes it, with a line added in single quotes and a note after the root, as
+    a user following the README might. */
+Bytes handEditedSettings()
+{
+    const auto written = propertiesFileOf (fillSettings);
+    auto text = juce::String::createStringFromData (written.data(), (int) written.size());
+    text = text.replace ("</PROPERTIES>",
+                         "  <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:8080/?a=1&amp;b=\"2\"'/>\r\n"
+                         "</PROPERTIES>\r\n<!-- exchange added by hand -->\r\n");
+    return bytesOf (text.toRawUTF8());
+}
+
 const juce::File resources (ZR4_RESOURCES_FOLDER);
 
 // What the update feed stand-in serves, as JUCE's writer makes it.
@@ -293,6 +336,14 @@ std::vector<Readable> readableTexts()
         { "names of digits, dots, dashes and colons", bytesOf ("<a1 xmlns:x=\"u\" x:b.c-d=\"1\"><_-.:/></a1>") },
         { "text beyond ASCII and control characters", bytesOf ("<a>\xe2\x82\xac\x01\x7f\xf0\x9f\x8e\xb8</a>") },
         { "an empty root", bytesOf ("<a></a>") },
+        { "values in single quotes, each quote inside the other",
+          bytesOf ("<a b='say \"hi\"' c=\"it's\" d='&apos;&amp;&#65;'><b e='1'/></a>") },
+        { "a stylesheet instruction before the root",
+          bytesOf ("<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"feed.xsl\"?>\n"
+                   "<rss><VERSION major='2' minor='0'/></rss>") },
+        { "processing instructions and comments before and after the root",
+          bytesOf ("<?a?><!-- b --><?c d -- <e> ?>\n<f/>\n<?g?>\n<!-- h -->\n<?i j=\"k\"?>\n") },
+        { "a settings file edited by hand", handEditedSettings() },
     };
 
     for (const auto& part :

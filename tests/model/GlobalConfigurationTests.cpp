@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -268,6 +270,53 @@ TEST (GlobalConfiguration, AFileAsJuceSavedItLoadsAndIsSavedWithEveryValueAsText
     EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
+TEST (GlobalConfiguration, AFileEditedByHandKeepsEveryValueThroughAStartAndAQuit)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+
+    {
+        Zr4GlobalConfiguration settings;
+        settings.knobTracking = 2;
+        settings.checkForUpdate = false;
+        settings.midiIn = "USB MIDI 1";
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+    }
+
+    // What the README asks for, typed as people type XML: single quotes, a note after the root, a stylesheet
+    // line copied from somewhere.
+    const auto file = settingsFile (storage);
+    auto text = file.loadFileAsString();
+    text = text.replace ("<PROPERTIES>", "<?xml-stylesheet type='text/xsl' href='settings.xsl'?>\n<PROPERTIES>")
+               .replace ("</PROPERTIES>",
+                         "  <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:8080/?a=\"1\"&amp;b=2'/>\n"
+                         "  <VALUE name=\"UPDATE_FEED_ORIGIN\" val='http://127.0.0.1:8081/'/>\n"
+                         "</PROPERTIES>\n<!-- origins added by hand -->\n");
+    ASSERT_TRUE (file.replaceWithText (text));
+
+    const auto expectValues = [] (const Zr4GlobalConfiguration& settings)
+    {
+        EXPECT_EQ (settings.knobTracking, 2);
+        EXPECT_FALSE (settings.checkForUpdate);
+        EXPECT_EQ (settings.midiIn, "USB MIDI 1");
+        EXPECT_EQ (settings.exchangeOrigin, "http://127.0.0.1:8080/?a=\"1\"&b=2");
+        EXPECT_EQ (settings.updateFeedOrigin, "http://127.0.0.1:8081/");
+        EXPECT_TRUE (settings.getUnreadFileNotice().isEmpty()) << settings.getUnreadFileNotice();
+    };
+
+    for (const auto* start : { "the start after the edit", "the start after its quit" })
+    {
+        SCOPED_TRACE (start);
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        expectValues (settings);
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+        EXPECT_FALSE (file.getSiblingFile ("ZR4-Edit.settings.damaged").exists());
+    }
+
+    EXPECT_TRUE (prompts.getPrompts().empty());
+}
+
 TEST (GlobalConfiguration, ExchangeOriginFallsBackToTheEnvironment)
 {
     Zr4GlobalConfiguration settings;
@@ -357,39 +406,44 @@ TEST (GlobalConfiguration, AbsentKeysKeepTextsButResetNumbers)
     EXPECT_FALSE (settings.showTooltips);
 }
 
-TEST (GlobalConfiguration, AnUnreadableFileLeavesEverythingAsItWas)
-{
-    TemporaryStorage storage;
-    RecordingPrompts prompts;
-    ASSERT_TRUE (settingsFile (storage).create().wasOk());
-    // Sound XML, so the guard lets it through, but no properties file: juce::PropertiesFile reads nothing from it.
-    // (A file cut short is refused by the guard and set aside as damaged.)
-    ASSERT_TRUE (
-        settingsFile (storage).replaceWithText ("<?xml version=\"1.0\"?><SETTINGS><VALUE name=\"a\"/></SETTINGS>"));
-
-    Zr4GlobalConfiguration settings;
-    settings.knobTracking = 2;
-    settings.mostRecentDevice = 10;
-    settings.colorAssignments.assign (1, "Lead", 3);
-    settings.loadSettings();
-
-    EXPECT_EQ (settings.knobTracking, 2);
-    EXPECT_EQ (settings.mostRecentDevice, 10);
-    EXPECT_EQ (settings.colorAssignments.findGroup (1)->colourIdOf ("Lead"), 3u);
-}
-
-TEST (GlobalConfiguration, DamagedFileIsNeverParsedAndIsKeptAside)
+TEST (GlobalConfiguration, AFileThatCannotBeReadIsKeptAsideAndSaidOnce)
 {
     struct Case
     {
         const char* what;
-        std::vector<std::uint8_t> tail;
+        std::function<juce::MemoryBlock (const juce::MemoryBlock& good)> damage;
+        const char* reason;
     };
 
-    // Both end a file that is otherwise a good one holding KNOB_TRACKING 2.
+    const auto appended = [] (const char* tail)
+    {
+        return [tail] (const juce::MemoryBlock& good)
+        {
+            auto damaged = good;
+            damaged.append (tail, std::strlen (tail));
+            return damaged;
+        };
+    };
+
+    const auto edited = [] (const char* from, const char* to)
+    {
+        return [from, to] (const juce::MemoryBlock& good)
+        {
+            const auto text = good.toString().replace (from, to);
+            return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        };
+    };
+
+    // Each damages a file that is otherwise a good one holding KNOB_TRACKING 2, over several lines.
     const Case cases[] = {
-        { "a text ending inside a multi-byte sequence", { 0xfc } },
-        { "a declared entity", { '<', '!', 'D', 'O', 'C', 'T', 'Y', 'P', 'E', ' ', 'a', '>' } },
+        // JUCE's parser would read past the end of this one.
+        { "a text ending inside a multi-byte sequence", appended ("\xfc"), "The text is not valid UTF-8 on line 6" },
+        { "a declared entity", appended ("<!DOCTYPE a>"), "The text declares a DOCTYPE on line 6" },
+        { "a value whose quotes do not match", edited ("val=\"2\"", "val=\"2'"),
+          "The text is not well-formed XML: a '<' inside an attribute value on line 5" },
+        // Sound XML, but juce::PropertiesFile reads nothing from it, and the next save would write over it.
+        { "no PROPERTIES element", edited ("PROPERTIES", "SETTINGS"),
+          "Its outermost element is SETTINGS, where the file needs PROPERTIES" },
     };
 
     for (const auto& c : cases)
@@ -399,9 +453,9 @@ TEST (GlobalConfiguration, DamagedFileIsNeverParsedAndIsKeptAside)
         RecordingPrompts prompts;
         writeSettings (storage, { { "KNOB_TRACKING", "2" } });
         const auto file = settingsFile (storage);
-        juce::MemoryBlock damaged;
-        ASSERT_TRUE (file.loadFileAsData (damaged));
-        damaged.append (c.tail.data(), c.tail.size());
+        juce::MemoryBlock good;
+        ASSERT_TRUE (file.loadFileAsData (good));
+        const auto damaged = c.damage (good);
         ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
 
         Zr4GlobalConfiguration settings;
@@ -413,10 +467,17 @@ TEST (GlobalConfiguration, DamagedFileIsNeverParsedAndIsKeptAside)
         ASSERT_TRUE (aside.loadFileAsData (kept));
         EXPECT_EQ (kept, damaged);
 
+        EXPECT_EQ (settings.getUnreadFileNotice(),
+                   "ZR4-Edit could not read its settings file:\n" + file.getFullPathName() + "\n\n" + c.reason +
+                       ".\n\nThe default settings are in use. The old file is kept as\n" + aside.getFullPathName());
+
         settings.knobTracking = 2;
         ASSERT_TRUE (settings.saveSettings().wasOk());
         EXPECT_EQ (readSettings (storage)["KNOB_TRACKING"], "2") << "a fresh file replaces it";
-        EXPECT_TRUE (prompts.getPrompts().empty());
+        juce::MemoryBlock keptAfterSave;
+        ASSERT_TRUE (aside.loadFileAsData (keptAfterSave));
+        EXPECT_EQ (keptAfterSave, damaged) << "the old file outlives the save";
+        EXPECT_TRUE (prompts.getPrompts().empty()) << "the application shows the notice once its window is up";
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace zr4
 {
 namespace
@@ -73,21 +75,62 @@ TEST_F (LanguageStoreTest, ALanguageFileReplacesTextsKeyByKey)
     }
 }
 
-TEST_F (LanguageStoreTest, DamagedLanguageFileIsNotReadAndEveryTextIsEnglish)
+TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
 {
-    juce::StringPairArray translated;
-    translated.set ("PROMPT_YES", "Ja");
-    writeLanguageFile (storage, "english.laxml", translated);
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* yes;
+        const char* reason; // empty when the file is read
+    };
+
+    const Case cases[] = {
+        { "single quotes and notes around the root",
+          "<?xml version='1.0'?>\n<!-- German -->\n<PROPERTIES>\n  <VALUE name='PROMPT_YES' val='\"Ja\"'/>\n"
+          "</PROPERTIES>\n<!-- end -->\n",
+          "\"Ja\"", "" },
+        // JUCE's parser would read past the end of the text.
+        { "a text ending inside a multi-byte sequence",
+          "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n</PROPERTIES>\xfc", "Yes",
+          "The text is not valid UTF-8 on line 3" },
+        { "an entity of no DTD", "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"J&auml;\"/>\n</PROPERTIES>", "Yes",
+          "The text holds a reference that is not one of XML's own on line 2" },
+        { "no PROPERTIES element", "<TEXTS>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n</TEXTS>", "Yes",
+          "Its outermost element is TEXTS, where the file needs PROPERTIES" },
+    };
+
     const auto file = storage.applicationFolder().getChildFile ("english.laxml");
-    ASSERT_TRUE (file.appendData ("\xfc", 1)); // JUCE's parser would read past the end of the text
 
-    store = std::make_unique<LanguageStore>();
-    useTables();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithData (c.text, std::strlen (c.text)));
 
-    juce::String text;
-    EXPECT_TRUE (store->getText (PROMPT_YES, text));
-    EXPECT_EQ (text, "Yes");
-    EXPECT_TRUE (file.existsAsFile()) << "the translator's file is left where it is";
+        store = std::make_unique<LanguageStore>();
+        useTables();
+
+        juce::String text;
+        EXPECT_TRUE (store->getText (PROMPT_YES, text));
+        EXPECT_EQ (text, c.yes);
+
+        const juce::String reason (c.reason);
+        EXPECT_EQ (store->getUnreadFileNotice(), reason.isEmpty()
+                                                     ? juce::String()
+                                                     : "ZR4-Edit could not read its language file:\n" +
+                                                           file.getFullPathName() + "\n\n" + reason +
+                                                           ".\n\nEvery text is shown in English. The file is left as "
+                                                           "it is.");
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (file.loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (c.text, std::strlen (c.text))) << "the translator's file is untouched";
+
+        store->setLanguage (2);
+        store->setLanguage (1);
+        EXPECT_EQ (store->getUnreadFileNotice().isEmpty(), reason.isEmpty())
+            << "a file opened again is not said again, nor forgotten";
+    }
 }
 
 TEST_F (LanguageStoreTest, UnknownIdsAndMissingTablesLeaveTheTextAlone)
