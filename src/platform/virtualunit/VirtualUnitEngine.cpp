@@ -55,8 +55,8 @@ VirtualUnitEngine::VirtualUnitEngine (int unitModel)
         globals.values.push_back (param.defaultRaw);
 
     // Bank up and down on the last two switches, for every preset.
-    globalFootswitches[6] = { 200, 1 };
-    globalFootswitches[7] = { 201, 1 };
+    globalFootswitches[6] = { bankUpBlockId, 1 };
+    globalFootswitches[7] = { bankDownBlockId, 1 };
 
     tuner.values[0] = 9; // A on the fifth string, in tune
     tuner.values[1] = 4;
