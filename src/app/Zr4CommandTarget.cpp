@@ -266,21 +266,21 @@ bool Zr4CommandTarget::performPresetCommand (int id)
     {
     case CommandIds::saveSnapshot:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, PresetManager::ExportKind::fileSnapshot);
+            pm->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::fileSnapshot);
         break;
     case CommandIds::importPreset:
         importPreset();
         break;
     case CommandIds::exportPreset:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, PresetManager::ExportKind::fileExport);
+            pm->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::fileExport);
         break;
     case CommandIds::newFromTemplate:
         newFromTemplate();
         break;
     case CommandIds::saveAsTemplate:
         if (pm != nullptr)
-            pm->exportPreset (127, 127, PresetManager::ExportKind::exportToTemplates);
+            pm->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::exportToTemplates);
         break;
     case CommandIds::clearPreset:
         if (pm != nullptr)

@@ -27,11 +27,8 @@ struct SelectedCell
     bool selected = false;
     int row = 0, column = 0;
 
-    /** Column + 4 x row; 255, which the unit refuses, for a place outside the two rows of four. */
-    std::uint8_t index() const noexcept
-    {
-        return row > 1 || column > 3 ? (std::uint8_t) 255 : (std::uint8_t) (column + 4 * row);
-    }
+    /** Column + 4 x row; noCell, which the unit refuses, for a place outside the two rows of four. */
+    std::uint8_t index() const noexcept { return row > 1 || column > 3 ? noCell : (std::uint8_t) (column + 4 * row); }
 };
 
 SelectedCell findCell (const GridUnitContent& grid)
@@ -160,7 +157,7 @@ bool Zr4CommandTarget::performXYCommand (int id)
 
     const auto cell = findCell (*grid);
     const auto block = blockOfCell (*grid, cell);
-    if (! cell.selected || cell.index() == 255 || block == 0)
+    if (! cell.selected || cell.index() == noCell || block == 0)
         return true;
 
     switch (id)

@@ -6,6 +6,7 @@
 #include "link/MessageParsers.h"
 #include "link/MultiReplyParsers.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExRequest.h"
 #include "link/UnitSettingsTarget.h"
 #include "link/Z5MidiProcessing.h"
@@ -130,7 +131,8 @@ SysExRequest* DeviceManager::requestPresetNames()
     if (capacity == -1)
         return nullptr;
 
-    return issue ([capacity] (SysExRequest& r) { return buildQueryNameByNumRequest (r, 127, 127, capacity); });
+    return issue ([capacity] (SysExRequest& r)
+                  { return buildQueryNameByNumRequest (r, allPresetNames, allPresetNames, capacity); });
 }
 
 SysExRequest* DeviceManager::requestPresetNumber()
@@ -140,7 +142,7 @@ SysExRequest* DeviceManager::requestPresetNumber()
 
 SysExRequest* DeviceManager::requestCurrentScene()
 {
-    return issue ([] (SysExRequest& r) { return buildSetSceneMessage (r.requestMessage, 127); });
+    return issue ([] (SysExRequest& r) { return buildSetSceneMessage (r.requestMessage, currentSceneQuery); });
 }
 
 SysExRequest* DeviceManager::requestGrid()
@@ -319,7 +321,7 @@ SysExRequest* DeviceManager::requestModifierInfo (const std::uint16_t* modifierI
     return issue (
         [id] (SysExRequest& r)
         {
-            r.expectedReplies = id == 127 ? 16 : 1;
+            r.expectedReplies = id == allModifiers ? 16 : 1;
             return buildGetModifierInfoMessage (r.requestMessage, id);
         });
 }

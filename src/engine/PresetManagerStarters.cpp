@@ -334,8 +334,8 @@ bool PresetManager::pastePreset (int, int, const juce::MemoryBlock* data, bool w
     if (m == nullptr)
         return false;
 
-    m->bank = 127; // the edit buffer
-    m->program = 127;
+    m->bank = editBufferNumber;
+    m->program = editBufferNumber;
     m->pasteData = *data;
     if (wait)
         armPresetNumberWait (*m);

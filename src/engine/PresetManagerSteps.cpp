@@ -4,6 +4,7 @@
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 #include "link/SysExRequest.h"
 #include "link/Z5MidiProcessing.h"
@@ -19,8 +20,6 @@ namespace
 {
 constexpr int lastDefinedEffectType = 42; // 43 to 47 are footswitch functions, without definitions
 constexpr int numModifierFields = 15;
-constexpr std::uint16_t allModifiers = 127;
-constexpr int allLayoutItems = 127;
 
 /** The commit of a list step: its first item has been carried out. */
 template <typename T>
@@ -1065,8 +1064,8 @@ bool PresetManager::retargetFirstMessage (juce::MemoryBlock& data, int functionC
         if (! parsePatchStart (first, header))
             return false;
 
-        header.bank = 127;
-        header.program = 127;
+        header.bank = editBufferNumber;
+        header.program = editBufferNumber;
         if (! buildPatchStartMessage (rebuilt, header))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/UnitStateCache.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -208,7 +209,7 @@ bool UnitStateCache::listCellLinks (int cell, juce::Array<std::uint8_t>& inputs,
     {
         const auto routing = gridRouting[(size_t) cell];
         const std::pair<std::uint16_t, int> sources[] = {
-            { 1, column - 1 }, { 2, column - 1 + 4 }, { 4, 255 }, { 8, 255 }
+            { 1, column - 1 }, { 2, column - 1 + 4 }, { 4, noCell }, { 8, noCell }
         };
 
         for (auto [bit, source] : sources)

@@ -81,7 +81,7 @@ public:
     /** The first block id of the effect type that no grid cell holds. */
     bool findFreeBlockId (int effectType, std::int16_t& blockId) const;
 
-    /** The cells that feed the cell (255 for a source outside the grid) and the cells it feeds; true when
+    /** The cells that feed the cell (noCell for a source outside the grid) and the cells it feeds; true when
         it has any link. False, nothing added, for a cell outside the grid. */
     bool listCellLinks (int cell, juce::Array<std::uint8_t>& inputs, juce::Array<std::uint8_t>& outputs) const;
 

@@ -416,7 +416,7 @@ void BankManagerListContent::closeManager()
     if (auto* scan = findScanDialog(); scan != nullptr && scan->isVisible())
     {
         scan->setWantsKeyboardFocus (false);
-        scan->finish (3);
+        scan->finish (BrowserChooserDlg::resultClosed);
     }
 
     if (! isVisible())
@@ -691,11 +691,11 @@ void BankManagerListContent::changeListenerCallback (juce::ChangeBroadcaster* so
 
 void BankManagerListContent::handleScanResult (int result)
 {
-    if (result != 2 && result != 3)
+    if (result != BrowserChooserDlg::resultConfirmed && result != BrowserChooserDlg::resultClosed)
         return;
 
     setControlsEnabled (isVisible() && controlsMayBeOn());
-    if (result == 2)
+    if (result == BrowserChooserDlg::resultConfirmed)
         browser->takeScanResults();
 }
 

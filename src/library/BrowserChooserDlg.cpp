@@ -257,7 +257,7 @@ void BrowserChooserDlg::onCancel()
 
     hideDialog();
     clearFoundItems();
-    cancelScan (3);
+    cancelScan (resultClosed);
 }
 
 void BrowserChooserDlg::finish (int resultCode)
@@ -393,7 +393,7 @@ void BrowserChooserDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (button == btnClose.get())
     {
         hideDialog();
-        cancelScan (2);
+        cancelScan (resultConfirmed);
     }
     else if (button == btnCancel.get())
     {

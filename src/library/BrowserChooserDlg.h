@@ -23,9 +23,9 @@ class QAVProgressBar;
     watches the scan's progress and count while its worker (BrowserWorkerThread) runs, and confirms. The
     content creates the one instance, hidden; the browser pane opens it; the preset manager listens to it.
 
-    Its result is posted with cancelScan(): 2 when the user confirmed with OK (the found entries then wait
-    for the browser pane's takeScanResults), 3 when it was closed without results. The code is written and
-    read under the dialog's lock; the change message is asynchronous.
+    Its result is posted with cancelScan(): resultConfirmed when the user confirmed with OK (the found entries
+    then wait for the browser pane's takeScanResults), resultClosed when it was closed without results. The code
+    is written and read under the dialog's lock; the change message is asynchronous.
 
     Every scan starts with no entries: whatever an earlier, abandoned scan found is dropped, and closing the
     dialog from outside (finish) stops a running scan and drops its finds, so they never reach the next OK.
@@ -52,6 +52,14 @@ public:
         it waits for the user to choose a folder. False, and nothing shown, while the last scan still runs. */
     bool open (const FirmwareVersionInfo& unitRecord, int mode, const juce::StringArray& paths, bool recursive,
                bool append);
+
+    /** What cancelScan posts, and getResult reads; resultNone until the first close. */
+    enum Result : int
+    {
+        resultNone = 0,
+        resultConfirmed = 2,
+        resultClosed = 3,
+    };
 
     /** Scans the paths; nothing while a scan runs or without paths. Begins with no found entries. */
     void startScan (const juce::StringArray& paths);
@@ -124,7 +132,7 @@ private:
     juce::OwnedArray<BrowserEntry> found;
     bool cancelled = false, recursive = true, bankFiles = true, append = false;
 
-    int result = 0;
+    int result = resultNone;
     juce::CriticalSection lock;
 
     juce::Rectangle<int> backgroundBounds{ 0, 0, 1024, 647 }, dialogBounds{ 262, 180, 500, 276 };

@@ -34,6 +34,52 @@ enum : std::uint16_t
     layoutPageBlockId = 207,
 };
 
+/** The block instances and footswitch functions the skin has a picture for, as blockNames names them. The scene
+    and preset footswitches run on from their first id: "Scene 1" to "Scene 8", "Preset 1" to "Preset 8". */
+enum : std::uint16_t
+{
+    compressor1BlockId = 100,
+    compressor2BlockId = 101,
+    graphicEq1BlockId = 102,
+    graphicEq2BlockId = 103,
+    parametricEq1BlockId = 104,
+    parametricEq2BlockId = 105,
+    reverb1BlockId = 110,
+    reverb2BlockId = 111,
+    delay1BlockId = 112,
+    delay2BlockId = 113,
+    multiDelayBlockId = 114,
+    chorus1BlockId = 116,
+    chorus2BlockId = 117,
+    flanger1BlockId = 118,
+    flanger2BlockId = 119,
+    rotaryBlockId = 120,
+    phaser1BlockId = 122,
+    phaser2BlockId = 123,
+    wahwah1BlockId = 124,
+    wahwah2BlockId = 125,
+    formantBlockId = 126,
+    volumePanBlockId = 127,
+    tremoloPannerBlockId = 128,
+    pitchBlockId = 130,
+    filter1BlockId = 131,
+    filter2BlockId = 132,
+    drive1BlockId = 133,
+    drive2BlockId = 134,
+    enhancerBlockId = 135,
+    synthBlockId = 144,
+    megatapDelayBlockId = 147,
+    gateExpanderBlockId = 150,
+    ringModulatorBlockId = 152,
+    firstSceneFootswitchBlockId = 184,
+    firstPresetFootswitchBlockId = 192,
+    bankUpBlockId = 200,
+    bankDownBlockId = 201,
+    sceneToggleBlockId = 202,
+    controlSwitch1BlockId = 204,
+    controlSwitch2BlockId = 205,
+};
+
 /** The parameter id that stands for a block's bypass: PARAM_SET of it bypasses (1) or engages (0) the block, and a
     modifier slot that drives the block's bypass-mode parameter names it by this id. */
 constexpr std::uint16_t bypassParamId = 255;
@@ -71,11 +117,16 @@ enum : int
 {
     effectTypeEmpty = 0,
     effectTypeShunt = 1,
+    effectTypeReverb = 7,
     effectTypeDelay = 8,
+    effectTypeMultiDelay = 9,
+    effectTypePitch = 17,
     effectTypeOutputMixer = 36,
     effectTypeControllers = 37,
     effectTypeLooper = 38,
     effectTypeMidi = 40,
+    effectTypeRelay1 = 41,
+    effectTypeRelay2 = 42,
     firstFootswitchEffectType = 43,
     lastFootswitchEffectType = 47,
     effectTypeLayoutPage = 65533,

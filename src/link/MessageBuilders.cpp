@@ -104,9 +104,9 @@ bool buildQueryNameByNumRequest (SysExRequest& request, int bank, int program, i
                               { (std::uint32_t) bank, (std::uint32_t) program }))
         return false;
 
-    if (bank == 127 && program == 127)
+    if (bank == allPresetNames && program == allPresetNames)
         request.expectedReplies = presetCount;
-    else if (program == 127 && activeModelByte.load() == 8)
+    else if (program == allPresetNames && activeModelByte.load() == modelZr8)
         request.expectedReplies = 128;
     else
         request.expectedReplies = 1;
@@ -182,7 +182,8 @@ bool buildPatchEndMessage (juce::MidiMessage& out, std::uint32_t checksum)
 
 bool buildPatchPlusCabDumpMessage (juce::MidiMessage& out)
 {
-    return buildLayoutMessage (out, SYSEX_PATCH_PLUS_CAB_DUMP, layouts::twoBytes, { 127, 127 });
+    return buildLayoutMessage (out, SYSEX_PATCH_PLUS_CAB_DUMP, layouts::twoBytes,
+                               { editBufferNumber, editBufferNumber });
 }
 
 //==============================================================================
@@ -228,7 +229,7 @@ bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item,
         return false;
 
     request.expectedReplies = 1;
-    if (item == 127)
+    if (item == allLayoutItems)
     {
         const auto model = activeModelByte.load();
         request.expectedReplies = (model == modelZr4 || model == modelZr4MkII) ? 152 : model == modelZr8 ? 16 : 0;

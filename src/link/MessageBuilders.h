@@ -45,17 +45,17 @@ bool buildLooperStateMessage (juce::MidiMessage& out, int command);
 //==============================================================================
 // Presets and scenes
 
-/** Bank and program 127 ask for every preset: the unit then sends presetCount replies. */
+/** Bank and program allPresetNames ask for every preset: the unit then sends presetCount replies. */
 bool buildQueryNameByNumRequest (SysExRequest& request, int bank, int program, int presetCount);
 bool buildSetNameMessage (juce::MidiMessage& out, const juce::String& name);
 bool buildSavePatchMessage (juce::MidiMessage& out, int bank, int program);
 bool buildRecallPatchMessage (juce::MidiMessage& out, int bank, int program);
 
-/** Scene 127 asks for the current scene. */
+/** Scene currentSceneQuery asks for the current scene. */
 bool buildSetSceneMessage (juce::MidiMessage& out, int scene);
 bool buildQueryStatesRequest (SysExRequest& request);
 
-/** Bank and program 127 address the edit buffer. */
+/** Bank and program editBufferNumber address the edit buffer. */
 bool buildPatchDumpRequest (SysExRequest& request, int bank, int program);
 bool buildPatchStartMessage (juce::MidiMessage& out, const PresetDumpHeader& header);
 
@@ -77,7 +77,7 @@ bool buildEditEffectMessage (juce::MidiMessage& out, int blockId);
 /** xOrY 0 = X, 1 = Y; mode 1 sets, 0 queries. */
 bool buildXyMessage (juce::MidiMessage& out, int blockId, int xOrY, int mode);
 
-/** Item 127 asks for every layout value: 152 replies on the ZR4 models. */
+/** Item allLayoutItems asks for every layout value: 152 replies on the ZR4 models. */
 bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item, int value);
 bool buildFootswitchGridMessage (juce::MidiMessage& out, int gridId, const std::vector<FootswitchGridEntry>& entries);
 

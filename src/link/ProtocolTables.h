@@ -155,6 +155,29 @@ constexpr std::uint8_t modelZr3Xl = 7;
 constexpr std::uint8_t modelZr8 = 8;
 
 //==============================================================================
+// Numbers the unit reads in place of an index: the whole set, the current one, the edit buffer, no cell.
+
+/** Bank and program both editBufferNumber address the edit buffer (PATCH_DUMP, PATCH_START, PATCH_PLUS_CAB_DUMP). */
+constexpr std::uint8_t editBufferNumber = 127;
+
+/** QUERY_NAME_BY_NUM with bank and program both allPresetNames asks for every preset's name; with the program alone,
+    on modelZr8, for every name of that bank. */
+constexpr std::uint8_t allPresetNames = 127;
+
+/** SET_SCENE of currentSceneQuery asks which scene is current instead of changing it. */
+constexpr std::uint8_t currentSceneQuery = 127;
+
+/** GET_MODIFIER_INFO of allModifiers asks for every modifier slot: one reply each. */
+constexpr std::uint16_t allModifiers = 127;
+
+/** LAYOUT_SET's item allLayoutItems asks for every layout value. */
+constexpr std::uint8_t allLayoutItems = 127;
+
+/** A grid cell's index is column + 4 x row; noCell names a place outside the two rows of four. The editor refuses
+    it as a cell; as the source of a CONNECT_EFFECT it is a link from outside the grid. */
+constexpr std::uint8_t noCell = 255;
+
+//==============================================================================
 /** What the unit reports of itself in its QUERY_VERSION reply. */
 struct FirmwareVersionInfo
 {

@@ -1,5 +1,7 @@
 #include "model/Zr4ImageDepot.h"
 
+#include "link/BlockVocabulary.h"
+
 #include <initializer_list>
 
 namespace zr4
@@ -15,40 +17,40 @@ struct Category
 };
 
 const Category categories[] = {
-    { "Chorus", { 116, 117 } },
-    { "Compressor", { 100, 101 } },
-    { "Delay", { 112, 113 } },
-    { "Drive", { 133, 134 } },
-    { "Enhancer", { 135 } },
-    { "Filter", { 131, 132 } },
-    { "Flanger", { 118, 119 } },
-    { "Formant", { 126 } },
-    { "GateExpander", { 150 } },
-    { "GraphicEQ", { 102, 103 } },
-    { "MegaTap", { 147 } },
-    { "MultiDelay", { 114 } },
-    { "ParametricEQ", { 104, 105 } },
-    { "Phaser", { 122, 123 } },
-    { "Pitch", { 130 } },
-    { "Reverb", { 110, 111 } },
-    { "RingMod", { 152 } },
-    { "Rotary", { 120 } },
-    { "Synth", { 144 } },
-    { "VolPan", { 127 } },
-    { "PanTrem", { 128 } },
-    { "Wah", { 124, 125 } },
-    { "Looper", { 169 } },
-    { "Noisegate", { 139 } },
-    { "Output", { 140, 173 } },
-    { "Midi", { 171, 172 } },
-    { "Relay1", { 174 } },
-    { "Relay2", { 175 } },
-    { "Controllers", { 141 } },
-    { "Scene 1/2 Toggle", { 202 } },
-    { "Bank Up", { 200 } },
-    { "Bank Down", { 201 } },
-    { "Ctrl Switch 1", { 204 } },
-    { "Ctrl Switch 2", { 205 } },
+    { "Chorus", { chorus1BlockId, chorus2BlockId } },
+    { "Compressor", { compressor1BlockId, compressor2BlockId } },
+    { "Delay", { delay1BlockId, delay2BlockId } },
+    { "Drive", { drive1BlockId, drive2BlockId } },
+    { "Enhancer", { enhancerBlockId } },
+    { "Filter", { filter1BlockId, filter2BlockId } },
+    { "Flanger", { flanger1BlockId, flanger2BlockId } },
+    { "Formant", { formantBlockId } },
+    { "GateExpander", { gateExpanderBlockId } },
+    { "GraphicEQ", { graphicEq1BlockId, graphicEq2BlockId } },
+    { "MegaTap", { megatapDelayBlockId } },
+    { "MultiDelay", { multiDelayBlockId } },
+    { "ParametricEQ", { parametricEq1BlockId, parametricEq2BlockId } },
+    { "Phaser", { phaser1BlockId, phaser2BlockId } },
+    { "Pitch", { pitchBlockId } },
+    { "Reverb", { reverb1BlockId, reverb2BlockId } },
+    { "RingMod", { ringModulatorBlockId } },
+    { "Rotary", { rotaryBlockId } },
+    { "Synth", { synthBlockId } },
+    { "VolPan", { volumePanBlockId } },
+    { "PanTrem", { tremoloPannerBlockId } },
+    { "Wah", { wahwah1BlockId, wahwah2BlockId } },
+    { "Looper", { looperBlockId } },
+    { "Noisegate", { inputNoiseGateBlockId } },
+    { "Output", { outputPreBlockId, outputPostBlockId } },
+    { "Midi", { midi1BlockId, midi2BlockId } },
+    { "Relay1", { relay1BlockId } },
+    { "Relay2", { relay2BlockId } },
+    { "Controllers", { controllersBlockId } },
+    { "Scene 1/2 Toggle", { sceneToggleBlockId } },
+    { "Bank Up", { bankUpBlockId } },
+    { "Bank Down", { bankDownBlockId } },
+    { "Ctrl Switch 1", { controlSwitch1BlockId } },
+    { "Ctrl Switch 2", { controlSwitch2BlockId } },
 };
 
 // The footswitch pictures come one per switch: "Scene 1" to "Scene 8", "Preset 1" to "Preset 8".
@@ -74,8 +76,8 @@ void Zr4ImageDepot::loadImageSets()
                 for (auto id : category.blockIds)
                     set->blockIds.add (id);
 
-        appendNumberedSwitch (*set, "Scene ", 184);
-        appendNumberedSwitch (*set, "Preset ", 192);
+        appendNumberedSwitch (*set, "Scene ", firstSceneFootswitchBlockId);
+        appendNumberedSwitch (*set, "Preset ", firstPresetFootswitchBlockId);
     }
 }
 } // namespace zr4

@@ -216,7 +216,7 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
         blockIcon->borderColour = skin::colour (widget, "borderColor");
         juce::Rectangle<int> size;
         if (services.images != nullptr)
-            if (const auto* set = services.images->findImageSet (100))
+            if (const auto* set = services.images->findImageSet (compressor1BlockId))
                 size = set->icon.getBounds();
         blockIcon->setBounds (size.expanded (blockIcon->borderWidth).withPosition (at));
         blockIcon->setWantsKeyboardFocus (false);

@@ -41,7 +41,7 @@ using BlockConnection = PresetStateMachine::CellConnection;
     The block grid: the band of the main window between the control unit and the effect editor. It shows the
     miniature unit, six tabs that choose what the effect editor shows (Effects, Config, Footswitches, Gate/Out,
     Controllers, Looper) and, in the Effects mode, the preset's routing grid: two rows of four block tiles
-    (cell index = column + 4 x row; 255 names no cell), each with its number and an X/Y toggle. In the other
+    (cell index = column + 4 x row; noCell names no cell), each with its number and an X/Y toggle. In the other
     modes an information panel takes the grid's place.
 
     Grid events. The grid is a juce::ChangeBroadcaster: whenever it wants the effect editor (and the control
@@ -132,7 +132,6 @@ public:
     static constexpr int numInfoPanels = 5;
 
     static constexpr int numRows = 2, numColumns = 4, numCells = 8;
-    static constexpr std::uint8_t noCell = 255;
 
     /** The band inside a cell's rectangle in which its tile draws its border. */
     static constexpr int cellMargin = 3;

@@ -254,7 +254,7 @@ void Zr4ContentComponent::closeVisibleDialogs()
     if (diskBrowser != nullptr && diskBrowser->isVisible())
     {
         diskBrowser->setWantsKeyboardFocus (false);
-        diskBrowser->finish (3);
+        diskBrowser->finish (BrowserChooserDlg::resultClosed);
     }
 
     if (exchangeWindow != nullptr && exchangeWindow->isVisible())

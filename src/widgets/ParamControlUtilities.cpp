@@ -3,6 +3,7 @@
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
+#include "link/ParameterNameTables.h"
 #include "link/TextConversions.h"
 #include "model/EditorControl.h"
 #include "model/EffectLayoutManager.h"
@@ -81,10 +82,7 @@ const std::vector<int> footswitchOneHold{ 0, 1, 2, 3, 4, 5, 16, 6, 7, 14, 15, 9,
 const std::vector<int> footswitchOtherTap{ 0, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 11, 12, 13, 17 };
 const std::vector<int> footswitchOtherHold{ 0, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 };
 
-// Effect types and parameters the rules name.
-constexpr int reverbType = 7, multiDelayType = 9, pitchType = 17, controllersType = 37, midiType = 40, relayType1 = 41,
-              relayType2 = 42, layoutPageType = 65533, globalType = 65534;
-constexpr int pitchTonic = 61440;
+// The layout page's MIDI program change and controller number at "Off".
 constexpr std::uint16_t midiOff = 0x3fff;
 
 //==============================================================================
@@ -134,6 +132,233 @@ void addSortedLabels (const juce::StringArray& unitOrder, Choices& choices)
 float scaled (const ParamDefinition& definition, float value)
 {
     return definition.valueKind() == 1 ? value : value * definition.scale;
+}
+
+//==============================================================================
+/** The id of a parameter by its code name in the effect type's table. */
+int paramIdOf (int effectType, const char* codeName)
+{
+    const int id = codeForName (parameterNameTable (effectType), codeName);
+    jassert (id != -1); // a rule names a parameter its type's table lacks
+    return id;
+}
+
+/** What a rule reads: the parameter, its range and labels as the unit defined them, and the block's current values
+    on the side (X or Y) it shows. */
+struct ChoiceSource
+{
+    bool currentValue (int param, ParamValueEntry& entry) const
+    {
+        return model.getParamValue (blockId, param, side, entry);
+    }
+
+    const EffectManager& model;
+    std::uint16_t blockId;
+    int side;
+    int paramId;
+    const ParamDefinition* definition;
+    int lo, hi;
+    const juce::StringArray& unitLabels;
+};
+
+/** Fills the choices of one parameter; false when it has none of its own, so the unit's labels are listed. */
+using ChoiceRule = bool (*) (const ChoiceSource&, Choices&);
+
+template <const CodeNameEntry* table>
+bool listTable (const ChoiceSource&, Choices& c)
+{
+    c.addTable (table);
+    return true;
+}
+
+template <const std::vector<int>& codes>
+bool listFootswitchFunctions (const ChoiceSource&, Choices& c)
+{
+    for (auto code : codes)
+        c.add (nameForCode (footswitchFunctions, code), code);
+    return true;
+}
+
+bool listDefinedRange (const ChoiceSource& s, Choices& c)
+{
+    c.addRange (s.lo, s.hi);
+    return true;
+}
+
+bool listRepeatsThenInfinite (const ChoiceSource& s, Choices& c)
+{
+    for (int v = s.lo; v <= s.hi; ++v)
+        c.add (v == s.hi ? juce::String ("INFINITE") : juce::String (v), v);
+    c.recased = true;
+    return true;
+}
+
+bool listLabelsButNone (const ChoiceSource& s, Choices& c)
+{
+    for (int i = 0; i < s.unitLabels.size(); ++i)
+        if (! s.unitLabels[i].containsIgnoreCase ("NONE"))
+            c.add (s.unitLabels[i], i);
+    c.recased = true;
+    return true;
+}
+
+bool listNotesFromTheTonic (const ChoiceSource& s, Choices& c)
+{
+    ParamValueEntry entry;
+    if (! s.currentValue (s.paramId, entry))
+        return false;
+
+    if (entry.text.trim().isNotEmpty())
+    {
+        // The notes are named from the tonic; the unit reports the intervals.
+        ParamValueEntry tonic;
+        const int key = s.currentValue (paramIdOf (effectTypePitch, "PITCH_TONIC"), tonic) ? tonic.value : 0;
+        for (int v = entry.field4; v <= entry.field5; ++v)
+            if (v < 12)
+            {
+                const int note = (v + key) % 12;
+                c.add (nameForCode (choiceNoteNames, note), note);
+            }
+    }
+    return true;
+}
+
+// The feedback send tap cannot come before the return tap; the unit counts taps from 0.
+bool listFeedbackSendFromReturn (const ChoiceSource& s, Choices& c)
+{
+    ParamValueEntry entry;
+    if (! s.currentValue (paramIdOf (effectTypeMultiDelay, "MULTITAP_FBKRET"), entry))
+        return false;
+
+    c.addRange (entry.value, s.definition != nullptr ? (int) s.definition->maximum : s.hi, 1);
+    return true;
+}
+
+bool listFeedbackReturnUpToSend (const ChoiceSource& s, Choices& c)
+{
+    ParamValueEntry entry;
+    if (! s.currentValue (paramIdOf (effectTypeMultiDelay, "MULTITAP_FBKSEND"), entry))
+        return false;
+
+    c.addRange (s.definition != nullptr ? (int) s.definition->minimum : s.lo, entry.value, 1);
+    return true;
+}
+
+bool listMidiChannels (const ChoiceSource&, Choices& c)
+{
+    c.addRange (1, 16);
+    c.numbered = false;
+    return true;
+}
+
+bool listNumberedMidiChannels (const ChoiceSource&, Choices& c)
+{
+    c.addRange (1, 16);
+    return true;
+}
+
+bool listMidiValues (const ChoiceSource&, Choices& c)
+{
+    c.addRange (0, 127); // a MIDI data byte
+    c.numbered = false;
+    return true;
+}
+
+bool listOffThenMidiValues (const ChoiceSource& s, Choices& c)
+{
+    c.add ("Off", midiOff);
+    return listMidiValues (s, c);
+}
+
+bool listOffThenDefinedRange (const ChoiceSource& s, Choices& c)
+{
+    for (int v = s.lo; v <= s.hi; ++v)
+        c.add (v == s.lo ? juce::String ("Off") : juce::String (v), v);
+    return true;
+}
+
+bool listOnThenOff (const ChoiceSource&, Choices& c)
+{
+    c.add ("On", 1);
+    c.add ("Off", 0);
+    c.recased = true;
+    return true;
+}
+
+/** The parameters whose drop-downs list something else than the unit's labels: those of firstParam to lastParam
+    (by id; lastParam null for firstParam alone) in the effect type's parameter table. */
+struct ChoiceRow
+{
+    int effectType;
+    const char* firstParam;
+    const char* lastParam;
+    ChoiceRule rule;
+};
+
+const ChoiceRow choiceRows[] = {
+    { effectTypePitch, "PITCH_NUMREPEATS", nullptr, listRepeatsThenInfinite },
+    { effectTypePitch, "PITCH_TEMPO", nullptr, listLabelsButNone },
+    { effectTypePitch, "PITCH_CUSTOMNOTES", nullptr, listDefinedRange },
+    { effectTypePitch, "PITCH_NOTE2", "PITCH_NOTE8", listNotesFromTheTonic },
+    { effectTypePitch, "PITCH_TONIC", nullptr, listTable<choiceNoteNames> },
+    { effectTypeMultiDelay, "MULTITAP_FBKSEND", nullptr, listFeedbackSendFromReturn },
+    { effectTypeMultiDelay, "MULTITAP_FBKRET", nullptr, listFeedbackReturnUpToSend },
+    { effectTypeMidi, "MIDIBLK_PC_MIDI_CH", nullptr, listMidiChannels },
+    { effectTypeMidi, "MIDIBLK_CC1_CH", nullptr, listMidiChannels },
+    { effectTypeMidi, "MIDIBLK_PC_ON_VAL", "MIDIBLK_PC_OFF_VAL", listMidiValues },
+    { effectTypeMidi, "MIDIBLK_CC1_NUM", nullptr, listMidiValues },
+    { effectTypeMidi, "MIDIBLK_CC1_ON_VAL", "MIDIBLK_CC1_OFF_VAL", listMidiValues },
+    { effectTypeLayoutPage, "LAYOUT_NUMPREFX", nullptr, listTable<routingSplits> },
+    { effectTypeLayoutPage, "LAYOUT_BYPASSMODE", nullptr, listTable<bypassPlacements> },
+    { effectTypeLayoutPage, "LAYOUT_RELAY1", "LAYOUT_RELAY2", listTable<layoutRelayOutputs> },
+    { effectTypeLayoutPage, "LAYOUT_RELAY1_MODE", "LAYOUT_RELAY2_MODE", listTable<relayModes> },
+    { effectTypeLayoutPage, "LAYOUT_MIDIPC", nullptr, listOffThenMidiValues },
+    { effectTypeLayoutPage, "LAYOUT_MIDICC_NUM", nullptr, listOffThenMidiValues },
+    { effectTypeLayoutPage, "LAYOUT_MIDICH", nullptr, listNumberedMidiChannels },
+    { effectTypeLayoutPage, "LAYOUT_MIDICC_CH", nullptr, listNumberedMidiChannels },
+    { effectTypeLayoutPage, "LAYOUT_MIDICC_VAL", nullptr, listMidiValues },
+    { effectTypeRelay1, "RELAYBLK_RELAY", nullptr, listTable<relayBlockOutputs> },
+    { effectTypeRelay1, "RELAYBLK_INITSTATE", nullptr, listTable<relayInitialStates> },
+    { effectTypeRelay1, "RELAYBLK_MODE", nullptr, listTable<relayModes> },
+    { effectTypeRelay2, "RELAYBLK_RELAY", nullptr, listTable<relayBlockOutputs> },
+    { effectTypeRelay2, "RELAYBLK_INITSTATE", nullptr, listTable<relayInitialStates> },
+    { effectTypeRelay2, "RELAYBLK_MODE", nullptr, listTable<relayModes> },
+    { effectTypeControllers, "CONTROLLERS_SEQSTAGES", nullptr, listDefinedRange },
+    { effectTypeControllers, "CONTROLLERS_LFO1QUANTIZE", "CONTROLLERS_LFO2QUANTIZE", listOffThenDefinedRange },
+    { effectTypeControllers, "CONTROLLERS_SW1_VAL1", "CONTROLLERS_SW2_VAL8", listOnThenOff },
+    { effectTypeReverb, "REVERB_QUALITY", nullptr, listTable<reverbQualities> },
+    { effectTypeGlobal, "GLOBAL_F1_TAP", nullptr, listFootswitchFunctions<footswitchOneTap> },
+    { effectTypeGlobal, "GLOBAL_F1_HOLD", nullptr, listFootswitchFunctions<footswitchOneHold> },
+    { effectTypeGlobal, "GLOBAL_F2_TAP", nullptr, listFootswitchFunctions<footswitchOtherTap> },
+    { effectTypeGlobal, "GLOBAL_F2_HOLD", nullptr, listFootswitchFunctions<footswitchOtherHold> },
+    { effectTypeGlobal, "GLOBAL_F3_TAP", nullptr, listFootswitchFunctions<footswitchOtherTap> },
+    { effectTypeGlobal, "GLOBAL_F3_HOLD", nullptr, listFootswitchFunctions<footswitchOtherHold> },
+};
+
+/** The rule of the block's parameter; null when no row names it. The names resolve to ids once. */
+ChoiceRule findChoiceRule (int effectType, int paramId)
+{
+    struct Resolved
+    {
+        int effectType, firstId, lastId;
+        ChoiceRule rule;
+    };
+
+    static const auto resolved = []
+    {
+        std::vector<Resolved> rows;
+        for (const auto& row : choiceRows)
+            rows.push_back ({ row.effectType, paramIdOf (row.effectType, row.firstParam),
+                              paramIdOf (row.effectType, row.lastParam != nullptr ? row.lastParam : row.firstParam),
+                              row.rule });
+        return rows;
+    }();
+
+    for (const auto& row : resolved)
+        if (row.effectType == effectType && paramId >= row.firstId && paramId <= row.lastId)
+            return row.rule;
+
+    return nullptr;
 }
 } // namespace
 
@@ -287,7 +512,8 @@ std::unique_ptr<QAVEffectParam> ParamControlUtilities::createWidget (const Edito
             dropDown->setItems (itemNumbers, labels, values, italicFlags, 0);
 
         // The routing split and bypass placement name their choices in two lines under the field.
-        if (effectType == layoutPageType && (paramId == 0 || paramId == 13))
+        if (effectType == effectTypeLayoutPage && (paramId == paramIdOf (effectType, "LAYOUT_NUMPREFX") ||
+                                                   paramId == paramIdOf (effectType, "LAYOUT_BYPASSMODE")))
         {
             relayout (dropDown->labelLineCount, 2);
             relayout (dropDown->labelDrop, true);
@@ -420,123 +646,11 @@ bool ParamControlUtilities::fillValueChoices (std::uint16_t blockId, std::uint16
     const int hi = definition != nullptr ? (int) (std::uint16_t) (int) (definition->maximum * definition->scale) : 0;
     const auto unitLabels = definition != nullptr ? definition->valueLabels : juce::StringArray();
 
-    const auto currentValue = [&] (int param, ParamValueEntry& entry)
-    { return model.getParamValue (blockId, param, side, entry); };
-
     Choices c;
-    ParamValueEntry entry;
     bool allLabels = false;
 
-    if (type == pitchType && p == 56)
-    {
-        for (int v = lo; v <= hi; ++v)
-            c.add (v == hi ? juce::String ("INFINITE") : juce::String (v), v);
-        c.recased = true;
-    }
-    else if (type == pitchType && p == 58)
-    {
-        for (int i = 0; i < unitLabels.size(); ++i)
-            if (! unitLabels[i].containsIgnoreCase ("NONE"))
-                c.add (unitLabels[i], i);
-        c.recased = true;
-    }
-    else if (type == pitchType && p == 45)
-        c.addRange (lo, hi);
-    else if (type == pitchType && p >= 46 && p <= 52)
-    {
-        if (! currentValue (p, entry))
-            allLabels = true;
-        else if (entry.text.trim().isNotEmpty())
-        {
-            // The notes are named from the tonic; the unit reports the intervals.
-            ParamValueEntry tonic;
-            const int key = currentValue (pitchTonic, tonic) ? tonic.value : 0;
-            for (int v = entry.field4; v <= entry.field5; ++v)
-                if (v < 12)
-                {
-                    const int note = (v + key) % 12;
-                    c.add (nameForCode (choiceNoteNames, note), note);
-                }
-        }
-    }
-    else if (type == pitchType && p == pitchTonic)
-        c.addTable (choiceNoteNames);
-    else if (type == multiDelayType && p == 76)
-    {
-        // The feedback send tap cannot come before the return tap; the unit counts taps from 0.
-        if (! currentValue (77, entry))
-            allLabels = true;
-        else
-            c.addRange (entry.value, definition != nullptr ? (int) definition->maximum : hi, 1);
-    }
-    else if (type == multiDelayType && p == 77)
-    {
-        if (! currentValue (76, entry))
-            allLabels = true;
-        else
-            c.addRange (definition != nullptr ? (int) definition->minimum : lo, entry.value, 1);
-    }
-    else if (type == midiType && isAnyOf (p, { 4, 7 }))
-    {
-        c.addRange (1, 16);
-        c.numbered = false;
-    }
-    else if (type == midiType && isAnyOf (p, { 2, 3, 6, 8, 9 }))
-    {
-        c.addRange (0, 127);
-        c.numbered = false;
-    }
-    else if (type == layoutPageType && p == 0)
-        c.addTable (routingSplits);
-    else if (type == layoutPageType && p == 13)
-        c.addTable (bypassPlacements);
-    else if (type == layoutPageType && isAnyOf (p, { 9, 10 }))
-        c.addTable (layoutRelayOutputs);
-    else if (type == layoutPageType && isAnyOf (p, { 14, 15 }))
-        c.addTable (relayModes);
-    else if (type == layoutPageType && isAnyOf (p, { 11, 16 }))
-    {
-        c.add ("Off", midiOff);
-        c.addRange (0, 127);
-        c.numbered = false;
-    }
-    else if (type == layoutPageType && isAnyOf (p, { 12, 17 }))
-        c.addRange (1, 16);
-    else if (type == layoutPageType && p == 18)
-    {
-        c.addRange (0, 127);
-        c.numbered = false;
-    }
-    else if ((type == relayType1 || type == relayType2) && p == 0)
-        c.addTable (relayBlockOutputs);
-    else if ((type == relayType1 || type == relayType2) && p == 3)
-        c.addTable (relayInitialStates);
-    else if ((type == relayType1 || type == relayType2) && p == 2)
-        c.addTable (relayModes);
-    else if (type == controllersType && p == 36)
-        c.addRange (lo, hi);
-    else if (type == controllersType && isAnyOf (p, { 90, 91 }))
-    {
-        for (int v = lo; v <= hi; ++v)
-            c.add (v == lo ? juce::String ("Off") : juce::String (v), v);
-    }
-    else if (type == controllersType && p >= 92 && p <= 107)
-    {
-        c.add ("On", 1);
-        c.add ("Off", 0);
-        c.recased = true;
-    }
-    else if (type == reverbType && p == 43)
-        c.addTable (reverbQualities);
-    else if (type == globalType && p >= 45 && p <= 50)
-    {
-        const auto& codes = p == 45                ? footswitchOneTap
-                            : p == 46              ? footswitchOneHold
-                            : (p == 47 || p == 49) ? footswitchOtherTap
-                                                   : footswitchOtherHold;
-        for (auto code : codes)
-            c.add (nameForCode (footswitchFunctions, code), code);
-    }
+    if (const auto rule = findChoiceRule (type, p))
+        allLabels = ! rule ({ model, blockId, side, p, definition, lo, hi, unitLabels }, c);
     else if (usesValueLabels (blockId, p))
     {
         for (int i = 0; i < unitLabels.size(); ++i)

@@ -160,9 +160,10 @@ void Zr4BlockComponent::requestDrop (const BlockComponent& source, int mode)
     const int rt = getRow(), ct = getColumn();
     const auto bs = source.getIndex(), bt = getIndex();
 
-    // A cell outside the grid goes over as 255, which the preset manager refuses.
-    const auto src = (std::uint8_t) cellIndex (rs, cs);
-    const auto dst = (std::uint8_t) cellIndex (rt, ct);
+    // A cell outside the grid goes over as noCell, which the preset manager refuses.
+    const auto cellByte = [] (int index) { return index < 0 ? noCell : (std::uint8_t) index; };
+    const auto src = cellByte (cellIndex (rs, cs));
+    const auto dst = cellByte (cellIndex (rt, ct));
 
     if (presetManager != nullptr)
     {

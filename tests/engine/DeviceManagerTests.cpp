@@ -243,7 +243,7 @@ TEST_F (DeviceManagerWithUnit, EveryBuilderIsAnsweredAndItsHandlerUpdatesTheCach
     const ParamSetArgs bypassOn{ blockA, bypassParamId, 1, paramModeSet };
     const ParamDirectArgs direct{ blockA, 5, 0.5f };
     const XyArgs xy{ blockA, 1, 1 };
-    const std::uint16_t allModifiers = 127, oneModifier = 100;
+    const std::uint16_t oneModifier = 100;
     const ModifierSetArgs attach{ blockA, 3, 0, 7, paramModeSet };
     const ModParamDirectArgs modDirect{ blockA, 3, 2, 0.25f };
     const ModifierArgs modifierValues{ 100, 2, { 5, 6 } };
@@ -894,7 +894,7 @@ TEST_F (DeviceManagerWithUnit, GridLinksFreeIdsAndCabinets)
     };
 
     const LinkCase links[] = {
-        { 5, true, { 0, 4 }, { 2 } }, { 0, true, {}, { 5 } }, { 6, true, { 255, 255 }, {} },
+        { 5, true, { 0, 4 }, { 2 } }, { 0, true, {}, { 5 } }, { 6, true, { noCell, noCell }, {} },
         { 3, false, {}, {} },         { 8, false, {}, {} },   { -1, false, {}, {} },
     };
 

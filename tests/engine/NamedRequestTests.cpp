@@ -494,7 +494,9 @@ TEST_F (EngineTest, EveryNamedRequestSendsWhatItsStepsGiveAndEndsWithItsDoneCode
           [this] { return engine->exportPreset (0, 5, PresetManager::ExportKind::presetData); },
           fixed ({ "PATCH_DUMP 0 5" }) },
         { "take a snapshot of the edit buffer", NamedRequest::fileSnapshot, none,
-          [this] { return engine->exportPreset (127, 127, PresetManager::ExportKind::fileSnapshot); },
+          [this] {
+              return engine->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::fileSnapshot);
+          },
           fixed ({ "PATCH_DUMP 127 127" }) },
         { "export the preset as CSV: every value of both sides, then the sides put back", NamedRequest::fileExportCsv,
           none, [this] { return engine->exportPresetCsv(); },

@@ -592,7 +592,7 @@ TEST_F (BrowserPane, CancelWithoutAScanClosesAndDropsTheFinds)
     EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     dialog().dispatchPendingMessages();
     EXPECT_FALSE (dialog().isVisible());
-    EXPECT_EQ (dialog().getResult(), 3);
+    EXPECT_EQ (dialog().getResult(), BrowserChooserDlg::resultClosed);
     EXPECT_TRUE (dialog().getFoundItems().isEmpty());
     EXPECT_EQ (entryNames(), juce::StringArray ("kept"));
 }
@@ -621,7 +621,7 @@ TEST_F (BrowserPane, AScanClosedFromOutsideLeavesNothingForTheNext)
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_FALSE (dialog().getProgressBar()->isVisible()) << "its timer runs while it is visible";
     EXPECT_FALSE (dialog().isScanning());
-    EXPECT_EQ (dialog().getResult(), 3);
+    EXPECT_EQ (dialog().getResult(), BrowserChooserDlg::resultClosed);
 
     openManager();
     const auto next = writeFile ("next/next.syx", unitDump (40));

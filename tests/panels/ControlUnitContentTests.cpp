@@ -462,7 +462,7 @@ protected:
     /** Runs one of "File Export", "File Snapshot" or "File Export to Templates" to its done code. */
     void fetch (PresetManager::ExportKind kind, int doneCode)
     {
-        ASSERT_TRUE (presets->exportPreset (127, 127, kind));
+        ASSERT_TRUE (presets->exportPreset (editBufferNumber, editBufferNumber, kind));
         tickUntilCode (doneCode);
     }
 

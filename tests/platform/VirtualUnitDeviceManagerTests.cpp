@@ -121,7 +121,7 @@ TEST_F (VirtualUnitDeviceManager, EveryBuilderIsAnsweredAndItsHandlerTakesTheRep
     const ParamSetArgs globalTempo{ controllersBlockId, controllersTempoToUseParamId, 1, paramModeSet };
     const ParamDirectArgs delayTimeMs{ 112, 2, 250.0f };
     const XyArgs delayToY{ 112, 1, 1 };
-    const std::uint16_t allModifiers = 127, firstModifier = 100;
+    const std::uint16_t firstModifier = 100;
     const ModifierSetArgs chorusDepthField{ 116, 4, 3, 1000, paramModeSet };
     const ModParamDirectArgs chorusDepthFieldDirect{ 116, 4, 1, 25.0f };
     const ModifierArgs chorusModifier{ 116,

@@ -595,6 +595,114 @@ TEST_F (ParamControls, ValueChoiceRulesOnTheUnitsDefinitions)
     }
 }
 
+// Every parameter id a value-choice rule names, typed from the unit's parameter tables (a row's ids share one list):
+// the list each gets, so that a rule naming the wrong parameter, or a run ending one id short, shows here.
+TEST_F (ParamControls, EveryParameterARuleNamesGetsTheRulesList)
+{
+    struct Case
+    {
+        const char* what;
+        int program; // the factory preset the block is in, -1 for none
+        std::uint16_t blockId;
+        std::vector<std::uint16_t> paramIds;
+        juce::Array<std::uint16_t> values;
+        const char* firstLabel;
+        bool numbered;
+    };
+
+    const auto values = [] (std::initializer_list<int> list)
+    {
+        juce::Array<std::uint16_t> out;
+        for (auto v : list)
+            out.add ((std::uint16_t) v);
+        return out;
+    };
+    auto offThenMidiValues = range (0, 127);
+    offThenMidiValues.insert (0, 0x3fff);
+
+    const Case cases[] = {
+        { "pitch repeats", 4, pitch, { 56 }, range (0, 8), "0", true },
+        { "pitch tempo", -1, pitch, { 58 }, range (1, 18), "1/64", true },
+        { "pitch custom notes", -1, pitch, { 45 }, range (1, 8), "1", true },
+        { "pitch notes 2 to 8, from the tonic C", 4, pitch, { 46, 47, 48, 49, 50, 51, 52 }, range (0, 11), "C", true },
+        { "pitch tonic", -1, pitch, { 61440 }, range (0, 11), "C", true },
+        { "multi-delay feedback send", 2, multiDelay, { 76 }, range (0, 3), "1", true },
+        { "multi-delay feedback return", 2, multiDelay, { 77 }, range (0, 3), "1", true },
+        { "MIDI block channels", -1, midiBlock, { 4, 7 }, range (1, 16), "1", false },
+        { "MIDI block values", -1, midiBlock, { 2, 3, 6, 8, 9 }, range (0, 127), "0", false },
+        { "layout routing split", -1, layoutPage, { 0 }, range (0, 8), "0 Pre / 8 Post", true },
+        { "layout bypass placement", -1, layoutPage, { 13 }, values ({ 1, 2, 3 }), "Pre", true },
+        { "layout relay outputs", -1, layoutPage, { 9, 10 }, range (0, 3), "Off", true },
+        { "layout relay modes", -1, layoutPage, { 14, 15 }, range (0, 1), "Latching", true },
+        { "layout program change and controller number", -1, layoutPage, { 11, 16 }, offThenMidiValues, "Off", false },
+        { "layout MIDI channels", -1, layoutPage, { 12, 17 }, range (1, 16), "1", true },
+        { "layout controller value", -1, layoutPage, { 18 }, range (0, 127), "0", false },
+        { "relay 1 output", -1, relay1BlockId, { 0 }, range (0, 2), "Tip", true },
+        { "relay 1 mode", -1, relay1BlockId, { 2 }, range (0, 1), "Latching", true },
+        { "relay 1 initial state", -1, relay1BlockId, { 3 }, range (0, 1), "Off", true },
+        { "relay 2 output", -1, relay2BlockId, { 0 }, range (0, 2), "Tip", true },
+        { "relay 2 mode", -1, relay2BlockId, { 2 }, range (0, 1), "Latching", true },
+        { "relay 2 initial state", -1, relay2BlockId, { 3 }, range (0, 1), "Off", true },
+        { "sequencer stages", -1, controllersBlock, { 36 }, range (2, 32), "2", true },
+        { "LFO quantize", -1, controllersBlock, { 90, 91 }, range (0, 20), "Off", true },
+        { "switch values",
+          -1,
+          controllersBlock,
+          { 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107 },
+          values ({ 1, 0 }),
+          "On",
+          true },
+        { "reverb quality", -1, reverb, { 43 }, range (0, 1), "Normal", true },
+        { "first footswitch tap",
+          -1,
+          global,
+          { 45 },
+          values ({ 0, 1, 2, 3, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 11, 12, 13, 17 }),
+          "None",
+          true },
+        { "first footswitch hold",
+          -1,
+          global,
+          { 46 },
+          values ({ 0, 1, 2, 3, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 }),
+          "None",
+          true },
+        { "other footswitch taps",
+          -1,
+          global,
+          { 47, 49 },
+          values ({ 0, 4, 5, 16, 6, 7, 14, 15, 8, 9, 10, 11, 12, 13, 17 }),
+          "None",
+          true },
+        { "other footswitch holds",
+          -1,
+          global,
+          { 48, 50 },
+          values ({ 0, 4, 5, 16, 6, 7, 14, 15, 9, 10, 11, 12, 13, 17 }),
+          "None",
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.program >= 0)
+            recall (c.program, c.blockId);
+
+        for (auto paramId : c.paramIds)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", parameter " + juce::String (paramId));
+            learn (c.blockId, { paramId });
+
+            ParamControlUtilities builder (services());
+            const auto l = listFor (builder, c.blockId, paramId);
+            EXPECT_TRUE (l.result);
+            EXPECT_EQ (l.values, c.values);
+            EXPECT_EQ (l.labels[0], c.firstLabel);
+            EXPECT_EQ (l.numbers[0].isNotEmpty(), c.numbered);
+        }
+    }
+}
+
 TEST_F (ParamControls, ChoicesNeedTheEngineAndTheModelAndAppend)
 {
     learn (reverb, { 43 });

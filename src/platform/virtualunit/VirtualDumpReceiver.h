@@ -26,7 +26,7 @@ namespace zr4
 class VirtualDumpReceiver final
 {
 public:
-    /** Bank 127 with program 127, or a preset slot 0-127 of bank 0. */
+    /** The edit buffer (bank and program editBufferNumber), or a preset slot 0-127 of bank 0. */
     static bool isPresetTarget (std::uint32_t bank, std::uint32_t program);
 
     int receivePreset (int functionCode, const juce::MidiMessage& message, bool& complete);

@@ -146,7 +146,7 @@ int VirtualGrid::connect (VirtualPreset& preset, int from, int to, bool shouldCo
         return statusRefused;
 
     std::uint16_t bits = 0;
-    if (from == 0x7f) // outside the grid: the editor's 255 in one septet
+    if (from == (noCell & 0x7f)) // outside the grid: the editor's noCell, cut to one septet
         bits = shouldConnect ? 0x4 : 0xc;
     else if (from >= 0 && from < VirtualPreset::numCells && from % 4 == to % 4 - 1)
         bits = (std::uint16_t) (1u << (from / 4));

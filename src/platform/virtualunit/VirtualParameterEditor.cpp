@@ -504,7 +504,7 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::modifierInfo (int modifie
     };
 
     std::vector<juce::MidiMessage> replies;
-    if (modifierId == 127)
+    if (modifierId == allModifiers)
         for (int index = 0; index < VirtualPreset::numModifiers; ++index)
             replies.push_back (record (index));
     else if (modifierId >= 100 && modifierId < 100 + VirtualPreset::numModifiers)

@@ -82,7 +82,7 @@ public:
     juce::MidiMessage modifierDirect (std::uint16_t blockId, int paramId, int field, std::uint32_t floatBits,
                                       bool& changed);
 
-    /** GET_MODIFIER_INFO of one slot (100 to 115) or, for 127, of all 16. */
+    /** GET_MODIFIER_INFO of one slot (100 to 115) or, for allModifiers, of all 16. */
     std::vector<juce::MidiMessage> modifierInfo (int modifierId) const;
 
     /** MULTIMSG_START, one MODIFIER record per slot attached to the block, MULTIMSG_END. */

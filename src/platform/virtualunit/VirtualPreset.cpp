@@ -53,10 +53,14 @@ struct FactoryTemplate
 };
 
 const FactoryTemplate factoryTemplates[] = {
-    { "CLEAN CHORUS", { 100, 116, 112, 110 } }, { "CRUNCH LEAD", { 133, 100, 112, 110 } },
-    { "AMBIENT SWELL", { 127, 114, 110, 0 } },  { "FUNK WAH", { 124, 100, 122, 0 } },
-    { "OCTAVE FUZZ", { 130, 133, 131, 0 } },    { "ROTARY ORGAN", { 133, 120, 110, 0 } },
-    { "SURF TREMOLO", { 128, 110, 0, 0 } },     { "SYNTH PAD", { 144, 116, 111, 0 } },
+    { "CLEAN CHORUS", { compressor1BlockId, chorus1BlockId, delay1BlockId, reverb1BlockId } },
+    { "CRUNCH LEAD", { drive1BlockId, compressor1BlockId, delay1BlockId, reverb1BlockId } },
+    { "AMBIENT SWELL", { volumePanBlockId, multiDelayBlockId, reverb1BlockId, 0 } },
+    { "FUNK WAH", { wahwah1BlockId, compressor1BlockId, phaser1BlockId, 0 } },
+    { "OCTAVE FUZZ", { pitchBlockId, drive1BlockId, filter1BlockId, 0 } },
+    { "ROTARY ORGAN", { drive1BlockId, rotaryBlockId, reverb1BlockId, 0 } },
+    { "SURF TREMOLO", { tremoloPannerBlockId, reverb1BlockId, 0, 0 } },
+    { "SYNTH PAD", { synthBlockId, chorus1BlockId, reverb2BlockId, 0 } },
 };
 } // namespace
 
@@ -157,12 +161,12 @@ VirtualPreset VirtualPreset::makeFactory (int program, int model)
         preset.findBlock (preset.grid[(size_t) cell - 1].blockId)->setEngaged (1, false);
 
     // The chorus depth follows the first LFO, so modifier dumps have something to carry.
-    if (preset.findBlock (116) != nullptr)
+    if (preset.findBlock (chorus1BlockId) != nullptr)
     {
         auto& slot = preset.modifiers[0];
-        slot.blockId = 116;
+        slot.blockId = chorus1BlockId;
         slot.paramId = (std::uint16_t) codeForName (parameterNameTable (10), "CHORUS_DEPTH");
-        slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, 116, slot.paramId, 0, 0, 0, 32767, 32767 };
+        slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, chorus1BlockId, slot.paramId, 0, 0, 0, 32767, 32767 };
     }
 
     return preset;

@@ -19,7 +19,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int editBufferNumber = 127;
 constexpr int wordsPerDataMessage = 64;
 constexpr int configItemDisplayOffset = 766;
 
@@ -56,8 +55,8 @@ VirtualUnitEngine::VirtualUnitEngine (int unitModel)
         globals.values.push_back (param.defaultRaw);
 
     // Bank up and down on the last two switches, for every preset.
-    globalFootswitches[6] = { 200, 1 };
-    globalFootswitches[7] = { 201, 1 };
+    globalFootswitches[6] = { bankUpBlockId, 1 };
+    globalFootswitches[7] = { bankDownBlockId, 1 };
 
     tuner.values[0] = 9; // A on the fifth string, in tune
     tuner.values[1] = 4;
@@ -290,7 +289,7 @@ bool VirtualUnitEngine::answerPresetRequest (Answer& a)
     {
         const int bank = a.get (layouts::twoBytes, 0);
         const int program = a.get (layouts::twoBytes, 1);
-        if (bank == editBufferNumber && program == editBufferNumber)
+        if (bank == allPresetNames && program == allPresetNames)
             for (int p = 0; p < numPresets; ++p)
                 a.reply (nameReply (p));
         else if (isPresetSlot (bank, program))
@@ -405,7 +404,7 @@ void VirtualUnitEngine::answerSaveOrRecall (Answer& a)
 void VirtualUnitEngine::answerSetScene (Answer& a)
 {
     const int wanted = a.get (layouts::oneByte, 0);
-    if (wanted == 127)
+    if (wanted == currentSceneQuery)
     {
         a.reply (sceneReply());
     }
@@ -521,7 +520,7 @@ void VirtualUnitEngine::answerLayout (Answer& a)
     const int item = a.get (layouts::layoutSetRequest, 2);
     const int value = a.get (layouts::layoutSetRequest, 3);
 
-    if (set == 0 && item == 127)
+    if (set == 0 && item == allLayoutItems)
     {
         for (int s = 0; s < VirtualPreset::numScenes; ++s)
             for (int i = 0; i < VirtualPreset::numLayoutItems; ++i)

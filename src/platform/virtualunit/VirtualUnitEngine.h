@@ -142,7 +142,7 @@ public:
     // What tests read.
     VirtualPreset::Words getStoredPreset (int program) const;
 
-    /** The dump the unit sends for a preset (bank 127, program 127: the edit buffer): PATCH_START, the data
+    /** The dump the unit sends for a preset (bank and program editBufferNumber: the edit buffer): PATCH_START, the data
         messages, PATCH_END. */
     std::vector<juce::MidiMessage> presetDump (int bank, int program) const;
 
