@@ -59,17 +59,30 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
     const auto written = writeContent (out);
     out.flush();
 
+    // A disk that fills up takes part of a write and refuses the rest without an error, and JUCE's stream keeps
+    // no reason for that: the write gives a plain false, and its last flush does not look at how much was taken.
+    // Only a further write hears the system's reason ("No space left on device"); the file is thrown away anyway.
+    const auto kept = temporary->getFile().getSize();
+    const auto given = out.getPosition();
+    const bool shortFile = kept != given;
+
+    if ((! written || shortFile) && out.getStatus().wasOk())
+    {
+        out.writeByte (0);
+        out.flush();
+    }
+
     if (out.getStatus().failed())
         return writeFailure (target, out.getStatus().getErrorMessage());
 
+    // A short file must never take the old one's place, whatever the system says of it.
+    if (shortFile)
+        return writeFailure (target, "the disk took only " + juce::String (kept) + " of " + juce::String (given) +
+                                         " bytes; it may be full");
+
+    // The stream took everything it was given: the writer gave up for a reason of its own.
     if (! written)
         return juce::Result::fail ("Unable to write " + target.getFullPathName());
-
-    // A disk that fills up takes part of the last write and refuses the rest without an error, and JUCE's
-    // flush does not look at how much was taken: a short file must never take the old one's place.
-    if (temporary->getFile().getSize() != out.getPosition())
-        return writeFailure (target, "the disk took only " + juce::String (temporary->getFile().getSize()) + " of " +
-                                         juce::String (out.getPosition()) + " bytes; it may be full");
 
     return juce::Result::ok();
 }

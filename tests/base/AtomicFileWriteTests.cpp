@@ -69,17 +69,20 @@ TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
-TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
+TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWholeAndSaysWhy)
 {
-    // A disk that fills up takes part of the last write and refuses the rest; JUCE's last flush does not tell.
+    // A disk that fills up takes part of a write and refuses the rest; JUCE's stream keeps no reason for that. The
+    // size limit refuses as a full disk does, with "File too large" where the disk says "No space left on device".
     struct Case
     {
         const char* what;
         rlim_t room;
+        int size; // a write of the buffer's size or more goes past it, straight to the disk
     };
     const Case cases[] = {
-        { "no room at all", 0 },
-        { "room for part of the file", 12 },
+        { "no room at all", 0, 40 },
+        { "room for part of a file written in one go, refused in the last flush", 12, 40 },
+        { "room for part of a long write, refused inside the writer", 100, 40000 },
     };
 
     for (const auto& c : cases)
@@ -88,27 +91,26 @@ TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
         TemporaryFolder storage;
         const auto target = storage.root.getChildFile ("lead.blk");
         ASSERT_TRUE (target.replaceWithText ("old content"));
+        juce::MemoryBlock content ((size_t) c.size);
+        content.fillWith ('x');
 
         juce::Result result = juce::Result::ok();
         {
             test::ScopedFileSizeLimit full (c.room);
-            result = writeFileAtomically (target, bytesOf ("the new content, longer than the room left"));
+            result = writeFileAtomically (target, content);
         }
 
-        EXPECT_TRUE (result.failed());
-        EXPECT_TRUE (result.getErrorMessage().contains (target.getFullPathName()) ||
-                     result.getErrorMessage().contains ("File too large"))
-            << result.getErrorMessage();
+        EXPECT_EQ (result.getErrorMessage(), "Unable to write " + target.getFullPathName() + ": File too large");
         EXPECT_EQ (target.loadFileAsString(), "old content");
         EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
+        const auto wanted = storage.root.getChildFile ("new.blk");
         juce::File written;
         {
             test::ScopedFileSizeLimit full (c.room);
-            result = writeNewFileAtomically (storage.root.getChildFile ("new.blk"),
-                                             bytesOf ("the new content, longer than the room left"), written);
+            result = writeNewFileAtomically (wanted, content, written);
         }
-        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), "Unable to write " + wanted.getFullPathName() + ": File too large");
         EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no new file";
     }
 }
