@@ -133,6 +133,28 @@ bool isSettingsTemporary (const juce::String& name)
     const auto tail = core.substring (mark + 5);
     return mark > 0 && tail.isNotEmpty() && tail.containsOnly ("0123456789abcdef");
 }
+
+int removeStale (const juce::File& folder, bool recursive, juce::Time writtenBefore,
+                 const std::function<bool (const juce::String&)>& isTemporary)
+{
+    if (! folder.isDirectory())
+        return 0;
+
+    int removed = 0;
+
+    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        const auto& file = found.getFile();
+
+        // A write makes a plain file: a link of that name is someone else's.
+        if (isTemporary (file.getFileName()) && ! file.isSymbolicLink() &&
+            found.getModificationTime() < writtenBefore && file.deleteFile())
+            ++removed;
+    }
+
+    return removed;
+}
 } // namespace
 
 juce::Result writeFileAtomically (const juce::File& target,
@@ -204,22 +226,12 @@ juce::Result syncFolder (const juce::File& folder)
 
 int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now, juce::RelativeTime maxAge)
 {
-    if (! folder.isDirectory())
-        return 0;
+    return removeStale (folder, recursive, now - maxAge,
+                        [] (const juce::String& name) { return isOurTemporary (name) || isSettingsTemporary (name); });
+}
 
-    int removed = 0;
-
-    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
-    {
-        const auto& file = found.getFile();
-        const auto name = file.getFileName();
-
-        if ((isOurTemporary (name) || isSettingsTemporary (name)) && found.getModificationTime() < now - maxAge &&
-            file.deleteFile())
-            ++removed;
-    }
-
-    return removed;
+int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
+{
+    return removeStale (folder, false, now - maxAge, isOurTemporary);
 }
 } // namespace zr4

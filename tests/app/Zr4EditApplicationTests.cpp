@@ -178,12 +178,25 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
         ASSERT_TRUE (file.replaceWithText ("half"));
     ASSERT_TRUE (stale.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2)));
 
+    // In the folder exports go to (the documents folder at first) only ours go: the user's files stay, even one
+    // named as the settings' temporaries are.
+    const auto exports = StorageFolders::current().documentsRoot;
+    const auto staleExport = exports.getChildFile (".CLEAN CHORUS.syx_temp.tmp");
+    const auto usersOwn = exports.getChildFile ("Report_temp1a2b.settings");
+    for (const auto& file : { staleExport, usersOwn })
+    {
+        ASSERT_TRUE (file.replaceWithText ("half"));
+        ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2)));
+    }
+
     app().openArchive = [] { return BuiltInSkin::openArchive(); };
     app().initialise ({});
     ASSERT_NE (app().getMainWindow(), nullptr);
     EXPECT_FALSE (stale.exists());
     EXPECT_TRUE (fresh.exists());
     fresh.deleteFile();
+    EXPECT_FALSE (staleExport.exists());
+    EXPECT_TRUE (usersOwn.exists());
     app().getMainWindow()->stopTimer();
     EXPECT_TRUE (prompts.getPrompts().empty());
     EXPECT_EQ (QavLookAndFeel::getDefault(), &app().getLookAndFeel());
