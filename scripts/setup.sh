@@ -15,6 +15,9 @@ packages=(
     libcpp-httplib-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth xdotool imagemagick
+    # The opener that shows the release notes, a folder or a download (xdg-open); without the recommended
+    # packages its plain-desktop road tells a file's type with file.
+    xdg-utils file
     python3
 )
 

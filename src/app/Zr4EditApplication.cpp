@@ -251,6 +251,9 @@ void Zr4EditApplication::removeStaleTemporaries()
 
         // The library keeps a folder per category.
         zr4::removeStaleTemporaries (fileAtPath (settings->blocksDefsDir), true, now);
+
+        // Exports land in the folder last exported to, among the user's own files: only ours go from there.
+        zr4::removeStaleTemporariesFromUserFolder (fileAtPath (settings->mruDirectory), now);
     }
 }
 

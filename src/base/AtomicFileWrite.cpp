@@ -59,17 +59,30 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
     const auto written = writeContent (out);
     out.flush();
 
+    // A disk that fills up takes part of a write and refuses the rest without an error, and JUCE's stream keeps
+    // no reason for that: the write gives a plain false, and its last flush does not look at how much was taken.
+    // Only a further write hears the system's reason ("No space left on device"); the file is thrown away anyway.
+    const auto kept = temporary->getFile().getSize();
+    const auto given = out.getPosition();
+    const bool shortFile = kept != given;
+
+    if ((! written || shortFile) && out.getStatus().wasOk())
+    {
+        out.writeByte (0);
+        out.flush();
+    }
+
     if (out.getStatus().failed())
         return writeFailure (target, out.getStatus().getErrorMessage());
 
+    // A short file must never take the old one's place, whatever the system says of it.
+    if (shortFile)
+        return writeFailure (target, "the disk took only " + juce::String (kept) + " of " + juce::String (given) +
+                                         " bytes; it may be full");
+
+    // The stream took everything it was given: the writer gave up for a reason of its own.
     if (! written)
         return juce::Result::fail ("Unable to write " + target.getFullPathName());
-
-    // A disk that fills up takes part of the last write and refuses the rest without an error, and JUCE's
-    // flush does not look at how much was taken: a short file must never take the old one's place.
-    if (temporary->getFile().getSize() != out.getPosition())
-        return writeFailure (target, "the disk took only " + juce::String (temporary->getFile().getSize()) + " of " +
-                                         juce::String (out.getPosition()) + " bytes; it may be full");
 
     return juce::Result::ok();
 }
@@ -119,6 +132,28 @@ bool isSettingsTemporary (const juce::String& name)
     const auto mark = core.lastIndexOf ("_temp");
     const auto tail = core.substring (mark + 5);
     return mark > 0 && tail.isNotEmpty() && tail.containsOnly ("0123456789abcdef");
+}
+
+int removeStale (const juce::File& folder, bool recursive, juce::Time writtenBefore,
+                 const std::function<bool (const juce::String&)>& isTemporary)
+{
+    if (! folder.isDirectory())
+        return 0;
+
+    int removed = 0;
+
+    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        const auto& file = found.getFile();
+
+        // A write makes a plain file: a link of that name is someone else's.
+        if (isTemporary (file.getFileName()) && ! file.isSymbolicLink() &&
+            found.getModificationTime() < writtenBefore && file.deleteFile())
+            ++removed;
+    }
+
+    return removed;
 }
 } // namespace
 
@@ -191,22 +226,12 @@ juce::Result syncFolder (const juce::File& folder)
 
 int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now, juce::RelativeTime maxAge)
 {
-    if (! folder.isDirectory())
-        return 0;
+    return removeStale (folder, recursive, now - maxAge,
+                        [] (const juce::String& name) { return isOurTemporary (name) || isSettingsTemporary (name); });
+}
 
-    int removed = 0;
-
-    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
-    {
-        const auto& file = found.getFile();
-        const auto name = file.getFileName();
-
-        if ((isOurTemporary (name) || isSettingsTemporary (name)) && found.getModificationTime() < now - maxAge &&
-            file.deleteFile())
-            ++removed;
-    }
-
-    return removed;
+int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
+{
+    return removeStale (folder, false, now - maxAge, isOurTemporary);
 }
 } // namespace zr4

@@ -44,4 +44,12 @@ juce::Result syncFolder (const juce::File& folder);
 */
 int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now,
                             juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
+
+/**
+    The same for a folder of the user's own (where exports land, say), where other programs' files lie too: only
+    ours (".<name>_temp<n>.tmp") are removed, from the folder itself, never from its sub-folders. Gives the number
+    removed.
+*/
+int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now,
+                                          juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 } // namespace zr4

@@ -5,6 +5,13 @@
 #include "link/FileNames.h"
 #include "panels/ControlUnitContent.h"
 #include "widgets/PresetListContent.h"
+#include "widgets/SystemOpener.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zr4::test
 {
@@ -386,6 +393,96 @@ TEST_F (PresetFileCommands, ReleaseNotesAndTheSnapshotFolderSayWhenNoProgramOpen
         EXPECT_EQ (said.message,
                    c.lead + c.file.getFullPathName() + "\n\nNo program opened it: /bin/false ended with status 1.");
     }
+}
+
+//==============================================================================
+/** Environment variables set for its lifetime; what was there before comes back. The programs the test starts
+    (the desktop's opener among them) see them. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment (const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator= (const ScopedEnvironment&) = delete;
+
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            if (it->second.has_value())
+                ::setenv (it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv (it->first.c_str());
+    }
+
+    void set (const char* name, const juce::String& value)
+    {
+        const auto* before = ::getenv (name);
+        saved.emplace_back (name, before != nullptr ? std::optional<std::string> (before) : std::nullopt);
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F (PresetFileCommands, ReleaseNotesOpenInTheViewerTheDesktopHasForPdf)
+{
+    // A user's desktop of its own: a stand-in viewer, registered for PDF as a user registers one, writes down the
+    // file it was given. The set-up installs the opener, so a machine without it fails here.
+    const auto desktop = storage.root.getChildFile ("desktop");
+    const auto home = desktop.getChildFile ("home");
+    const auto config = desktop.getChildFile ("config");
+    const auto data = desktop.getChildFile ("data");
+    const auto viewer = desktop.getChildFile ("viewer");
+    const auto record = desktop.getChildFile ("opened");
+    for (const auto& folder : { home, config, data.getChildFile ("applications") })
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    // Lines end as a shell and the opener read them (JUCE would end them with "\r\n").
+    const auto writeLines = [] (const juce::File& file, const juce::String& text)
+    { return file.replaceWithText (text, false, false, "\n"); };
+
+    // Written whole, then renamed: the test reads it as soon as it is there.
+    const auto part = record.getFullPathName() + ".part";
+    ASSERT_TRUE (writeLines (viewer, "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + part + "' && mv '" + part + "' '" +
+                                         record.getFullPathName() + "'\n"));
+    ASSERT_TRUE (viewer.setExecutePermission (true));
+    ASSERT_TRUE (writeLines (data.getChildFile ("applications/zr4-standin-viewer.desktop"),
+                             "[Desktop Entry]\nType=Application\nName=Stand-in Viewer\nExec=" +
+                                 viewer.getFullPathName() + " %f\nMimeType=application/pdf;\n"));
+
+    ScopedEnvironment environment;
+    environment.set ("HOME", home.getFullPathName());
+    environment.set ("XDG_CONFIG_HOME", config.getFullPathName());
+    environment.set ("XDG_DATA_HOME", data.getFullPathName());
+    environment.set ("XDG_CURRENT_DESKTOP", "X-Generic"); // the same road whatever desktop the machine runs
+
+    juce::ChildProcess registration;
+    ASSERT_TRUE (registration.start (
+        juce::StringArray{ "xdg-mime", "default", "zr4-standin-viewer.desktop", "application/pdf" }))
+        << "xdg-mime did not start: is xdg-utils installed?";
+    ASSERT_TRUE (registration.waitForProcessToFinish (10000));
+    ASSERT_EQ (registration.getExitCode(), 0u) << registration.readAllProcessOutput();
+
+    // The opener the program uses, in place of the recording one.
+    SystemOpener real;
+    SystemOpener::ScopedOverride use (real);
+    const juce::File notes (ZR4_RELEASE_NOTES_PDF);
+    ASSERT_TRUE (notes.existsAsFile()) << notes.getFullPathName();
+    target->programFolder = notes.getParentDirectory().getFullPathName();
+    const auto prompted = prompts.getPrompts().size();
+    target->invokeCommand (2302);
+
+    // Until the viewer has written down its file and the opener has ended, or a warning came, for at most ten
+    // seconds.
+    for (int i = 0;
+         i < 1000 && (real.isOpening() || ! record.existsAsFile()) && prompts.getPrompts().size() == prompted; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (prompts.getPrompts().size(), prompted)
+        << "warned: " << (prompts.getPrompts().size() > prompted ? lastPrompt()->message : juce::String());
+    ASSERT_TRUE (record.existsAsFile()) << "the viewer was not started";
+    EXPECT_EQ (record.loadFileAsString(), notes.getFullPathName() + "\n");
 }
 
 //==============================================================================

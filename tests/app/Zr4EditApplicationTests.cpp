@@ -20,6 +20,7 @@
 #include "platform/virtualunit/VirtualUnit.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
@@ -177,12 +178,25 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
         ASSERT_TRUE (file.replaceWithText ("half"));
     ASSERT_TRUE (stale.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2)));
 
+    // In the folder exports go to (the documents folder at first) only ours go: the user's files stay, even one
+    // named as the settings' temporaries are.
+    const auto exports = StorageFolders::current().documentsRoot;
+    const auto staleExport = exports.getChildFile (".CLEAN CHORUS.syx_temp.tmp");
+    const auto usersOwn = exports.getChildFile ("Report_temp1a2b.settings");
+    for (const auto& file : { staleExport, usersOwn })
+    {
+        ASSERT_TRUE (file.replaceWithText ("half"));
+        ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2)));
+    }
+
     app().openArchive = [] { return BuiltInSkin::openArchive(); };
     app().initialise ({});
     ASSERT_NE (app().getMainWindow(), nullptr);
     EXPECT_FALSE (stale.exists());
     EXPECT_TRUE (fresh.exists());
     fresh.deleteFile();
+    EXPECT_FALSE (staleExport.exists());
+    EXPECT_TRUE (usersOwn.exists());
     app().getMainWindow()->stopTimer();
     EXPECT_TRUE (prompts.getPrompts().empty());
     EXPECT_EQ (QavLookAndFeel::getDefault(), &app().getLookAndFeel());
@@ -216,35 +230,57 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
 
 TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesNotWait)
 {
-    ScriptedPromptService prompts;
-    PromptService::ScopedOverride use (prompts);
-
     auto options = Zr4EditApplication::virtualUnitOptions();
     EXPECT_EQ (options.memoryFile, StorageFolders::current().applicationDataFolder().getChildFile ("virtual-unit.dat"));
-
-    // Its folder is a plain file, so no store can be written whoever runs the test.
-    juce::TemporaryFile blocker;
-    ASSERT_TRUE (blocker.getFile().replaceWithText ("a file where the unit's folder would be"));
-    options.memoryFile = blocker.getFile().getChildFile ("virtual-unit.dat");
     options.latencyMs = 0;
     options.tempoBeats = false;
-    VirtualUnit unit (options);
 
-    // The unit stores on a thread of its own; the warning waits for the message thread.
-    std::thread ([&unit] { unit.renamePresetAtUnit (3, "Not Kept"); }).join();
-    EXPECT_TRUE (prompts.getPrompts().empty());
-    for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    juce::TemporaryFile blocker;
+    ASSERT_TRUE (blocker.getFile().replaceWithText ("a file where the unit's folder would be"));
 
-    ASSERT_EQ (prompts.getPrompts().size(), 1u);
-    const auto& warning = prompts.getPrompts()[0];
-    EXPECT_EQ (warning.kind, ScriptedPromptService::Kind::message);
-    EXPECT_TRUE (warning.async);
-    EXPECT_EQ (warning.icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (warning.title, "ZR4-Edit");
-    EXPECT_TRUE (warning.message.startsWith ("The simulated unit could not store its memory in\n" +
-                                             options.memoryFile.getFullPathName() + "\n\n"))
-        << warning.message;
+    struct Case
+    {
+        const char* what;
+        juce::File memoryFile;
+        rlim_t room;        // the size limit refuses as a full disk does, with its own reason
+        juce::String cause; // the failure, as the warning gives it
+    };
+    const Case cases[] = {
+        { "its folder is a plain file, whoever runs the test", blocker.getFile().getChildFile ("virtual-unit.dat"),
+          RLIM_INFINITY,
+          "Unable to create the folder " + blocker.getFile().getFullPathName() +
+              ": a file of that name stands in its place" },
+        { "the disk fills midway through the memory", options.memoryFile, 100,
+          "Unable to write " + options.memoryFile.getFullPathName() + ": File too large" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedPromptService prompts;
+        PromptService::ScopedOverride use (prompts);
+        options.memoryFile = c.memoryFile;
+        VirtualUnit unit (options);
+
+        // The unit stores on a thread of its own; the warning waits for the message thread.
+        {
+            ScopedFileSizeLimit full (c.room);
+            std::thread ([&unit] { unit.renamePresetAtUnit (3, "Not Kept"); }).join();
+        }
+        EXPECT_TRUE (prompts.getPrompts().empty());
+        for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        ASSERT_EQ (prompts.getPrompts().size(), 1u);
+        const auto& warning = prompts.getPrompts()[0];
+        EXPECT_EQ (warning.kind, ScriptedPromptService::Kind::message);
+        EXPECT_TRUE (warning.async);
+        EXPECT_EQ (warning.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (warning.title, "ZR4-Edit");
+        EXPECT_TRUE (warning.message.startsWith ("The simulated unit could not store its memory in\n" +
+                                                 c.memoryFile.getFullPathName() + "\n\n" + c.cause + "\n\n"))
+            << warning.message;
+    }
 }
 
 TEST (Application, AnotherInstanceIsToldInTheMainWindowsBox)

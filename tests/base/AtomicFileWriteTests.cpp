@@ -69,17 +69,20 @@ TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
-TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
+TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWholeAndSaysWhy)
 {
-    // A disk that fills up takes part of the last write and refuses the rest; JUCE's last flush does not tell.
+    // A disk that fills up takes part of a write and refuses the rest; JUCE's stream keeps no reason for that. The
+    // size limit refuses as a full disk does, with "File too large" where the disk says "No space left on device".
     struct Case
     {
         const char* what;
         rlim_t room;
+        int size; // a write of the buffer's size or more goes past it, straight to the disk
     };
     const Case cases[] = {
-        { "no room at all", 0 },
-        { "room for part of the file", 12 },
+        { "no room at all", 0, 40 },
+        { "room for part of a file written in one go, refused in the last flush", 12, 40 },
+        { "room for part of a long write, refused inside the writer", 100, 40000 },
     };
 
     for (const auto& c : cases)
@@ -88,27 +91,26 @@ TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWhole)
         TemporaryFolder storage;
         const auto target = storage.root.getChildFile ("lead.blk");
         ASSERT_TRUE (target.replaceWithText ("old content"));
+        juce::MemoryBlock content ((size_t) c.size);
+        content.fillWith ('x');
 
         juce::Result result = juce::Result::ok();
         {
             test::ScopedFileSizeLimit full (c.room);
-            result = writeFileAtomically (target, bytesOf ("the new content, longer than the room left"));
+            result = writeFileAtomically (target, content);
         }
 
-        EXPECT_TRUE (result.failed());
-        EXPECT_TRUE (result.getErrorMessage().contains (target.getFullPathName()) ||
-                     result.getErrorMessage().contains ("File too large"))
-            << result.getErrorMessage();
+        EXPECT_EQ (result.getErrorMessage(), "Unable to write " + target.getFullPathName() + ": File too large");
         EXPECT_EQ (target.loadFileAsString(), "old content");
         EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
+        const auto wanted = storage.root.getChildFile ("new.blk");
         juce::File written;
         {
             test::ScopedFileSizeLimit full (c.room);
-            result = writeNewFileAtomically (storage.root.getChildFile ("new.blk"),
-                                             bytesOf ("the new content, longer than the room left"), written);
+            result = writeNewFileAtomically (wanted, content, written);
         }
-        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), "Unable to write " + wanted.getFullPathName() + ": File too large");
         EXPECT_EQ (storage.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no new file";
     }
 }
@@ -212,29 +214,43 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     const auto folder = storage.root;
     const auto now = juce::Time::getCurrentTime();
 
+    enum class Sweep
+    {
+        flat,       // the program's folder itself
+        recursive,  // the program's folder and its sub-folders
+        userFolder, // a folder of the user's, where other programs' files lie too
+    };
+
     struct Case
     {
         const char* name;
         int minutesOld;
-        bool removed;     // when the folder is swept with its sub-folders
-        bool removedFlat; // when only the folder itself is swept
+        bool removed;          // when the folder is swept with its sub-folders
+        bool removedFlat;      // when only the folder itself is swept
+        bool removedFromUsers; // when the folder is the user's
     };
 
     const Case cases[] = {
-        { ".virtual-unit.dat_temp.tmp", 61, true, true },
-        { ".color-assignments.dat_temp12.tmp", 300, true, true },
-        { "ZR4-Edit_temp1a2b3c4d.settings", 61, true, true },
-        { "sub/.Lead_20240101_120000.blk_temp.tmp", 61, true, false },
-        { ".virtual-unit.dat_temp2.tmp", 59, false, false }, // a writer may still own it
-        { "ZR4-Edit.settings", 600, false, false },
-        { "notes_temp.txt", 600, false, false },
-        { ".cache_temp.tmpx", 600, false, false },
-        { ".x_tempo.tmp", 600, false, false },
-        { "Lead_tempXYZ.settings", 600, false, false },
+        { ".virtual-unit.dat_temp.tmp", 61, true, true, true },
+        { ".color-assignments.dat_temp12.tmp", 300, true, true, true },
+        { ".CLEAN CHORUS.syx_temp.tmp", 61, true, true, true },
+        { "ZR4-Edit_temp1a2b3c4d.settings", 61, true, true, false }, // the settings' own: another program's there
+        { "sub/.Lead_20240101_120000.blk_temp.tmp", 61, true, false, false },
+        { ".virtual-unit.dat_temp2.tmp", 59, false, false, false }, // a writer may still own it
+        { "ZR4-Edit.settings", 600, false, false, false },
+        { "notes_temp.txt", 600, false, false, false },
+        { "notes_temp.tmp", 600, false, false, false },
+        { ".cache_temp.tmpx", 600, false, false, false },
+        { ".x_tempo.tmp", 600, false, false, false },
+        { "Lead_tempXYZ.settings", 600, false, false, false },
     };
 
-    for (bool recursive : { false, true })
+    for (const auto sweep : { Sweep::flat, Sweep::recursive, Sweep::userFolder })
     {
+        const auto removedBy = [sweep] (const Case& c) {
+            return sweep == Sweep::flat ? c.removedFlat : sweep == Sweep::recursive ? c.removed : c.removedFromUsers;
+        };
+
         for (const auto& c : cases)
         {
             const auto file = folder.getChildFile (c.name);
@@ -245,16 +261,28 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
 
         int expected = 0;
         for (const auto& c : cases)
-            expected += (recursive ? c.removed : c.removedFlat) ? 1 : 0;
+            expected += removedBy (c) ? 1 : 0;
 
-        EXPECT_EQ (removeStaleTemporaries (folder, recursive, now), expected);
+        EXPECT_EQ (sweep == Sweep::userFolder ? removeStaleTemporariesFromUserFolder (folder, now)
+                                              : removeStaleTemporaries (folder, sweep == Sweep::recursive, now),
+                   expected);
 
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (juce::String (c.name) + (recursive ? " with sub-folders" : ""));
-            EXPECT_EQ (folder.getChildFile (c.name).exists(), ! (recursive ? c.removed : c.removedFlat));
+            SCOPED_TRACE (juce::String (c.name) + " in sweep " + juce::String ((int) sweep));
+            EXPECT_EQ (folder.getChildFile (c.name).exists(), ! removedBy (c));
         }
     }
+
+    // A link is never a write's temporary, whatever its name and age.
+    const auto links = folder.getChildFile ("links");
+    ASSERT_TRUE (links.createDirectory().wasOk());
+    const auto target = links.getChildFile ("keep.syx");
+    const auto link = links.getChildFile (".keep.syx_temp.tmp");
+    ASSERT_TRUE (target.replaceWithText ("mine"));
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+    EXPECT_EQ (removeStaleTemporariesFromUserFolder (links, now + juce::RelativeTime::days (1)), 0);
+    EXPECT_TRUE (link.isSymbolicLink());
 }
 
 TEST (AtomicFileWrite, FoldersAreFlushed)
