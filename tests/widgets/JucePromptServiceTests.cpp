@@ -134,8 +134,9 @@ const FocusNews focusNews[] = {
 
 const juce::String typedFirst ("My"), typedRest (" Tone");
 
-/** Types the name into the chooser's window as the window system delivers keys (no message loop runs between
-    them, so another test's window on the same display cannot take the keys meanwhile), then Return. */
+/** Types the name into the chooser's window as the window system delivers keys, with the row's news halfway, then
+    Return. No message loop runs but where the row needs one, so that another test's window on the same display
+    cannot take the keys meanwhile. */
 void typeNameAndReturn (const FocusNews& news, ProgramWindow& program, juce::Component& chooser)
 {
     auto* peer = chooser.getPeer();
