@@ -1,6 +1,7 @@
 #include "widgets/JucePromptService.h"
 
 #include "skin/QavLookAndFeel.h"
+#include "widgets/SaveFileDialog.h"
 
 namespace zr4
 {
@@ -45,6 +46,12 @@ private:
         return look != nullptr ? (float) juce::jmax (0.1, look->scaleFactor) : 1.0f;
     }
 };
+
+// Where the desktop has no chooser of its own, the framework's would lose a name typed as it opens.
+bool savesInOwnDialog (const PromptService::FileRequest& request)
+{
+    return request.mode == PromptService::FileMode::save && ! juce::FileChooser::isPlatformDialogAvailable();
+}
 } // namespace
 
 PromptService& JucePromptService::real()
@@ -125,6 +132,9 @@ void JucePromptService::askButtonsAsync (juce::MessageBoxIconType icon, const ju
 
 juce::File JucePromptService::chooseFile (const FileRequest& request)
 {
+    if (savesInOwnDialog (request))
+        return SaveFileDialog::choose (request.title, request.initialFile, request.patterns);
+
     juce::FileChooser chooser (request.title, request.initialFile, request.patterns);
 
     bool chosen = false;
@@ -145,6 +155,17 @@ juce::File JucePromptService::chooseFile (const FileRequest& request)
 
 void JucePromptService::chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen)
 {
+    activeChooser.reset();
+    if (activeSaveDialog != nullptr)
+        activeSaveDialog->closeUnanswered();
+
+    if (savesInOwnDialog (request))
+    {
+        activeSaveDialog =
+            SaveFileDialog::launch (request.title, request.initialFile, request.patterns, std::move (onChosen));
+        return;
+    }
+
     int flags = juce::FileBrowserComponent::canSelectFiles;
     switch (request.mode)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PromptService.h"
+#include "widgets/SaveFileDialog.h"
 
 namespace zr4
 {
@@ -32,7 +33,8 @@ public:
     static PromptService& real();
 
 private:
-    // An async chooser lives until it has answered; a new one replaces it.
+    // An async chooser lives until it has answered; a new one replaces it, and the one replaced answers nothing.
     std::unique_ptr<juce::FileChooser> activeChooser;
+    juce::Component::SafePointer<SaveFileDialog> activeSaveDialog;
 };
 } // namespace zr4

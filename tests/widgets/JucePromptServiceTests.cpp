@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace zr4
 {
 namespace
@@ -27,6 +30,271 @@ TEST (JucePromptService, AsyncQuestionAnswersWithTheButtonIndex)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_EQ (chosen, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+//==============================================================================
+// The chooser to save a file that the framework draws itself where the desktop has none of its own, typed into
+// through its window's peer as the window system delivers keys, in the order the window manager's focus news may
+// come: the name typed at once, then Return, is the file chosen.
+
+/** The program's window behind the chooser, with the panel that had the keys when the chooser was asked for. */
+struct ProgramWindow
+{
+    ProgramWindow()
+    {
+        panel.setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (panel);
+        window.setBounds (100, 100, 400, 300);
+        panel.setBounds (window.getLocalBounds());
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible (true);
+        panel.grabKeyboardFocus();
+    }
+
+    juce::ComponentPeer& peer() { return *window.getPeer(); }
+
+    juce::Component window, panel;
+};
+
+struct SaveFolder
+{
+    SaveFolder() { folder.createDirectory(); }
+
+    ~SaveFolder() { folder.deleteRecursively(); }
+
+    PromptService::FileRequest request() const
+    {
+        PromptService::FileRequest r;
+        r.mode = PromptService::FileMode::save;
+        r.title = "Export Preset";
+        r.initialFile = folder.getChildFile (proposedName);
+        r.patterns = "*.syx";
+        return r;
+    }
+
+    const juce::String proposedName{ "CLEAN CHORUS.syx" };
+    const juce::File folder{ juce::File::createTempFile ("zr4-save-chooser") };
+};
+
+juce::FileListComponent* findFileList (juce::Component& c)
+{
+    if (auto* list = dynamic_cast<juce::FileListComponent*> (&c))
+        return list;
+    for (auto* child : c.getChildren())
+        if (auto* list = findFileList (*child))
+            return list;
+    return nullptr;
+}
+
+/** Lets the chooser's folder scan end and the list show what it found (another thread scans). */
+void letTheListShowTheFolder (juce::Component& chooser)
+{
+    auto* list = findFileList (chooser);
+    ASSERT_NE (list, nullptr);
+    for (int i = 0; i < 500 && list->getViewport()->getViewedComponent()->getHeight() == 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_GT (list->getViewport()->getViewedComponent()->getHeight(), 0) << "the folder's scan never ended";
+}
+
+struct FocusNews
+{
+    const char* what;
+    bool proposedFileExists;
+    /** Before the chooser is asked for. */
+    std::function<void (ProgramWindow&)> before;
+    /** Between the first part of the name and the rest. */
+    std::function<void (ProgramWindow&, juce::Component& chooser)> halfway;
+};
+
+const FocusNews focusNews[] = {
+    { "the keys come before any news of the focus", false, {}, {} },
+    { "the chooser's window hears that it has the focus only halfway through the name",
+      false,
+      {},
+      [] (ProgramWindow&, juce::Component& chooser) { chooser.getPeer()->handleFocusGain(); } },
+    { "the chooser's window loses the focus and gets it back halfway through the name",
+      false,
+      {},
+      [] (ProgramWindow&, juce::Component& chooser)
+      {
+          chooser.getPeer()->handleFocusLoss();
+          chooser.getPeer()->handleFocusGain();
+      } },
+    // The program's window gets the keys back from the menu the chooser was asked from after the chooser opened,
+    // and hands them to the panel it had given them to.
+    { "the program's window gets the keys back from a menu halfway through the name", false,
+      [] (ProgramWindow& program) { program.peer().handleFocusLoss(); },
+      [] (ProgramWindow& program, juce::Component&) { program.peer().handleFocusGain(); } },
+    // The list selects the proposed file once its scan finds it, which writes that name into the field.
+    { "the folder holds the proposed file, and its scan ends halfway through the name",
+      true,
+      {},
+      [] (ProgramWindow&, juce::Component& chooser) { letTheListShowTheFolder (chooser); } },
+};
+
+const juce::String typedFirst ("My"), typedRest (" Tone");
+
+/** Types the name into the chooser's window as the window system delivers keys, with the row's news halfway, then
+    Return. No message loop runs but where the row needs one, so that another test's window on the same display
+    cannot take the keys meanwhile. */
+void typeNameAndReturn (const FocusNews& news, ProgramWindow& program, juce::Component& chooser)
+{
+    auto* peer = chooser.getPeer();
+    ASSERT_NE (peer, nullptr);
+    for (auto c : typedFirst)
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    if (news.halfway)
+        news.halfway (program, chooser);
+    for (auto c : typedRest)
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+}
+
+/** The open chooser's window: the framework's own chooser is the modal component. */
+juce::Component* openChooser()
+{
+    auto* chooser = juce::Component::getCurrentlyModalComponent();
+    return chooser != nullptr && chooser->isOnDesktop() ? chooser : nullptr;
+}
+
+void closeAfterMessages (std::shared_ptr<bool> leftOpen, juce::Component::SafePointer<juce::Component> chooser,
+                         int messagesLeft)
+{
+    juce::MessageManager::callAsync (
+        [leftOpen, chooser, messagesLeft]
+        {
+            if (chooser == nullptr || ! chooser->isCurrentlyModal (false))
+                return;
+            if (messagesLeft > 0)
+                return closeAfterMessages (leftOpen, chooser, messagesLeft - 1);
+            *leftOpen = true;
+            chooser->exitModalState (0);
+        });
+}
+
+/** Closes the chooser if the keys left it open once the messages they posted have run, so a failure shows as a
+    cancelled choice rather than a wait that never ends; the flag tells that it had to. */
+std::shared_ptr<bool> closeIfLeftOpen (juce::Component& chooser)
+{
+    auto leftOpen = std::make_shared<bool> (false);
+    closeAfterMessages (leftOpen, &chooser, 20);
+    return leftOpen;
+}
+
+class JucePromptServiceSave : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::FileChooser::isPlatformDialogAvailable())
+            GTEST_SKIP() << "the desktop's own chooser is used here";
+    }
+};
+
+TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheModalChooserOpensIsTheFileChosen)
+{
+    for (const auto& news : focusNews)
+    {
+        SCOPED_TRACE (news.what);
+        SaveFolder save;
+        if (news.proposedFileExists)
+        {
+            ASSERT_TRUE (save.folder.getChildFile (save.proposedName).replaceWithText ("F0 F7"));
+        }
+        ProgramWindow program;
+        if (news.before)
+            news.before (program);
+
+        std::shared_ptr<bool> leftOpen;
+        juce::MessageManager::callAsync (
+            [&]
+            {
+                if (auto* chooser = openChooser())
+                {
+                    typeNameAndReturn (news, program, *chooser);
+                    leftOpen = closeIfLeftOpen (*chooser);
+                }
+            });
+        const auto chosen = PromptService::getInstance().chooseFile (save.request());
+
+        ASSERT_NE (leftOpen, nullptr) << "no chooser of the framework's own opened";
+        EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
+        EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+            << "the typed name, not the proposed one";
+        if (! news.before) // a menu had the keys: there is no panel to give them back to
+        {
+            EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &program.panel)
+                << "the keys go back to the panel that had them";
+        }
+    }
+}
+
+TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFileChosen)
+{
+    for (const auto& news : focusNews)
+    {
+        SCOPED_TRACE (news.what);
+        SaveFolder save;
+        if (news.proposedFileExists)
+        {
+            ASSERT_TRUE (save.folder.getChildFile (save.proposedName).replaceWithText ("F0 F7"));
+        }
+        ProgramWindow program;
+        if (news.before)
+            news.before (program);
+
+        bool answered = false;
+        juce::File chosen;
+        PromptService::getInstance().chooseFileAsync (save.request(),
+                                                      [&] (const juce::File& f)
+                                                      {
+                                                          answered = true;
+                                                          chosen = f;
+                                                      });
+        auto* chooser = openChooser();
+        ASSERT_NE (chooser, nullptr) << "no chooser of the framework's own opened";
+        // No message loop has run since it opened: the keys are the name field's already, not the window's.
+        auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+        ASSERT_NE (field, nullptr) << "the keys are not in a text field";
+        EXPECT_TRUE (chooser->isParentOf (field));
+        EXPECT_EQ (field->getHighlightedText(), save.proposedName) << "the proposed name is selected";
+        typeNameAndReturn (news, program, *chooser);
+
+        const auto leftOpen = closeIfLeftOpen (*chooser);
+        for (int i = 0; i < 500 && ! answered; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_TRUE (answered);
+        EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
+        EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+            << "the typed name, not the proposed one";
+        EXPECT_EQ (openChooser(), nullptr);
+    }
+}
+
+// The name field has the keys, so Escape there must still close the chooser as it closes the framework's.
+TEST_F (JucePromptServiceSave, EscapeInTheNameFieldCancelsTheChooser)
+{
+    SaveFolder save;
+    ProgramWindow program;
+    bool answered = false;
+    juce::File chosen ("/not/answered");
+    PromptService::getInstance().chooseFileAsync (save.request(),
+                                                  [&] (const juce::File& f)
+                                                  {
+                                                      answered = true;
+                                                      chosen = f;
+                                                  });
+    auto* chooser = openChooser();
+    ASSERT_NE (chooser, nullptr);
+    chooser->getPeer()->handleKeyPress (juce::KeyPress ('M', {}, 'M'));
+    chooser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const auto leftOpen = closeIfLeftOpen (*chooser);
+    for (int i = 0; i < 500 && ! answered; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (answered);
+    EXPECT_FALSE (*leftOpen) << "Escape did not close the chooser";
+    EXPECT_EQ (chosen.getFullPathName(), juce::String());
 }
 } // namespace
 } // namespace zr4
