@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built program as a user starts it, on a display of the test run and a fresh configuration.
-#   sigint:  it comes up, ends with status 0 on SIGINT and has written its settings;
+#   sigint:  it comes up saying nothing, ends with status 0 on SIGINT and has written its settings;
 #   refusal: with ALLOW_MORE_THAN_ONE off a second start ends at once while the first runs and shows a box;
 #   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root) keeps
 #             every value through a start and a quit, and nothing is said;
@@ -79,15 +79,7 @@ startAndQuit()
 case $mode in
 sigint)
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n</PROPERTIES>\n' >"$settings"
-    "$program" >/dev/null 2>&1 &
-    first=$!
-    waitFor '[ "$(windowsOf $first)" -ge 1 ]' || fail "no window"
-    kill -INT "$first"
-    waitFor '! kill -0 $first 2>/dev/null' || fail "still running after SIGINT"
-    wait "$first"
-    status=$?
-    first=""
-    [ "$status" -eq 0 ] || fail "exit status $status"
+    startAndQuit 1
     grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "settings not written"
     ;;
 refusal)
