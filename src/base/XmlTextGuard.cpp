@@ -156,13 +156,22 @@ private:
         return { start, pos - start };
     }
 
-    bool refuse (const juce::String& message)
+    /** Said on the line of where: by default where the reading stopped; for something left open, where it was
+        opened, which is the line its writer has to look at. */
+    bool refuse (const juce::String& message, size_t where)
     {
-        problem = message + onLine (bytes, std::min (pos, size));
+        problem = message + onLine (bytes, std::min (where, size));
         return false;
     }
 
-    bool notWellFormed (const char* what) { return refuse ("The text is not well-formed XML: " + juce::String (what)); }
+    bool refuse (const juce::String& message) { return refuse (message, pos); }
+
+    bool notWellFormed (const char* what, size_t where)
+    {
+        return refuse ("The text is not well-formed XML: " + juce::String (what), where);
+    }
+
+    bool notWellFormed (const char* what) { return notWellFormed (what, pos); }
 
     bool readDocument()
     {
@@ -248,7 +257,7 @@ private:
         }
 
         if (! open.empty())
-            return notWellFormed ("an element left open");
+            return notWellFormed ("an element left open", open.back().start);
 
         if (! rootRead)
             return notWellFormed ("no root element");
@@ -273,6 +282,7 @@ private:
         it too. */
     bool readProcessingInstruction()
     {
+        const auto opened = pos;
         pos += 2;
 
         if (readName().length == 0)
@@ -283,7 +293,7 @@ private:
 
         pos = find ("?>");
         if (pos == size)
-            return notWellFormed ("an unclosed processing instruction");
+            return notWellFormed ("an unclosed processing instruction", opened);
 
         pos += 2;
         return true;
@@ -291,6 +301,7 @@ private:
 
     bool readStartTag()
     {
+        const auto opened = pos;
         ++pos;
         const auto name = readName();
 
@@ -317,7 +328,7 @@ private:
             }
 
             if (pos == size)
-                return notWellFormed ("an unclosed tag");
+                return notWellFormed ("an unclosed tag", opened);
 
             if (! blank || ! isNameStartByte (bytes[pos]))
                 return notWellFormed ("a malformed tag");
@@ -344,6 +355,7 @@ private:
     /** From its opening quote to the same quote again: the other quote is a character of the value. */
     bool readAttributeValue()
     {
+        const auto opened = pos;
         const auto quote = bytes[pos];
 
         for (++pos; pos < size;)
@@ -358,7 +370,7 @@ private:
 
             // Escaped by every writer; raw, it is markup to any reader that loses track of the quotes.
             if (byte == '<')
-                return notWellFormed ("a '<' inside an attribute value");
+                return notWellFormed ("a '<' inside an attribute value", opened);
 
             if (byte != '&')
                 ++pos;
@@ -366,7 +378,7 @@ private:
                 return false;
         }
 
-        return notWellFormed ("an unclosed attribute value");
+        return notWellFormed ("an unclosed attribute value", opened);
     }
 
     bool readEndTag()
@@ -390,11 +402,12 @@ private:
 
     bool readComment()
     {
+        const auto opened = pos;
         pos += 4;
         pos = find ("--");
 
         if (pos == size)
-            return notWellFormed ("an unclosed comment");
+            return notWellFormed ("an unclosed comment", opened);
 
         // XML allows no "--" inside a comment, so its first "--" is the start of its "-->", as JUCE finds it.
         if (! at ("-->"))
@@ -406,11 +419,12 @@ private:
 
     bool readCData()
     {
+        const auto opened = pos;
         pos += 9;
         pos = find ("]]>");
 
         if (pos == size)
-            return notWellFormed ("an unclosed CDATA section");
+            return notWellFormed ("an unclosed CDATA section", opened);
 
         pos += 3;
         return true;

@@ -194,6 +194,14 @@ TEST (XmlTextGuard, ARefusalSaysWhatWasRefusedAndOnWhichLine)
           "not valid UTF-8 on line 2" },
         { "a processing instruction inside the root", bytesOf ("<a>\n\n\n<?x?>\n</a>"),
           "processing instruction inside an element on line 4" },
+        // Something left open is said where it was opened, where its writer went wrong.
+        { "a value whose closing quote is the other one", bytesOf ("<P>\n  <V n='a\"/>\n  <V n=\"b\"/>\n</P>"),
+          "a '<' inside an attribute value on line 2" },
+        { "an unclosed comment", bytesOf ("<a>\n<!-- x\n\n</a>"), "an unclosed comment on line 2" },
+        { "an inner element left open", bytesOf ("<a>\n<b>\n\n</a>\n"),
+          "end tag that does not match its element on line 4" },
+        { "the root left open", bytesOf ("<a>\n<b/>\n"), "an element left open on line 1" },
+        { "a tag left open", bytesOf ("<a>\n<b c=\"1\"\n\n"), "an unclosed tag on line 2" },
     };
 
     for (const auto& r : refusals)

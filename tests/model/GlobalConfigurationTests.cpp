@@ -440,7 +440,7 @@ TEST (GlobalConfiguration, AFileThatCannotBeReadIsKeptAsideAndSaidOnce)
         { "a text ending inside a multi-byte sequence", appended ("\xfc"), "The text is not valid UTF-8 on line 6" },
         { "a declared entity", appended ("<!DOCTYPE a>"), "The text declares a DOCTYPE on line 6" },
         { "a value whose quotes do not match", edited ("val=\"2\"", "val=\"2'"),
-          "The text is not well-formed XML: a '<' inside an attribute value on line 5" },
+          "The text is not well-formed XML: a '<' inside an attribute value on line 4" },
         // Sound XML, but juce::PropertiesFile reads nothing from it, and the next save would write over it.
         { "no PROPERTIES element", edited ("PROPERTIES", "SETTINGS"),
           "Its outermost element is SETTINGS, where the file needs PROPERTIES" },
