@@ -607,11 +607,11 @@ void EffectEditorContent::showFootswitchTexts (const PageLayout& page)
 {
     const int type = effectTypeForBlock (currentBlock);
     int title = -1, instructions = -1;
-    if (type == 40 && page.name.contains ("MIDI"))
+    if (type == effectTypeMidi && page.name.contains ("MIDI"))
         title = FOOTSWITCH_MIDI_TITLE, instructions = FOOTSWITCH_MIDI_INSTRUCTIONS;
-    else if ((type == 41 || type == 42) && page.name.contains ("Relay"))
+    else if ((type == effectTypeRelay1 || type == effectTypeRelay2) && page.name.contains ("Relay"))
         title = FOOTSWITCH_RELAY_TITLE, instructions = FOOTSWITCH_RELAY_INSTRUCTIONS;
-    else if (type == 0xfffe && page.name == "Function")
+    else if (type == effectTypeGlobal && page.name == "Function")
         title = FOOTSWITCH_FUNCTIONS_TITLE, instructions = FOOTSWITCH_FUNCTIONS_INSTRUCTIONS;
 
     const auto textOf = [this] (int id)

@@ -29,11 +29,9 @@ namespace zr4
 {
 namespace
 {
-constexpr int pitchType = 17, synthType = 25, multiDelayType = 9;
-
 bool isSynthSteppedParam (int type, int paramId)
 {
-    return type == synthType && (paramId == 3 || paramId == 14 || paramId == 32);
+    return type == effectTypeSynth && (paramId == 3 || paramId == 14 || paramId == 32);
 }
 } // namespace
 
@@ -103,7 +101,7 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
     if (widget.paramId == 0xffff && tab < 0)
         return;
 
-    if (type == pitchType && widget.paramId == ownValueParam)
+    if (type == effectTypePitch && widget.paramId == ownValueParam)
     {
         applyPitchKey (widget, blockId);
         return;
@@ -278,7 +276,7 @@ void EffectEditorContent::sendTypedValue (QAVEffectParam& widget, std::uint16_t 
     if (isBlockIdAvailable (blockId))
     {
         const int type = effectTypeForBlock (blockId);
-        if (type == pitchType && (widget.paramId == 53 || widget.paramId == 54))
+        if (type == effectTypePitch && (widget.paramId == 53 || widget.paramId == 54))
         {
             if (x > 0.0f)
                 x -= 1.0f;
@@ -394,10 +392,10 @@ void EffectEditorContent::applyValueToWidget (QAVEffectParam& widget, const Para
 
     widget.setUnitType (unitCodeForText (value.text));
 
-    if (type == multiDelayType && value.paramId >= 94 && value.paramId <= 113)
+    if (type == effectTypeMultiDelay && value.paramId >= 94 && value.paramId <= 113)
         position = (std::uint16_t) std::trunc (raw / 65534.0 * 127.0);
 
-    if (type == pitchType && value.paramId >= 46 && value.paramId <= 52)
+    if (type == effectTypePitch && value.paramId >= 46 && value.paramId <= 52)
     {
         std::uint16_t key = 0;
         if (services.effects != nullptr)

@@ -72,7 +72,7 @@ const std::array<std::uint16_t, 9> VirtualPreset::fixedBlockIds = {
 bool VirtualPreset::isPlaceable (std::uint16_t blockId)
 {
     const int type = effectTypeForBlock (blockId);
-    return type >= 2 && type <= 34 && hasParams (blockId);
+    return type >= effectTypeCompressor && type <= effectTypeVolPan && hasParams (blockId);
 }
 
 //==============================================================================
@@ -165,7 +165,7 @@ VirtualPreset VirtualPreset::makeFactory (int program, int model)
     {
         auto& slot = preset.modifiers[0];
         slot.blockId = chorus1BlockId;
-        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (10), "CHORUS_DEPTH");
+        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (effectTypeChorus), "CHORUS_DEPTH");
         slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, chorus1BlockId, slot.paramId, 0, 0, 0, 32767, 32767 };
     }
 
