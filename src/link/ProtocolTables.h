@@ -154,6 +154,10 @@ constexpr std::uint8_t modelZr3 = 6;
 constexpr std::uint8_t modelZr3Xl = 7;
 constexpr std::uint8_t modelZr8 = 8;
 
+/** A model byte modelNames has no name for. A cabinet dump converted for it starts at the slot the unit's system
+    information reports, and at 0 without that. */
+constexpr std::uint8_t modelUnlistedCabTarget = 16;
+
 //==============================================================================
 // Numbers the unit reads in place of an index: the whole set, the current one, the edit buffer, no cell.
 
