@@ -319,7 +319,7 @@ SysExRequest* DeviceManager::requestModifierInfo (const std::uint16_t* modifierI
     return issue (
         [id] (SysExRequest& r)
         {
-            r.expectedReplies = id == allModifiers ? 16 : 1;
+            r.expectedReplies = id == allModifiers ? numModifierSlots : 1;
             return buildGetModifierInfoMessage (r.requestMessage, id);
         });
 }

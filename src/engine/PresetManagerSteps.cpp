@@ -887,7 +887,7 @@ PresetManager::StepResult PresetManager::modifierWalk (PresetStateMachine& m)
     {
         const auto& slots = effectModel->getModifierSlots();
 
-        while (m.slotCursor < EffectManager::numModifierSlots)
+        while (m.slotCursor < numModifierSlots)
         {
             const auto* slot = slots[m.slotCursor];
             if (slot == nullptr || slot->blockId == 0 || m.paramCursor >= numModifierFields)

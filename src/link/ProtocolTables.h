@@ -174,6 +174,10 @@ constexpr std::uint8_t currentSceneQuery = 127;
 /** GET_MODIFIER_INFO of allModifiers asks for every modifier slot: one reply each. */
 constexpr std::uint16_t allModifiers = 127;
 
+/** A preset's modifier slots: numModifierSlots of them, with the modifier ids firstModifierId onwards. */
+constexpr std::uint16_t firstModifierId = 100;
+constexpr int numModifierSlots = 16;
+
 /** LAYOUT_SET's item allLayoutItems asks for every layout value. */
 constexpr std::uint8_t allLayoutItems = 127;
 

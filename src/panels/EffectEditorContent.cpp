@@ -6,6 +6,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/LanguageStore.h"
@@ -734,11 +735,10 @@ void EffectEditorContent::buildModifiersPage (const SkinLayoutEntry& geometry)
     if (services.effects == nullptr || services.layouts == nullptr)
         return;
 
-    for (int id = EffectManager::firstModifierId; id < EffectManager::firstModifierId + EffectManager::numModifierSlots;
-         ++id)
+    for (int id = firstModifierId; id < firstModifierId + numModifierSlots; ++id)
     {
-        const int k = (id - EffectManager::firstModifierId) % 8;
-        const int column = (id - EffectManager::firstModifierId) / 8;
+        const int k = (id - firstModifierId) % 8;
+        const int column = (id - firstModifierId) / 8;
 
         EditorControl control;
         control.controlType = EditorControl::labelReadOnly;

@@ -17,7 +17,7 @@ constexpr int footswitchWord = gridWord + 2 * VirtualPreset::numCells;
 constexpr int layoutWord = footswitchWord + 2 * VirtualPreset::numFootswitches;
 constexpr int modifierWord = layoutWord + VirtualPreset::numScenes * VirtualPreset::numLayoutItems;
 constexpr int modifierWords = 2 + 15;
-constexpr int blockWord = modifierWord + VirtualPreset::numModifiers * modifierWords;
+constexpr int blockWord = modifierWord + numModifierSlots * modifierWords;
 static_assert (blockWord == 490, "the layout documented in the header");
 
 /** Values of a layout item as a new preset has them: MIDI program and controller "Off", channel 1, the
@@ -198,7 +198,7 @@ VirtualPreset::Words VirtualPreset::toWords() const
         for (int item = 0; item < numLayoutItems; ++item)
             words[(size_t) (layoutWord + s * numLayoutItems + item)] = layout[(size_t) s][(size_t) item];
 
-    for (int m = 0; m < numModifiers; ++m)
+    for (int m = 0; m < numModifierSlots; ++m)
     {
         auto at = (size_t) (modifierWord + m * modifierWords);
         words[at++] = modifiers[(size_t) m].blockId;
@@ -271,7 +271,7 @@ bool VirtualPreset::fromWords (const Words& words, int model)
         for (int item = 0; item < numLayoutItems; ++item)
             layout[(size_t) s][(size_t) item] = words[(size_t) (layoutWord + s * numLayoutItems + item)];
 
-    for (int m = 0; m < numModifiers; ++m)
+    for (int m = 0; m < numModifierSlots; ++m)
     {
         auto at = (size_t) (modifierWord + m * modifierWords);
         modifiers[(size_t) m].blockId = words[at++];
