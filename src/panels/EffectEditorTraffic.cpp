@@ -4,6 +4,8 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/CodeNameEntry.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
@@ -32,6 +34,14 @@ namespace
 bool isSynthSteppedParam (int type, int paramId)
 {
     return type == effectTypeSynth && (paramId == 3 || paramId == 14 || paramId == 32);
+}
+
+/** The layout items that reset to 1 (the two MIDI channels); every other item resets to 0. */
+bool isLayoutMidiChannel (int paramId)
+{
+    static const int channel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICH");
+    static const int controlChannel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICC_CH");
+    return paramId == channel || paramId == controlChannel;
 }
 } // namespace
 
@@ -250,7 +260,7 @@ void EffectEditorContent::resetParam (QAVEffectParam& widget, std::uint16_t bloc
 
     if (blockId == layoutPageBlockId)
     {
-        const auto value = (std::uint16_t) (widget.paramId == 12 || widget.paramId == 17 ? 1 : 0);
+        const auto value = (std::uint16_t) (isLayoutMidiChannel (widget.paramId) ? 1 : 0);
         services.presets->setLayout (widget.hasLayoutId ? (int) widget.layoutId : -1, widget.paramId, value);
         return;
     }
