@@ -51,7 +51,8 @@ bool BlockMenus::isInsertable (std::uint16_t blockId)
         return false;
 
     const int type = effectTypeForBlock (blockId);
-    return ! (type >= 35 && type <= 38) && ! (type >= 40 && type <= 47);
+    return ! (type >= effectTypeInputNoiseGate && type <= effectTypeLooper) &&
+           ! (type >= effectTypeMidi && type <= lastFootswitchEffectType);
 }
 
 void BlockMenus::addInsertItems (juce::PopupMenu& menu) const
@@ -141,7 +142,7 @@ std::unique_ptr<juce::PopupMenu> BlockMenus::createLibraryMenu() const
     for (auto type : types)
     {
         // Input gate, outputs and controllers have pages of their own and no place in the grid.
-        if (type == 35 || type == 36 || type == 37)
+        if (type == effectTypeInputNoiseGate || type == effectTypeOutputMixer || type == effectTypeControllers)
             continue;
 
         TypeRecord record;

@@ -530,7 +530,7 @@ bool Zr4CommandTarget::invokeCommand (int commandId)
 
 bool Zr4CommandTarget::invokeInsertBlock (std::uint16_t blockId)
 {
-    if (mainWindow == nullptr || blockId < 100 || blockId >= 206)
+    if (mainWindow == nullptr || blockId < firstBlockInstanceId || blockId > lastFootswitchFunctionId)
         return false;
 
     return invokeCommand (((int) blockId << 16) + CommandIds::insertBlock);

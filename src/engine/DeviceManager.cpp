@@ -18,8 +18,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int ampEffectType = 5;
-
 std::uint32_t floatBits (float value)
 {
     std::uint32_t bits = 0;
@@ -321,7 +319,7 @@ SysExRequest* DeviceManager::requestModifierInfo (const std::uint16_t* modifierI
     return issue (
         [id] (SysExRequest& r)
         {
-            r.expectedReplies = id == allModifiers ? 16 : 1;
+            r.expectedReplies = id == allModifiers ? numModifierSlots : 1;
             return buildGetModifierInfoMessage (r.requestMessage, id);
         });
 }
@@ -753,7 +751,7 @@ bool DeviceManager::handlePlaceEffect (const SysExRequest& request)
     {
         // An Amp taken out of the grid forgets its values: the next one placed there is a new amp.
         const auto removed = inGrid ? gridBlockIds[cell] : (std::uint16_t) 0;
-        auto* state = effectModel != nullptr && effectTypeForBlock (removed) == ampEffectType
+        auto* state = effectModel != nullptr && effectTypeForBlock (removed) == effectTypeAmp
                           ? effectModel->findEffectState (removed)
                           : nullptr;
         if (state != nullptr)
@@ -765,7 +763,7 @@ bool DeviceManager::handlePlaceEffect (const SysExRequest& request)
             state->rawData.reset();
         }
     }
-    else if (inGrid && effectTypeForBlock (blockId) == ampEffectType)
+    else if (inGrid && effectTypeForBlock (blockId) == effectTypeAmp)
     {
         onAmpBlockPlaced();
     }

@@ -103,7 +103,7 @@ public:
     /** The unit answers a scene change with a resync message, which the transport is told to swallow. */
     SysExRequest* requestSetScene (int scene);
 
-    /** Modifier id allModifiers asks for all 16 modifiers: 16 replies. */
+    /** Modifier id allModifiers asks for every modifier: numModifierSlots replies. */
     SysExRequest* requestModifierInfo (const std::uint16_t* modifierId);
     SysExRequest* requestModifierSet (const ModifierSetArgs* args);
     SysExRequest* requestModParamDirect (const ModParamDirectArgs* args);

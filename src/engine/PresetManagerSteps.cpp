@@ -18,7 +18,7 @@ namespace zr4
 {
 namespace
 {
-constexpr int lastDefinedEffectType = 42; // 43 to 47 are footswitch functions, without definitions
+constexpr int lastDefinedEffectType = firstFootswitchEffectType - 1; // footswitch functions have no definitions
 constexpr int numModifierFields = 15;
 
 /** The commit of a list step: its first item has been carried out. */
@@ -34,7 +34,7 @@ std::function<void()> takeFirst (std::vector<T>& list)
 
 bool isBlockInstance (std::uint16_t blockId)
 {
-    return blockId >= 100 && blockId <= 205;
+    return blockId >= firstBlockInstanceId && blockId <= lastFootswitchFunctionId;
 }
 } // namespace
 
@@ -887,7 +887,7 @@ PresetManager::StepResult PresetManager::modifierWalk (PresetStateMachine& m)
     {
         const auto& slots = effectModel->getModifierSlots();
 
-        while (m.slotCursor < EffectManager::numModifierSlots)
+        while (m.slotCursor < numModifierSlots)
         {
             const auto* slot = slots[m.slotCursor];
             if (slot == nullptr || slot->blockId == 0 || m.paramCursor >= numModifierFields)

@@ -156,10 +156,10 @@ bool UnitStateCache::isBlockEngaged (std::uint16_t blockId, std::uint8_t& disabl
 {
     disabled = 0;
 
-    // Blocks the unit never bypasses (the shunt, the routing and controller blocks) read as engaged.
+    // Blocks the unit never bypasses (the feedback send, the signal chain's ends and the controllers) read as engaged.
     const int type = effectTypeForBlock (blockId);
-    if ((firmware.modelByte != modelZr4 && firmware.modelByte != modelZr4MkII) || type == 23 || type == 35 ||
-        type == 36 || type == 37)
+    if ((firmware.modelByte != modelZr4 && firmware.modelByte != modelZr4MkII) || type == effectTypeFeedbackSend ||
+        type == effectTypeInputNoiseGate || type == effectTypeOutputMixer || type == effectTypeControllers)
         return true;
 
     const auto* word = findStateWord (blockId);

@@ -339,7 +339,7 @@ bool isFootswitchOrLayoutType (int effectType)
 //==============================================================================
 bool isBlockIdAvailable (std::uint16_t id)
 {
-    if (id < 100 || id > 205)
+    if (id < firstBlockInstanceId || id > lastFootswitchFunctionId)
         return id == globalBlockId;
 
     const bool absent = (id >= 106 && id <= 109) || id == 115 || id == 121 || id == 129 || (id >= 136 && id <= 138) ||
@@ -515,7 +515,7 @@ void sortedBlockNames (juce::StringArray& out)
 {
     juce::StringArray names;
     for (auto* row = blockNames; row->code != -1; ++row)
-        if (row->code >= 100 && row->code <= 205)
+        if (row->code >= firstBlockInstanceId && row->code <= lastFootswitchFunctionId)
             names.add (row->name);
 
     names.sortNatural();

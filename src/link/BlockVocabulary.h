@@ -17,10 +17,12 @@ namespace zr4
     Thread: any; everything here is constant.
 */
 
-/** Block ids with a fixed role. 100 to 175 are block instances, 176 to 205 footswitch functions. */
+/** Block ids with a fixed role. firstBlockInstanceId to 175 are block instances, 176 to lastFootswitchFunctionId
+    footswitch functions. */
 enum : std::uint16_t
 {
     globalBlockId = 1, // the footswitch pages
+    firstBlockInstanceId = 100,
     inputNoiseGateBlockId = 139,
     outputPreBlockId = 140,
     controllersBlockId = 141,
@@ -31,6 +33,7 @@ enum : std::uint16_t
     relay1BlockId = 174,
     relay2BlockId = 175,
     looperControlBlockId = 183, // the footswitch function that works the Looper
+    lastFootswitchFunctionId = 205,
     layoutPageBlockId = 207,
 };
 
@@ -112,22 +115,36 @@ bool isFixedBlock (std::uint16_t blockId);
     the preset's blocks. */
 bool isFixedBlockOffFootswitches (std::uint16_t blockId);
 
-/** Effect types 0 to 47 ("Empty" first; 43 to 47 are footswitch functions) and three pseudo-types. */
+/** Effect types 0 to 47 ("Empty" first; 43 to 47 are footswitch functions) and three pseudo-types, named as
+    effectTypeNames names them. */
 enum : int
 {
     effectTypeEmpty = 0,
     effectTypeShunt = 1,
+    effectTypeCompressor = 2,
+    effectTypeAmp = 5,
     effectTypeReverb = 7,
     effectTypeDelay = 8,
     effectTypeMultiDelay = 9,
+    effectTypeChorus = 10,
+    effectTypePhaser = 13,
     effectTypePitch = 17,
+    effectTypeDrive = 19,
+    effectTypeFeedbackSend = 23,
+    effectTypeSynth = 25,
+    effectTypeVolPan = 34,
+    effectTypeInputNoiseGate = 35,
     effectTypeOutputMixer = 36,
     effectTypeControllers = 37,
     effectTypeLooper = 38,
     effectTypeMidi = 40,
     effectTypeRelay1 = 41,
     effectTypeRelay2 = 42,
-    firstFootswitchEffectType = 43,
+    firstFootswitchEffectType = 43, // Looper Control
+    effectTypePresetBank = 44,
+    effectTypeScene = 45,
+    effectTypeBlockXY = 46,
+    effectTypeControlSwitch = 47,
     lastFootswitchEffectType = 47,
     effectTypeLayoutPage = 65533,
     effectTypeGlobal = 65534,
@@ -143,7 +160,8 @@ extern const CodeNameEntry effectCodeNames[];
 /** Block id to display name ("Compressor 1"). */
 extern const CodeNameEntry blockNames[];
 
-/** Appends every block name (ids 100 to 205) to out, in natural order ("Delay 2" before "Delay 10"). */
+/** Appends every block name (ids firstBlockInstanceId to lastFootswitchFunctionId) to out, in natural order ("Delay 2"
+ * before "Delay 10"). */
 void sortedBlockNames (juce::StringArray& out);
 
 /** One row of the block-type table: every block id the unit knows occurs once. Ended by -1, -1. */

@@ -139,7 +139,7 @@ int cabSlotBase (const FirmwareVersionInfo& target, const UnitSystemInfo* target
         return target.major < 20 ? 512 : reported (0);
     case modelZr8:
         return reported (512);
-    case 16:
+    case modelUnlistedCabTarget:
         return reported (0);
     default:
         return 0;

@@ -154,6 +154,10 @@ constexpr std::uint8_t modelZr3 = 6;
 constexpr std::uint8_t modelZr3Xl = 7;
 constexpr std::uint8_t modelZr8 = 8;
 
+/** A model byte modelNames has no name for. A cabinet dump converted for it starts at the slot the unit's system
+    information reports, and at 0 without that. */
+constexpr std::uint8_t modelUnlistedCabTarget = 16;
+
 //==============================================================================
 // Numbers the unit reads in place of an index: the whole set, the current one, the edit buffer, no cell.
 
@@ -169,6 +173,10 @@ constexpr std::uint8_t currentSceneQuery = 127;
 
 /** GET_MODIFIER_INFO of allModifiers asks for every modifier slot: one reply each. */
 constexpr std::uint16_t allModifiers = 127;
+
+/** A preset's modifier slots: numModifierSlots of them, with the modifier ids firstModifierId onwards. */
+constexpr std::uint16_t firstModifierId = 100;
+constexpr int numModifierSlots = 16;
 
 /** LAYOUT_SET's item allLayoutItems asks for every layout value. */
 constexpr std::uint8_t allLayoutItems = 127;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/MessageRecords.h"
+#include "link/ProtocolTables.h"
 #include "model/EffectDefinition.h"
 #include "model/EffectState.h"
 #include "model/ModifierSlot.h"
@@ -45,9 +46,6 @@ struct StateDataRecord
 class EffectManager
 {
 public:
-    static constexpr int numModifierSlots = 16;
-    static constexpr int firstModifierId = 100;
-
     EffectManager();
     virtual ~EffectManager();
 

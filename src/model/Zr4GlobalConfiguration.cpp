@@ -1,15 +1,10 @@
 #include "model/Zr4GlobalConfiguration.h"
 
+#include "link/ProtocolTables.h"
+
 namespace zr4
 {
 JUCE_IMPLEMENT_SINGLETON (Zr4GlobalConfiguration)
-
-namespace
-{
-// The model bytes of the two units this program edits.
-constexpr int zr4Model = 5;
-constexpr int zr4MkIIModel = 10;
-} // namespace
 
 Zr4GlobalConfiguration::Zr4GlobalConfiguration()
     : GlobalConfiguration ("ZR4 MIDI", "ZR4 MIDI")
@@ -49,11 +44,11 @@ void Zr4GlobalConfiguration::exchangeProductKeys (KeyExchange& keys)
     keys.flag ("CHECK_PAUSE_GOES_HOME", checkPauseGoesHome, false);
 
     int device = mostRecentDevice;
-    keys.number ("MOST_RECENT_DEVICE", device, zr4Model);
+    keys.number ("MOST_RECENT_DEVICE", device, modelZr4);
 
     // Only the low byte counts; anything but the two known models means the first one.
     if (keys.isLoading())
-        mostRecentDevice = (std::uint8_t) ((device & 0xff) == zr4MkIIModel ? zr4MkIIModel : zr4Model);
+        mostRecentDevice = (std::uint8_t) ((device & 0xff) == modelZr4MkII ? modelZr4MkII : modelZr4);
 
     keys.text ("EXCHANGE_ORIGIN", exchangeOrigin);
     keys.text ("UPDATE_FEED_ORIGIN", updateFeedOrigin);

@@ -13,7 +13,6 @@ namespace zr4
 namespace
 {
 const char* const dropTitle = "Block Libary Insert";
-constexpr int noiseGateType = effectTypeOutputMixer - 1;
 constexpr float frameAlpha = 0.75f;
 } // namespace
 
@@ -28,13 +27,13 @@ juce::String BlockFileDrop::dropRefusal (int panelMode, int pageType, int fileTy
     switch (panelMode)
     {
     case GridUnitContent::modeEffects:
-        return fileType < noiseGateType || (fileType > effectTypeLooper && fileType != effectTypeMidi)
+        return fileType < effectTypeInputNoiseGate || (fileType > effectTypeLooper && fileType != effectTypeMidi)
                    ? juce::String()
                    : "Block file is not a routable effect block.";
     case GridUnitContent::modeControllers:
         return fileType == effectTypeControllers ? juce::String() : "Block file is not a Controller block.";
     case GridUnitContent::modeGateOut:
-        if (pageType == noiseGateType && fileType != pageType)
+        if (pageType == effectTypeInputNoiseGate && fileType != pageType)
             return "Block file is not a NoiseGate block.";
         if (pageType == effectTypeOutputMixer && fileType != pageType)
             return "Block file is not a Output block.";

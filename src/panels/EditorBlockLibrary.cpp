@@ -361,7 +361,7 @@ void EditorBlockLibrary::saveAllLibraryBlocks()
     std::uint16_t blockId = 0;
     while (walk.next (blockId))
     {
-        const int type = blockId > 1 ? effectTypeForBlock (blockId) : 0;
+        const int type = blockId > globalBlockId ? effectTypeForBlock (blockId) : 0;
         if (type <= 0)
             continue;
 

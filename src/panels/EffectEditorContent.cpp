@@ -6,6 +6,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/LanguageStore.h"
@@ -607,11 +608,11 @@ void EffectEditorContent::showFootswitchTexts (const PageLayout& page)
 {
     const int type = effectTypeForBlock (currentBlock);
     int title = -1, instructions = -1;
-    if (type == 40 && page.name.contains ("MIDI"))
+    if (type == effectTypeMidi && page.name.contains ("MIDI"))
         title = FOOTSWITCH_MIDI_TITLE, instructions = FOOTSWITCH_MIDI_INSTRUCTIONS;
-    else if ((type == 41 || type == 42) && page.name.contains ("Relay"))
+    else if ((type == effectTypeRelay1 || type == effectTypeRelay2) && page.name.contains ("Relay"))
         title = FOOTSWITCH_RELAY_TITLE, instructions = FOOTSWITCH_RELAY_INSTRUCTIONS;
-    else if (type == 0xfffe && page.name == "Function")
+    else if (type == effectTypeGlobal && page.name == "Function")
         title = FOOTSWITCH_FUNCTIONS_TITLE, instructions = FOOTSWITCH_FUNCTIONS_INSTRUCTIONS;
 
     const auto textOf = [this] (int id)
@@ -734,11 +735,10 @@ void EffectEditorContent::buildModifiersPage (const SkinLayoutEntry& geometry)
     if (services.effects == nullptr || services.layouts == nullptr)
         return;
 
-    for (int id = EffectManager::firstModifierId; id < EffectManager::firstModifierId + EffectManager::numModifierSlots;
-         ++id)
+    for (int id = firstModifierId; id < firstModifierId + numModifierSlots; ++id)
     {
-        const int k = (id - EffectManager::firstModifierId) % 8;
-        const int column = (id - EffectManager::firstModifierId) / 8;
+        const int k = (id - firstModifierId) % 8;
+        const int column = (id - firstModifierId) / 8;
 
         EditorControl control;
         control.controlType = EditorControl::labelReadOnly;

@@ -556,7 +556,8 @@ void EffectEditorContent::highlightSceneControls()
         return;
 
     juce::Array<std::uint16_t> highlightedIds;
-    if (effectTypeForBlock (currentBlock) == 36 && (pageName == "Out [Pre]" || pageName == "Out [Post]"))
+    if (effectTypeForBlock (currentBlock) == effectTypeOutputMixer &&
+        (pageName == "Out [Pre]" || pageName == "Out [Post]"))
         highlightedIds.add ((std::uint16_t) scene);
     else if (currentBlock == controllersBlockId && pageName == "Scene")
         highlightedIds.addArray ({ (std::uint16_t) (74 + scene), (std::uint16_t) (82 + scene) });
@@ -651,13 +652,13 @@ void EffectEditorContent::onSetParamDone()
         const int type = effectTypeForBlock (r.blockId);
         int focusParam = -1;
         bool rebuild = false, fullRead = false;
-        if (type == 8 && (r.paramId == 0 || r.paramId == 1))
+        if (type == effectTypeDelay && (r.paramId == 0 || r.paramId == 1))
             rebuild = fullRead = true, focusParam = r.paramId;
-        else if (type == 19 && r.paramId == 10)
+        else if (type == effectTypeDrive && r.paramId == 10)
             rebuild = true, focusParam = 10;
-        else if ((type == 41 || type == 42) && r.paramId == 2)
+        else if ((type == effectTypeRelay1 || type == effectTypeRelay2) && r.paramId == 2)
             rebuild = true, focusParam = 2;
-        else if (type == 13 && r.paramId == 17)
+        else if (type == effectTypePhaser && r.paramId == 17)
             rebuild = true, focusParam = 17;
         else if (typeParamIdForBlock (r.blockId) == (int) r.paramId)
             rebuild = fullRead = true;
@@ -732,13 +733,13 @@ bool EffectEditorContent::collectDependentParams (std::uint16_t blockId, std::ui
     }
 
     const int type = effectTypeForBlock (blockId);
-    if (type == 8 && paramId == 3)
+    if (type == effectTypeDelay && paramId == 3)
         candidates.addArray ({ 4, 6 });
-    else if (type == 8 && paramId == 4)
+    else if (type == effectTypeDelay && paramId == 4)
         candidates.addArray ({ 3, 6 });
-    else if (type == 8 && paramId == 6)
+    else if (type == effectTypeDelay && paramId == 6)
         candidates.addArray ({ 3, 4 });
-    else if (type == 17 && paramId == 83)
+    else if (type == effectTypePitch && paramId == 83)
         candidates.add (6);
 
     const auto widgets = widgetsOfBlock (blockId);
@@ -1012,7 +1013,7 @@ void EffectEditorContent::onXYToggleEvent (int event)
 {
     if (event == XYToggleComponent::switchedEvent)
     {
-        if (currentBlock >= 100 && currentBlock <= 205)
+        if (currentBlock >= firstBlockInstanceId && currentBlock <= lastFootswitchFunctionId)
             invokeCommand (((int) currentBlock << 16) + CommandIds::toggleXY);
         queryGraphIndex();
     }

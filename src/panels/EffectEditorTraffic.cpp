@@ -4,6 +4,8 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/CodeNameEntry.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
@@ -29,11 +31,17 @@ namespace zr4
 {
 namespace
 {
-constexpr int pitchType = 17, synthType = 25, multiDelayType = 9;
-
 bool isSynthSteppedParam (int type, int paramId)
 {
-    return type == synthType && (paramId == 3 || paramId == 14 || paramId == 32);
+    return type == effectTypeSynth && (paramId == 3 || paramId == 14 || paramId == 32);
+}
+
+/** The layout items that reset to 1 (the two MIDI channels); every other item resets to 0. */
+bool isLayoutMidiChannel (int paramId)
+{
+    static const int channel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICH");
+    static const int controlChannel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICC_CH");
+    return paramId == channel || paramId == controlChannel;
 }
 } // namespace
 
@@ -103,7 +111,7 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
     if (widget.paramId == 0xffff && tab < 0)
         return;
 
-    if (type == pitchType && widget.paramId == ownValueParam)
+    if (type == effectTypePitch && widget.paramId == ownValueParam)
     {
         applyPitchKey (widget, blockId);
         return;
@@ -252,7 +260,7 @@ void EffectEditorContent::resetParam (QAVEffectParam& widget, std::uint16_t bloc
 
     if (blockId == layoutPageBlockId)
     {
-        const auto value = (std::uint16_t) (widget.paramId == 12 || widget.paramId == 17 ? 1 : 0);
+        const auto value = (std::uint16_t) (isLayoutMidiChannel (widget.paramId) ? 1 : 0);
         services.presets->setLayout (widget.hasLayoutId ? (int) widget.layoutId : -1, widget.paramId, value);
         return;
     }
@@ -278,7 +286,7 @@ void EffectEditorContent::sendTypedValue (QAVEffectParam& widget, std::uint16_t 
     if (isBlockIdAvailable (blockId))
     {
         const int type = effectTypeForBlock (blockId);
-        if (type == pitchType && (widget.paramId == 53 || widget.paramId == 54))
+        if (type == effectTypePitch && (widget.paramId == 53 || widget.paramId == 54))
         {
             if (x > 0.0f)
                 x -= 1.0f;
@@ -394,10 +402,10 @@ void EffectEditorContent::applyValueToWidget (QAVEffectParam& widget, const Para
 
     widget.setUnitType (unitCodeForText (value.text));
 
-    if (type == multiDelayType && value.paramId >= 94 && value.paramId <= 113)
+    if (type == effectTypeMultiDelay && value.paramId >= 94 && value.paramId <= 113)
         position = (std::uint16_t) std::trunc (raw / 65534.0 * 127.0);
 
-    if (type == pitchType && value.paramId >= 46 && value.paramId <= 52)
+    if (type == effectTypePitch && value.paramId >= 46 && value.paramId <= 52)
     {
         std::uint16_t key = 0;
         if (services.effects != nullptr)

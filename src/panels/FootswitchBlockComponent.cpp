@@ -16,7 +16,7 @@ constexpr int noneItemId = 0xffff;
 bool drawsNoInstanceBadge (std::uint16_t function)
 {
     const int type = effectTypeForBlock (function);
-    return type >= 43 && type <= 46;
+    return type >= firstFootswitchEffectType && type <= effectTypeBlockXY;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
+#include "link/ProtocolTables.h"
 #include "link/TextConversions.h"
 #include "model/EditorControl.h"
 #include "model/EffectLayout.h"
@@ -369,7 +370,7 @@ void ModifierDlgContent::updateBroadcast()
     if (services.presets != nullptr)
     {
         if (broadcast)
-            services.presets->sendBroadcastModifier (1, slot->modifierId - EffectManager::firstModifierId);
+            services.presets->sendBroadcastModifier (1, slot->modifierId - firstModifierId);
         else
             services.presets->sendBroadcastModifier (0, 0);
     }

@@ -12,10 +12,6 @@ namespace zr4
 {
 namespace
 {
-// Effect types of the footswitch functions the menu lists first.
-constexpr int typeMidi = 40, typeRelay1 = 41, typeRelay2 = 42, typePresetBank = 44, typeScene = 45,
-              typeControlSwitch = 47;
-
 juce::String textOf (const LanguageStore* texts, int id)
 {
     juce::String text;
@@ -39,7 +35,8 @@ void Zr4FootswitchGrid::collectAssignableFunctions()
             if (id != 0 && id != looperBlockId)
                 addAssignableFunction (id);
 
-        for (int type : { typeScene, typePresetBank, typeMidi, typeRelay1, typeRelay2, typeControlSwitch })
+        for (int type : { effectTypeScene, effectTypePresetBank, effectTypeMidi, effectTypeRelay1, effectTypeRelay2,
+                          effectTypeControlSwitch })
         {
             juce::Array<std::uint16_t> ids;
             blockIdsOfType (type, ids);
@@ -49,7 +46,7 @@ void Zr4FootswitchGrid::collectAssignableFunctions()
         return;
     }
 
-    for (int id = 100; id <= 205; ++id)
+    for (int id = firstBlockInstanceId; id <= lastFootswitchFunctionId; ++id)
     {
         const auto blockId = (std::uint16_t) id;
         if (isBlockIdAvailable (blockId) && blockId != looperBlockId && blockId != midi1BlockId &&
@@ -124,12 +121,12 @@ std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, i
             addGroupToMenu (*menu, *group);
     };
 
-    addType (typePresetBank);
-    addType (typeMidi);
+    addType (effectTypePresetBank);
+    addType (effectTypeMidi);
 
     // The two relays are offered as one group.
-    auto* relay1 = findFunctionGroup (typeRelay1);
-    auto* relay2 = findFunctionGroup (typeRelay2);
+    auto* relay1 = findFunctionGroup (effectTypeRelay1);
+    auto* relay2 = findFunctionGroup (effectTypeRelay2);
     if (relay1 != nullptr || relay2 != nullptr)
     {
         FunctionGroup relay;
@@ -144,12 +141,13 @@ std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, i
         addGroupToMenu (*menu, relay);
     }
 
-    addType (typeScene);
-    addType (typeControlSwitch);
+    addType (effectTypeScene);
+    addType (effectTypeControlSwitch);
     menu->addSeparator();
 
+    // The types listed above run from MIDI to Control Switch.
     for (const auto& group : groups)
-        if (group->effectType < typeMidi || group->effectType > typeControlSwitch)
+        if (group->effectType < effectTypeMidi || group->effectType > effectTypeControlSwitch)
             addGroupToMenu (*menu, *group);
 
     return menu;

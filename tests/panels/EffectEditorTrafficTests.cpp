@@ -249,6 +249,34 @@ TEST_F (EditorTraffic, EventsBecomeTheirRequests)
     expectNoOwnIdsSent();
 }
 
+TEST_F (EditorTraffic, ADoubleClickOnTheLayoutPageSetsTheItemsDefault)
+{
+    // The two MIDI channels start at channel 1; every other layout item, the "Off" ones among them, at 0.
+    struct Row
+    {
+        const char* what;
+        std::uint16_t item;
+        std::int64_t value;
+    };
+    const Row rows[] = {
+        { "program change channel", 12, 1 }, { "control change channel", 17, 1 }, { "program change", 11, 0 },
+        { "control change number", 16, 0 },  { "bypass placement", 13, 0 },
+    };
+
+    std::int16_t preset = 0, scene = 0;
+    ASSERT_TRUE (presets->getCurrentPresetAndScene (preset, scene));
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        unit->clearLog();
+        TestWidget w (layoutPageBlockId, row.item);
+        act (w, 9);
+        settle();
+        EXPECT_EQ (receivedFields (SYSEX_LAYOUT_SET),
+                   (std::vector<std::vector<std::int64_t>>{ { 1, scene, row.item, row.value } }));
+    }
+}
+
 TEST_F (EditorTraffic, TheGlobalMixSwitchSetsItsOwnParameter)
 {
     auto* mix = pageWidget<QAVRotaryKnob> ((std::uint16_t) mixParamId (delay));

@@ -36,7 +36,7 @@ TEST (VirtualPreset, DecodingThenEncodingGivesBackTheSameWords)
         full.blocks.push_back (block);
     }
 
-    for (int m = 0; m < VirtualPreset::numModifiers; ++m)
+    for (int m = 0; m < numModifierSlots; ++m)
         full.modifiers[(size_t) m] = { largest[m % 8],
                                        (std::uint16_t) m,
                                        { 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 2, 3, 4 } };

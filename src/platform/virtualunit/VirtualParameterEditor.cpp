@@ -499,16 +499,17 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::modifierInfo (int modifie
     const auto record = [this] (int index)
     {
         const auto& slot = editBuffer.modifiers[(size_t) index];
-        return messages.fields (SYSEX_GET_MODIFIER_INFO, layouts::fourWords,
-                                { (std::uint32_t) (100 + index), slot.fields[0], slot.blockId, slot.paramId });
+        return messages.fields (
+            SYSEX_GET_MODIFIER_INFO, layouts::fourWords,
+            { (std::uint32_t) (firstModifierId + index), slot.fields[0], slot.blockId, slot.paramId });
     };
 
     std::vector<juce::MidiMessage> replies;
     if (modifierId == allModifiers)
-        for (int index = 0; index < VirtualPreset::numModifiers; ++index)
+        for (int index = 0; index < numModifierSlots; ++index)
             replies.push_back (record (index));
-    else if (modifierId >= 100 && modifierId < 100 + VirtualPreset::numModifiers)
-        replies.push_back (record (modifierId - 100));
+    else if (modifierId >= firstModifierId && modifierId < firstModifierId + numModifierSlots)
+        replies.push_back (record (modifierId - firstModifierId));
     else
         replies.push_back (messages.status (SYSEX_GET_MODIFIER_INFO, statusRefused));
 

@@ -17,7 +17,7 @@ constexpr int footswitchWord = gridWord + 2 * VirtualPreset::numCells;
 constexpr int layoutWord = footswitchWord + 2 * VirtualPreset::numFootswitches;
 constexpr int modifierWord = layoutWord + VirtualPreset::numScenes * VirtualPreset::numLayoutItems;
 constexpr int modifierWords = 2 + 15;
-constexpr int blockWord = modifierWord + VirtualPreset::numModifiers * modifierWords;
+constexpr int blockWord = modifierWord + numModifierSlots * modifierWords;
 static_assert (blockWord == 490, "the layout documented in the header");
 
 /** Values of a layout item as a new preset has them: MIDI program and controller "Off", channel 1, the
@@ -72,7 +72,7 @@ const std::array<std::uint16_t, 9> VirtualPreset::fixedBlockIds = {
 bool VirtualPreset::isPlaceable (std::uint16_t blockId)
 {
     const int type = effectTypeForBlock (blockId);
-    return type >= 2 && type <= 34 && hasParams (blockId);
+    return type >= effectTypeCompressor && type <= effectTypeVolPan && hasParams (blockId);
 }
 
 //==============================================================================
@@ -165,7 +165,7 @@ VirtualPreset VirtualPreset::makeFactory (int program, int model)
     {
         auto& slot = preset.modifiers[0];
         slot.blockId = chorus1BlockId;
-        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (10), "CHORUS_DEPTH");
+        slot.paramId = (std::uint16_t) codeForName (parameterNameTable (effectTypeChorus), "CHORUS_DEPTH");
         slot.fields = { 1, 0, 65534, 0, 32767, 65534, 32767, 0, chorus1BlockId, slot.paramId, 0, 0, 0, 32767, 32767 };
     }
 
@@ -198,7 +198,7 @@ VirtualPreset::Words VirtualPreset::toWords() const
         for (int item = 0; item < numLayoutItems; ++item)
             words[(size_t) (layoutWord + s * numLayoutItems + item)] = layout[(size_t) s][(size_t) item];
 
-    for (int m = 0; m < numModifiers; ++m)
+    for (int m = 0; m < numModifierSlots; ++m)
     {
         auto at = (size_t) (modifierWord + m * modifierWords);
         words[at++] = modifiers[(size_t) m].blockId;
@@ -271,7 +271,7 @@ bool VirtualPreset::fromWords (const Words& words, int model)
         for (int item = 0; item < numLayoutItems; ++item)
             layout[(size_t) s][(size_t) item] = words[(size_t) (layoutWord + s * numLayoutItems + item)];
 
-    for (int m = 0; m < numModifiers; ++m)
+    for (int m = 0; m < numModifierSlots; ++m)
     {
         auto at = (size_t) (modifierWord + m * modifierWords);
         modifiers[(size_t) m].blockId = words[at++];

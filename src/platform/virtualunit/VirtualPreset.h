@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -79,7 +81,6 @@ public:
     static constexpr int numWords = 2048;
     static constexpr int numScenes = 8;
     static constexpr int numCells = 8;
-    static constexpr int numModifiers = 16;
     static constexpr int numLayoutItems = 19;
     static constexpr int numFootswitches = 8;
     static constexpr std::uint16_t formatWord = 0x0100;
@@ -138,7 +139,7 @@ public:
     std::array<std::uint8_t, 32> name{};
     std::array<VirtualGridCell, numCells> grid{};
     std::vector<VirtualBlockValues> blocks;
-    std::array<VirtualModifier, numModifiers> modifiers{};
+    std::array<VirtualModifier, numModifierSlots> modifiers{};
     std::array<std::array<std::uint16_t, numLayoutItems>, numScenes> layout{};
     std::array<VirtualFootswitch, numFootswitches> footswitches{};
 };
