@@ -58,7 +58,12 @@ struct ProgramWindow
 
 struct SaveFolder
 {
-    SaveFolder() { folder.createDirectory(); }
+    explicit SaveFolder (bool holdsTheProposedFile = false)
+    {
+        folder.createDirectory();
+        if (holdsTheProposedFile)
+            folder.getChildFile (proposedName).replaceWithText ("F0 F7");
+    }
 
     ~SaveFolder() { folder.deleteRecursively(); }
 
@@ -196,11 +201,7 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheModalChooserOpensIsTheFile
     for (const auto& news : focusNews)
     {
         SCOPED_TRACE (news.what);
-        SaveFolder save;
-        if (news.proposedFileExists)
-        {
-            ASSERT_TRUE (save.folder.getChildFile (save.proposedName).replaceWithText ("F0 F7"));
-        }
+        SaveFolder save (news.proposedFileExists);
         ProgramWindow program;
         if (news.before)
             news.before (program);
@@ -234,11 +235,7 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
     for (const auto& news : focusNews)
     {
         SCOPED_TRACE (news.what);
-        SaveFolder save;
-        if (news.proposedFileExists)
-        {
-            ASSERT_TRUE (save.folder.getChildFile (save.proposedName).replaceWithText ("F0 F7"));
-        }
+        SaveFolder save (news.proposedFileExists);
         ProgramWindow program;
         if (news.before)
             news.before (program);
