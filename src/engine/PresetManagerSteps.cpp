@@ -19,7 +19,6 @@ namespace zr4
 namespace
 {
 constexpr int lastDefinedEffectType = firstFootswitchEffectType - 1; // footswitch functions have no definitions
-constexpr int numModifierFields = 15;
 
 /** The commit of a list step: its first item has been carried out. */
 template <typename T>

@@ -178,6 +178,12 @@ constexpr std::uint16_t allModifiers = 127;
 constexpr std::uint16_t firstModifierId = 100;
 constexpr int numModifierSlots = 16;
 
+/** The fields of one modifier slot (MOD_CTRTLID onwards), as GET_MODIFIER_INFO reports and SET_MODIFIER sets them. */
+constexpr int numModifierFields = 15;
+
+/** The control change that shows (127) or hides (1) the unit's tuner display. */
+constexpr int tunerDisplayController = 15;
+
 /** LAYOUT_SET's item allLayoutItems asks for every layout value. */
 constexpr std::uint8_t allLayoutItems = 127;
 

@@ -2,6 +2,7 @@
 
 #include "link/CodeNameEntry.h"
 #include "link/MessageRecords.h"
+#include "link/ProtocolTables.h"
 
 #include <juce_core/juce_core.h>
 
@@ -30,7 +31,7 @@ extern const CodeNameEntry modifierControllerNames[];
 class ModifierSlot final
 {
 public:
-    static constexpr int numFields = 15;
+    static constexpr int numFields = numModifierFields;
     static constexpr int sourceControllerField = 0;
 
     explicit ModifierSlot (std::uint16_t id);

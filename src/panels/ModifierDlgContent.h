@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "panels/ShellServices.h"
 #include "widgets/ParamControlUtilities.h"
@@ -57,7 +58,7 @@ public:
     {
         minField = 1,
         maxField = 2,
-        numFields = 15
+        numFields = numModifierFields
     };
 
     enum Result

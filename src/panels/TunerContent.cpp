@@ -1,5 +1,6 @@
 #include "panels/TunerContent.h"
 
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -139,7 +140,7 @@ void TunerContent::sendControlChange (int value)
     if (midi == nullptr)
         return;
 
-    messages.sendControlChange (midiChannel, tunerController, value);
+    messages.sendControlChange (midiChannel, tunerDisplayController, value);
 }
 
 void TunerContent::pollTunerData()

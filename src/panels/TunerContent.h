@@ -48,7 +48,6 @@ public:
         resultClosed = 2
     };
 
-    static constexpr int tunerController = 15;
     static constexpr int showValue = 127, hideValue = 1;
     static constexpr int inTune = 63;
 

@@ -12,7 +12,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int numModifierFields = 15;
 constexpr int modifierFieldBlock = 8;
 constexpr int modifierFieldParam = 9;
 

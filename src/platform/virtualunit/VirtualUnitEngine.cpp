@@ -219,7 +219,7 @@ void VirtualUnitEngine::answerControlChange (const juce::MidiMessage& message, s
                                              VirtualUnitResponse& response)
 {
     if (! message.isController() || message.getChannel() != midiChannel + 1 ||
-        message.getControllerNumber() != tunerController)
+        message.getControllerNumber() != tunerDisplayController)
         return;
 
     tunerShown = message.getControllerValue() >= 64; // 127 shows the tuner, 1 hides it

@@ -44,7 +44,6 @@ public:
     static constexpr int numPresets = 128;
     static constexpr int defaultFirmwareMajor = 5;
     static constexpr int defaultFirmwareMinor = 2;
-    static constexpr int tunerController = 15;
     static constexpr std::uint32_t tunerIntervalMs = 100;
 
     /** model: 5 (ZR4) or 10 (ZR4 MK II). */
