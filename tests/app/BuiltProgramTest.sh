@@ -65,9 +65,17 @@ startAndQuit()
     "$program" >/dev/null 2>&1 &
     first=$!
     waitFor '[ "$(windowsOf $first)" -ge '"$1"' ]' || fail "fewer than $1 windows"
-    # What the start shows comes at once; a box late by a few ticks is still seen.
+    # What the start shows comes at once; a box late by a few ticks is still seen. The search walks every window
+    # of the shared display, which other tests open and close meanwhile, so one reading can miss a window: the
+    # count must settle at what is expected within a few readings, and a box that stays is still counted.
     sleep 2
-    [ "$(windowsOf $first)" -eq "$1" ] || fail "$(windowsOf $first) windows where $1 were expected"
+    local count=0
+    for _ in $(seq 1 30); do
+        count=$(windowsOf "$first")
+        [ "$count" -eq "$1" ] && break
+        sleep 0.1
+    done
+    [ "$count" -eq "$1" ] || fail "$count windows where $1 were expected"
     kill -INT "$first"
     waitFor '! kill -0 $first 2>/dev/null' || fail "still running after SIGINT"
     wait "$first"
