@@ -160,8 +160,8 @@ extern const CodeNameEntry effectCodeNames[];
 /** Block id to display name ("Compressor 1"). */
 extern const CodeNameEntry blockNames[];
 
-/** Appends every block name (ids firstBlockInstanceId to lastFootswitchFunctionId) to out, in natural order ("Delay 2"
- * before "Delay 10"). */
+/** Appends the name of every block instance and footswitch function to out, in natural order ("Delay 2" before
+    "Delay 10"). */
 void sortedBlockNames (juce::StringArray& out);
 
 /** One row of the block-type table: every block id the unit knows occurs once. Ended by -1, -1. */
