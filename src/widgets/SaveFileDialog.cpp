@@ -95,7 +95,10 @@ SaveFileDialog* SaveFileDialog::launch (const juce::String& title, const juce::F
     auto* dialog = new SaveFileDialog (title, initialFile, patterns);
     dialog->centreWithDefaultSize (nullptr);
 
-    // The window deletes itself after this has run.
+    // The window deletes itself after this has run, so the answer waits for the next message, as the framework's
+    // own chooser takes its window down before it answers. Answered with the window still up, a slow answer (an
+    // export's write) left the chooser's picture on the program's window until the mouse moved, on a desktop that
+    // keeps no copy of covered windows.
     const juce::Component::SafePointer<SaveFileDialog> safe (dialog);
     dialog->enterModalState (true,
                              juce::ModalCallbackFunction::create (
@@ -103,7 +106,8 @@ SaveFileDialog* SaveFileDialog::launch (const juce::String& title, const juce::F
                                  {
                                      if (safe == nullptr || ! safe->answers || ! onChosen)
                                          return;
-                                     onChosen (result != 0 ? safe->browser.getSelectedFile (0) : juce::File());
+                                     const auto chosen = result != 0 ? safe->browser.getSelectedFile (0) : juce::File();
+                                     juce::MessageManager::callAsync ([onChosen, chosen] { onChosen (chosen); });
                                  }),
                              true);
     return dialog;

@@ -40,8 +40,8 @@ public:
         the file to save, or juce::File() when cancelled. The keys go back where they were. */
     static juce::File choose (const juce::String& title, const juce::File& initialFile, const juce::String& patterns);
 
-    /** Shows the dialog and returns at once; onChosen gets the file, or juce::File() when cancelled, and the
-        dialog deletes itself. */
+    /** Shows the dialog and returns at once; the dialog deletes itself as it closes, and onChosen then gets the
+        file, or juce::File() when cancelled. */
     static SaveFileDialog* launch (const juce::String& title, const juce::File& initialFile,
                                    const juce::String& patterns, std::function<void (const juce::File&)> onChosen);
 

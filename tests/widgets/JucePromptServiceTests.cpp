@@ -186,6 +186,15 @@ std::shared_ptr<bool> closeIfLeftOpen (juce::Component& chooser)
     return leftOpen;
 }
 
+bool aChooserIsOnTheScreen()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)) != nullptr)
+            return true;
+    return false;
+}
+
 class JucePromptServiceSave : public testing::Test
 {
 protected:
@@ -241,11 +250,13 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
             news.before (program);
 
         bool answered = false;
+        bool answeredWithTheChooserUp = false;
         juce::File chosen;
         PromptService::getInstance().chooseFileAsync (save.request(),
                                                       [&] (const juce::File& f)
                                                       {
                                                           answered = true;
+                                                          answeredWithTheChooserUp = aChooserIsOnTheScreen();
                                                           chosen = f;
                                                       });
         auto* chooser = openChooser();
@@ -265,6 +276,8 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
         EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
             << "the typed name, not the proposed one";
         EXPECT_EQ (openChooser(), nullptr);
+        // The answer may write a file for a while: the chooser must not stand on the program's window meanwhile.
+        EXPECT_FALSE (answeredWithTheChooserUp) << "answered before the chooser left the screen";
     }
 }
 
