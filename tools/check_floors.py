@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when an #include points up a floor.
+"""Fails when an #include points up a floor, or is one it cannot read.
 
 The program is built in floors, one static library each; a floor links only the floors below it, so a file may
 include its own floor and the floors its floor links (and theirs), never one above. The CMake files are the one
@@ -13,32 +13,41 @@ table of the floors, and this check reads them rather than keeping a copy:
 - A floor is a library that compiles sources under src/. It holds the folders of its sources, and every header
   there. A folder under src/ that no library holds, a folder whose sources sit in two libraries, a source that
   no target compiles, and floors that link each other round are refused.
+- Each file is read as the preprocessor reads it: lines joined where a backslash ends one, comments and literals
+  (raw strings too) skipped, %: read as #, a directive where # starts its line. A group the compiler surely skips
+  (one whose condition is written as 0, as in #if 0, or one after a condition written as 1) is skipped; any other
+  condition may hold in some build, so all its groups are read. #import is read as #include. An include whose
+  operand is not a path in "..." or <...> (a macro), and #include_next, are refused: the check cannot tell which
+  file they open.
 - Each include is resolved as the compiler resolves it, in every program that compiles it: "..." from the
   including file's folder first, then (as <...>) along the target's include path, the path taken as spelt, so
-  "model/../app/MainAppWindow.h" is src/app/MainAppWindow.h. An include that finds no file under src/ or tests/
-  (JUCE, GoogleTest, the system's headers) is outside the check; one that does is judged by where that file
-  really is, however it was spelt.
+  "model/../app/MainAppWindow.h" is src/app/MainAppWindow.h. The file found is judged by where it really is,
+  however it was spelt, and read wherever it lies, in the repository or outside it. An include found on none of
+  these folders (JUCE's, GoogleTest's and the system's headers, on folders the packages and the compiler add; the
+  resources' header, made by the build) is outside the check.
 - A file under src/ may include the floors its library reaches (a program's own source: what the program
   reaches); nothing under tests/.
 - A test source may include what its program reaches. A header under tests/ (tests/support/UnitRig.h, a
   folder's test support) belongs to no floor: it is checked as part of each test source that includes it,
   however deep, against that source's program. So support/UnitRig.h in a test of the link floor reaches the
   engine only if that test's program links it.
+- A header outside src/ and tests/ belongs to no floor either: it is checked as part of the file that includes
+  it, against that file's floor or program.
 - DEVELOPERS.md's floor table (under "Floor (library)") names the same libraries, folders and linked floors as
   the CMake files, or the check fails.
 
 Usage: tools/check_floors.py [repository root]   (exit status 1 and one line per fault when any)
 """
 
+import bisect
 import os
 import re
 import sys
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".mm")
 COMPILED_ENDINGS = (".c", ".cc", ".cpp", ".mm")
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
-# Stands for the build folder: what is generated there is outside src/ and tests/, so outside the check.
+# Stands for the build folder, which the check runs before: nothing generated there is found, so none of it is read.
 BINARY_DIR = "/nonexistent-build-folder"
 
 
@@ -770,7 +779,209 @@ def under(path, folder):
 
 
 # ======================================================================================================================
+# Reading a source as the preprocessor does
+
+# A backslash at a line's end joins the two lines before anything else is read (the compilers allow blanks between
+# them, with a warning).
+SPLICE = re.compile(r"\\[ \t\f\v]*\n")
+BLANKS = re.compile(r"[ \t\f\v]*")
+# Where reading stops: what can hide text from the preprocessor (a comment, a literal) or start a directive. An
+# encoding prefix matters to a raw string only, and only as a whole word: xR"(a)" is a name and a plain string.
+STOP = re.compile(r"""//|/\*|(?<!\w)(?:u8|u|U|L)?R"|["']|%:%:|\#\#|%:|\#""")
+STOP_IN_DIRECTIVE = re.compile(r"""//|/\*|(?<!\w)(?:u8|u|U|L)?R"|["']|\n""")
+# A string or character literal ends at its quote, with the suffix of a user-defined literal ('"'u8R"(" is a
+# character with the suffix u8R, then a plain string), or, unterminated, at the line's end.
+LITERAL = {
+    '"': re.compile(r'"[^"\\\n]*(?:\\.[^"\\\n]*)*(?:"(?:[^\W\d]\w*)?)?'),
+    "'": re.compile(r"'[^'\\\n]*(?:\\.[^'\\\n]*)*(?:'(?:[^\W\d]\w*)?)?"),
+}
+RAW_OPENING = re.compile(r'"([^ ()\\\t\v\f\n]{0,16})\(')
+# How a run of letters, digits, dots and signs splits: 1'000 is one number, so its ' opens no character literal.
+WORDS = re.compile(r"\.?\d(?:[eEpP][+-]|'\w|[\w.])*|[^\W\d]\w*|.", re.S)
+HEADER_NAME = re.compile(r'"([^"\n]*)"|<([^>\n]*)>')
+NAME = re.compile(r"[^\W\d]\w*")
+# The only conditions read: a number, as #if 0 and #if 1 are written; any other may hold in some build.
+NUMBER_CONDITION = re.compile(r"\s*(?:0[xX]([0-9a-fA-F']+)|0[bB]([01']+)|(\d[\d']*))[uUlLzZ]*\s*")
+
+
+class SourceText:
+    """A file's text with its lines spliced, and the way back to the lines as written."""
+
+    def __init__(self, written):
+        self.written = written
+        self.text = SPLICE.sub("", written)
+        self.marks, self.written_marks, self.removed = [], [], []  # where each splice was, in both texts
+        removed = 0
+        for match in SPLICE.finditer(written):
+            self.marks.append(match.start() - removed)
+            removed += match.end() - match.start()
+            self.written_marks.append(match.end())
+            self.removed.append(removed)
+        self.line_ends = [match.start() for match in re.finditer("\n", written)]
+
+    def written_index(self, index):
+        splice = bisect.bisect_right(self.marks, index) - 1
+        return index + (self.removed[splice] if splice >= 0 else 0)
+
+    def spliced_index(self, written_index):
+        splice = bisect.bisect_right(self.written_marks, written_index) - 1
+        return written_index - (self.removed[splice] if splice >= 0 else 0)
+
+    def line(self, index):
+        return bisect.bisect_left(self.line_ends, self.written_index(index)) + 1
+
+
+def skip_token(source, match, lower):
+    """(where the token found at match ends, whether it is a comment); lower: where the text before it began."""
+    text, token, start = source.text, match.group(), match.start()
+    if token == "//":
+        end = text.find("\n", start)
+        return (len(text) if end < 0 else end), True
+    if token == "/*":
+        end = text.find("*/", start + 2)
+        return (len(text) if end < 0 else end + 2), True
+    if token.endswith('R"'):
+        # Inside a raw string the lines are as written: a backslash before a line's end joins nothing there.
+        written = source.written
+        opening = RAW_OPENING.match(written, source.written_index(match.end() - 1))
+        if opening:
+            close = written.find(")" + opening.group(1) + '"', opening.end())
+            if close < 0:
+                return len(source.text), False
+            end = source.spliced_index(close + len(opening.group(1)) + 2)
+            suffix = NAME.match(source.text, end)
+            return (suffix.end() if suffix else end), False
+        start = match.end() - 1
+        token = '"'
+    if token == "'" and separates_digits(text, start, lower):
+        return start + 1, False
+    if token in LITERAL:
+        return LITERAL[token].match(text, start).end(), False
+    return match.end(), False
+
+
+def separates_digits(text, at, lower):
+    """Whether the ' at at is a digit separator (1'000), found by splitting the words before it from lower on."""
+    begin = at
+    while begin > lower and (text[begin - 1].isalnum() or text[begin - 1] in "_.'+-"):
+        begin -= 1
+    for word in WORDS.finditer(text, begin):
+        if word.end() > at:
+            return word.start() < at and (word.group()[0].isdigit() or word.group()[0] == ".")
+    return False
+
+
+def skip_blanks(text, at):
+    """Past the blanks and comments from at, within the line."""
+    while True:
+        at = BLANKS.match(text, at).end()
+        if text.startswith("/*", at):
+            end = text.find("*/", at + 2)
+            at = len(text) if end < 0 else end + 2
+        elif text.startswith("//", at):
+            end = text.find("\n", at)
+            return len(text) if end < 0 else end
+        else:
+            return at
+
+
+def rest_of_line(source, at):
+    """(where a directive's line ends, its text from at with each comment as one blank)."""
+    text, pieces = source.text, []
+    while True:
+        match = STOP_IN_DIRECTIVE.search(text, at)
+        if not match:
+            pieces.append(text[at:])
+            return len(text), "".join(pieces)
+        pieces.append(text[at : match.start()])
+        if match.group() == "\n":
+            return match.start(), "".join(pieces)
+        end, comment = skip_token(source, match, at)
+        pieces.append(" " if comment else text[match.start() : end])
+        at = end
+
+
+def known_condition(condition):
+    """True or False for a condition written as a number, None for any other."""
+    match = NUMBER_CONDITION.fullmatch(condition)
+    if not match:
+        return None
+    digits = next(group for group in match.groups() if group is not None)
+    return any(digit not in "0'" for digit in digits)
+
+
+def read_includes(written):
+    """The includes of a source as the preprocessor reads it: ([(line, quoted, path)], [(line, why it is refused)]).
+
+    Lines are spliced, comments and literals (raw ones too) skipped and %: read as #; a directive is a # that
+    starts its line. An include whose operand is not a path in "..." or <...> (a macro), or that searches the way
+    #include_next does, is refused: the check cannot tell which file it opens. A group under a condition written as
+    0, or after one written as 1, is skipped as the compiler skips it; any other condition may hold in some build,
+    so each of its groups is read.
+    """
+    source = SourceText(written)
+    text = source.text
+    includes, refusals = [], []
+    groups = []  # per open #if: [whether it sits in a group that is read, whether one of its branches surely ran]
+    live = True
+    position, clean = 0, True  # clean: nothing but blanks and comments since the line began
+    while True:
+        match = STOP.search(text, position)
+        start = match.start() if match else len(text)
+        line_start = text.rfind("\n", position, start)
+        if line_start >= 0:
+            clean = BLANKS.fullmatch(text, line_start + 1, start) is not None
+        else:
+            clean = clean and BLANKS.fullmatch(text, position, start) is not None
+        if not match:
+            return includes, refusals
+        if match.group() not in ("#", "%:") or not clean:
+            position, comment = skip_token(source, match, position)
+            clean = clean and comment
+            continue
+        # A directive: its name, then the rest of its line.
+        at = skip_blanks(text, match.end())
+        name = NAME.match(text, at)
+        name, at = (name.group(), name.end()) if name else ("", at)
+        if live and name in ("include", "import", "include_next"):
+            header = HEADER_NAME.match(text, skip_blanks(text, at))
+            line = source.line(match.start())
+            if name == "include_next":
+                refusals.append((line, "#include_next searches on from the folder its file was found in"))
+            elif header:
+                quoted = header.group(1) is not None
+                includes.append((line, quoted, header.group(1) if quoted else header.group(2)))
+            else:
+                operand = " ".join(rest_of_line(source, at)[1].split())
+                refusals.append((line, '#%s %s: not a path in "..." or <...>' % (name, operand)))
+        position, condition = rest_of_line(source, at)
+        if name in ("if", "ifdef", "ifndef"):
+            value = known_condition(condition) if name == "if" else None
+            groups.append([live, value is True])
+            live = live and value is not False
+        elif name in ("elif", "elifdef", "elifndef") and groups:
+            value = known_condition(condition) if name == "elif" else None
+            live = groups[-1][0] and not groups[-1][1] and value is not False
+            groups[-1][1] = groups[-1][1] or value is True
+        elif name == "else" and groups:
+            live = groups[-1][0] and not groups[-1][1]
+            groups[-1][1] = True
+        elif name == "endif" and groups:
+            live = groups.pop()[0]
+
+
+# ======================================================================================================================
 # The includes
+
+
+class Rules:
+    """What a file's includes may reach: a floor's or a program's name, the targets it reaches, and the file whose
+    rules they are (None for a program's, which a header under tests/ follows)."""
+
+    def __init__(self, name, allowed, home):
+        self.name = name
+        self.allowed = allowed
+        self.home = home
 
 
 class IncludeCheck:
@@ -778,33 +989,35 @@ class IncludeCheck:
         self.floors = floors
         self.faults = {}
         self.seen = set()
-        self.directives = {}
+        self.includes = {}
         self.files = {}
 
-    def directives_of(self, path):
-        if path not in self.directives:
-            found = []
-            with open(path, encoding="utf-8", errors="replace") as text:
-                for number, line in enumerate(text, 1):
-                    match = INCLUDE.match(line)
-                    if match:
-                        found.append((number, match.group(1) == '"', match.group(2)))
-            self.directives[path] = found
-        return self.directives[path]
+    def includes_of(self, path):
+        """A file's includes, read once; those it cannot read become faults then."""
+        if path not in self.includes:
+            with open(path, encoding="utf-8-sig", errors="replace") as text:
+                self.includes[path], refusals = read_includes(text.read())
+            for number, why in refusals:
+                where = "%s:%d" % (self.floors.relative(path), number)
+                self.faults[(self.floors.relative(path), number, "")] = (
+                    "%s: %s; the floor check cannot tell which file it opens" % (where, why)
+                )
+        return self.includes[path]
 
-    def real_file(self, path):
-        """Where a path leads, as the system opens it (each folder on the way must exist); None if to no file."""
+    def found_file(self, path):
+        """Where a path leads, as the system opens it (each folder on the way must exist): (the file, the folder
+        its own "..." includes are looked for in first, the one it was opened from); None if to no file."""
         if path not in self.files:
-            self.files[path] = os.path.realpath(path) if os.path.isfile(path) else None
+            found = os.path.isfile(path)
+            self.files[path] = (os.path.realpath(path), os.path.realpath(os.path.dirname(path))) if found else None
         return self.files[path]
 
-    def resolve(self, including, quoted, spelt, include_path):
-        """The file the compiler opens, found as it finds it; None when it is not ours (or not found at all)."""
-        folders = ([os.path.dirname(including)] if quoted else []) + include_path
-        for folder in folders:
-            found = self.real_file(os.path.join(folder, spelt))
+    def resolve(self, folder, quoted, spelt, include_path):
+        """(the file the compiler opens, its folder), found as it finds it; None when on none of the folders."""
+        for each in ([folder] if quoted else []) + include_path:
+            found = self.found_file(os.path.join(each, spelt))
             if found:
-                return found if under(found, self.floors.src) or under(found, self.floors.tests) else None
+                return found
         return None
 
     def run(self):
@@ -813,70 +1026,67 @@ class IncludeCheck:
             include_path = floors.include_path(name)
             for source in floors.targets[name].sources:
                 if source.endswith(SOURCE_ENDINGS) and (under(source, floors.src) or under(source, floors.tests)):
-                    self.visit(source, name, include_path, None)
+                    self.visit(source, os.path.realpath(os.path.dirname(source)), name, include_path, None, None)
         # Headers no program includes are still on their folder's floor.
         for folder, name in sorted(floors.owner_of_folder.items()):
             include_path = floors.include_path(name)
             for file_name in sorted(os.listdir(folder)):
                 path = os.path.join(folder, file_name)
                 if file_name.endswith(SOURCE_ENDINGS) and os.path.isfile(path):
-                    self.visit(path, name, include_path, None)
+                    self.visit(path, os.path.realpath(folder), name, include_path, None, None)
         return [self.faults[key] for key in sorted(self.faults)]
 
-    def allowed(self, path, program):
-        """The targets a file may include from: its own program's, its floor's, or (a test header) the program's."""
+    def rules(self, path, program, including):
+        """A file's own rules: its program's or programs' (a source), its floor's (a header under src/); a header
+        under tests/ follows the program that compiles it; any other header, the file that included it."""
         floors = self.floors
         compiled_by = floors.compiled_by.get(path)
         if compiled_by:
-            sets = [floors.reach(name) for name in compiled_by]
-            return set.intersection(*sets), None
+            return Rules(compiled_by[0], set.intersection(*[floors.reach(name) for name in compiled_by]), path)
         if under(path, floors.src):
             floor = floors.floor_of(path)
-            return (floors.reach(floor) if floor else None), None
-        return floors.reach(program), program
+            return Rules(floor, floors.reach(floor), path) if floor else None  # a folder no library holds: reported
+        if under(path, floors.tests) or including is None:
+            return Rules(program, floors.reach(program), None)
+        return including
 
-    def visit(self, path, program, include_path, through):
-        """Checks a file's includes as the program compiles them; through: the include that brought it in."""
-        if (path, program) in self.seen:
-            return
-        self.seen.add((path, program))
+    def visit(self, path, folder, program, include_path, through, including):
+        """Checks a file's includes as the program compiles them. folder: where its "..." includes are looked for
+        first; through: the include that brought in the file whose rules it follows; including: the includer's rules."""
         floors = self.floors
-        allowed, context = self.allowed(path, program)
-        if allowed is None:
-            return  # in a folder no library holds, reported as such
-        for number, quoted, spelt in self.directives_of(path):
-            found = self.resolve(path, quoted, spelt, include_path)
+        rules = self.rules(path, program, including)
+        if rules is None or (path, folder, program, rules.home) in self.seen:
+            return
+        self.seen.add((path, folder, program, rules.home))
+        borrowed = rules.home != path
+        for number, quoted, spelt in self.includes_of(path):
+            found = self.resolve(folder, quoted, spelt, include_path)
             if found is None:
-                continue
+                continue  # JUCE's, GoogleTest's and the system's headers, on folders the CMake files do not name
+            found, found_folder = found
             floor = floors.floor_of(found)
-            if under(path, floors.src) and under(found, floors.tests):
+            if rules.home and under(rules.home, floors.src) and under(found, floors.tests):
                 why = "a floor may not include the tests"
             elif floor is None and os.path.dirname(found) in floors.disputed:
                 continue  # reported as a folder in two libraries
             elif under(found, floors.src) and floor is None:
                 why = "no library holds %s" % floors.relative(os.path.dirname(found))
-            elif floor is not None and floor not in allowed:
-                why = "%s may not include floor %s" % (self.name_of(path, program), floor)
+            elif floor is not None and floor not in rules.allowed:
+                why = "%s may not include floor %s" % (rules.name, floor)
             else:
-                # Its own includes may find other files along this program's include path than along its floor's.
-                self.visit(found, program, include_path, through or (path, number))
+                # Its own includes may find other files along this program's include path than along its floor's;
+                # a header outside src/ and tests/ is read wherever it is, under the rules of the file including it.
+                self.visit(found, found_folder, program, include_path, through if borrowed else (path, number), rules)
                 continue
-            if context:
+            if borrowed:
                 why += "; included through %s:%d" % (floors.relative(through[0]), through[1])
-            self.faults[(floors.relative(path), number, context or "")] = "%s:%d: %s -> %s (%s)" % (
+            self.faults[(floors.relative(path), number, rules.name if borrowed else "")] = "%s:%d: %s -> %s (%s)" % (
                 floors.relative(path),
                 number,
                 spelt,
                 floors.relative(found),
                 why,
             )
-
-    def name_of(self, path, program):
-        """Whose includes a file's are: its floor's (a header under src/), its program's (a source, a test header)."""
-        floors = self.floors
-        if floors.compiled_by.get(path):
-            return floors.compiled_by[path][0]
-        return floors.floor_of(path) or program
 
 
 # ======================================================================================================================
@@ -956,7 +1166,10 @@ def main():
     if layout:
         print("%d fault(s) in how the floors are declared (CMake files) or documented (DEVELOPERS.md)" % len(layout))
     if includes:
-        print("%d include(s) point up a floor; the floors are the libraries of src/CMakeLists.txt" % len(includes))
+        print(
+            "%d include(s) point up a floor or cannot be read; the floors are the libraries of src/CMakeLists.txt"
+            % len(includes)
+        )
     if layout or includes:
         return 1
     print("floors: every include points down")

@@ -98,7 +98,9 @@ def write_tree(root, changes):
 
 class FloorCheck(unittest.TestCase):
     def faults(self, changes):
-        with tempfile.TemporaryDirectory() as root:
+        """The faults of the clean tree with changes; a path starting ../ is written beside the repository."""
+        with tempfile.TemporaryDirectory() as folder:
+            root = os.path.join(folder, "repo")
             write_tree(root, changes)
             includes, layout = check_floors.check(root)
             return layout + includes
@@ -151,6 +153,91 @@ class FloorCheck(unittest.TestCase):
         for what, changes, expected in cases:
             with self.subTest(what):
                 self.assertEqual(self.faults(changes), expected)
+
+    def test_each_way_the_compiler_reads_an_include_is_judged(self):
+        up = "src/low/Low.cpp:%d: ../high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"
+        cases = [
+            (
+                "a macro for the path",
+                {"src/low/Low.cpp": '#define HIGH "../high/High.h"\n#include HIGH\n'},
+                [
+                    'src/low/Low.cpp:5: #include HIGH: not a path in "..." or <...>; the floor check cannot tell '
+                    "which file it opens"
+                ],
+            ),
+            ("lines joined before the path", {"src/low/Low.cpp": '#include \\\n"../high/High.h"\n'}, [up % 4]),
+            ("lines joined inside the word", {"src/low/Low.cpp": '#inc\\\nlude "../high/High.h"\n'}, [up % 4]),
+            ("after a comment on its line", {"src/low/Low.cpp": '/* why */ #include "../high/High.h"\n'}, [up % 4]),
+            ("the digraph for #", {"src/low/Low.cpp": '%:include "../high/High.h"\n'}, [up % 4]),
+            (
+                "through a header elsewhere in the repository",
+                {
+                    "src/low/Low.cpp": '#include "../../third/Glue.h"\n',
+                    "third/Glue.h": '#pragma once\n#include "high/High.h"\n',
+                },
+                [
+                    "third/Glue.h:2: high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high; "
+                    "included through src/low/Low.cpp:4)"
+                ],
+            ),
+            (
+                "through a header outside the repository, on the include path",
+                {
+                    "src/low/CMakeLists.txt": "target_include_directories (zr4_low PRIVATE "
+                    "${CMAKE_SOURCE_DIR}/../glue)\n",
+                    "src/low/Low.cpp": "#include <Glue.h>\n",
+                    "../glue/Glue.h": '#include "high/High.h"\n',
+                },
+                [
+                    "../glue/Glue.h:1: high/High.h -> src/high/High.h (zr4_low may not include floor zr4_high; "
+                    "included through src/low/Low.cpp:4)"
+                ],
+            ),
+            (
+                "a file that starts with a byte order mark",
+                {"src/low/Low.cpp": ('#include "Low.h"', '\ufeff#include "../high/High.h"')},
+                [up % 1],
+            ),
+            ("#import", {"src/low/Low.cpp": '#import "../high/High.h"\n'}, [up % 4]),
+            (
+                "after a literal whose suffix looks like a raw string's prefix",
+                {"src/low/Low.cpp": 'auto odd = \'x\'u8R"(";\n#include "../high/High.h"\n'},
+                [up % 5],
+            ),
+            (
+                "#include_next",
+                {"src/low/Low.cpp": "#include_next <high/High.h>\n"},
+                [
+                    "src/low/Low.cpp:4: #include_next searches on from the folder its file was found in; the floor "
+                    "check cannot tell which file it opens"
+                ],
+            ),
+            (
+                "a group some build may compile",
+                {"src/low/Low.cpp": '#if 0\n#elif defined (FIXTURE_OPTION)\n#include "../high/High.h"\n#endif\n'},
+                [up % 6],
+            ),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.faults(changes), expected)
+
+    def test_what_the_compiler_does_not_read_as_an_include_passes(self):
+        hidden = '#include HIGH\n#include "../high/High.h"\n'
+        for what, text in [
+            (
+                "under #if 0, with a group inside",
+                "#if 0\n#ifdef FIXTURE_OPTION\n#else\n" + hidden + "#endif\n#endif\n",
+            ),
+            ("after #if 1", "#if 1\n#elif FIXTURE_OPTION\n" + hidden + "#else\n" + hidden + "#endif\n"),
+            ("in a string continued on the next line", 'const char* text = "\\\n#include HIGH";\n'),
+            ("in a raw string", 'const char* text = R"x(\n)"\n' + hidden + ')x";\n'),
+            ("in a comment", "/*\n" + hidden + "*/\n"),
+            ("in a line comment continued on the next line", "// a note \\\n#include HIGH\n"),
+            ("in a comment after a number and a quote", "int n = 1'000; char quote = '\"'; /*\n" + hidden + "*/\n"),
+        ]:
+            with self.subTest(what):
+                self.assertEqual(self.faults({"src/low/Low.cpp": text}), [])
 
     def test_floors_that_disagree_with_themselves_fail(self):
         cases = [
@@ -209,10 +296,10 @@ class FloorCheck(unittest.TestCase):
         for what, changes, status, last_line in [
             ("clean", {}, 0, "floors: every include points down"),
             (
-                "two ways up",
-                {"src/low/Low.cpp": '#include "../high/High.h"\n#include <high/High.h>\n'},
+                "a way up and a macro",
+                {"src/low/Low.cpp": '#include "../high/High.h"\n#include HIGH\n'},
                 1,
-                "2 include(s) point up a floor; the floors are the libraries of src/CMakeLists.txt",
+                "2 include(s) point up a floor or cannot be read; the floors are the libraries of src/CMakeLists.txt",
             ),
         ]:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
