@@ -362,8 +362,13 @@ void MainAppWindow::showCheckResult (UpdateCheckResult result, bool userStarted)
         if (userStarted)
         {
             // "No update available." after a check that asked nobody would be a guess.
-            const auto problem =
+            auto problem =
                 updateFeedProblem (services.settings != nullptr ? services.settings->updateFeedOrigin : juce::String());
+
+            // A feed that moved where the program does not follow is no answer either.
+            if (problem.isEmpty() && update->getFeedRefusal().isNotEmpty())
+                problem = "The update feed could not be read: " + update->getFeedRefusal() + ".";
+
             prompts.showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
                                       problem.isNotEmpty() ? problem : juce::String ("No update available."), "OK");
         }
@@ -394,8 +399,14 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
         prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Update canceled.", "OK");
         break;
     case InstallerDownloadResult::incomplete:
-        prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update", "Download error.", "OK");
+    {
+        const auto refusal = update->getDownloadRefusal();
+        prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
+                                  refusal.isEmpty() ? juce::String ("Download error.")
+                                                    : "Download error.\n\nThe download stopped: " + refusal + ".",
+                                  "OK");
         break;
+    }
     case InstallerDownloadResult::notWritten:
         prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
                                   "Unable to save the update to:\n" + path + "\n" + update->getWriteError(), "OK");

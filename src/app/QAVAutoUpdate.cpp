@@ -264,6 +264,7 @@ bool QAVAutoUpdate::isChecking() const
 void QAVAutoUpdate::checkFeed (const UpdateFetchResult& fetched)
 {
     const auto notice = UpdateNotice::make (fetched, current, identity);
+    feedRefusal = fetched.feedRefusal;
 
     if (notice.kind == UpdateNotice::Kind::none)
     {
@@ -413,6 +414,11 @@ InstallerDownloadResult QAVAutoUpdate::getDownloadResult() const
 {
     const juce::ScopedLock sl (lock);
     return downloadResult;
+}
+
+juce::String QAVAutoUpdate::getDownloadRefusal() const
+{
+    return downloadThread != nullptr ? downloadThread->getRefusal() : juce::String();
 }
 
 juce::String QAVAutoUpdate::getWriteError() const

@@ -25,7 +25,8 @@ class Zr4GlobalConfiguration;
 
     The main window creates one for every check (deleting the previous one cancels its fetch and download),
     hears the check's result through onCheckResult, and the download's result through the change message
-    (getDownloadResult(); getWriteError() says why a file was not written). The installer is only saved; nothing
+    (getDownloadResult(); getWriteError() says why a file was not written, getDownloadRefusal() which redirect
+    was not followed). The installer is only saved; nothing
    downloaded is run.
 
     The skin's "AutoUpdateSkin" section describes both views; without it the notice is a plain OK/Cancel alert
@@ -71,6 +72,9 @@ public:
     /** True while the feed is being fetched. */
     bool isChecking() const;
 
+    /** Once the check has ended: what was refused when a redirect of the feed was not followed, else empty. */
+    const juce::String& getFeedRefusal() const noexcept { return feedRefusal; }
+
     /** Shows this component, the progress view, as the dialog "ZR4-Edit Update" centred on the given window. */
     void showProgressDialog (juce::Component* window);
 
@@ -83,6 +87,9 @@ public:
     /** Valid once the change message was sent. */
     InstallerDownloadResult getDownloadResult() const;
     juce::String getWriteError() const;
+
+    /** What was refused when a redirect of the installer's address was not followed (incomplete), else empty. */
+    juce::String getDownloadRefusal() const;
 
     /** The notice or the progress view is open: the link-up waits meanwhile. */
     bool isUpdateShowing() const noexcept { return noticeShowing || progressShowing; }
@@ -129,6 +136,7 @@ private:
     juce::String displayName, feedFileName, installerFileName, headerText, chosenFolder, installerPath;
     juce::String fetchedInstallerAddress; // empty when the feed named none the program would follow
     juce::String feedAddress;             // empty: no usable UPDATE_FEED_ORIGIN, nothing is fetched
+    juce::String feedRefusal;
     const UpdateVersion current;
 
     int progressWidth = 0, progressHeight = 0, infoWidth = 0, infoHeight = 0;

@@ -41,6 +41,12 @@ juce::String QAVAutoUpdateDownloadThread::getWriteError() const
     return writeError;
 }
 
+juce::String QAVAutoUpdateDownloadThread::getRefusal() const
+{
+    const juce::ScopedLock sl (lock);
+    return refusal;
+}
+
 juce::String QAVAutoUpdateDownloadThread::getWrittenPath() const
 {
     const juce::ScopedLock sl (lock);
@@ -82,6 +88,12 @@ void QAVAutoUpdateDownloadThread::run()
     // Only a whole answer with status 200 and a length is an installer; an error page is none, and without a
     // length nothing tells a complete download from a cut one.
     const auto opened = request->open();
+
+    if (opened == WebFetchResult::Outcome::refusedRedirect)
+    {
+        const juce::ScopedLock sl (lock);
+        refusal = request->getRefusal();
+    }
 
     if (opened != WebFetchResult::Outcome::ok || request->getStatusCode() != 200)
         return finish (cancelFlag.load() ? InstallerDownloadResult::cancelled : InstallerDownloadResult::incomplete);

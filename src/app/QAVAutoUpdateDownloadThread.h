@@ -26,9 +26,9 @@ enum class InstallerDownloadResult
     it, and reads its result once the thread has ended.
 
     Results: written when every byte arrived and the file was written; cancelled; incomplete when the download
-    is not complete or not to be trusted (no answer, a status other than 200, no length announced, more than
-    512 MiB announced, fewer bytes than announced, a stall longer than the time-out, more than deadlineMs in
-    all); notWritten when every byte arrived but the file could not be written (getWriteError says why).
+    is not complete or not to be trusted (no answer, a redirect not followed, a status other than 200, no length
+   announced, more than 512 MiB announced, fewer bytes than announced, a stall longer than the time-out, more than
+   deadlineMs in all); notWritten when every byte arrived but the file could not be written (getWriteError says why).
 
     Nothing is written unless the download is complete, and then through a temporary file that takes its
     name only once it is whole. No file is ever replaced: when one stands at the path, the installer gets
@@ -69,6 +69,9 @@ public:
     /** Why the file could not be written (notWritten). */
     juce::String getWriteError() const;
 
+    /** What was refused when a redirect of the installer's address was not followed (incomplete), else empty. */
+    juce::String getRefusal() const;
+
     /** The file the installer was written to (written): the path, or the same with a number added. */
     juce::String getWrittenPath() const;
 
@@ -84,9 +87,9 @@ private:
     const int timeoutMs;
     std::atomic<InstallerDownloadResult> result{ InstallerDownloadResult::notWritten };
 
-    juce::CriticalSection lock; // guards the request under way, the write error and the path written
+    juce::CriticalSection lock; // guards the request under way, the refusal, the write error and the path written
     WebRequest* activeRequest = nullptr;
-    juce::String writeError, writtenPath;
+    juce::String refusal, writeError, writtenPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QAVAutoUpdateDownloadThread)
 };

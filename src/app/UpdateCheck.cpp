@@ -156,6 +156,8 @@ void UpdateFeedFetch::run()
 
     if (const auto feedReply = get (feedAddress, UpdateFeed::maxFeedBytes); feedReply.isOk())
         result.feedRead = UpdateFeed::parse (feedReply.body, result.feed);
+    else if (feedReply.outcome == WebFetchResult::Outcome::refusedRedirect)
+        result.feedRefusal = feedReply.refusal;
 
     if (result.feedRead)
     {

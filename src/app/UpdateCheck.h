@@ -15,7 +15,8 @@ namespace zr4
 /** What a check fetched: the feed, then the notes the notice will show. */
 struct UpdateFetchResult
 {
-    bool feedRead = false; // false: no answer, an error status, too large, or not XML (result 0)
+    bool feedRead = false;    // false: no answer, an error status, too large, or not XML (result 0)
+    juce::String feedRefusal; // a redirect of the feed that was not followed: what WebRequest refused
     UpdateFeed feed;
     bool notesLoaded = false; // the notes the feed names for the notice were read as text
     juce::String notes;
@@ -67,8 +68,9 @@ struct UpdateNotice
 /**
     Fetches the update feed, then the notes the notice will show, on a thread of its own, so that the check
     never holds the message thread: each fetch ends within the time-out (5 s unless given) from its start
-    to its last byte, follows no redirect, and reads at most 1 MiB of feed and 1 MiB of notes. When both are done the
-    callback is posted to the message thread (never run inside a timer callback).
+    to its last byte, follows up to five redirects (each to an address WebRequest follows), and reads at most
+    1 MiB of feed and 1 MiB of notes. When both are done the callback is posted to the message thread (never
+    run inside a timer callback).
 
     Deleting it cancels a fetch under way and waits for the thread; a callback that has not run yet never
     runs. Starting a newer check means deleting the older one.

@@ -375,6 +375,8 @@ juce::String ExchangeSession::describeFailure (const WebFetchResult& result, con
     {
     case Outcome::refusedAddress:
         return "the address " + origin.trim() + " is not used.";
+    case Outcome::refusedRedirect:
+        return result.refusal + ".";
     case Outcome::unreachable:
         return "the exchange at " + origin.trim() + " could not be reached, or did not answer within " + timeoutText() +
                ".";

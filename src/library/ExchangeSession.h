@@ -25,9 +25,10 @@ namespace zr4
     with the selection kept, so that the new download count shows.
 
     The exchange is reached at the origin set with setOrigin, with a time-out (5 s unless set) that every
-    request must end within, from its start to its last byte, no redirects, at most 4 MiB per reply and
-    1 MiB per file. A failed search still empties its side,
-    as no results would; a failed download hands nothing on. Either way the cause is kept as a warning text:
+    request must end within, from its start to its last byte, redirects included (up to five, each to an
+    address WebRequest follows), at most 4 MiB per reply and 1 MiB per file. A failed search still empties
+    its side, as no results would; a failed download hands nothing on. Either way the cause is kept as a
+    warning text:
     the first failure since the last takeWarning(), so that one user action (a "SEARCH" runs two searches)
     gives one warning.
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <curl/curl.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The reading thread waits with curl_multi_poll, which curl_multi_wakeup interrupts from another thread.
@@ -114,6 +116,101 @@ juce::Result checkFollowable (const juce::String& address, AddressParts& parts)
 
     return juce::Result::ok();
 }
+
+/** An address or a reference to one split as RFC 3986 splits it (its appendix B); the fragment is dropped. */
+struct Reference
+{
+    juce::String scheme, authority, path, query;
+    bool hasScheme = false, hasAuthority = false, hasQuery = false;
+
+    explicit Reference (juce::String text)
+    {
+        text = text.upToFirstOccurrenceOf ("#", false, false);
+
+        if (const auto colon = text.indexOfChar (':'); colon > 0 && ! text.substring (0, colon).containsAnyOf ("/?"))
+        {
+            hasScheme = true;
+            scheme = text.substring (0, colon);
+            text = text.substring (colon + 1);
+        }
+
+        if (text.startsWith ("//"))
+        {
+            const auto end = text.indexOfAnyOf ("/?", 2);
+            hasAuthority = true;
+            authority = end < 0 ? text.substring (2) : text.substring (2, end);
+            text = end < 0 ? juce::String() : text.substring (end);
+        }
+
+        const auto question = text.indexOfChar ('?');
+        hasQuery = question >= 0;
+        path = hasQuery ? text.substring (0, question) : text;
+        query = hasQuery ? text.substring (question + 1) : juce::String();
+    }
+
+    juce::String toString() const
+    {
+        return (hasScheme ? scheme + ":" : juce::String()) + (hasAuthority ? "//" + authority : juce::String()) + path +
+               (hasQuery ? "?" + query : juce::String());
+    }
+};
+
+/** RFC 3986, section 5.2.4: "." and ".." segments taken out of a path. */
+juce::String removeDotSegments (juce::String input)
+{
+    juce::String output;
+
+    const auto dropLastSegment = [&output]
+    { output = output.substring (0, std::max (0, output.lastIndexOfChar ('/'))); };
+
+    while (input.isNotEmpty())
+    {
+        if (input.startsWith ("../"))
+            input = input.substring (3);
+        else if (input.startsWith ("./"))
+            input = input.substring (2);
+        else if (input.startsWith ("/./"))
+            input = input.substring (2);
+        else if (input == "/.")
+            input = "/";
+        else if (input.startsWith ("/../"))
+        {
+            input = input.substring (3);
+            dropLastSegment();
+        }
+        else if (input == "/..")
+        {
+            input = "/";
+            dropLastSegment();
+        }
+        else if (input == "." || input == "..")
+            input.clear();
+        else
+        {
+            const auto end = input.indexOfChar (1, '/');
+            output << (end < 0 ? input : input.substring (0, end));
+            input = end < 0 ? juce::String() : input.substring (end);
+        }
+    }
+
+    return output;
+}
+
+juce::String shownAddress (const juce::String& address)
+{
+    constexpr int longest = 200;
+    juce::String shown;
+
+    for (auto p = address.getCharPointer(); ! p.isEmpty() && shown.length() < longest; ++p)
+        shown += (*p < ' ' || *p == 0x7f) ? juce::String ("?") : juce::String::charToString (*p);
+
+    return "\"" + shown + (address.length() > longest ? "...\"" : "\"");
+}
+
+bool isRedirectStatus (int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 } // namespace
 
 //==============================================================================
@@ -135,6 +232,55 @@ juce::Result WebAddress::checkOrigin (const juce::String& origin, juce::String& 
 
     normalised = origin.endsWithChar ('/') ? origin : origin + "/";
     return juce::Result::ok();
+}
+
+juce::String WebAddress::resolve (const juce::String& base, const juce::String& reference)
+{
+    // RFC 3986, section 5.2.2, where a reference without a scheme takes the parts it lacks from the base.
+    const Reference from (base);
+    Reference target (reference);
+
+    if (target.hasScheme)
+    {
+        target.path = removeDotSegments (target.path);
+        return target.toString();
+    }
+
+    target.hasScheme = from.hasScheme;
+    target.scheme = from.scheme;
+
+    if (target.hasAuthority)
+    {
+        target.path = removeDotSegments (target.path);
+        return target.toString();
+    }
+
+    target.hasAuthority = from.hasAuthority;
+    target.authority = from.authority;
+
+    if (target.path.isEmpty())
+    {
+        target.path = from.path;
+
+        if (! target.hasQuery)
+        {
+            target.hasQuery = from.hasQuery;
+            target.query = from.query;
+        }
+    }
+    else if (target.path.startsWithChar ('/'))
+    {
+        target.path = removeDotSegments (target.path);
+    }
+    else
+    {
+        const auto merged = from.hasAuthority && from.path.isEmpty()
+                                ? "/" + target.path
+                                : from.path.substring (0, from.path.lastIndexOfChar ('/') + 1) + target.path;
+        target.path = removeDotSegments (merged);
+    }
+
+    return target.toString();
 }
 
 juce::String WebAddress::escape (const juce::String& text)
@@ -169,47 +315,14 @@ class WebRequest::Transfer final
 {
 public:
     Transfer (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs)
+        // A stall is under stallBytesPerSecond for the whole time-out, in curl's whole seconds.
+        : timeoutSeconds (((long) std::max (1, timeoutMs) + 999) / 1000)
     {
         // Once per process: curl's global set-up is not safe to run twice at the same time.
         static const bool curlReady = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
 
-        if (! curlReady || (multi = curl_multi_init()) == nullptr || (easy = curl_easy_init()) == nullptr)
-            return;
-
-        // JUCE's web stream says "curl/<version>" too; the services have always seen that.
-        const auto* version = curl_version_info (CURLVERSION_NOW);
-        const auto agent = juce::String ("curl/") + (version != nullptr ? version->version : "");
-
-        // A stall is under stallBytesPerSecond for the whole time-out, in curl's whole seconds.
-        const long timeoutSeconds = ((long) std::max (1, timeoutMs) + 999) / 1000;
-
-        bool set = curl_easy_setopt (easy, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_USERAGENT, agent.toRawUTF8()) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_MAXREDIRS, 0L) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, stallBytesPerSecond) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds) == CURLE_OK &&
-                   // A proxy's answer to CONNECT would otherwise read as the server's headers.
-                   curl_easy_setopt (easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Transfer::receiveBody) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Transfer::receiveHeader) == CURLE_OK &&
-                   curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
-
-        if (set && post)
-        {
-            headers = curl_slist_append (nullptr, "Content-Type: application/x-www-form-urlencoded");
-            const auto size = (curl_off_t) formBody.getNumBytesAsUTF8();
-
-            set = headers != nullptr && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
-                  curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, size) == CURLE_OK &&
-                  curl_easy_setopt (easy, CURLOPT_COPYPOSTFIELDS, formBody.toRawUTF8()) == CURLE_OK;
-        }
-
-        if (! set)
-            endTransfer();
+        if (curlReady && (multi = curl_multi_init()) != nullptr)
+            begin (address, post, formBody);
     }
 
     ~Transfer()
@@ -218,6 +331,21 @@ public:
 
         if (multi != nullptr)
             curl_multi_cleanup (multi);
+    }
+
+    /** Ends the transfer under way and prepares the next one, to a redirect's address; start() starts it. */
+    void restart (const juce::String& address, bool post, const juce::String& formBody)
+    {
+        endTransfer();
+
+        started = headersDone = complete = redirecting = false;
+        outcome = CURLE_OK;
+        pending.clear();
+        taken = 0;
+        location.clear();
+
+        if (multi != nullptr)
+            begin (address, post, formBody);
     }
 
     bool canStart() const noexcept { return multi != nullptr && easy != nullptr && ! started; }
@@ -296,6 +424,19 @@ public:
 
     bool hasHeaders() const noexcept { return headersDone; }
 
+    /** The Location of a redirect answer (301, 302, 303, 307, 308) whose headers are in, as the server wrote
+        it; empty for any other answer. isText is false when it is not UTF-8. */
+    juce::String getRedirect (bool& isText) const
+    {
+        isText = true;
+
+        if (easy == nullptr || ! redirecting)
+            return {};
+
+        isText = juce::CharPointer_UTF8::isValidString (location.data(), (int) location.size());
+        return isText ? juce::String::fromUTF8 (location.data(), (int) location.size()) : juce::String();
+    }
+
     int getStatusCode() const
     {
         long code = 0;
@@ -329,13 +470,74 @@ public:
     }
 
 private:
+    /** A new easy handle for the address; none, so the transfer is over, when curl takes an option badly. */
+    void begin (const juce::String& address, bool post, const juce::String& formBody)
+    {
+        if ((easy = curl_easy_init()) == nullptr)
+            return;
+
+        // JUCE's web stream says "curl/<version>" too; the services have always seen that.
+        const auto* version = curl_version_info (CURLVERSION_NOW);
+        const auto agent = juce::String ("curl/") + (version != nullptr ? version->version : "");
+
+        // Redirects are the request's to follow, each address checked before anything connects to it.
+        bool set = curl_easy_setopt (easy, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_USERAGENT, agent.toRawUTF8()) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_MAXREDIRS, 0L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, stallBytesPerSecond) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds) == CURLE_OK &&
+                   // A proxy's answer to CONNECT would otherwise read as the server's headers.
+                   curl_easy_setopt (easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Transfer::receiveBody) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Transfer::receiveHeader) == CURLE_OK &&
+                   curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+
+        if (set && post)
+        {
+            headers = curl_slist_append (nullptr, "Content-Type: application/x-www-form-urlencoded");
+            const auto size = (curl_off_t) formBody.getNumBytesAsUTF8();
+
+            set = headers != nullptr && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+                  curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, size) == CURLE_OK &&
+                  curl_easy_setopt (easy, CURLOPT_COPYPOSTFIELDS, formBody.toRawUTF8()) == CURLE_OK;
+        }
+
+        if (! set)
+            endTransfer();
+    }
+
+    static constexpr const char* locationHeader = "location:";
+
+    static bool startsWithName (std::string_view line, const char* lowerCaseName)
+    {
+        const auto length = std::strlen (lowerCaseName);
+
+        if (line.size() < length)
+            return false;
+
+        for (size_t i = 0; i < length; ++i)
+            if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) line[i]) !=
+                (juce::juce_wchar) lowerCaseName[i])
+                return false;
+
+        return true;
+    }
+
     /** JUCE's web stream ends a transfer slower than this for the whole time-out; so does this one. */
     static constexpr long stallBytesPerSecond = 100;
 
     static size_t receiveBody (char* data, size_t size, size_t count, void* user)
     {
         auto& transfer = *static_cast<Transfer*> (user);
-        transfer.pending.insert (transfer.pending.end(), data, data + size * count);
+
+        // A redirect's body is nobody's: not kept, not counted against the bound.
+        if (! transfer.redirecting)
+            transfer.pending.insert (transfer.pending.end(), data, data + size * count);
+
         return size * count;
     }
 
@@ -343,6 +545,7 @@ private:
     {
         auto& transfer = *static_cast<Transfer*> (user);
         const auto length = size * count;
+        const std::string_view line (data, length);
 
         // The blank line ends a block of headers; an interim answer (100 Continue) is followed by another.
         if (length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n'))
@@ -350,15 +553,37 @@ private:
             long code = 0;
             curl_easy_getinfo (transfer.easy, CURLINFO_RESPONSE_CODE, &code);
             transfer.headersDone = code >= 200;
+            transfer.redirecting = isRedirectStatus ((int) code) && ! transfer.location.empty();
+        }
+        else if (line.size() >= 5 && line.substr (0, 5) == "HTTP/")
+        {
+            transfer.location.clear(); // each block of headers is an answer of its own
+        }
+        else if (transfer.location.empty() && startsWithName (line, locationHeader))
+        {
+            // The first Location counts, as in curl; blanks around it and the line's end are no part of it.
+            auto value = line.substr (std::strlen (locationHeader));
+            const auto isBlank = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+
+            while (! value.empty() && isBlank (value.front()))
+                value.remove_prefix (1);
+
+            while (! value.empty() && isBlank (value.back()))
+                value.remove_suffix (1);
+
+            transfer.location.assign (value.data(), value.size());
         }
 
         return length;
     }
 
+    const long timeoutSeconds;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     bool started = false, headersDone = false, complete = false;
+    bool redirecting = false; // the answer is a redirect with a Location
+    std::string location;     // the answer's first Location header, as sent
     CURLcode outcome = CURLE_OK;
     std::vector<char> pending;
     size_t taken = 0;
@@ -379,12 +604,23 @@ WebRequest::WebRequest (const juce::String& address, const juce::String& formBod
 
 WebRequest::WebRequest (const juce::String& address, bool post, const juce::String& formBody, int timeoutMs)
     : followable (WebAddress::isFollowable (address))
+    , address (address)
+    , posting (post)
+    , formBody (formBody)
     , deadlineMs (std::max (1, timeoutMs))
 {
-    // The address goes to curl byte for byte as checked; a redirect could lead anywhere, a file: address
-    // included, and the services we talk to answer directly.
+    // The address goes to curl byte for byte as checked, and so does each redirect's.
     if (followable)
+    {
         transfer = std::make_unique<Transfer> (address, post, formBody, timeoutMs);
+        asked.add ((post ? "POST " : "GET ") + address);
+    }
+    else
+    {
+        AddressParts parts;
+        refusal = "the address " + shownAddress (address) + " was refused because " +
+                  checkFollowable (address, parts).getErrorMessage();
+    }
 }
 
 WebRequest::~WebRequest() = default;
@@ -441,10 +677,27 @@ WebFetchResult::Outcome WebRequest::open()
         {
             transfer->start();
 
-            // Until the answer's headers are in; a body that follows them late is read's to wait for. Ended
-            // early, the transfer tells neither.
-            runUntil ([this] { return transfer->hasHeaders(); });
-            statusCode = transfer->getStatusCode();
+            for (;;)
+            {
+                // Until the answer's headers are in; a body that follows them late is read's to wait for. Ended
+                // early, the transfer tells neither.
+                const auto answered = runUntil ([this] { return transfer->hasHeaders(); });
+                statusCode = transfer->getStatusCode();
+
+                bool isText = true;
+                const auto location = answered ? transfer->getRedirect (isText) : juce::String();
+
+                if (! isText)
+                {
+                    refusal = "a redirect to an address that is not UTF-8 text was refused";
+                    transfer->endTransfer();
+                    break;
+                }
+
+                if (location.isEmpty() || ! followRedirect (location))
+                    break;
+            }
+
             totalLength = transfer->getAnnouncedLength();
         }
     }
@@ -455,8 +708,50 @@ WebFetchResult::Outcome WebRequest::open()
     if (cancelled.load())
         return Outcome::cancelled;
 
+    if (refusal.isNotEmpty())
+        return Outcome::refusedRedirect;
+
     // curl reports 0 when no status line arrived: refused, unresolved, or silent until the time-out.
     return statusCode > 0 ? Outcome::ok : Outcome::unreachable;
+}
+
+bool WebRequest::followRedirect (const juce::String& location)
+{
+    const auto next = WebAddress::resolve (address, location);
+    AddressParts parts;
+
+    // The very check the first address passed, before anything connects to the next host.
+    if (const auto check = checkFollowable (next, parts); check.failed())
+        refusal = "a redirect to " + shownAddress (next) + " was refused because " + check.getErrorMessage();
+
+    // 303 asks for another resource with a GET; for 301 and 302 browsers, curl and the framework's URL do the
+    // same, and servers answer a POST with them counting on it. 307 and 308 ask for the same request again.
+    const auto post = posting && (statusCode == 307 || statusCode == 308);
+    const auto request = (post ? "POST " : "GET ") + next;
+
+    if (refusal.isEmpty() && asked.contains (request))
+        refusal =
+            "a redirect back to " + shownAddress (next) + ", already asked for, was refused because the redirects loop";
+
+    if (refusal.isEmpty() && asked.size() > maxRedirects)
+        refusal = "a redirect to " + shownAddress (next) + " was refused because more than " +
+                  juce::String (maxRedirects) + " redirects came in a row";
+
+    if (refusal.isNotEmpty())
+    {
+        transfer->endTransfer();
+        return false;
+    }
+
+    asked.add (request);
+    address = next;
+    posting = post;
+    transfer->restart (next, post, formBody);
+
+    if (transfer->canStart())
+        transfer->start();
+
+    return true;
 }
 
 int WebRequest::read (void* buffer, int size)
@@ -503,10 +798,12 @@ WebFetchResult WebRequest::fetch (std::int64_t maxBytes)
     using Outcome = WebFetchResult::Outcome;
     WebFetchResult result;
 
-    if (result.outcome = open(); result.outcome != Outcome::ok)
-        return result;
-
+    result.outcome = open();
     result.statusCode = statusCode;
+    result.refusal = refusal;
+
+    if (result.outcome != Outcome::ok)
+        return result;
 
     if (statusCode != 200)
     {

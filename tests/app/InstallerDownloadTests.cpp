@@ -64,6 +64,20 @@ TEST_F (InstallerDownloadTest, AWholeInstallerIsWrittenAndNeverMadeExecutable)
         << "no temporary file is left, hidden or not";
 }
 
+TEST_F (InstallerDownloadTest, AnInstallerBehindARedirectIsWrittenUnderTheFeedsName)
+{
+    standIn.setReply ("cdn/a1b2c3", installerReply());
+    setInstallerReply (HttpReply::redirect (302, "/cdn/a1b2c3"));
+
+    EXPECT_EQ (download (target), InstallerDownloadResult::written);
+    EXPECT_EQ (thread->getWrittenPath(), target.getFullPathName());
+    EXPECT_EQ (thread->getRefusal(), "");
+
+    juce::MemoryBlock written;
+    ASSERT_TRUE (target.loadFileAsData (written));
+    EXPECT_EQ (written, standIn.getInstaller());
+}
+
 TEST_F (InstallerDownloadTest, NothingInTheWayIsReplaced)
 {
     // The feed names the file, and the folder is the home folder unless the user picks another.
@@ -95,6 +109,7 @@ TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
         const char* what;
         std::function<void (HttpReply&)> shape;
         InstallerDownloadResult result;
+        const char* refusal = "";
     };
 
     const Case cases[] = {
@@ -106,6 +121,9 @@ TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
         { "over the limit",
           [] (auto& r) { r.announcedLength = (size_t) QAVAutoUpdateDownloadThread::maxInstallerBytes + 1; },
           InstallerDownloadResult::incomplete },
+        { "a redirect to a file", [] (auto& r) { r = HttpReply::redirect (302, "file:///etc/passwd"); },
+          InstallerDownloadResult::incomplete,
+          "a redirect to \"file:///etc/passwd\" was refused because it must start with https://" },
     };
 
     for (const auto& c : cases)
@@ -121,6 +139,7 @@ TEST_F (InstallerDownloadTest, IncompleteOrUntrustedDownloadsWriteNothing)
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u) << "at once, not after a time-out";
         EXPECT_FALSE (folder.exists()) << "nothing written, not even the folder";
         EXPECT_LT (progress.load(), 1.0);
+        EXPECT_EQ (thread->getRefusal(), c.refusal);
     }
 
     // Without a length nothing is read at all.

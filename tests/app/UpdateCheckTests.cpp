@@ -376,6 +376,40 @@ TEST_F (UpdateFeedFetchTest, EachFeedFetchesOnlyWhatItShows)
     }
 }
 
+TEST_F (UpdateFeedFetchTest, AFeedAndItsNotesAreReadBehindRedirects)
+{
+    // The feed moved beside itself (a relative Location), the notes to another address (an absolute one).
+    standIn.setReply ("rss/zr4feed/ZR4-Edit/moved.xml", standIn.getReply (UpdateFeedStandIn::feedPath));
+    standIn.setReply (UpdateFeedStandIn::feedPath, HttpReply::redirect (302, "moved.xml"));
+    standIn.setReply ("cdn/notes.txt", standIn.getReply (UpdateFeedStandIn::releaseNotesPath));
+    standIn.setReply (UpdateFeedStandIn::releaseNotesPath,
+                      HttpReply::redirect (301, standIn.addressOf ("cdn/notes.txt")));
+
+    auto fetch = startCheck();
+    ASSERT_TRUE (awaitResult (received).has_value());
+
+    EXPECT_TRUE (received->feedRead);
+    EXPECT_EQ (received->feedRefusal, "");
+    EXPECT_TRUE (received->notesLoaded);
+    EXPECT_EQ (received->notes, UpdateFeedStandIn::defaultReleaseNotes);
+    EXPECT_EQ (requestedPaths().joinIntoString (" "), juce::String ("/") + UpdateFeedStandIn::feedPath +
+                                                          " /rss/zr4feed/ZR4-Edit/moved.xml /" +
+                                                          UpdateFeedStandIn::releaseNotesPath + " /cdn/notes.txt");
+}
+
+TEST_F (UpdateFeedFetchTest, AFeedRedirectedWhereItIsNotFollowedIsNamed)
+{
+    standIn.setReply (UpdateFeedStandIn::feedPath, HttpReply::redirect (302, "file:///etc/passwd"));
+
+    auto fetch = startCheck();
+    ASSERT_TRUE (awaitResult (received).has_value());
+
+    EXPECT_FALSE (received->feedRead);
+    EXPECT_EQ (received->feedRefusal,
+               "a redirect to \"file:///etc/passwd\" was refused because it must start with https://");
+    EXPECT_EQ (requestedPaths().size(), 1);
+}
+
 TEST_F (UpdateFeedFetchTest, NothingIsFetchedWithoutAnAddressOrWhenSkipped)
 {
     EXPECT_EQ (startCheck (false, true), nullptr) << "skipped at start-up";

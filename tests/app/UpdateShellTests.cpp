@@ -159,6 +159,10 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
           "Download error." },
         { "cut short", [] (HttpReply& r) { r.cutAfter = 1000; }, false, false, juce::MessageBoxIconType::WarningIcon,
           "Download error." },
+        { "a redirect to a file", [] (HttpReply& r) { r = HttpReply::redirect (302, "file:///etc/passwd"); }, false,
+          false, juce::MessageBoxIconType::WarningIcon,
+          "Download error.\n\nThe download stopped: a redirect to \"file:///etc/passwd\" was refused because it "
+          "must start with https://." },
         { "cancelled halfway", [] (HttpReply& r) { r.holdAfter = r.body.getSize() / 2; }, false, true,
           juce::MessageBoxIconType::WarningIcon, "Update canceled." },
         // Held halfway, so that the folder is gone before the last bytes arrive, however fast the transfer is.
@@ -243,6 +247,33 @@ TEST_F (UpdateShell, NoNewerVersionIsSilentAtStartAndSaidOnRequest)
     const auto requests = standIn.getServer().getLog().size();
     window->checkForUpdates (false);
     EXPECT_EQ (standIn.getServer().getLog().size(), requests) << "CHECK_FOR_UPDATE off: no start-up check";
+}
+
+TEST_F (UpdateShell, AFeedBehindARedirectIsRead)
+{
+    // Release hosts answer from elsewhere: the feed one hop away, on another name of this computer.
+    standIn.setReply ("releases/current.xml", standIn.getReply (UpdateFeedStandIn::feedPath));
+    standIn.setReply (UpdateFeedStandIn::feedPath,
+                      HttpReply::redirect (301, "http://localhost:" + juce::String (standIn.getServer().getPort()) +
+                                                    "/releases/current.xml"));
+
+    checkByCommand();
+    EXPECT_TRUE (update()->getInfoLabel()->getText().contains ("Version 1.8.0 is available."));
+    EXPECT_EQ (update()->getInfoNotes()->getText(), UpdateFeedStandIn::defaultReleaseNotes);
+}
+
+TEST_F (UpdateShell, AFeedRedirectedWhereItIsNotFollowedIsSaidOnRequestAndNothingAtStart)
+{
+    standIn.setReply (UpdateFeedStandIn::feedPath, HttpReply::redirect (302, "file:///etc/passwd"));
+    const auto before = prompts.getPrompts().size();
+
+    checkQuietly (false);
+    EXPECT_EQ (prompts.getPrompts().size(), before) << "the start-up check stays silent";
+
+    checkQuietly (true);
+    ASSERT_EQ (prompts.getPrompts().size(), before + 1);
+    EXPECT_EQ (lastMessage()->message, "The update feed could not be read: a redirect to \"file:///etc/passwd\" was "
+                                       "refused because it must start with https://.");
 }
 
 TEST_F (UpdateShell, WithoutAUsableFeedTheCheckSaysSoOnRequestAndNothingAtStart)

@@ -378,6 +378,9 @@ TEST_F (ExchangeSessionTest, AFailedSearchShowsNoResultsAndOneWarning)
         { "text that is not JSON", Fault::badJson, "not a list of results" },
         { "an answer over 4 MiB", Fault::oversized, "larger than 4 MB" },
         { "an answer cut short", Fault::cutShort, "broke off" },
+        { "a redirect to a file", Fault::toFile,
+          "The search failed: a redirect to \"file:///etc/passwd\" was refused because it must start with "
+          "https://." },
     };
 
     for (const auto& c : cases)
@@ -501,6 +504,36 @@ TEST_F (ExchangeSessionTest, AGoodDownloadIsCountedOnceThenThePageIsSearchedAgai
     EXPECT_EQ (session.takeWarning(), "");
 }
 
+TEST_F (ExchangeSessionTest, AnExchangeThatMovedIsFollowed)
+{
+    // Every request answered by a 308 first: the search and the count are posted again, form and all.
+    session.setOrigin (standIn->getOrigin() + "moved/");
+    ASSERT_GT (search (1, exchangePresetsSide).totalResults, 0);
+    const auto item = *session.findItem (exchangePresetsSide, 0);
+
+    juce::MemoryBlock data;
+    juce::String filename;
+    ASSERT_TRUE (session.downloadPreset (0, data, filename));
+    EXPECT_EQ (data, standIn->getEntry (exchangePresetsSide, item.id).file);
+    EXPECT_EQ (session.takeWarning(), "");
+
+    const auto entries = log();
+    ASSERT_EQ (entries.size(), 6u);
+    const char* paths[] = { "/vyr-edit/search2.php", "/presets/", "/vyr-edit/dl-count.php" };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto& moved = entries[2 * i];
+        const auto& there = entries[2 * i + 1];
+        EXPECT_TRUE (moved.path.startsWith ("/moved" + juce::String (paths[i])));
+        EXPECT_EQ (moved.path, "/moved" + there.path);
+        EXPECT_EQ (moved.method, there.method);
+        EXPECT_EQ (moved.body.toString(), there.body.toString());
+    }
+
+    EXPECT_EQ (entries[5].body.toString(), "id=" + juce::String (item.id) + "&searchType=preset");
+}
+
 TEST_F (ExchangeSessionTest, EveryKindOfItemDownloads)
 {
     session.getSearchState (exchangePresetsSide).itemsPerPage = 1;
@@ -545,6 +578,7 @@ TEST_F (ExchangeSessionTest, AFaultyDownloadHandsNothingOnAndCountsNothing)
         { "a text file", 1, Fault::notSysEx, {}, "is not a preset file" },
         { "a cabinet for a preset", 1, Fault::otherKind, {}, "is not a preset file" },
         { "a preset for a cabinet", 2, Fault::otherKind, {}, "is not a cabinet file" },
+        { "a redirect to a file", 1, Fault::toFile, {}, "a redirect to \"file:///etc/passwd\" was refused" },
     };
 
     for (const auto& c : cases)

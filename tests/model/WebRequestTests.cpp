@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,51 @@ TEST (WebAddress, OriginsEndInASlash)
     EXPECT_EQ (WebAddress::escape (juce::String::fromUTF8 ("Caf\xc3\xa9")), "Caf%C3%A9");
 }
 
+TEST (WebAddress, RedirectsAreReadAgainstTheAddressTheyAnswer)
+{
+    struct Case
+    {
+        const char* location;
+        const char* resolved;
+    };
+
+    // The base and most rows are the examples of RFC 3986, section 5.4; fragments are never sent.
+    const Case cases[] = {
+        { "https://other.example/x?y#z", "https://other.example/x?y" },
+        { "//other.example/x", "http://other.example/x" },
+        { "/g", "http://a/g" },
+        { "g", "http://a/b/c/g" },
+        { "./g", "http://a/b/c/g" },
+        { "g/", "http://a/b/c/g/" },
+        { "?y", "http://a/b/c/d;p?y" },
+        { "g?y", "http://a/b/c/g?y" },
+        { "#s", "http://a/b/c/d;p?q" },
+        { "", "http://a/b/c/d;p?q" },
+        { ".", "http://a/b/c/" },
+        { "..", "http://a/b/" },
+        { "../g", "http://a/b/g" },
+        { "../../g", "http://a/g" },
+        { "../../../../g", "http://a/g" },
+        { "/./g", "http://a/g" },
+        { "/../g", "http://a/g" },
+        { "g.", "http://a/b/c/g." },
+        { "./../g", "http://a/b/g" },
+        { "g/./h", "http://a/b/c/g/h" },
+        { "g/../h", "http://a/b/c/h" },
+        { "g?y/../x", "http://a/b/c/g?y/../x" },
+        { "file:///etc/passwd", "file:///etc/passwd" },
+        { "ftp://a/../x", "ftp://a/x" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.location);
+        EXPECT_EQ (WebAddress::resolve ("http://a/b/c/d;p?q", c.location), c.resolved);
+    }
+
+    EXPECT_EQ (WebAddress::resolve ("https://a.example", "x"), "https://a.example/x") << "a base with no path";
+}
+
 TEST (WebFetchResult, TextIsUtf8WithoutZeroBytes)
 {
     struct Case
@@ -133,13 +179,31 @@ protected:
         return block;
     }
 
+    /** "/0" redirects to "/1", and so on, with the status; "/<count>" answers the reply. */
+    void chainRedirects (int count, int status = 302)
+    {
+        for (int i = 0; i < count; ++i)
+            routes["/" + juce::String (i)] = HttpReply::redirect (status, "/" + juce::String (i + 1));
+    }
+
+    /** "GET /a, POST /b": what the server was asked, in order. */
+    juce::String askedPaths() const
+    {
+        juce::StringArray paths;
+        for (const auto& entry : server.getLog())
+            paths.add (entry.method + " " + entry.path);
+        return paths.joinIntoString (", ");
+    }
+
     HttpReply reply;
-    std::function<void()> onRequest; // on the server's thread, as a request arrives
-    LoopbackHttpServer server{ [this] (const HttpRequestRecord&)
+    std::map<juce::String, HttpReply> routes; // what a path answers, when not the reply
+    std::function<void()> onRequest;          // on the server's thread, as a request arrives
+    LoopbackHttpServer server{ [this] (const HttpRequestRecord& request)
                                {
                                    if (onRequest)
                                        onRequest();
-                                   return reply;
+                                   const auto route = routes.find (request.path);
+                                   return route != routes.end() ? route->second : reply;
                                } };
 };
 
@@ -174,7 +238,14 @@ TEST_F (WebRequestTest, AWholeAnswerOrNothing)
         { "announced over the bound", {}, 49999, Outcome::tooLarge, 200, 0 },
         { "chunked over the bound", [] (auto& r) { r.chunked = true; }, 49999, Outcome::tooLarge, 200, 0 },
         { "an error page", [] (auto& r) { r.status = 404; }, 100000, Outcome::httpStatus, 404, 0 },
-        { "a redirect is not followed", [] (auto& r) { r.status = 302; }, 100000, Outcome::httpStatus, 302, 0 },
+        { "a redirect without a Location", [] (auto& r) { r.status = 302; }, 100000, Outcome::httpStatus, 302, 0 },
+        { "a Location on another status",
+          [] (auto& r)
+          {
+              r.status = 300;
+              r.location = "/elsewhere";
+          },
+          100000, Outcome::httpStatus, 300, 0 },
     };
 
     for (const auto& c : cases)
@@ -210,10 +281,211 @@ TEST_F (WebRequestTest, PostsTheFormAsItIs)
     EXPECT_EQ (log[0].contentType, "application/x-www-form-urlencoded");
 }
 
+TEST_F (WebRequestTest, ARedirectIsFollowedToItsAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        int status;
+        juce::String location;
+        std::function<void (HttpReply&)> shape; // of the redirect
+    };
+
+    const auto endlessBody = [] (HttpReply& r)
+    {
+        r.body.setSize (65536, true);
+        r.chunked = r.repeated = true;
+    };
+
+    const Case cases[] = {
+        { "relative", 302, "there", {} },
+        { "absolute path", 301, "/moved/there", {} },
+        { "absolute", 303, server.getOrigin() + "moved/there", {} },
+        { "temporary", 307, "/moved/there", {} },
+        { "permanent", 308, "/moved/there", {} },
+        { "a Location with blanks around it", 302, " \t/moved/there ", {} },
+        { "a redirect's endless body is not read", 302, "/moved/there", endlessBody },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        server.clearLog();
+        auto redirect = HttpReply::redirect (c.status, c.location);
+        if (c.shape)
+            c.shape (redirect);
+        routes["/moved/file"] = redirect;
+        reply = HttpReply::bytes (bytes (5000));
+
+        // The bound is the final answer's; nothing of the redirect counts against it.
+        const auto result = WebRequest (server.getOrigin() + "moved/file").fetch (5000);
+        EXPECT_EQ (result.outcome, WebFetchResult::Outcome::ok);
+        EXPECT_EQ (result.statusCode, 200);
+        EXPECT_EQ (result.body, reply.body);
+        EXPECT_EQ (result.refusal, "");
+        EXPECT_EQ (askedPaths(), "GET /moved/file, GET /moved/there");
+    }
+}
+
+TEST_F (WebRequestTest, AfterAPostTheStatusDecidesTheMethod)
+{
+    struct Case
+    {
+        int status;
+        const char* location;
+        const char* then; // the method asked for after the redirect, with the form (POST) or without it (GET)
+    };
+
+    // 303 asks for a GET; browsers, curl and the framework's URL read 301 and 302 the same way. 307 and 308
+    // repeat the request. A GET of the address just posted to is no loop.
+    const Case cases[] = {
+        { 301, "/result", "GET /result" },  { 302, "/result", "GET /result" },  { 303, "/result", "GET /result" },
+        { 307, "/result", "POST /result" }, { 308, "/result", "POST /result" }, { 303, "/file", "GET /file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.status) + " to " + c.location);
+        server.clearLog();
+        routes.clear();
+        reply = HttpReply::text (200, "application/json", "{}");
+
+        // Only the POST to /file is redirected.
+        auto redirect = HttpReply::redirect (c.status, c.location);
+        onRequest = [this, redirect]
+        {
+            if (server.getLog().size() == 1)
+                routes["/file"] = redirect;
+            else
+                routes.clear();
+        };
+
+        const auto result = WebRequest (address(), "a=1&b=%26").fetch (100);
+        EXPECT_EQ (result.outcome, WebFetchResult::Outcome::ok);
+        EXPECT_EQ (result.body.toString(), "{}");
+
+        const auto log = server.getLog();
+        ASSERT_EQ (log.size(), 2u);
+        EXPECT_EQ (log[0].method + " " + log[0].path, "POST /file");
+        EXPECT_EQ (log[1].method + " " + log[1].path, c.then);
+
+        const bool posted = log[1].method == "POST";
+        EXPECT_EQ (log[1].body.toString(), posted ? "a=1&b=%26" : "");
+        EXPECT_EQ (log[1].contentType, posted ? "application/x-www-form-urlencoded" : "");
+    }
+}
+
+TEST_F (WebRequestTest, FiveRedirectsAreFollowedNotASixth)
+{
+    reply = HttpReply::text (200, "text/plain", "end");
+    chainRedirects (6);
+
+    const auto five = WebRequest (server.getOrigin() + "1").fetch (100);
+    EXPECT_EQ (five.outcome, WebFetchResult::Outcome::ok);
+    EXPECT_EQ (five.body.toString(), "end");
+    EXPECT_EQ (server.getLog().size(), 6u);
+
+    server.clearLog();
+    const auto six = WebRequest (server.getOrigin() + "0").fetch (100);
+    EXPECT_EQ (six.outcome, WebFetchResult::Outcome::refusedRedirect);
+    EXPECT_EQ (six.statusCode, 302);
+    EXPECT_EQ (six.body.getSize(), 0u);
+    EXPECT_EQ (six.refusal,
+               "a redirect to \"" + server.getOrigin() + "6\" was refused because more than 5 redirects came in a row");
+    EXPECT_EQ (askedPaths(), "GET /0, GET /1, GET /2, GET /3, GET /4, GET /5") << "nothing asked of the sixth";
+}
+
+TEST_F (WebRequestTest, RedirectsThatAreNotFollowedAreRefusedBeforeTheyConnect)
+{
+    struct Case
+    {
+        const char* what;
+        std::map<juce::String, juce::String> redirects; // path: Location
+        juce::String refusal;
+        int asked;
+    };
+
+    const auto port = juce::String (server.getPort());
+
+    const Case cases[] = {
+        { "to itself",
+          { { "/file", "/file" } },
+          "a redirect back to \"" + address() + "\", already asked for, was refused because the redirects loop",
+          1 },
+        { "in a loop of two",
+          { { "/file", "/other" }, { "/other", "file" } },
+          "a redirect back to \"" + address() + "\", already asked for, was refused because the redirects loop",
+          2 },
+        { "to file:",
+          { { "/file", "file:///etc/passwd" } },
+          "a redirect to \"file:///etc/passwd\" was refused because it must start with https://",
+          1 },
+        { "to ftp:",
+          { { "/file", "ftp://127.0.0.1:" + port + "/file" } },
+          "a redirect to \"ftp://127.0.0.1:" + port + "/file\" was refused because it must start with https://",
+          1 },
+        { "to plain http elsewhere",
+          { { "/file", "http://updates.example/file" } },
+          "a redirect to \"http://updates.example/file\" was refused because only https addresses are used (plain "
+          "http only on this computer)",
+          1 },
+        { "to plain http elsewhere, without a scheme",
+          { { "/file", "//updates.example/file" } },
+          "a redirect to \"http://updates.example/file\" was refused because only https addresses are used (plain "
+          "http only on this computer)",
+          1 },
+        { "to a user at this computer",
+          { { "/file", "http://127.0.0.1@updates.example/file" } },
+          "a redirect to \"http://127.0.0.1@updates.example/file\" was refused because it names a user before the host",
+          1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        server.clearLog();
+        routes.clear();
+        for (const auto& [path, location] : c.redirects)
+            routes[path] = HttpReply::redirect (302, location);
+
+        const auto result = WebRequest (address()).fetch (100000);
+        EXPECT_EQ (result.outcome, WebFetchResult::Outcome::refusedRedirect);
+        EXPECT_EQ (result.statusCode, 302);
+        EXPECT_EQ (result.body.getSize(), 0u);
+        EXPECT_EQ (result.refusal, c.refusal);
+        EXPECT_EQ ((int) server.getLog().size(), c.asked);
+    }
+}
+
+TEST_F (WebRequestTest, OneDeadlineForTheWholeChain)
+{
+    // Each request takes 600 ms of the program's clock: any one of them is well within the deadline, the
+    // fourth is past it.
+    ManualClock clock;
+    onRequest = [&clock] { clock.advance (600); };
+    reply = HttpReply::text (200, "text/plain", "end");
+    chainRedirects (3);
+
+    WebRequest request (server.getOrigin() + "0", 60000);
+    request.setDeadline (2000);
+    const auto result = request.fetch (100);
+
+    EXPECT_EQ (result.outcome, WebFetchResult::Outcome::timedOut);
+    EXPECT_TRUE (request.hasTimedOut());
+    EXPECT_EQ (result.body.getSize(), 0u);
+
+    server.clearLog();
+    WebRequest shorter (server.getOrigin() + "1", 60000);
+    shorter.setDeadline (2000);
+    EXPECT_EQ (shorter.fetch (100).outcome, WebFetchResult::Outcome::ok) << "three requests, 1800 ms";
+}
+
 TEST_F (WebRequestTest, UnfollowableAddressesSendNothing)
 {
     const auto result = WebRequest ("http://example.invalid/x").fetch (100);
     EXPECT_EQ (result.outcome, WebFetchResult::Outcome::refusedAddress);
+    EXPECT_EQ (result.refusal, "the address \"http://example.invalid/x\" was refused because only https addresses "
+                               "are used (plain http only on this computer)");
 
     // Nothing listens on port 1 of this computer.
     EXPECT_EQ (WebRequest ("http://127.0.0.1:1/x").fetch (100).outcome, WebFetchResult::Outcome::unreachable);

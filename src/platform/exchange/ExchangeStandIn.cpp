@@ -142,6 +142,9 @@ HttpReply ExchangeStandIn::answer (const HttpRequestRecord& request)
 {
     const juce::ScopedLock sl (lock);
 
+    if (request.path.startsWith ("/moved/"))
+        return HttpReply::redirect (308, request.target.fromFirstOccurrenceOf ("/moved", false, false));
+
     if (request.method == "POST" && request.path == "/vyr-edit/search2.php")
         return faulty (faults[Endpoint::search], search (decodeForm (request.body)), false);
 
@@ -283,6 +286,10 @@ HttpReply ExchangeStandIn::faulty (Fault fault, const HttpReply& wouldBe, bool f
         break;
 
     case Fault::otherKind: // a file's, answered before
+        break;
+
+    case Fault::toFile:
+        reply = HttpReply::redirect (302, "file:///etc/passwd");
         break;
     }
 

@@ -20,6 +20,8 @@ namespace zr4
       answers {"totalPages", "totalResults", "results"}.
     - POST "vyr-edit/dl-count.php": counts a download of id; answers {"success", "message"}.
     - GET "presets/" or "cabs/" + file name: the file's bytes, or 404.
+    - Any request under "moved/": 308 to the same path without it, as a service that has moved answers, so
+      that an origin ending in "moved/" reaches every request through a redirect that keeps its method.
 
     Tests read the server's request log and switch faults on per request kind; a fault stays until cleared.
 
@@ -47,6 +49,7 @@ public:
         trickle,     // the answer, padded with blanks to 40 KiB, sent at 4 KiB a second: too fast for a stall limit
         notSysEx,    // a file: 200 with a text file
         otherKind,   // a file: 200 with a file of the other side (a cabinet for a preset, and back)
+        toFile,      // a redirect (302) to "file:///etc/passwd"
     };
 
     ExchangeStandIn();

@@ -26,6 +26,13 @@ HttpReply HttpReply::bytes (const juce::MemoryBlock& body, const juce::String& c
     return reply;
 }
 
+HttpReply HttpReply::redirect (int status, const juce::String& location)
+{
+    auto reply = text (status, "text/html", "<html><body>Moved.</body></html>");
+    reply.location = location;
+    return reply;
+}
+
 //==============================================================================
 class LoopbackHttpServer::Impl
 {
@@ -112,6 +119,7 @@ private:
         HttpRequestRecord record;
         record.method = request.method;
         record.path = juce::String::fromUTF8 (request.path.data(), (int) request.path.size());
+        record.target = juce::String::fromUTF8 (request.target.data(), (int) request.target.size());
         record.contentType = request.get_header_value ("Content-Type");
         record.body.append (request.body.data(), request.body.size());
 
@@ -134,6 +142,9 @@ private:
 
         response.status = reply.status;
         const std::string type = reply.contentType.toStdString();
+
+        if (reply.location.isNotEmpty())
+            response.set_header ("Location", reply.location.toStdString());
         const auto releaser = [this] (bool) { markFinished(); };
 
         if (reply.chunked)

@@ -16,6 +16,7 @@ struct HttpRequestRecord
 {
     juce::String method; // "GET", "POST"
     juce::String path;   // decoded, from the first "/"
+    juce::String target; // the path as sent: escaped, with its query
     juce::String contentType;
     juce::MemoryBlock body; // the raw bytes, as sent
 };
@@ -31,6 +32,9 @@ struct HttpReply
     int status = 200;
     juce::String contentType = "text/plain";
     juce::MemoryBlock body;
+
+    /** Sent as the Location header when not empty, as it is (relative or absolute). */
+    juce::String location;
 
     /** Chunked transfer instead of a Content-Length header. */
     bool chunked = false;
@@ -60,6 +64,9 @@ struct HttpReply
     static HttpReply text (int status, const juce::String& contentType, const juce::String& body);
     static HttpReply bytes (const juce::MemoryBlock& body,
                             const juce::String& contentType = "application/octet-stream");
+
+    /** A redirect: the status (301, 302, 303, 307, 308...) and its Location, with a short page as body. */
+    static HttpReply redirect (int status, const juce::String& location);
 };
 
 //==============================================================================
