@@ -13,6 +13,7 @@
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/LayoutNameTables.h"
+#include "model/ProductInfo.h"
 #include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
@@ -240,21 +241,28 @@ void Zr4EditApplication::removeStaleTemporaries()
     // running (another editor's, say) can own it.
     const auto now = juce::Time::getCurrentTime();
     const auto roots = StorageFolders::current();
-    zr4::removeStaleTemporaries (roots.applicationFolder(), false, now);
-    zr4::removeStaleTemporaries (roots.applicationDataFolder(), false, now);
+    zr4::removeStaleTemporaries (roots.applicationFolder(), now);
+    zr4::removeStaleTemporaries (roots.applicationDataFolder(), now);
 
-    if (auto* settings = services.settings)
-    {
-        for (const auto* folder : { &settings->effectDefsDir, &settings->snapshotsDir, &settings->templatesDir,
-                                    &settings->autoUpdateFolder })
-            zr4::removeStaleTemporaries (fileAtPath (*folder), false, now);
+    auto* settings = services.settings;
+    if (settings == nullptr)
+        return;
 
-        // The library keeps a folder per category.
-        zr4::removeStaleTemporaries (fileAtPath (settings->blocksDefsDir), true, now);
+    // Every other folder is one the user can point anywhere (the home folder, say), among other programs' files:
+    // only ours go from there, and only from the folder itself, where the program writes.
+    for (const auto* folder : { &settings->effectDefsDir, &settings->snapshotsDir, &settings->templatesDir,
+                                &settings->autoUpdateFolder, &settings->mruDirectory })
+        zr4::removeStaleTemporariesFromUserFolder (fileAtPath (*folder), now);
 
-        // Exports land in the folder last exported to, among the user's own files: only ours go from there.
-        zr4::removeStaleTemporariesFromUserFolder (fileAtPath (settings->mruDirectory), now);
-    }
+    // The library writes its blocks into a folder per category, and over a block read from any depth. Under the
+    // program's own documents folder every level is ours; where the user pointed it, only the library's writes,
+    // in the folder and the category folders it makes there: a walk through every level of /usr would hold the
+    // window back for seconds.
+    const auto library = fileAtPath (settings->blocksDefsDir);
+    const auto ownDocuments =
+        roots.documentsRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
+    const bool ours = library == ownDocuments || library.isAChildOf (ownDocuments);
+    zr4::removeStaleTemporariesOfKind (library, ".blk", ours ? -1 : 1, now);
 }
 
 void Zr4EditApplication::showStartupAlert (const juce::String& message)

@@ -37,12 +37,12 @@ juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::Memor
 juce::Result syncFolder (const juce::File& folder);
 
 /**
-    Removes the temporary files that writes killed midway left in the folder (and its sub-folders when
-    recursive): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
-    ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer
-    still running can own them. Gives the number removed.
+    Removes the temporary files that writes killed midway left in one of the program's own folders (not its
+    sub-folders): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
+    ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer still running
+    can own them. Gives the number removed.
 */
-int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now,
+int removeStaleTemporaries (const juce::File& folder, juce::Time now,
                             juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 
 /**
@@ -52,4 +52,13 @@ int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time
 */
 int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now,
                                           juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
+
+/**
+    The same for a folder that holds the program's files of one kind in itself and in folders below it (the block
+    library, a folder per category): only what writes of such files leave (".<name><extension>_temp<n>.tmp"), from
+    the folder and the folders below it down to depth levels (1: those directly in it; -1: every level), never
+    through a link. Gives the number removed.
+*/
+int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, int depth, juce::Time now,
+                                  juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 } // namespace zr4

@@ -228,6 +228,63 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     EXPECT_TRUE (settingsFile.loadFileAsString().contains ("MAIN_WINDOW_STATE"));
 }
 
+TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    // The block library and the templates pointed at a home folder of other programs' files, some named as our
+    // temporaries are; every file is old enough to be swept.
+    const auto home = ApplicationEnvironment::storage->root.getChildFile ("home");
+    const auto templates = home.getChildFile ("Templates");
+
+    struct Case
+    {
+        const char* path;
+        bool ours; // left by a write of ours, killed midway
+    };
+
+    const Case cases[] = {
+        { "Documents/sub/deeper/report_temp2b.settings", false },
+        { "Documents/sub/.in_temp.tmp", false },
+        { "report_temp2b.settings", false },
+        { "Templates/report_temp2b.settings", false },
+        { "Documents/Delay/.Lead.blk_temp.tmp", false }, // deeper than the library writes
+        { ".Lead.blk_temp.tmp", true },
+        { "Delay/.Lead_20240101_120000.blk_temp2.tmp", true }, // a new block, in its category's folder
+        { "Templates/.Clean.syx_temp.tmp", true },
+    };
+
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
+    for (const auto& c : cases)
+    {
+        const auto file = home.getChildFile (c.path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("x"));
+        ASSERT_TRUE (file.setLastModificationTime (old));
+    }
+
+    auto* settings = Zr4GlobalConfiguration::getInstance();
+    const auto defaultLibrary = settings->blocksDefsDir, defaultTemplates = settings->templatesDir;
+    settings->blocksDefsDir = home.getFullPathName();
+    settings->templatesDir = templates.getFullPathName();
+    ASSERT_TRUE (settings->saveSettings().wasOk());
+
+    app().openArchive = [] { return BuiltInSkin::openArchive(); };
+    app().initialise ({});
+    ASSERT_NE (app().getMainWindow(), nullptr);
+    app().getMainWindow()->stopTimer();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (home.getChildFile (c.path).exists(), ! c.ours) << c.path;
+
+    app().systemRequestedQuit();
+    app().shutdown();
+    settings->blocksDefsDir = defaultLibrary;
+    settings->templatesDir = defaultTemplates;
+    EXPECT_TRUE (settings->saveSettings().wasOk());
+}
+
 TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesNotWait)
 {
     auto options = Zr4EditApplication::virtualUnitOptions();
