@@ -243,6 +243,28 @@ juce::Result syncFolder (const juce::File& folder)
     return result;
 }
 
+juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo)
+{
+    for (int number = 1; number <= 10000; ++number)
+    {
+        const juce::File candidate (number == 1 ? aside.getFullPathName()
+                                                : aside.getFullPathName() + "-" + juce::String (number));
+
+        if (renameWithoutReplacing (file, candidate))
+        {
+            movedTo = candidate;
+            // The move is done whether or not the folder can be flushed: at worst a power cut puts the file back.
+            syncFolder (candidate.getParentDirectory());
+            return juce::Result::ok();
+        }
+
+        if (errno != EEXIST)
+            return errnoFailure ("Unable to move " + file.getFullPathName() + " to " + candidate.getFullPathName());
+    }
+
+    return juce::Result::fail ("Unable to find a free name beside " + aside.getFullPathName());
+}
+
 int removeStaleTemporaries (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
 {
     return removeStale (folder, 0, now - maxAge,

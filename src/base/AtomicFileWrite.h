@@ -37,6 +37,13 @@ juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::Memor
 juce::Result syncFolder (const juce::File& folder);
 
 /**
+    Moves file aside under the name aside, or when something stands there the first free one of aside-2, aside-3, ...
+    ("ZR4-Edit.settings.damaged-2"), never replacing anything: every file set aside earlier is kept. movedTo gets
+    the name taken. Fails, naming the file and why, when it could not be moved; the file then stays where it was.
+*/
+juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo);
+
+/**
     Removes the temporary files that writes killed midway left in one of the program's own folders (not its
     sub-folders): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
     ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer still running

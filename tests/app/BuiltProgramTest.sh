@@ -5,7 +5,8 @@
 #   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root) keeps
 #             every value through a start and a quit, and nothing is said;
 #   damaged:  a settings file and a language file it cannot read are said in one box once the window is up, the
-#             settings file is kept aside, and the quit writes a fresh one.
+#             settings file is kept aside, and the quit writes a fresh one; a second start refusing another file
+#             keeps it beside the first, which stays.
 #
 # The single-instance lock, and the channel beside it, live in /var/tmp and so belong to the whole machine:
 # any other editor running there would refuse this test's first start, or receive its second. Where the
@@ -119,13 +120,18 @@ XML
     done
     ;;
 damaged)
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n' >"$settings"
-    cp "$settings" "$home/damaged"
     printf '<PROPERTIES><VALUE name="PROMPT_YES" val="J&auml;"/></PROPERTIES>' >"$language"
-    # The box stays open, the editor goes on: one window more than the main one.
-    startAndQuit 2
-    cmp -s "$settings.damaged" "$home/damaged" || fail "the damaged file was not kept aside as it was"
-    grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "no fresh settings written"
+    # Two starts in a row, each refusing the file it finds: the first refused file may be the user's own settings.
+    for aside in "$settings.damaged" "$settings.damaged-2"; do
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n<!-- %s -->\n' "$aside" >"$settings"
+        cp "$settings" "$home/$(basename "$aside")"
+        # The box stays open, the editor goes on: one window more than the main one.
+        startAndQuit 2
+        grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "no fresh settings written"
+    done
+    for aside in "$settings.damaged" "$settings.damaged-2"; do
+        cmp -s "$aside" "$home/$(basename "$aside")" || fail "not kept aside as it was: $aside"
+    done
     ;;
 *)
     fail "unknown mode $mode"

@@ -305,6 +305,37 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     EXPECT_TRUE (link.isSymbolicLink());
 }
 
+TEST (AtomicFileWrite, FilesSetAsideNeverReplaceOneSetAsideBefore)
+{
+    TemporaryFolder storage;
+    const auto file = storage.root.getChildFile ("ZR4-Edit.settings");
+    const auto aside = file.getSiblingFile ("ZR4-Edit.settings.damaged");
+
+    // A folder of a taken name is passed over as a file is.
+    ASSERT_TRUE (file.getSiblingFile ("ZR4-Edit.settings.damaged-3").createDirectory().wasOk());
+
+    for (const auto* expected :
+         { "ZR4-Edit.settings.damaged", "ZR4-Edit.settings.damaged-2", "ZR4-Edit.settings.damaged-4" })
+    {
+        SCOPED_TRACE (expected);
+        ASSERT_TRUE (file.replaceWithText (expected));
+        juce::File movedTo;
+        ASSERT_TRUE (moveAside (file, aside, movedTo).wasOk());
+        EXPECT_EQ (movedTo, file.getSiblingFile (expected));
+        EXPECT_FALSE (file.exists());
+    }
+
+    for (const auto* name :
+         { "ZR4-Edit.settings.damaged", "ZR4-Edit.settings.damaged-2", "ZR4-Edit.settings.damaged-4" })
+        EXPECT_EQ (file.getSiblingFile (name).loadFileAsString(), name) << "each kept as it was";
+
+    juce::File movedTo;
+    const auto missing = moveAside (file, aside, movedTo);
+    ASSERT_TRUE (missing.failed());
+    EXPECT_EQ (missing.getErrorMessage(), "Unable to move " + file.getFullPathName() + " to " +
+                                              aside.getFullPathName() + ": No such file or directory");
+}
+
 TEST (AtomicFileWrite, FoldersAreFlushed)
 {
     TemporaryFolder storage;
