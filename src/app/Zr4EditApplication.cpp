@@ -29,6 +29,9 @@
 #include "skin/SkinManager.h"
 #include "widgets/Zr4ControlManager.h"
 
+#include <cstdlib>
+#include <iostream>
+
 namespace zr4
 {
 namespace
@@ -144,6 +147,11 @@ void Zr4EditApplication::deleteSingletons()
 //==============================================================================
 bool Zr4EditApplication::moreThanOneInstanceAllowed()
 {
+    // A start without a display ends in initialise: it must take no instance lock, tell no running editor and
+    // read no settings (reading may set a damaged file aside) on its way there.
+    if (! hasDisplay())
+        return true;
+
     if (services.settings == nullptr)
         return false;
 
@@ -159,6 +167,19 @@ bool Zr4EditApplication::moreThanOneInstanceAllowed()
 
 void Zr4EditApplication::initialise (const juce::String&)
 {
+    // Every window needs a display, the main window already to centre itself. Without one the start ends here,
+    // said where it was started, before the settings are read (or set aside) or anything is made for the window.
+    if (! hasDisplay())
+    {
+        std::cerr << describeMissingDisplay (std::getenv ("DISPLAY")) << std::endl;
+        setApplicationReturnValue (1);
+
+        if (quitStep)
+            quitStep();
+
+        return;
+    }
+
     initialised = true;
     auto archive = openArchive ? openArchive() : nullptr;
     if (archive == nullptr || ! loadApplicationResources (*archive) || ! loadBlockLayout (*archive))
@@ -210,6 +231,24 @@ void Zr4EditApplication::initialise (const juce::String&)
                                                                        if (auto* app = getApp())
                                                                            app->anotherInstanceStarted ({});
                                                                    });
+}
+
+bool Zr4EditApplication::hasDisplay()
+{
+    // JUCE opens the display with the desktop and, when it cannot, finds no monitor on it.
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+juce::String Zr4EditApplication::describeMissingDisplay (const char* displayVariable)
+{
+    // JUCE, as every X program, goes to the first local display when DISPLAY says nothing.
+    const juce::String named (displayVariable != nullptr ? displayVariable : "");
+    const auto tried = named.isEmpty() ? juce::String (":0.0") : named;
+    const auto why = displayVariable == nullptr ? juce::String ("DISPLAY is not set")
+                     : named.isEmpty()          ? juce::String ("DISPLAY is empty")
+                                                : "DISPLAY names it";
+
+    return "ZR4-Edit needs an X display and could not open \"" + tried + "\" (" + why + ").";
 }
 
 VirtualUnitOptions Zr4EditApplication::virtualUnitOptions()

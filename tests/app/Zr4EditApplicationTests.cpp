@@ -285,6 +285,24 @@ TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
     EXPECT_TRUE (settings->saveSettings().wasOk());
 }
 
+TEST (Application, AStartWithoutADisplaySaysWhichOneItTried)
+{
+    struct Case
+    {
+        const char* display; // null: not set
+        const char* said;
+    };
+
+    const Case cases[] = {
+        { ":4321", "ZR4-Edit needs an X display and could not open \":4321\" (DISPLAY names it)." },
+        { "", "ZR4-Edit needs an X display and could not open \":0.0\" (DISPLAY is empty)." },
+        { nullptr, "ZR4-Edit needs an X display and could not open \":0.0\" (DISPLAY is not set)." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Zr4EditApplication::describeMissingDisplay (c.display), c.said);
+}
+
 TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesNotWait)
 {
     auto options = Zr4EditApplication::virtualUnitOptions();
