@@ -181,6 +181,8 @@ void Zr4EditApplication::initialise (const juce::String&)
     }
 
     initialised = true;
+    settingsSavedAtQuit = false;
+    quitWaitsForWarning = false;
     auto archive = openArchive ? openArchive() : nullptr;
     if (archive == nullptr || ! loadApplicationResources (*archive) || ! loadBlockLayout (*archive))
     {
@@ -412,18 +414,54 @@ void Zr4EditApplication::shutdown()
 
     virtualUnit.reset();
 
-    // A start refused because another editor runs never initialised: it must not write that editor's settings.
-    if (services.settings != nullptr && initialised)
-        services.settings->saveSettings();
+    // A start refused because another editor runs never initialised: it must not write that editor's settings. A
+    // quit the window agreed to has saved them already, where a failure could still be shown; the message loop has
+    // stopped now, so a save that fails here (a quit that skipped the window) can only be said in the terminal.
+    if (services.settings != nullptr && initialised && ! settingsSavedAtQuit)
+        if (const auto saved = services.settings->saveSettings(); saved.failed())
+            std::cerr << describeFailedQuitSave (saved) << std::endl;
 }
 
 void Zr4EditApplication::systemRequestedQuit()
 {
+    // The warning of a failed save is up: the quit follows once it is closed.
+    if (quitWaitsForWarning)
+        return;
+
     if (mainWindow != nullptr && ! mainWindow->canQuit())
         return;
 
+    // Saved now, while the message loop runs: once it stops no window can be shown any more, and a save failing
+    // unseen (a full disk) would lose the session's window place and folders without a word. The warning does not
+    // wait in a loop of its own, since this may run in the window's tick; the program ends once it is closed.
+    if (services.settings != nullptr && initialised)
+    {
+        settingsSavedAtQuit = true;
+
+        if (const auto saved = services.settings->saveSettings(); saved.failed())
+        {
+            quitWaitsForWarning = true;
+            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                                           describeFailedQuitSave (saved), "OK",
+                                                           [this]
+                                                           {
+                                                               quitWaitsForWarning = false;
+                                                               if (quitStep)
+                                                                   quitStep();
+                                                           });
+            return;
+        }
+    }
+
     if (quitStep)
         quitStep();
+}
+
+juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved)
+{
+    return "ZR4-Edit could not save its settings as it closes: what changed in them since they were last saved "
+           "(the window's place, the folders last used) is lost.\n\n" +
+           saved.getErrorMessage();
 }
 
 void Zr4EditApplication::anotherInstanceStarted (const juce::String&)
