@@ -13,6 +13,7 @@
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/LayoutNameTables.h"
+#include "model/ProductInfo.h"
 #include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
@@ -27,6 +28,9 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinManager.h"
 #include "widgets/Zr4ControlManager.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace zr4
 {
@@ -143,6 +147,11 @@ void Zr4EditApplication::deleteSingletons()
 //==============================================================================
 bool Zr4EditApplication::moreThanOneInstanceAllowed()
 {
+    // A start without a display ends in initialise: it must take no instance lock, tell no running editor and
+    // read no settings (reading may set a damaged file aside) on its way there.
+    if (! hasDisplay())
+        return true;
+
     if (services.settings == nullptr)
         return false;
 
@@ -158,7 +167,22 @@ bool Zr4EditApplication::moreThanOneInstanceAllowed()
 
 void Zr4EditApplication::initialise (const juce::String&)
 {
+    // Every window needs a display, the main window already to centre itself. Without one the start ends here,
+    // said where it was started, before the settings are read (or set aside) or anything is made for the window.
+    if (! hasDisplay())
+    {
+        std::cerr << describeMissingDisplay (std::getenv ("DISPLAY")) << std::endl;
+        setApplicationReturnValue (1);
+
+        if (quitStep)
+            quitStep();
+
+        return;
+    }
+
     initialised = true;
+    settingsSavedAtQuit = false;
+    quitWaitsForWarning = false;
     auto archive = openArchive ? openArchive() : nullptr;
     if (archive == nullptr || ! loadApplicationResources (*archive) || ! loadBlockLayout (*archive))
     {
@@ -211,6 +235,24 @@ void Zr4EditApplication::initialise (const juce::String&)
                                                                    });
 }
 
+bool Zr4EditApplication::hasDisplay()
+{
+    // JUCE opens the display with the desktop and, when it cannot, finds no monitor on it.
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+juce::String Zr4EditApplication::describeMissingDisplay (const char* displayVariable)
+{
+    // JUCE, as every X program, goes to the first local display when DISPLAY says nothing.
+    const juce::String named (displayVariable != nullptr ? displayVariable : "");
+    const auto tried = named.isEmpty() ? juce::String (":0.0") : named;
+    const auto why = displayVariable == nullptr ? juce::String ("DISPLAY is not set")
+                     : named.isEmpty()          ? juce::String ("DISPLAY is empty")
+                                                : "DISPLAY names it";
+
+    return "ZR4-Edit needs an X display and could not open \"" + tried + "\" (" + why + ").";
+}
+
 VirtualUnitOptions Zr4EditApplication::virtualUnitOptions()
 {
     VirtualUnitOptions options;
@@ -240,21 +282,28 @@ void Zr4EditApplication::removeStaleTemporaries()
     // running (another editor's, say) can own it.
     const auto now = juce::Time::getCurrentTime();
     const auto roots = StorageFolders::current();
-    zr4::removeStaleTemporaries (roots.applicationFolder(), false, now);
-    zr4::removeStaleTemporaries (roots.applicationDataFolder(), false, now);
+    zr4::removeStaleTemporaries (roots.applicationFolder(), now);
+    zr4::removeStaleTemporaries (roots.applicationDataFolder(), now);
 
-    if (auto* settings = services.settings)
-    {
-        for (const auto* folder : { &settings->effectDefsDir, &settings->snapshotsDir, &settings->templatesDir,
-                                    &settings->autoUpdateFolder })
-            zr4::removeStaleTemporaries (fileAtPath (*folder), false, now);
+    auto* settings = services.settings;
+    if (settings == nullptr)
+        return;
 
-        // The library keeps a folder per category.
-        zr4::removeStaleTemporaries (fileAtPath (settings->blocksDefsDir), true, now);
+    // Every other folder is one the user can point anywhere (the home folder, say), among other programs' files:
+    // only ours go from there, and only from the folder itself, where the program writes.
+    for (const auto* folder : { &settings->effectDefsDir, &settings->snapshotsDir, &settings->templatesDir,
+                                &settings->autoUpdateFolder, &settings->mruDirectory })
+        zr4::removeStaleTemporariesFromUserFolder (fileAtPath (*folder), now);
 
-        // Exports land in the folder last exported to, among the user's own files: only ours go from there.
-        zr4::removeStaleTemporariesFromUserFolder (fileAtPath (settings->mruDirectory), now);
-    }
+    // The library writes its blocks into a folder per category, and over a block read from any depth. Under the
+    // program's own documents folder every level is ours; where the user pointed it, only the library's writes,
+    // in the folder and the category folders it makes there: a walk through every level of /usr would hold the
+    // window back for seconds.
+    const auto library = fileAtPath (settings->blocksDefsDir);
+    const auto ownDocuments =
+        roots.documentsRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
+    const bool ours = library == ownDocuments || library.isAChildOf (ownDocuments);
+    zr4::removeStaleTemporariesOfKind (library, ".blk", ours ? -1 : 1, now);
 }
 
 void Zr4EditApplication::showStartupAlert (const juce::String& message)
@@ -365,18 +414,54 @@ void Zr4EditApplication::shutdown()
 
     virtualUnit.reset();
 
-    // A start refused because another editor runs never initialised: it must not write that editor's settings.
-    if (services.settings != nullptr && initialised)
-        services.settings->saveSettings();
+    // A start refused because another editor runs never initialised: it must not write that editor's settings. A
+    // quit the window agreed to has saved them already, where a failure could still be shown; the message loop has
+    // stopped now, so a save that fails here (a quit that skipped the window) can only be said in the terminal.
+    if (services.settings != nullptr && initialised && ! settingsSavedAtQuit)
+        if (const auto saved = services.settings->saveSettings(); saved.failed())
+            std::cerr << describeFailedQuitSave (saved) << std::endl;
 }
 
 void Zr4EditApplication::systemRequestedQuit()
 {
+    // The warning of a failed save is up: the quit follows once it is closed.
+    if (quitWaitsForWarning)
+        return;
+
     if (mainWindow != nullptr && ! mainWindow->canQuit())
         return;
 
+    // Saved now, while the message loop runs: once it stops no window can be shown any more, and a save failing
+    // unseen (a full disk) would lose the session's window place and folders without a word. The warning does not
+    // wait in a loop of its own, since this may run in the window's tick; the program ends once it is closed.
+    if (services.settings != nullptr && initialised)
+    {
+        settingsSavedAtQuit = true;
+
+        if (const auto saved = services.settings->saveSettings(); saved.failed())
+        {
+            quitWaitsForWarning = true;
+            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                                           describeFailedQuitSave (saved), "OK",
+                                                           [this]
+                                                           {
+                                                               quitWaitsForWarning = false;
+                                                               if (quitStep)
+                                                                   quitStep();
+                                                           });
+            return;
+        }
+    }
+
     if (quitStep)
         quitStep();
+}
+
+juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved)
+{
+    return "ZR4-Edit could not save its settings as it closes: what changed in them since they were last saved "
+           "(the window's place, the folders last used) is lost.\n\n" +
+           saved.getErrorMessage();
 }
 
 void Zr4EditApplication::anotherInstanceStarted (const juce::String&)

@@ -24,7 +24,11 @@ struct VirtualUnitOptions;
     block-layout document, the tooltip window, the main window and every product singleton; it runs the two
     start-up checks (the skin description must load, the block-layout description must belong to this program
     and to the unit's firmware generation), creates the virtual unit when no "ZR4 MIDI" port is listed, and
-    shuts down in order: window, MIDI ports, virtual unit, settings.
+    shuts down in order: window, MIDI ports, virtual unit. The settings are saved when the quit is accepted, while
+    a failure can still be shown (a warning, and the program ends once it is closed); only a quit that skipped the
+    window (Ctrl+C) saves them at shutdown, and says a failure on standard error. Without an X display the start
+    ends before the settings are read or anything is made for the window, saying so on standard error, with
+    status 1.
 
     Widgets reach it as ApplicationServices (command manager, preset chooser, block menus, insert commands).
 
@@ -65,6 +69,14 @@ public:
 
     void setTooltipsEnabled (bool enabled);
 
+    /** What a start without an X display says on standard error: that the editor needs one, and the one it tried
+        (what DISPLAY names, given as displayVariable; null when DISPLAY is not set). */
+    static juce::String describeMissingDisplay (const char* displayVariable);
+
+    /** What the user is told when the settings could not be saved at quit: that what changed is lost, and the
+        failed save's message (each file and why). */
+    static juce::String describeFailedQuitSave (const juce::Result& saved);
+
     /** How initialise makes the virtual unit: its memory in the application-data folder, and a store that could not
         be written told to the user in a warning that does not wait (posted to the message thread from whichever
         thread stored). */
@@ -102,6 +114,7 @@ public:
     bool createsVirtualUnit = true;
 
 private:
+    static bool hasDisplay();
     void createSingletons();
     void deleteSingletons();
     void showStartupAlert (const juce::String& message);
@@ -118,6 +131,7 @@ private:
     std::unique_ptr<SingleInstanceChannel> instanceChannel;
     ShellServices services;
     bool initialised = false;
+    bool settingsSavedAtQuit = false, quitWaitsForWarning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4EditApplication)
 };

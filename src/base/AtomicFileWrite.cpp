@@ -134,7 +134,18 @@ bool isSettingsTemporary (const juce::String& name)
     return mark > 0 && tail.isNotEmpty() && tail.containsOnly ("0123456789abcdef");
 }
 
-int removeStale (const juce::File& folder, bool recursive, juce::Time writtenBefore,
+/** ".<name><extension>_temp<n>.tmp": what a write of a file with that extension leaves. */
+bool isTemporaryOfKind (const juce::String& name, const juce::String& extension)
+{
+    if (! isOurTemporary (name))
+        return false;
+
+    const auto target = name.substring (1, name.dropLastCharacters (4).lastIndexOf ("_temp"));
+    return target.endsWith (extension);
+}
+
+/** depth: how many levels of sub-folders below this one are swept too; -1 for all of them. */
+int removeStale (const juce::File& folder, int depth, juce::Time writtenBefore,
                  const std::function<bool (const juce::String&)>& isTemporary)
 {
     if (! folder.isDirectory())
@@ -142,7 +153,7 @@ int removeStale (const juce::File& folder, bool recursive, juce::Time writtenBef
 
     int removed = 0;
 
-    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*_temp*", juce::File::findFiles,
+    for (const auto& found : juce::RangedDirectoryIterator (folder, false, "*_temp*", juce::File::findFiles,
                                                             juce::File::FollowSymlinks::no))
     {
         const auto& file = found.getFile();
@@ -152,6 +163,14 @@ int removeStale (const juce::File& folder, bool recursive, juce::Time writtenBef
             found.getModificationTime() < writtenBefore && file.deleteFile())
             ++removed;
     }
+
+    if (depth == 0)
+        return removed;
+
+    for (const auto& found : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories,
+                                                            juce::File::FollowSymlinks::no))
+        if (! found.getFile().isSymbolicLink())
+            removed += removeStale (found.getFile(), depth - 1, writtenBefore, isTemporary);
 
     return removed;
 }
@@ -224,14 +243,43 @@ juce::Result syncFolder (const juce::File& folder)
     return result;
 }
 
-int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now, juce::RelativeTime maxAge)
+juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo)
 {
-    return removeStale (folder, recursive, now - maxAge,
+    for (int number = 1; number <= 10000; ++number)
+    {
+        const juce::File candidate (number == 1 ? aside.getFullPathName()
+                                                : aside.getFullPathName() + "-" + juce::String (number));
+
+        if (renameWithoutReplacing (file, candidate))
+        {
+            movedTo = candidate;
+            // The move is done whether or not the folder can be flushed: at worst a power cut puts the file back.
+            syncFolder (candidate.getParentDirectory());
+            return juce::Result::ok();
+        }
+
+        if (errno != EEXIST)
+            return errnoFailure ("Unable to move " + file.getFullPathName() + " to " + candidate.getFullPathName());
+    }
+
+    return juce::Result::fail ("Unable to find a free name beside " + aside.getFullPathName());
+}
+
+int removeStaleTemporaries (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
+{
+    return removeStale (folder, 0, now - maxAge,
                         [] (const juce::String& name) { return isOurTemporary (name) || isSettingsTemporary (name); });
 }
 
 int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
 {
-    return removeStale (folder, false, now - maxAge, isOurTemporary);
+    return removeStale (folder, 0, now - maxAge, isOurTemporary);
+}
+
+int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, int depth, juce::Time now,
+                                  juce::RelativeTime maxAge)
+{
+    return removeStale (folder, depth, now - maxAge,
+                        [extension] (const juce::String& name) { return isTemporaryOfKind (name, extension); });
 }
 } // namespace zr4

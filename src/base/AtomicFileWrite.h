@@ -37,12 +37,19 @@ juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::Memor
 juce::Result syncFolder (const juce::File& folder);
 
 /**
-    Removes the temporary files that writes killed midway left in the folder (and its sub-folders when
-    recursive): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
-    ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer
-    still running can own them. Gives the number removed.
+    Moves file aside under the name aside, or when something stands there the first free one of aside-2, aside-3, ...
+    ("ZR4-Edit.settings.damaged-2"), never replacing anything: every file set aside earlier is kept. movedTo gets
+    the name taken. Fails, naming the file and why, when it could not be moved; the file then stays where it was.
 */
-int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time now,
+juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo);
+
+/**
+    Removes the temporary files that writes killed midway left in one of the program's own folders (not its
+    sub-folders): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
+    ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer still running
+    can own them. Gives the number removed.
+*/
+int removeStaleTemporaries (const juce::File& folder, juce::Time now,
                             juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 
 /**
@@ -52,4 +59,13 @@ int removeStaleTemporaries (const juce::File& folder, bool recursive, juce::Time
 */
 int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now,
                                           juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
+
+/**
+    The same for a folder that holds the program's files of one kind in itself and in folders below it (the block
+    library, a folder per category): only what writes of such files leave (".<name><extension>_temp<n>.tmp"), from
+    the folder and the folders below it down to depth levels (1: those directly in it; -1: every level), never
+    through a link. Gives the number removed.
+*/
+int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, int depth, juce::Time now,
+                                  juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 } // namespace zr4

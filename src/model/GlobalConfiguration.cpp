@@ -128,9 +128,10 @@ juce::PropertiesFile* GlobalConfiguration::settingsFile()
         // default. Left in place, a file JUCE reads nothing from would be written over by the next save.
         if (const auto check = checkPropertiesFile (file); check.failed())
         {
-            const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
-            aside.deleteFile();
-            settingsFileRefused = ! file.moveFileTo (aside);
+            // Never over one set aside before: that may be the user's real settings, refused at an earlier start.
+            juce::File aside;
+            settingsFileRefused =
+                moveAside (file, file.getSiblingFile (file.getFileName() + ".damaged"), aside).failed();
 
             unreadFileNotice = describeUnreadFile (
                 "settings file", file, check,

@@ -19,8 +19,9 @@ namespace zr4
     A value out of range loads as its default; a missing or unreadable file leaves every member
     as it was. A settings file that the XML guard refuses (damaged text JUCE's parser cannot be trusted with),
     or in which juce::PropertiesFile would find no settings (checkPropertiesFile), is never handed to it: it is
-    moved aside as "<name>.damaged", loading goes on as for a missing file, and getUnreadFileNotice says so for
-    the application to show once its window is up. juce::PropertiesFile reads the file but never
+    moved aside as "<name>.damaged" ("<name>.damaged-2", ... when earlier ones are there, never over them), loading
+    goes on as for a missing file, and getUnreadFileNotice says so, naming the file set aside, for the application
+    to show once its window is up. juce::PropertiesFile reads the file but never
     writes it: saveSettings writes JUCE's layout itself, each value as its entry's "val" attribute and never
     parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved.
     A file in which JUCE stored values as child elements still loads; the next save writes them as attributes

@@ -5,7 +5,11 @@
 #   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root) keeps
 #             every value through a start and a quit, and nothing is said;
 #   damaged:  a settings file and a language file it cannot read are said in one box once the window is up, the
-#             settings file is kept aside, and the quit writes a fresh one.
+#             settings file is kept aside, and the quit writes a fresh one; a second start refusing another file
+#             keeps it beside the first, which stays;
+#   nodisplay: with DISPLAY naming no X server, or not set where no first display exists, the start ends with status
+#             1, saying on standard error that it needs a display and which it tried, and leaves the settings, the
+#             single-instance lock and the configuration as they were.
 #
 # The single-instance lock, and the channel beside it, live in /var/tmp and so belong to the whole machine:
 # any other editor running there would refuse this test's first start, or receive its second. Where the
@@ -119,13 +123,53 @@ XML
     done
     ;;
 damaged)
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n' >"$settings"
-    cp "$settings" "$home/damaged"
     printf '<PROPERTIES><VALUE name="PROMPT_YES" val="J&auml;"/></PROPERTIES>' >"$language"
-    # The box stays open, the editor goes on: one window more than the main one.
-    startAndQuit 2
-    cmp -s "$settings.damaged" "$home/damaged" || fail "the damaged file was not kept aside as it was"
-    grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "no fresh settings written"
+    # Two starts in a row, each refusing the file it finds: the first refused file may be the user's own settings.
+    for aside in "$settings.damaged" "$settings.damaged-2"; do
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ALLOW_MORE_THAN_ONE" val="1"/>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n<!-- %s -->\n' "$aside" >"$settings"
+        cp "$settings" "$home/$(basename "$aside")"
+        # The box stays open, the editor goes on: one window more than the main one.
+        startAndQuit 2
+        grep -q 'name="MAIN_WINDOW_STATE"' "$settings" || fail "no fresh settings written"
+    done
+    for aside in "$settings.damaged" "$settings.damaged-2"; do
+        cmp -s "$aside" "$home/$(basename "$aside")" || fail "not kept aside as it was: $aside"
+    done
+    ;;
+nodisplay)
+    # A damaged settings file, which any reading would set aside.
+    printf '<PROPERTIES>\n  <VALUE name="KNOB_TRACKING" val="2>\n</PROPERTIES>\n' >"$settings"
+    cp "$settings" "$home/before"
+    number=4000
+    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+        number=$((number + 1))
+    done
+
+    # Starts the program with the given environment change; expects status 1 and the given words on standard error.
+    startWithout()
+    {
+        env "$@" timeout 60 "$program" >/dev/null 2>"$home/said"
+        status=$?
+        [ "$status" -eq 1 ] || fail "$*: exit status $status"
+        grep -qF "ZR4-Edit needs an X display and could not open $expected" "$home/said" ||
+            fail "$*: said $(cat "$home/said")"
+    }
+
+    expected="\":$number\" (DISPLAY names it)."
+    startWithout DISPLAY=":$number"
+    if [ -e /tmp/.X11-unix/X0 ]; then
+        echo "display :0 exists on this machine: a start without DISPLAY is not tried"
+    else
+        expected='":0.0" (DISPLAY is not set).'
+        startWithout -u DISPLAY
+    fi
+
+    cmp -s "$settings" "$home/before" || fail "the settings file changed"
+    [ "$(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" -type f 2>/dev/null)" = "$settings" ] ||
+        fail "files left: $(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" -type f)"
+    if [ -n "${ZR4_PRIVATE_VAR_TMP:-}" ]; then
+        [ -z "$(ls -A /var/tmp)" ] || fail "left in /var/tmp: $(ls -A /var/tmp)"
+    fi
     ;;
 *)
     fail "unknown mode $mode"

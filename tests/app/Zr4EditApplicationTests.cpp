@@ -25,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <iostream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace zr4::test
 {
@@ -79,6 +83,51 @@ juce::ZipFile archiveOf (const std::vector<Member>& members)
 {
     return juce::ZipFile (new juce::MemoryInputStream (zipOf (members), true), true);
 }
+
+/** What is written on standard error while it lives. Taken through a pipe, which, unlike a file, no size limit
+    standing in for a full disk cuts short; a pipe too full to take more drops the rest rather than waiting. */
+class CapturedStandardError
+{
+public:
+    CapturedStandardError()
+    {
+        std::cerr.flush();
+        if (::pipe (ends) == 0)
+        {
+            ::fcntl (ends[1], F_SETFL, O_NONBLOCK);
+            kept = ::dup (STDERR_FILENO);
+            ::dup2 (ends[1], STDERR_FILENO);
+        }
+    }
+
+    ~CapturedStandardError() { finish(); }
+
+    /** Ends the capture; what was written. */
+    juce::String finish()
+    {
+        if (kept >= 0)
+        {
+            std::cerr.flush();
+            ::dup2 (kept, STDERR_FILENO);
+            ::close (kept);
+            ::close (ends[1]);
+            kept = -1;
+
+            char buffer[4096];
+            for (ssize_t n; (n = ::read (ends[0], buffer, sizeof (buffer))) > 0;)
+                said.append (buffer, (size_t) n);
+
+            ::close (ends[0]);
+        }
+
+        return juce::String::fromUTF8 (said.data(), (int) said.size());
+    }
+
+private:
+    int ends[2] = { -1, -1 };
+    int kept = -1;
+    std::string said;
+};
 
 //==============================================================================
 struct LayoutCase
@@ -226,6 +275,158 @@ TEST (Application, StartsWithItsOwnArchiveAndQuitsThroughTheWindow)
     const auto settingsFile = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
     EXPECT_TRUE (settingsFile.existsAsFile());
     EXPECT_TRUE (settingsFile.loadFileAsString().contains ("MAIN_WINDOW_STATE"));
+}
+
+TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
+{
+    ScriptedPromptService prompts;
+    PromptService::ScopedOverride use (prompts);
+
+    // The block library and the templates pointed at a home folder of other programs' files, some named as our
+    // temporaries are; every file is old enough to be swept.
+    const auto home = ApplicationEnvironment::storage->root.getChildFile ("home");
+    const auto templates = home.getChildFile ("Templates");
+
+    struct Case
+    {
+        const char* path;
+        bool ours; // left by a write of ours, killed midway
+    };
+
+    const Case cases[] = {
+        { "Documents/sub/deeper/report_temp2b.settings", false },
+        { "Documents/sub/.in_temp.tmp", false },
+        { "report_temp2b.settings", false },
+        { "Templates/report_temp2b.settings", false },
+        { "Documents/Delay/.Lead.blk_temp.tmp", false }, // deeper than the library writes
+        { ".Lead.blk_temp.tmp", true },
+        { "Delay/.Lead_20240101_120000.blk_temp2.tmp", true }, // a new block, in its category's folder
+        { "Templates/.Clean.syx_temp.tmp", true },
+    };
+
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
+    for (const auto& c : cases)
+    {
+        const auto file = home.getChildFile (c.path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("x"));
+        ASSERT_TRUE (file.setLastModificationTime (old));
+    }
+
+    auto* settings = Zr4GlobalConfiguration::getInstance();
+    const auto defaultLibrary = settings->blocksDefsDir, defaultTemplates = settings->templatesDir;
+    settings->blocksDefsDir = home.getFullPathName();
+    settings->templatesDir = templates.getFullPathName();
+    ASSERT_TRUE (settings->saveSettings().wasOk());
+
+    app().openArchive = [] { return BuiltInSkin::openArchive(); };
+    app().initialise ({});
+    ASSERT_NE (app().getMainWindow(), nullptr);
+    app().getMainWindow()->stopTimer();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (home.getChildFile (c.path).exists(), ! c.ours) << c.path;
+
+    app().systemRequestedQuit();
+    app().shutdown();
+    settings->blocksDefsDir = defaultLibrary;
+    settings->templatesDir = defaultTemplates;
+    EXPECT_TRUE (settings->saveSettings().wasOk());
+}
+
+TEST (Application, ASettingsSaveThatFailsAtQuitIsSaidBeforeTheProgramEnds)
+{
+    struct Case
+    {
+        const char* what;
+        bool throughTheWindow; // else the message loop ended without asking the window (Ctrl+C in a terminal)
+    };
+
+    const Case cases[] = {
+        { "a quit the window agreed to: a warning, and the program ends once it is closed", true },
+        { "a quit that skipped the window: no window can be shown, the terminal is told", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedPromptService prompts;
+        PromptService::ScopedOverride use (prompts);
+
+        app().openArchive = [] { return BuiltInSkin::openArchive(); };
+        app().initialise ({});
+        ASSERT_NE (app().getMainWindow(), nullptr);
+        app().getMainWindow()->stopTimer();
+
+        const auto file = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
+        ASSERT_TRUE (Zr4GlobalConfiguration::getInstance()->saveSettings().wasOk());
+        const auto before = file.loadFileAsString();
+
+        size_t promptsAtQuit = 0;
+        int quits = 0;
+        app().quitStep = [&]
+        {
+            promptsAtQuit = prompts.getPrompts().size();
+            ++quits;
+        };
+
+        CapturedStandardError stderrOutput;
+        {
+            // Writes stop short as on a full disk.
+            ScopedFileSizeLimit full (64);
+
+            if (c.throughTheWindow)
+                app().systemRequestedQuit();
+
+            app().shutdown();
+        }
+        const auto said = stderrOutput.finish();
+        app().quitStep = [] { ++ApplicationEnvironment::quits; };
+
+        EXPECT_EQ (file.loadFileAsString(), before) << "the old file is kept whole";
+
+        const auto expectedStart = "ZR4-Edit could not save its settings as it closes";
+        const auto reason = "Unable to save " + file.getFullPathName() + "\nUnable to write " + file.getFullPathName() +
+                            ": File too large";
+
+        if (c.throughTheWindow)
+        {
+            EXPECT_EQ (quits, 1);
+            ASSERT_EQ (prompts.getPrompts().size(), 1u);
+            EXPECT_EQ (promptsAtQuit, 1u) << "said before the message loop is told to stop";
+            const auto& warning = prompts.getPrompts()[0];
+            EXPECT_TRUE (warning.async) << "the quit may come from the window's tick";
+            EXPECT_EQ (warning.icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (warning.title, "ZR4-Edit");
+            EXPECT_TRUE (warning.message.startsWith (expectedStart)) << warning.message;
+            EXPECT_TRUE (warning.message.contains (reason)) << warning.message;
+            EXPECT_FALSE (said.contains (expectedStart)) << "told once";
+        }
+        else
+        {
+            EXPECT_TRUE (prompts.getPrompts().empty());
+            EXPECT_TRUE (said.contains (expectedStart)) << said;
+            EXPECT_TRUE (said.contains (reason)) << said;
+        }
+    }
+}
+
+TEST (Application, AStartWithoutADisplaySaysWhichOneItTried)
+{
+    struct Case
+    {
+        const char* display; // null: not set
+        const char* said;
+    };
+
+    const Case cases[] = {
+        { ":4321", "ZR4-Edit needs an X display and could not open \":4321\" (DISPLAY names it)." },
+        { "", "ZR4-Edit needs an X display and could not open \":0.0\" (DISPLAY is empty)." },
+        { nullptr, "ZR4-Edit needs an X display and could not open \":0.0\" (DISPLAY is not set)." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Zr4EditApplication::describeMissingDisplay (c.display), c.said);
 }
 
 TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesNotWait)

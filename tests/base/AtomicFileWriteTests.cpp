@@ -214,43 +214,50 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     const auto folder = storage.root;
     const auto now = juce::Time::getCurrentTime();
 
-    enum class Sweep
+    enum Sweep
     {
-        flat,       // the program's folder itself
-        recursive,  // the program's folder and its sub-folders
-        userFolder, // a folder of the user's, where other programs' files lie too
+        own,        // one of the program's own folders
+        user,       // a folder of the user's, where other programs' files lie too
+        library,    // the block library where the user pointed it: the folder and the category folders in it
+        ownLibrary, // the block library under the program's own folder: every level
+        numberOfSweeps
     };
 
     struct Case
     {
         const char* name;
         int minutesOld;
-        bool removed;          // when the folder is swept with its sub-folders
-        bool removedFlat;      // when only the folder itself is swept
-        bool removedFromUsers; // when the folder is the user's
+        bool removed[numberOfSweeps];
     };
 
+    // Another program's files, named as ours are, lie in the folder and below it: only the program's own folders
+    // give up anything but ours, and only the library is swept below itself.
     const Case cases[] = {
-        { ".virtual-unit.dat_temp.tmp", 61, true, true, true },
-        { ".color-assignments.dat_temp12.tmp", 300, true, true, true },
-        { ".CLEAN CHORUS.syx_temp.tmp", 61, true, true, true },
-        { "ZR4-Edit_temp1a2b3c4d.settings", 61, true, true, false }, // the settings' own: another program's there
-        { "sub/.Lead_20240101_120000.blk_temp.tmp", 61, true, false, false },
-        { ".virtual-unit.dat_temp2.tmp", 59, false, false, false }, // a writer may still own it
-        { "ZR4-Edit.settings", 600, false, false, false },
-        { "notes_temp.txt", 600, false, false, false },
-        { "notes_temp.tmp", 600, false, false, false },
-        { ".cache_temp.tmpx", 600, false, false, false },
-        { ".x_tempo.tmp", 600, false, false, false },
-        { "Lead_tempXYZ.settings", 600, false, false, false },
+        { ".virtual-unit.dat_temp.tmp", 61, { true, true, false, false } },
+        { ".color-assignments.dat_temp12.tmp", 300, { true, true, false, false } },
+        { ".CLEAN CHORUS.syx_temp.tmp", 61, { true, true, false, false } },
+        { ".in_temp.tmp", 61, { true, true, false, false } },                    // ours in shape, from a write of "in"
+        { "ZR4-Edit_temp1a2b3c4d.settings", 61, { true, false, false, false } }, // the settings' own: theirs elsewhere
+        { "report_temp2b.settings", 61, { true, false, false, false } },
+        { ".Lead.blk_temp.tmp", 61, { true, true, true, true } },
+        { "Delay/.Lead_20240101_120000.blk_temp2.tmp", 61, { false, false, true, true } },
+        { "Delay/deeper/.Echo.blk_temp.tmp", 61, { false, false, false, true } },
+        { "sub/.in_temp.tmp", 61, { false, false, false, false } },
+        { "sub/deeper/report_temp2b.settings", 61, { false, false, false, false } },
+        { ".virtual-unit.dat_temp2.tmp", 59, { false, false, false, false } }, // a writer may still own it
+        { "Delay/.Lead.blk_temp3.tmp", 59, { false, false, false, false } },
+        { "ZR4-Edit.settings", 600, { false, false, false, false } },
+        { "Lead.blk", 600, { false, false, false, false } },
+        { "notes_temp.txt", 600, { false, false, false, false } },
+        { "notes_temp.tmp", 600, { false, false, false, false } },
+        { ".cache_temp.tmpx", 600, { false, false, false, false } },
+        { ".x_tempo.tmp", 600, { false, false, false, false } },
+        { ".x.blk_tempo.tmp", 600, { false, false, false, false } },
+        { "Lead_tempXYZ.settings", 600, { false, false, false, false } },
     };
 
-    for (const auto sweep : { Sweep::flat, Sweep::recursive, Sweep::userFolder })
+    for (const auto sweep : { own, user, library, ownLibrary })
     {
-        const auto removedBy = [sweep] (const Case& c) {
-            return sweep == Sweep::flat ? c.removedFlat : sweep == Sweep::recursive ? c.removed : c.removedFromUsers;
-        };
-
         for (const auto& c : cases)
         {
             const auto file = folder.getChildFile (c.name);
@@ -261,18 +268,31 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
 
         int expected = 0;
         for (const auto& c : cases)
-            expected += removedBy (c) ? 1 : 0;
+            expected += c.removed[sweep] ? 1 : 0;
 
-        EXPECT_EQ (sweep == Sweep::userFolder ? removeStaleTemporariesFromUserFolder (folder, now)
-                                              : removeStaleTemporaries (folder, sweep == Sweep::recursive, now),
-                   expected);
+        const auto removed = sweep == own ? removeStaleTemporaries (folder, now)
+                             : sweep == user
+                                 ? removeStaleTemporariesFromUserFolder (folder, now)
+                                 : removeStaleTemporariesOfKind (folder, ".blk", sweep == library ? 1 : -1, now);
+        EXPECT_EQ (removed, expected) << "sweep " << (int) sweep;
 
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (c.name) + " in sweep " + juce::String ((int) sweep));
-            EXPECT_EQ (folder.getChildFile (c.name).exists(), ! removedBy (c));
+            EXPECT_EQ (folder.getChildFile (c.name).exists(), ! c.removed[sweep]);
         }
     }
+
+    // Nor is a folder reached through a link swept, whatever it holds.
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    const auto reached = elsewhere.getChildFile (".Lead.blk_temp.tmp");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    ASSERT_TRUE (reached.replaceWithText ("theirs"));
+    const auto linking = folder.getChildFile ("library");
+    ASSERT_TRUE (linking.createDirectory().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (linking.getChildFile ("Delay"), true));
+    EXPECT_EQ (removeStaleTemporariesOfKind (linking, ".blk", -1, now + juce::RelativeTime::days (1)), 0);
+    EXPECT_TRUE (reached.existsAsFile());
 
     // A link is never a write's temporary, whatever its name and age.
     const auto links = folder.getChildFile ("links");
@@ -283,6 +303,37 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     ASSERT_TRUE (target.createSymbolicLink (link, true));
     EXPECT_EQ (removeStaleTemporariesFromUserFolder (links, now + juce::RelativeTime::days (1)), 0);
     EXPECT_TRUE (link.isSymbolicLink());
+}
+
+TEST (AtomicFileWrite, FilesSetAsideNeverReplaceOneSetAsideBefore)
+{
+    TemporaryFolder storage;
+    const auto file = storage.root.getChildFile ("ZR4-Edit.settings");
+    const auto aside = file.getSiblingFile ("ZR4-Edit.settings.damaged");
+
+    // A folder of a taken name is passed over as a file is.
+    ASSERT_TRUE (file.getSiblingFile ("ZR4-Edit.settings.damaged-3").createDirectory().wasOk());
+
+    for (const auto* expected :
+         { "ZR4-Edit.settings.damaged", "ZR4-Edit.settings.damaged-2", "ZR4-Edit.settings.damaged-4" })
+    {
+        SCOPED_TRACE (expected);
+        ASSERT_TRUE (file.replaceWithText (expected));
+        juce::File movedTo;
+        ASSERT_TRUE (moveAside (file, aside, movedTo).wasOk());
+        EXPECT_EQ (movedTo, file.getSiblingFile (expected));
+        EXPECT_FALSE (file.exists());
+    }
+
+    for (const auto* name :
+         { "ZR4-Edit.settings.damaged", "ZR4-Edit.settings.damaged-2", "ZR4-Edit.settings.damaged-4" })
+        EXPECT_EQ (file.getSiblingFile (name).loadFileAsString(), name) << "each kept as it was";
+
+    juce::File movedTo;
+    const auto missing = moveAside (file, aside, movedTo);
+    ASSERT_TRUE (missing.failed());
+    EXPECT_EQ (missing.getErrorMessage(), "Unable to move " + file.getFullPathName() + " to " +
+                                              aside.getFullPathName() + ": No such file or directory");
 }
 
 TEST (AtomicFileWrite, FoldersAreFlushed)

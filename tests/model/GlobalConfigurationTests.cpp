@@ -481,6 +481,37 @@ TEST (GlobalConfiguration, AFileThatCannotBeReadIsKeptAsideAndSaidOnce)
     }
 }
 
+TEST (GlobalConfiguration, EachRefusedFileIsKeptBesideTheOnesBefore)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    const auto file = settingsFile (storage);
+    const char* const names[] = { "ZR4-Edit.settings.damaged", "ZR4-Edit.settings.damaged-2" };
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+
+    // Each refused text says where it should end up.
+    const auto damaged = [] (const juce::String& name)
+    { return "<PROPERTIES><VALUE name=\"KNOB_TRACKING\" val=\"2\"/></PROPERTIES><!DOCTYPE " + name + ">"; };
+
+    // Two starts in a row, each refusing the file: the first may be the user's real settings, which the second
+    // must not take the place of.
+    for (const auto* name : names)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (file.replaceWithText (damaged (name)));
+
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        EXPECT_TRUE (settings.getUnreadFileNotice().endsWith ("The old file is kept as\n" +
+                                                              file.getSiblingFile (name).getFullPathName()))
+            << settings.getUnreadFileNotice();
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+    }
+
+    for (const auto* name : names)
+        EXPECT_EQ (file.getSiblingFile (name).loadFileAsString(), damaged (name));
+}
+
 TEST (GlobalConfiguration, FailedSaveNamesTheFileAndWhyAndWarnsOnce)
 {
     TemporaryStorage storage;

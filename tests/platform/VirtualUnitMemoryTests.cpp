@@ -21,6 +21,30 @@ juce::MidiMessage built (const std::function<bool (juce::MidiMessage&)>& build)
     return m;
 }
 
+/** Takes what is logged while it lives (the unit logs what it did with its memory file). */
+class CapturedLog final : public juce::Logger
+{
+public:
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    juce::String text() const
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        return lines.joinIntoString ("\n");
+    }
+
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        lines.add (message);
+    }
+
+private:
+    mutable std::mutex lock;
+    juce::StringArray lines;
+};
+
 /** Renames the edit buffer and stores it in slot 9, as the editor's "Save Preset" does. */
 void storeRenamedPreset (VirtualUnitEngine& unit, const juce::String& name)
 {
@@ -89,12 +113,22 @@ TEST_F (VirtualUnitMemoryFile, WritesAfterEveryStoreAndSetsADamagedFileAside)
     start (options);
     EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getStoredPreset (9); }), stored);
 
-    ASSERT_TRUE (file.replaceWithText ("damaged"));
-    start (options);
-    EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getStoredPreset (9); }),
-               VirtualUnitEngine (5).getStoredPreset (9));
-    EXPECT_FALSE (file.existsAsFile());
-    EXPECT_TRUE (file.withFileExtension (".damaged").existsAsFile()) << "kept aside, so it is reported once";
+    // Each damaged file is kept aside, never over one kept before, and the log names where.
+    CapturedLog log;
+
+    for (const auto* aside : { "virtual-unit.damaged", "virtual-unit.damaged-2" })
+    {
+        SCOPED_TRACE (aside);
+        ASSERT_TRUE (file.replaceWithText (aside));
+        start (options);
+        EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getStoredPreset (9); }),
+                   VirtualUnitEngine (5).getStoredPreset (9));
+        EXPECT_FALSE (file.existsAsFile()) << "kept aside, so it is reported once";
+        EXPECT_TRUE (log.text().contains ("(kept as " + file.getSiblingFile (aside).getFullPathName() + ")"));
+    }
+
+    for (const auto* aside : { "virtual-unit.damaged", "virtual-unit.damaged-2" })
+        EXPECT_EQ (file.getSiblingFile (aside).loadFileAsString(), aside);
 }
 
 TEST_F (VirtualUnitMemoryFile, TellsOncePerRunOfFailedStoresAndKeepsWorkingFromMemory)

@@ -300,11 +300,15 @@ void VirtualUnit::loadMemory()
     if (memoryFile.loadFileAsData (data) && engine.loadMemory (data))
         return;
 
-    // Kept aside, so the next store does not overwrite what someone may still want, and the notice comes once.
-    const auto aside = memoryFile.withFileExtension (".damaged");
-    memoryFile.moveFileTo (aside);
-    juce::Logger::writeToLog ("Virtual unit: the stored memory could not be read (kept as " + aside.getFullPathName() +
-                              "); starting with the factory presets.");
+    // Kept aside, so the next store does not overwrite what someone may still want, and the notice comes once;
+    // never over a file set aside before, which may be the memory someone wants back.
+    juce::File aside;
+    if (const auto moved = moveAside (memoryFile, memoryFile.withFileExtension (".damaged"), aside); moved.failed())
+        juce::Logger::writeToLog ("Virtual unit: the stored memory could not be read, nor set aside (" +
+                                  moved.getErrorMessage() + "); starting with the factory presets.");
+    else
+        juce::Logger::writeToLog ("Virtual unit: the stored memory could not be read (kept as " +
+                                  aside.getFullPathName() + "); starting with the factory presets.");
 }
 
 juce::String VirtualUnit::saveMemory()

@@ -59,9 +59,10 @@ struct VirtualUnitOptions
     on demand, and read access to the unit's memory. Without a memory file every start gives the same
     factory presets; with one, the unit starts from what it stored last (its presets, the global values and
     footswitches, the MIDI channel and the last preset), and writes the file atomically after every store. A
-    missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged". A store whose
-    file cannot be written still answers as stored and keeps the memory in the unit; the options' hook hears of
-    it (the protocol has no answer for it).
+    missing or damaged file gives the factory memory; a damaged one is kept aside as ".damaged" (".damaged-2",
+    ... beside earlier ones, which stay), and the log names it. A store whose file cannot be written still
+    answers as stored and keeps the memory in the unit; the options' hook hears of it (the protocol has no
+    answer for it).
 
     Thread: construct and destroy on one thread; everything else from any thread. One lock
     guards the engine, the faults, the log and the outgoing queue; messages are handed to the program
