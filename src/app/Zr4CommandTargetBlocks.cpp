@@ -14,6 +14,7 @@
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "panels/Zr4ContentComponent.h"
+#include "widgets/HeldKeys.h"
 
 namespace zr4
 {
@@ -416,7 +417,13 @@ void Zr4CommandTarget::startLibrarySave (EditorBlockLibrary::ActionMode mode)
     if (const auto block = editor->getCurrentEffectId(); block != 0)
     {
         editor->getLibrary().setLibraryActionMode (mode);
-        services.presets->queryBlockLibraryData (block);
+
+        // The name is typed as soon as the command is given; the dialog for it opens only once the unit has
+        // answered.
+        auto* presets = services.presets;
+        if (presets->queryBlockLibraryData (block))
+            HeldKeys::hold (*editor->getTopLevelComponent(),
+                            [presets] { return presets->isUnderway (NamedRequest::blockLibraryQuery); });
     }
 }
 } // namespace zr4

@@ -104,6 +104,13 @@ public:
 
     //==============================================================================
     PresetStateMachine& getMachine (NamedRequest request) noexcept { return machines[(int) request]; }
+
+    /** True while the request runs, and after it until no completion code waits to be broadcast: what acts on its
+        done code may not have acted yet. */
+    bool isUnderway (NamedRequest request) const
+    {
+        return machines[(int) request].running != 0 || isNotificationPending();
+    }
     const juce::Array<PresetStateMachine*>& getPollList() const noexcept { return pollList; }
 
     /** The first running request of the poll order that is past its first step; null when none. */

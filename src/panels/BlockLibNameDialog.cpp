@@ -5,6 +5,7 @@
 #include "model/BlockLibraryManager.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/SkinWidgetFactories.h"
@@ -109,6 +110,11 @@ void BlockLibNameDialog::showFor (int newMode, const juce::Uuid& entry, const ju
         nameField->grabKeyboardFocus();
     repaint();
     setResult (resultOpened);
+
+    // Opened when the unit has answered a Save: the name typed since the command is the field's. After the result,
+    // so that a Return among them confirms rather than being overwritten by "opened".
+    if (nameField != nullptr && isShowing())
+        HeldKeys::typeInto (*nameField);
 }
 
 juce::String BlockLibNameDialog::getNameText() const

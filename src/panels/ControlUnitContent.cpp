@@ -20,6 +20,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/CommandTables.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLabelComponent.h"
@@ -656,8 +657,12 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
         const auto mods = juce::ModifierKeys::getCurrentModifiers();
         if (mods.isShiftDown() && mods.isCtrlDown() && mods.isAltDown())
         {
-            if (services.presets != nullptr)
-                services.presets->exportPresetCsv();
+            // The file's name is typed as soon as the button is clicked; the chooser opens only once the unit has
+            // answered.
+            auto* presets = services.presets;
+            if (presets != nullptr && presets->exportPresetCsv())
+                HeldKeys::hold (*getTopLevelComponent(),
+                                [presets] { return presets->isUnderway (NamedRequest::fileExportCsv); });
         }
         else
         {

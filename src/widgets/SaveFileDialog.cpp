@@ -1,5 +1,7 @@
 #include "widgets/SaveFileDialog.h"
 
+#include "widgets/HeldKeys.h"
+
 namespace zr4
 {
 namespace
@@ -110,6 +112,10 @@ SaveFileDialog* SaveFileDialog::launch (const juce::String& title, const juce::F
                                      juce::MessageManager::callAsync ([onChosen, chosen] { onChosen (chosen); });
                                  }),
                              true);
+
+    // Launched when the unit has answered an export: the name typed since the command is the field's.
+    if (dialog->nameField != nullptr)
+        HeldKeys::typeInto (*dialog->nameField);
     return dialog;
 }
 
