@@ -400,18 +400,17 @@ private:
         return true;
     }
 
+    /** From "<!--" to the first "-->" after it, where JUCE's parser ends it wherever it stands: so "<!-->" and
+        "<!--->" open a comment without closing it, and a "--" inside is a character of the comment, as people
+        write it ("<!-- ---- added by hand ---- -->") though XML does not allow it. */
     bool readComment()
     {
         const auto opened = pos;
         pos += 4;
-        pos = find ("--");
+        pos = find ("-->");
 
         if (pos == size)
             return notWellFormed ("an unclosed comment", opened);
-
-        // XML allows no "--" inside a comment, so its first "--" is the start of its "-->", as JUCE finds it.
-        if (! at ("-->"))
-            return notWellFormed ("\"--\" inside a comment");
 
         pos += 3;
         return true;

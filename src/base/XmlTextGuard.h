@@ -24,7 +24,8 @@ namespace zr4
     - an optional UTF-8 byte-order mark and white space, then an optional XML declaration; no DOCTYPE,
     - processing instructions ("<?", a name, then "?>" at once or after a blank, up to the first "?>") before and
       after the root element, never inside it; a target of "xml" only as the declaration, at the start,
-    - comments closed, with no "--" inside, before, inside or after the root element,
+    - comments closed, each ending at its first "-->" as JUCE's parser ends it, before, inside or after the root
+      element,
     - exactly one root element, with only white space, comments and processing instructions after it,
     - names of ASCII letters, digits, '_', '-', '.' and ':' that start with a letter, '_' or ':',
     - elements closed by an end tag of the same name or written empty ("<a/>"), nested at most maxXmlNesting

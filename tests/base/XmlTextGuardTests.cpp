@@ -127,7 +127,9 @@ const Case cases[] = {
     { "a comment inside a tag", bytesOf ("<a <!-- x --> b=\"1\"/>"), false },
     { "attributes without a blank between them", bytesOf ("<a b=\"1\"c=\"2\"/>"), false },
     { "an unclosed comment", bytesOf ("<a><!-- <b></b></a>"), false },
-    { "\"--\" inside a comment", bytesOf ("<a><!-- a -- b --></a>"), false },
+    // JUCE looks for the end of a comment after its "<!--".
+    { "a comment whose \"-->\" is its own opening", bytesOf ("<a><!--></a>"), false },
+    { "a comment after the root closed by nothing but its opening", bytesOf ("<a/><!--->"), false },
     { "an unclosed CDATA section", bytesOf ("<a><![CDATA[<b></b></a>"), false },
     { "an unclosed processing instruction", bytesOf ("<a><?x </a>"), false },
     { "a mismatched end tag", bytesOf ("<a><b></a></b>"), false },
@@ -335,6 +337,12 @@ std::vector<Readable> readableTexts()
         { "a byte-order mark", Bytes{ 0xef, 0xbb, 0xbf } + bytesOf ("<a/>") },
         { "comments before, inside and after the root",
           bytesOf ("<!-- a -->\n<!---->\n<a><!-- <b> & c - d --><b/>x<!--y-->z</a>\n<!-- end -->\n") },
+        // XML allows no "--" inside a comment; JUCE ends a comment at its first "-->" wherever it stands.
+        { "a line of dashes in a comment after the root, as added by hand",
+          bytesOf (
+              "<PROPERTIES>\n  <VALUE name=\"A\" val=\"1\"/>\n</PROPERTIES>\n<!-- ---- added by hand ---- -->\n") },
+        { "\"--\" in comments before and inside the root, and comments ending in \"--->\"",
+          bytesOf ("<!-- a -- b ---><a><!-- <c/> -- -->x<!-- -- >y <d> -->z<!--->--><b/><!--- -->\n</a>") },
         { "entities and character references",
           bytesOf ("<a v=\"&lt;b&gt; &amp; &quot;c&quot; &apos;&#9;&#xa;&#13;&#x1F3B8;&#1114111;\">"
                    "&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#0000065;</a>") },

@@ -291,7 +291,7 @@ TEST (GlobalConfiguration, AFileEditedByHandKeepsEveryValueThroughAStartAndAQuit
                .replace ("</PROPERTIES>",
                          "  <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:8080/?a=\"1\"&amp;b=2'/>\n"
                          "  <VALUE name=\"UPDATE_FEED_ORIGIN\" val='http://127.0.0.1:8081/'/>\n"
-                         "</PROPERTIES>\n<!-- origins added by hand -->\n");
+                         "</PROPERTIES>\n<!-- ---- origins added by hand ---- -->\n");
     ASSERT_TRUE (file.replaceWithText (text));
 
     const auto expectValues = [] (const Zr4GlobalConfiguration& settings)
