@@ -1,5 +1,6 @@
 #include "model/LanguageStore.h"
 
+#include "base/XmlTextGuard.h"
 #include "model/LanguageTexts.h"
 #include "model/PropertiesFileCheck.h"
 #include "model/StoredDataTestSupport.h"
@@ -109,6 +110,11 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
         // juce::PropertiesFile looks each key up among those before it: its time grows with the square of the texts.
         { "one text more", entries (maxPropertiesEntries + 1), "Yes",
           "It holds 1025 entries, more than the 1024 such a file may hold" },
+        // JUCE's parser copies the value read so far for each reference in it.
+        { "a text too long",
+          "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"" + std::string (maxXmlValueBytes + 1, 'J') +
+              "\"/>\n</PROPERTIES>\n",
+          "Yes", "The text holds an attribute value longer than 16384 bytes on line 2" },
         // JUCE's parser would read past the end of the text.
         { "a text ending inside a multi-byte sequence",
           "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n</PROPERTIES>\xfc", "Yes",
