@@ -95,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             return 0;
         }
 
-        for (const auto& key : held.getAllKeys())
+        const auto keys = held.getAllKeys();
+        for (const auto& key : keys)
             if (tooLongForTheFile (key) || tooLongForTheFile (held[key]))
-                held.remove (key);
+                held.remove (juce::StringRef (key));
 
         require (saved.wasOk() || saved.getErrorMessage().contains ("left out of the file"), "the first save failed");
     }
