@@ -314,7 +314,12 @@ void writeXml (SeedWriter& seeds, const juce::File& scratch)
            "<?xml version='1.0'?>\n<?xml-stylesheet type='text/xsl' href=\"f.xsl\"?>\n<!-- c -->\n"
            "<PROPERTIES><VALUE name='EXCHANGE_ORIGIN' val='http://h/?a=1&amp;b=\"2\"'/>"
            "<VALUE name=\"K\" val=\"it's\"/></PROPERTIES>\n<!-- added by hand -->\n<?end x?>\n",
-           "<?a?><rss><VERSION major='2' minor=\"0\" eol='t'/><x y='<'/></rss><?b -- ?>" })
+           "<?a?><rss><VERSION major='2' minor=\"0\" eol='t'/><x y='<'/></rss><?b -- ?>",
+           // "--" inside comments, which JUCE ends at their first "-->" wherever it stands, as people write them
+           // by hand; and comments that their own opening does not close.
+           "<!-- a -- b ---><PROPERTIES><!-- <c/> -- --><VALUE name=\"A\" val=\"1\"/>x<!-- -- >y -->z<!--->-->"
+           "</PROPERTIES>\n<!-- ---- added by hand ---- -->\n",
+           "<a><!--></a>-->", "<a>x<!---></a>--><b/></a>" })
         seeds.add ("xml_guard", text, std::strlen (text));
 }
 

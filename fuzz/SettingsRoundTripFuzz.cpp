@@ -1,8 +1,11 @@
 // The settings file as one start loads it, saves it at its end, and the next start loads and saves it again:
 // every value the first start held must come back unchanged, and the second save must write the same file. The
-// load-only target (settings) never reaches the save, where JUCE's own writer once parsed each value as XML.
+// load-only target (settings) never reaches the save, where JUCE's own writer once parsed each value as XML. Only
+// what the next start would refuse is not written, and the first save says so: an entry too long for the file is
+// left out, and a file edited into more entries than a start reads is not written over.
 
 #include "FuzzSupport.h"
+#include "base/XmlTextGuard.h"
 #include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -28,6 +32,15 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     juce::MemoryBlock bytes;
     require (file.loadFileAsData (bytes), "the saved file cannot be read");
     return bytes;
+}
+
+/** As the settings writer measures it: the bytes JUCE's writer takes for the text between its quotes. */
+bool tooLongForTheFile (const juce::String& text)
+{
+    juce::XmlElement element ("V");
+    element.setAttribute ("v", text);
+    const auto written = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return written.getNumBytesAsUTF8() - std::strlen ("<V v=\"\"/>") > zr4::maxXmlValueBytes;
 }
 
 // A code point beyond Unicode (from a character reference such as "&#x7fffffff;") is not one juce::String can
@@ -69,12 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         Zr4GlobalConfiguration settings;
         settings.loadSettings();
-        require (settings.saveSettings().wasOk(), "the first save failed");
+        const auto saved = settings.saveSettings();
 
         // The save has opened the file through the guard (or set a refused one aside), so this is the same
         // checked object, not a fresh unchecked read.
         held = settings.getUserSettings()->getAllProperties();
         firstSave = bytesOf (file);
+
+        if (saved.failed() && saved.getErrorMessage().contains ("The next start could not read it"))
+        {
+            require (firstSave == juce::MemoryBlock (data, size), "a file that could not be saved was written over");
+            return 0;
+        }
+
+        const auto keys = held.getAllKeys();
+        for (const auto& key : keys)
+            if (tooLongForTheFile (key) || tooLongForTheFile (held[key]))
+                held.remove (juce::StringRef (key));
+
+        require (saved.wasOk() || saved.getErrorMessage().contains ("left out of the file"), "the first save failed");
     }
 
     aside.deleteFile();

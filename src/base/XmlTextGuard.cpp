@@ -46,6 +46,11 @@ juce::String onLine (const std::uint8_t* bytes, size_t offset)
     return " on line " + juce::String (1 + (int) std::count (bytes, bytes + offset, (std::uint8_t) '\n'));
 }
 
+juce::String tooLarge()
+{
+    return "The text is larger than " + juce::String (maxXmlTextBytes) + " bytes";
+}
+
 /** Where the first byte that is not part of a whole UTF-8 sequence (or is zero) stands, for the message only:
     juce::CharPointer_UTF8::isValidString decides. */
 size_t firstInvalidUtf8Byte (const std::uint8_t* bytes, size_t size)
@@ -364,6 +369,12 @@ private:
 
             if (byte == quote)
             {
+                // JUCE's parser copies the value read so far for each reference in it.
+                if (pos - opened - 1 > maxXmlValueBytes)
+                    return refuse ("The text holds an attribute value longer than " + juce::String (maxXmlValueBytes) +
+                                       " bytes",
+                                   opened);
+
                 ++pos;
                 return true;
             }
@@ -400,18 +411,17 @@ private:
         return true;
     }
 
+    /** From "<!--" to the first "-->" after it, where JUCE's parser ends it wherever it stands: so "<!-->" and
+        "<!--->" open a comment without closing it, and a "--" inside is a character of the comment, as people
+        write it ("<!-- ---- added by hand ---- -->") though XML does not allow it. */
     bool readComment()
     {
         const auto opened = pos;
         pos += 4;
-        pos = find ("--");
+        pos = find ("-->");
 
         if (pos == size)
             return notWellFormed ("an unclosed comment", opened);
-
-        // XML allows no "--" inside a comment, so its first "--" is the start of its "-->", as JUCE finds it.
-        if (! at ("-->"))
-            return notWellFormed ("\"--\" inside a comment");
 
         pos += 3;
         return true;
@@ -491,7 +501,7 @@ juce::Result checkXmlText (const void* data, size_t size)
         return juce::Result::fail ("The text is empty");
 
     if (size > maxXmlTextBytes)
-        return juce::Result::fail ("The text is too large to be ours");
+        return juce::Result::fail (tooLarge());
 
     // isValidString stops at a zero byte, so one would hide whatever follows it.
     if (std::memchr (bytes, 0, size) != nullptr ||
@@ -512,7 +522,7 @@ juce::Result checkXmlFile (const juce::File& file)
         return juce::Result::ok();
 
     if (file.getSize() > (juce::int64) maxXmlTextBytes)
-        return juce::Result::fail ("The text is too large to be ours");
+        return juce::Result::fail (tooLarge());
 
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
@@ -560,7 +570,7 @@ std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::St
         return fail ("No such file: " + file.getFullPathName());
 
     if (file.getSize() > (juce::int64) maxXmlTextBytes)
-        return fail ("The text is too large to be ours");
+        return fail (tooLarge());
 
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))

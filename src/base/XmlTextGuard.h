@@ -16,32 +16,42 @@ namespace zr4
     sequence, expands DOCTYPE entities without a depth limit, loops for ever on a processing instruction
     inside an element that text follows ("<a><?x?>b</a>"), parses an unknown entity's name again as markup,
     descends once per nesting level (tens of thousands of levels overflow the stack), and after most errors
-    carries on reading from wherever it stopped, so that a quoted value is read as markup. None can be mended
+    carries on reading from wherever it stopped, so that a quoted value is read as markup. It also copies an
+    attribute value read so far for each reference in it, so that a value costs the square of its length (2.5 MB
+    of "&lt;" take seconds), and the time it takes over the rest grows with the text. None can be mended
     from outside, and no count made beside the parser can follow every turn of its reading. So the guard
     passes only text that it reads completely, in one shape in which JUCE's parser cannot take a turn of its
-    own, and counts the nesting of that shape exactly:
+    own, counts the nesting of that shape exactly, and bounds the text and each value so that the worst text it
+    passes is read, guard and parser together, in a few tens of milliseconds (bench/XmlGuardBench.cpp):
     - at most maxXmlTextBytes of valid UTF-8 without a zero byte,
     - an optional UTF-8 byte-order mark and white space, then an optional XML declaration; no DOCTYPE,
     - processing instructions ("<?", a name, then "?>" at once or after a blank, up to the first "?>") before and
       after the root element, never inside it; a target of "xml" only as the declaration, at the start,
-    - comments closed, with no "--" inside, before, inside or after the root element,
+    - comments closed, each ending at its first "-->" as JUCE's parser ends it, before, inside or after the root
+      element,
     - exactly one root element, with only white space, comments and processing instructions after it,
     - names of ASCII letters, digits, '_', '-', '.' and ':' that start with a letter, '_' or ':',
     - elements closed by an end tag of the same name or written empty ("<a/>"), nested at most maxXmlNesting
       levels (an empty element counts),
     - attributes written name="value" or name='value' with a blank before each, the value holding no '<' (and
-      the other quote only as a character),
+      the other quote only as a character) and at most maxXmlValueBytes long as written,
     - text and CDATA sections (closed) inside the root element,
     - in text and values, '&' only as one of XML's five entities (&amp; &lt; &gt; &quot; &apos;) or as a
       character reference ("&#" or "&#x", at most seven digits, ';') to a character (not zero, no surrogate).
-    This is what JUCE's writer (and juce::PropertiesFile) writes, what our own files hold, and what a person
-    editing a settings file or publishing a feed by hand is likely to write.
+    This is what JUCE's writer (and juce::PropertiesFile) writes for values of any ordinary length, what our own
+    files hold, and what a person editing a settings file or publishing a feed by hand is likely to write.
 
     Failure: a failed juce::Result whose message says what was refused and on which line, so that whoever
     edited the file can find it; nothing is thrown or asserted.
     Thread: any; no state.
 */
-constexpr size_t maxXmlTextBytes = 64 * 1024 * 1024;
+/** The largest of our own texts, the skin description, is 180 KB. */
+constexpr size_t maxXmlTextBytes = 512 * 1024;
+
+/** An attribute value as written between its quotes, references included. JUCE's writer writes each character
+    beyond ASCII as a reference ("&#1071;"): the longest path Linux takes, 4096 bytes, then takes at most 14,336
+    bytes in any script (more only when it is mostly markup characters). */
+constexpr size_t maxXmlValueBytes = 16 * 1024;
 
 /** None of our files nests deeper than ten levels. */
 constexpr int maxXmlNesting = 256;

@@ -1,6 +1,7 @@
 #include "model/GlobalConfiguration.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/XmlTextGuard.h"
 #include "link/FileNames.h"
 #include "model/ProductInfo.h"
 #include "model/PromptService.h"
@@ -8,6 +9,7 @@
 #include "model/StorageFolders.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zr4
 {
@@ -26,6 +28,54 @@ juce::String documentsPath (std::initializer_list<const char*> parts)
 juce::Result saveFailure (const juce::File& file, const juce::String& reason)
 {
     return juce::Result::fail ("Unable to save " + file.getFullPathName() + "\n" + reason);
+}
+
+/** The bytes the text takes between its quotes as JUCE's writer escapes it, which is what the XML guard counts. */
+size_t writtenValueBytes (const juce::String& value)
+{
+    juce::XmlElement element ("V");
+    element.setAttribute ("v", value);
+    const auto written = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return written.getNumBytesAsUTF8() - std::strlen ("<V v=\"\"/>");
+}
+
+/** Takes out of the document each entry whose key or value the next start's XML guard would refuse as too long
+    (maxXmlValueBytes): JUCE's writer writes each character beyond ASCII and each markup character as a
+    reference, so a value grows on the way, and a port name, whatever the system reports, can be of any length.
+    Hands back their keys. */
+juce::StringArray leaveOutEntriesTooLong (juce::XmlElement& properties)
+{
+    juce::StringArray keys;
+
+    for (auto* entry = properties.getFirstChildElement(); entry != nullptr;)
+    {
+        auto* next = entry->getNextElement();
+        bool tooLong = false;
+
+        for (int i = 0; i < entry->getNumAttributes() && ! tooLong; ++i)
+            tooLong = writtenValueBytes (entry->getAttributeValue (i)) > maxXmlValueBytes;
+
+        if (tooLong)
+        {
+            const auto key = entry->getStringAttribute ("name");
+            keys.add (key.length() > 40 ? key.substring (0, 40) + "..." : key);
+            properties.removeChildElement (entry, true);
+        }
+
+        entry = next;
+    }
+
+    return keys;
+}
+
+juce::Result entriesLeftOut (const juce::File& file, const juce::StringArray& keys)
+{
+    const bool one = keys.size() == 1;
+    return juce::Result::fail ("Unable to save " + keys.joinIntoString (", ") + " in " + file.getFullPathName() +
+                               "\nA value may take at most " + juce::String (maxXmlValueBytes) +
+                               " bytes in the settings file, and " + (one ? "this one" : "these") +
+                               " would take more. " + (one ? "It is" : "They are") +
+                               " left out of the file; every other setting was saved.");
 }
 } // namespace
 
@@ -187,18 +237,28 @@ juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
     // line ends, tabs, control characters and everything beyond ASCII as entities, so nothing in a value is
     // ever read as markup. No value is parsed on the way.
     const auto xml = file.createXml ("PROPERTIES");
-    const auto written = writeFileAtomically (file.getFile(),
-                                              [&xml] (juce::OutputStream& out)
-                                              {
-                                                  xml->writeTo (out);
-                                                  return true;
-                                              });
+    const auto leftOut = leaveOutEntriesTooLong (*xml);
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text);
+
+    // A file the next start refuses is set aside whole, with every setting in it, so nothing is written that it
+    // would refuse. Past the entries left out, only a file edited by hand into hundreds of keys of its own is.
+    auto readable = checkXmlText (text.getData(), text.getDataSize());
+    if (readable.wasOk())
+        readable = checkPropertiesEntries (*xml);
+
+    if (readable.failed())
+        return saveFailure (file.getFile(), "The next start could not read it: " + readable.getErrorMessage() + ".");
+
+    const auto written = writeFileAtomically (file.getFile(), [&text] (juce::OutputStream& out)
+                                              { return out.write (text.getData(), text.getDataSize()); });
 
     if (written.failed())
         return saveFailure (file.getFile(), written.getErrorMessage());
 
     file.setNeedsToBeSaved (false);
-    return written;
+    return leftOut.isEmpty() ? written : entriesLeftOut (file.getFile(), leftOut);
 }
 
 juce::Result GlobalConfiguration::saveSettingsOrWarn()

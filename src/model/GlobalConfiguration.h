@@ -23,7 +23,9 @@ namespace zr4
     goes on as for a missing file, and getUnreadFileNotice says so, naming the file set aside, for the application
     to show once its window is up. juce::PropertiesFile reads the file but never
     writes it: saveSettings writes JUCE's layout itself, each value as its entry's "val" attribute and never
-    parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved.
+    parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved, and
+    never writes what the next start would refuse: an entry whose value (or key) would take more than
+    maxXmlValueBytes in the file is left out of it, and the save says so.
     A file in which JUCE stored values as child elements still loads; the next save writes them as attributes
     too. A save reports whether both files reached the disk (saveSettings); saveSettingsOrWarn also tells the
     user. The only other warning is a templates folder that cannot be created.
@@ -41,7 +43,9 @@ public:
 
     /** Writes every key and the colour assignments, and puts the settings file on disk. Fails when either
         file could not be written (both are tried); the message names each such file and why, one
-        paragraph per file: "Unable to save <path>\n<reason>". */
+        paragraph per file: "Unable to save <path>\n<reason>". Fails too when the settings file was written
+        without some entries, each too long for the file (a value of more than maxXmlValueBytes as written):
+        "Unable to save <keys> in <path>\n<why>"; every other setting is then saved. */
     virtual juce::Result saveSettings();
 
     /** saveSettings(), and when it fails one warning through the prompt service's async call, titled

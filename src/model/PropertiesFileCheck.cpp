@@ -21,6 +21,23 @@ juce::Result checkPropertiesFile (const juce::File& file)
         return juce::Result::fail ("Its outermost element is " + outer->getTagName() +
                                    ", where the file needs PROPERTIES");
 
+    const auto whole = juce::XmlDocument (file).getDocumentElement();
+    return whole != nullptr ? checkPropertiesEntries (*whole) : juce::Result::ok();
+}
+
+juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
+{
+    int entries = 0;
+    for (auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
+    {
+        juce::ignoreUnused (entry);
+        ++entries;
+    }
+
+    if (entries > maxPropertiesEntries)
+        return juce::Result::fail ("It holds " + juce::String (entries) + " entries, more than the " +
+                                   juce::String (maxPropertiesEntries) + " such a file may hold");
+
     return juce::Result::ok();
 }
 

@@ -2,8 +2,8 @@
 # The built program as a user starts it, on a display of the test run and a fresh configuration.
 #   sigint:  it comes up saying nothing, ends with status 0 on SIGINT and has written its settings;
 #   refusal: with ALLOW_MORE_THAN_ONE off a second start ends at once while the first runs and shows a box;
-#   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root) keeps
-#             every value through a start and a quit, and nothing is said;
+#   handedit: a settings file edited by hand as the README invites (single quotes, a note after the root, its
+#             "--" as people write them) keeps every value through a start and a quit, and nothing is said;
 #   damaged:  a settings file and a language file it cannot read are said in one box once the window is up, the
 #             settings file is kept aside, and the quit writes a fresh one; a second start refusing another file
 #             keeps it beside the first, which stays;
@@ -113,7 +113,7 @@ handedit)
   <VALUE name="CHECK_FOR_UPDATE" val="0"/>
   <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:9/'/>
 </PROPERTIES>
-<!-- the exchange's address, added by hand -->
+<!-- ---- the exchange's address, added by hand ---- -->
 XML
     startAndQuit 1
     [ ! -e "$settings.damaged" ] || fail "the file was set aside"

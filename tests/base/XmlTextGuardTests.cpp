@@ -93,6 +93,13 @@ const Case cases[] = {
     { "a reference to a surrogate", bytesOf ("<a b=\"&#xD800;\"/>"), false },
     { "a reference of more digits than JUCE counts", bytesOf ("<a>&#x000000041;</a>"), false },
     { "an empty text", {}, false },
+    { "a text one byte larger than allowed", bytesOf ("<a>") + Bytes (maxXmlTextBytes - 6, 'x') + bytesOf ("</a>"),
+      false },
+    // JUCE's parser copies the value read so far for each reference: its time grows with the square of the value.
+    { "a value one byte longer than allowed",
+      bytesOf ("<a v=\"") + repeated ("&lt;", maxXmlValueBytes / 4) + bytesOf ("x\"/>"), false },
+    { "the same in single quotes", bytesOf ("<a v='") + repeated ("&lt;", maxXmlValueBytes / 4) + bytesOf ("x'/>"),
+      false },
     // juce::PropertiesFile would read this as its binary format and trust the count after the mark.
     { "no markup at the start", bytesOf ("PROP\x7f\x7f\x7f\x7f"), false },
     // JUCE's parser descends once per level; 30,000 levels overflow the stack of a thread.
@@ -127,7 +134,9 @@ const Case cases[] = {
     { "a comment inside a tag", bytesOf ("<a <!-- x --> b=\"1\"/>"), false },
     { "attributes without a blank between them", bytesOf ("<a b=\"1\"c=\"2\"/>"), false },
     { "an unclosed comment", bytesOf ("<a><!-- <b></b></a>"), false },
-    { "\"--\" inside a comment", bytesOf ("<a><!-- a -- b --></a>"), false },
+    // JUCE looks for the end of a comment after its "<!--".
+    { "a comment whose \"-->\" is its own opening", bytesOf ("<a><!--></a>"), false },
+    { "a comment after the root closed by nothing but its opening", bytesOf ("<a/><!--->"), false },
     { "an unclosed CDATA section", bytesOf ("<a><![CDATA[<b></b></a>"), false },
     { "an unclosed processing instruction", bytesOf ("<a><?x </a>"), false },
     { "a mismatched end tag", bytesOf ("<a><b></a></b>"), false },
@@ -198,6 +207,9 @@ TEST (XmlTextGuard, ARefusalSaysWhatWasRefusedAndOnWhichLine)
         { "a value whose closing quote is the other one", bytesOf ("<P>\n  <V n='a\"/>\n  <V n=\"b\"/>\n</P>"),
           "a '<' inside an attribute value on line 2" },
         { "an unclosed comment", bytesOf ("<a>\n<!-- x\n\n</a>"), "an unclosed comment on line 2" },
+        { "a value too long", bytesOf ("<a>\n<b\nc=\"") + Bytes (maxXmlValueBytes + 1, 'x') + bytesOf ("\"/></a>"),
+          "an attribute value longer than 16384 bytes on line 3" },
+        { "a text too large", Bytes (maxXmlTextBytes + 1, ' '), "larger than 524288 bytes" },
         { "an inner element left open", bytesOf ("<a>\n<b>\n\n</a>\n"),
           "end tag that does not match its element on line 4" },
         { "the root left open", bytesOf ("<a>\n<b/>\n"), "an element left open on line 1" },
@@ -335,6 +347,16 @@ std::vector<Readable> readableTexts()
         { "a byte-order mark", Bytes{ 0xef, 0xbb, 0xbf } + bytesOf ("<a/>") },
         { "comments before, inside and after the root",
           bytesOf ("<!-- a -->\n<!---->\n<a><!-- <b> & c - d --><b/>x<!--y-->z</a>\n<!-- end -->\n") },
+        // XML allows no "--" inside a comment; JUCE ends a comment at its first "-->" wherever it stands.
+        { "a line of dashes in a comment after the root, as added by hand",
+          bytesOf (
+              "<PROPERTIES>\n  <VALUE name=\"A\" val=\"1\"/>\n</PROPERTIES>\n<!-- ---- added by hand ---- -->\n") },
+        { "\"--\" in comments before and inside the root, and comments ending in \"--->\"",
+          bytesOf ("<!-- a -- b ---><a><!-- <c/> -- -->x<!-- -- >y <d> -->z<!--->--><b/><!--- -->\n</a>") },
+        { "a value as long as allowed, all references", bytesOf ("<a v=\"") + repeated ("&lt;", maxXmlValueBytes / 4) +
+                                                            bytesOf ("\" w='") + Bytes (maxXmlValueBytes, 'x') +
+                                                            bytesOf ("'/>") },
+        { "a text as large as allowed", bytesOf ("<a>") + Bytes (maxXmlTextBytes - 7, 'x') + bytesOf ("</a>") },
         { "entities and character references",
           bytesOf ("<a v=\"&lt;b&gt; &amp; &quot;c&quot; &apos;&#9;&#xa;&#13;&#x1F3B8;&#1114111;\">"
                    "&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#0000065;</a>") },

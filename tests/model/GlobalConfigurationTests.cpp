@@ -1,3 +1,5 @@
+#include "base/XmlTextGuard.h"
+#include "model/PropertiesFileCheck.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4GlobalConfiguration.h"
 
@@ -163,13 +165,27 @@ TEST (GlobalConfiguration, AnyTextComesBackAsItWasSavedStartAfterStart)
         const char* what;
         juce::String Zr4GlobalConfiguration::*member;
         juce::String value;
+        const char* refusedKey = nullptr; // a value too long for the file: its key, which the save names
     };
+
+    // As many characters as fit in a value, each written in the given number of bytes.
+    const auto longest = [] (const juce::String& character, int bytesWritten)
+    { return juce::String::repeatedString (character, (int) maxXmlValueBytes / bytesWritten); };
+    const juce::String ya (juce::CharPointer_UTF8 ("\xd0\xaf")); // written "&#1071;"
 
     // A port name is whatever the system reports, markup included; the rest are typed or pasted by the user.
     const Case cases[] = {
         { "a port name JUCE's parser never finishes", &Zr4GlobalConfiguration::midiIn, "<a><?x?>b</a>" },
-        { "a port name nested deeper than the stack", &Zr4GlobalConfiguration::midiOut, nestedElements (40000) },
+        // Written escaped it takes 760,000 bytes, whose every reference JUCE's parser would copy all read before it.
+        { "a port name nested deeper than the stack", &Zr4GlobalConfiguration::midiOut, nestedElements (40000),
+          "MIDI_OUT" },
         { "a port name nested past the guard's limit", &Zr4GlobalConfiguration::midiIn, nestedElements (300) },
+        { "a port name of markup as long as a value may be", &Zr4GlobalConfiguration::midiIn, longest ("<", 4) },
+        { "one character more", &Zr4GlobalConfiguration::midiIn, longest ("<", 4) + "<", "MIDI_IN" },
+        { "a window state as long as a value may be", &Zr4GlobalConfiguration::mainWindowState, longest ("1", 1) },
+        { "an update origin beyond ASCII as long as a value may be", &Zr4GlobalConfiguration::updateFeedOrigin,
+          longest (ya, 7) },
+        { "one character more", &Zr4GlobalConfiguration::updateFeedOrigin, longest (ya, 7) + ya, "UPDATE_FEED_ORIGIN" },
         { "a port name like an open tag", &Zr4GlobalConfiguration::midiOut, "<a  b='1'>" },
         { "a port name JUCE's save rewrote", &Zr4GlobalConfiguration::midiIn, "<a  b='1'/>" },
         { "a plain port name", &Zr4GlobalConfiguration::midiOut, "ZR4 MIDI 1 20:0" },
@@ -193,11 +209,26 @@ TEST (GlobalConfiguration, AnyTextComesBackAsItWasSavedStartAfterStart)
         TemporaryStorage storage;
         RecordingPrompts prompts;
         juce::MemoryBlock firstSave;
+        juce::String expected = c.value;
         {
             Zr4GlobalConfiguration settings;
+
+            // A value the file cannot hold is left out of it: the next start finds no such key.
+            if (c.refusedKey != nullptr)
+                expected = settings.*c.member;
+
             settings.*c.member = c.value;
             settings.knobTracking = 2;
-            ASSERT_TRUE (settings.saveSettings().wasOk());
+            const auto saved = settings.saveSettings();
+            EXPECT_EQ (saved.wasOk(), c.refusedKey == nullptr) << saved.getErrorMessage();
+
+            if (c.refusedKey != nullptr)
+            {
+                EXPECT_TRUE (saved.getErrorMessage().startsWith (juce::String ("Unable to save ") + c.refusedKey +
+                                                                 " in " + settingsFile (storage).getFullPathName()))
+                    << saved.getErrorMessage();
+            }
+
             ASSERT_TRUE (settingsFile (storage).loadFileAsData (firstSave));
         }
 
@@ -208,17 +239,91 @@ TEST (GlobalConfiguration, AnyTextComesBackAsItWasSavedStartAfterStart)
             Zr4GlobalConfiguration settings;
             settings.loadSettings();
             const juce::String& loaded = settings.*c.member;
-            EXPECT_TRUE (loaded == c.value) << shortened (loaded) << "\ninstead of\n" << shortened (c.value);
+            EXPECT_TRUE (loaded == expected) << shortened (loaded) << "\ninstead of\n" << shortened (expected);
             EXPECT_EQ (settings.knobTracking, 2) << "the file was read, not set aside";
 
             ASSERT_TRUE (settings.saveSettings().wasOk());
             juce::MemoryBlock saved;
             ASSERT_TRUE (settingsFile (storage).loadFileAsData (saved));
+
+            // The default the start read in place of a value left out is saved as any other value.
+            if (start == 1 && c.refusedKey != nullptr)
+                firstSave = saved;
+
             EXPECT_TRUE (saved == firstSave) << "saving again writes the same file";
         }
 
         EXPECT_TRUE (prompts.getPrompts().empty());
     }
+}
+
+TEST (GlobalConfiguration, WhatTheFileCannotHoldIsLeftOutAndSaidOnceAndEveryOtherSettingIsSaved)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+
+    // A note added by hand in letters beyond ASCII, 6000 bytes as typed: JUCE's writer writes each letter as a
+    // reference ("&#1071;"), 21,000 bytes in all, which the next start would refuse with the whole file.
+    const auto file = settingsFile (storage);
+    ASSERT_TRUE (file.create().wasOk());
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES>\n  <VALUE name=\"KNOB_TRACKING\" val=\"2\"/>\n"
+                                       "  <VALUE name=\"NOTE\" val=\"" +
+                                       juce::String::repeatedString (juce::CharPointer_UTF8 ("\xd0\xaf"), 3000) +
+                                       "\"/>\n</PROPERTIES>\n"));
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    ASSERT_EQ (settings.knobTracking, 2) << "the file edited by hand is read";
+    settings.midiIn = "USB MIDI 1";
+    settings.midiOut = nestedElements (40000);
+
+    const auto expected = "Unable to save NOTE, MIDI_OUT in " + file.getFullPathName() +
+                          "\nA value may take at most 16384 bytes in the settings file, and these would take more. "
+                          "They are left out of the file; every other setting was saved.";
+
+    for (int save = 1; save <= 2; ++save)
+    {
+        SCOPED_TRACE ("save " + juce::String (save));
+        const auto saved = settings.saveSettingsOrWarn();
+        EXPECT_EQ (saved.getErrorMessage(), expected);
+        ASSERT_EQ (prompts.getPrompts().size(), 1u) << "said once, through the warning of a failed save";
+        EXPECT_EQ (prompts.getPrompts().front().message, expected);
+    }
+
+    Zr4GlobalConfiguration next;
+    next.loadSettings();
+    EXPECT_TRUE (next.getUnreadFileNotice().isEmpty()) << next.getUnreadFileNotice();
+    EXPECT_EQ (next.knobTracking, 2);
+    EXPECT_EQ (next.midiIn, "USB MIDI 1");
+    EXPECT_EQ (next.midiOut, "ZR4 MIDI");
+    EXPECT_FALSE (readSettings (storage).containsKey ("NOTE"));
+}
+
+TEST (GlobalConfiguration, AFileEditedByHandIntoMoreEntriesThanAStartReadsIsNotWrittenOver)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+
+    // As many entries as a start reads, none of them the program's own: saving adds the program's keys.
+    juce::String text = "<PROPERTIES>\n";
+    for (int i = 0; i < maxPropertiesEntries; ++i)
+        text << "  <VALUE name=\"NOTE_" << i << "\" val=\"\"/>\n";
+
+    text << "</PROPERTIES>\n";
+    const auto file = settingsFile (storage);
+    ASSERT_TRUE (file.create().wasOk());
+    ASSERT_TRUE (file.replaceWithText (text));
+    const auto edited = file.loadFileAsString();
+
+    Zr4GlobalConfiguration settings;
+    settings.loadSettings();
+    ASSERT_TRUE (settings.getUnreadFileNotice().isEmpty()) << settings.getUnreadFileNotice();
+
+    const auto saved = settings.saveSettings();
+    EXPECT_TRUE (saved.getErrorMessage().startsWith ("Unable to save " + file.getFullPathName() +
+                                                     "\nThe next start could not read it: It holds "))
+        << saved.getErrorMessage();
+    EXPECT_EQ (file.loadFileAsString(), edited);
 }
 
 TEST (GlobalConfiguration, AFileAsJuceSavedItLoadsAndIsSavedWithEveryValueAsText)
@@ -291,7 +396,7 @@ TEST (GlobalConfiguration, AFileEditedByHandKeepsEveryValueThroughAStartAndAQuit
                .replace ("</PROPERTIES>",
                          "  <VALUE name='EXCHANGE_ORIGIN' val='http://127.0.0.1:8080/?a=\"1\"&amp;b=2'/>\n"
                          "  <VALUE name=\"UPDATE_FEED_ORIGIN\" val='http://127.0.0.1:8081/'/>\n"
-                         "</PROPERTIES>\n<!-- origins added by hand -->\n");
+                         "</PROPERTIES>\n<!-- ---- origins added by hand ---- -->\n");
     ASSERT_TRUE (file.replaceWithText (text));
 
     const auto expectValues = [] (const Zr4GlobalConfiguration& settings)

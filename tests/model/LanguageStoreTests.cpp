@@ -1,11 +1,13 @@
 #include "model/LanguageStore.h"
 
+#include "base/XmlTextGuard.h"
 #include "model/LanguageTexts.h"
+#include "model/PropertiesFileCheck.h"
 #include "model/StoredDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 namespace zr4
 {
@@ -80,9 +82,19 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
     struct Case
     {
         const char* what;
-        const char* text;
+        std::string text;
         const char* yes;
         const char* reason; // empty when the file is read
+    };
+
+    // The text for yes, then further texts up to the given number of entries.
+    const auto entries = [] (int count)
+    {
+        std::string text = "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n";
+        for (int i = 1; i < count; ++i)
+            text += "  <VALUE name=\"TEXT_" + std::to_string (i) + "\" val=\"\"/>\n";
+
+        return text + "</PROPERTIES>\n";
     };
 
     const Case cases[] = {
@@ -90,6 +102,19 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
           "<?xml version='1.0'?>\n<!-- German -->\n<PROPERTIES>\n  <VALUE name='PROMPT_YES' val='\"Ja\"'/>\n"
           "</PROPERTIES>\n<!-- end -->\n",
           "\"Ja\"", "" },
+        { "a comment holding a line of dashes",
+          "<!-- ---- German ---- -->\n<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/><!-- -- -->\n"
+          "</PROPERTIES>\n",
+          "Ja", "" },
+        { "as many texts as a language file may hold", entries (maxPropertiesEntries), "Ja", "" },
+        // juce::PropertiesFile looks each key up among those before it: its time grows with the square of the texts.
+        { "one text more", entries (maxPropertiesEntries + 1), "Yes",
+          "It holds 1025 entries, more than the 1024 such a file may hold" },
+        // JUCE's parser copies the value read so far for each reference in it.
+        { "a text too long",
+          "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"" + std::string (maxXmlValueBytes + 1, 'J') +
+              "\"/>\n</PROPERTIES>\n",
+          "Yes", "The text holds an attribute value longer than 16384 bytes on line 2" },
         // JUCE's parser would read past the end of the text.
         { "a text ending inside a multi-byte sequence",
           "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n</PROPERTIES>\xfc", "Yes",
@@ -106,7 +131,7 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (file.replaceWithData (c.text, std::strlen (c.text)));
+        ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size()));
 
         store = std::make_unique<LanguageStore>();
         useTables();
@@ -124,7 +149,7 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
                                                            "it is.");
         juce::MemoryBlock kept;
         ASSERT_TRUE (file.loadFileAsData (kept));
-        EXPECT_EQ (kept, juce::MemoryBlock (c.text, std::strlen (c.text))) << "the translator's file is untouched";
+        EXPECT_EQ (kept, juce::MemoryBlock (c.text.data(), c.text.size())) << "the translator's file is untouched";
 
         store->setLanguage (2);
         store->setLanguage (1);
