@@ -37,6 +37,11 @@ BrowserChooserDlg::~BrowserChooserDlg()
 {
     stopTimer();
     stopWorker();
+
+    // A focused button that goes hands the focus back to the dialog, whose focusGained then reads the buttons
+    // already gone: the focus and the children leave while every member is still whole.
+    giveAwayKeyboardFocus();
+    removeAllChildren();
 }
 
 //==============================================================================

@@ -41,6 +41,11 @@ CabEasySetupDlg::~CabEasySetupDlg()
     for (auto& w : widgets)
         if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (w.get()))
             broadcaster->removeChangeListener (this);
+
+    // The widgets go one by one; a focused one that goes hands the focus back to the dialog, whose focusGained
+    // then reads the buttons already gone. The focus and the children leave while every widget is still whole.
+    giveAwayKeyboardFocus();
+    removeAllChildren();
 }
 
 void CabEasySetupDlg::loadSkin()

@@ -41,6 +41,10 @@ Zr4ContentComponent::Zr4ContentComponent (ShellPort* mainWindow, const ShellServ
 
 Zr4ContentComponent::~Zr4ContentComponent()
 {
+    // The panels go below member by member; a part that goes with the focus hands it to its parent, and that
+    // panel's focus callbacks then run with its members half gone. Nothing here keeps the focus as they go.
+    giveAwayKeyboardFocus();
+
     if (services.presets != nullptr)
     {
         services.presets->progressBar = nullptr;

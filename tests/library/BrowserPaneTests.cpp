@@ -7,6 +7,9 @@
 #include "library/BrowserListComponent.h"
 #include "library/PresetFileTestSupport.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "skin/BuiltInSkin.h"
+#include "support/FocusAtTeardown.h"
+#include "support/StandInWindow.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
 #include "widgets/QAVPaintedButton.h"
@@ -671,6 +674,67 @@ TEST_F (BrowserPane, BrowseScansTheChosenFolderAndTheSubFolderChoiceIsKept)
 
     target->invokeCommand (2201);
     EXPECT_FALSE (dialog().getRecursiveBox()->getToggleState());
+}
+
+//==============================================================================
+/** The scan dialog alone, made from the shipped skin, in a window that always has the input focus: nothing else
+    on the display can take the focus between the test's focusing and its teardown. */
+class ScanDialogAlone : public ::testing::Test
+{
+protected:
+    ScanDialogAlone()
+    {
+        EXPECT_TRUE (BuiltInSkin::load (skin).wasOk());
+        services.skin = &skin;
+        window.setBounds (0, 0, 1024, 647);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    ~ScanDialogAlone() override { window.removeFromDesktop(); }
+
+    SkinManager skin;
+    ShellServices services;
+    zr4::testing::StandInWindow window;
+    juce::TemporaryFile folder;
+};
+
+TEST_F (ScanDialogAlone, GoesWithAButtonFocusedAndNoPartOfItTakesTheFocusBack)
+{
+    struct Case
+    {
+        const char* what;
+        bool withPath, scanEnded;
+        const char* focused;
+    };
+
+    const Case cases[] = {
+        { "waiting for a folder", false, false, "btnBrowse" },
+        { "scanning", true, false, "btnCancel" },
+        { "the scan ended", true, true, "btnClose" },
+    };
+
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto dialog = std::make_unique<BrowserChooserDlg> (nullptr, services);
+        window.addChildComponent (*dialog);
+        const auto paths = c.withPath ? juce::StringArray (folder.getFile().getFullPathName()) : juce::StringArray();
+        ASSERT_TRUE (dialog->open ({}, 0, paths, true, false));
+        if (c.scanEnded)
+        {
+            ASSERT_TRUE (waitUntil ([&dialog] { return ! dialog->isScanning(); }));
+            dialog->timerCallback();
+        }
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (focused, nullptr);
+        ASSERT_EQ (focused->getComponentID(), c.focused);
+
+        FocusAtTeardown watch (*dialog);
+        dialog.reset();
+        EXPECT_TRUE (watch.getNoted().isEmpty()) << watch.getNoted().joinIntoString ("\n");
+    }
 }
 
 //==============================================================================

@@ -11,6 +11,8 @@
 #include "library/VyrChangeWindow.h"
 #include "platform/exchange/ExchangeStandIn.h"
 #include "skin/SkinValues.h"
+#include "support/FocusAtTeardown.h"
+#include "support/StandInWindow.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
@@ -654,6 +656,33 @@ TEST_F (ExchangeWidgets, TheEasySetupHandsBackTheUsersChoicesOnlyOnOk)
     EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (dialog.getResult(), CabEasySetupDlg::cancelled);
     EXPECT_FALSE (dialog.isVisible());
+}
+
+TEST_F (ExchangeWidgets, TheEasySetupGoesWithAButtonFocusedAndNoPartOfItTakesTheFocusBack)
+{
+    // A window that always has the input focus: nothing else on the display can take it before the teardown.
+    zr4::testing::StandInWindow window;
+    window.setBounds (0, 0, 1024, 647);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    EasySetupRecord record;
+    record.rows[0] = { 1, "U001: A" };
+    for (auto* name : { "btnOK", "btnCancel" })
+    {
+        SCOPED_TRACE (name);
+        auto dialog = std::make_unique<CabEasySetupDlg> (&skin);
+        window.addChildComponent (*dialog);
+        dialog->open (record);
+        auto* button = dialog->findWidget (name);
+        ASSERT_NE (button, nullptr);
+        button->grabKeyboardFocus();
+        ASSERT_TRUE (button->hasKeyboardFocus (false));
+
+        FocusAtTeardown watch (*dialog);
+        dialog.reset();
+        EXPECT_TRUE (watch.getNoted().isEmpty()) << watch.getNoted().joinIntoString ("\n");
+    }
 }
 
 TEST_F (ExchangeWidgets, TheDetailsPaneShowsCabinetFlagsAndChoosesTheScratchpad)

@@ -1,10 +1,14 @@
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
+#include "library/BrowserChooserDlg.h"
 #include "panels/ControlUnitContent.h"
+#include "panels/GridUnitContent.h"
 #include "panels/PausedCommContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
 #include "preferences/PreferencesDialogContent.h"
+#include "support/FocusAtTeardown.h"
+#include "widgets/QAVPaintedButton.h"
 #include "widgets/QAVProgressBar.h"
 
 namespace zr4::test
@@ -65,6 +69,44 @@ TEST_F (MainContent, GivesTheEngineItsProgressBarForItsLife)
     window.reset();
     EXPECT_EQ (presets->progressBar, nullptr);
     EXPECT_EQ (presets->busyCursor, nullptr);
+}
+
+TEST_F (MainContent, ClosingTheWindowLeavesTheFocusOnNoPartThatGoes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component*()> focus;
+    };
+
+    const Case cases[] = {
+        { "a panel", [this]() -> juce::Component* { return content->getGrid(); } },
+        { "the browse dialog's Browse button, the dialog open",
+          [this]() -> juce::Component*
+          {
+              content->getDiskBrowser()->open ({}, 0, {}, true, false);
+              return content->getDiskBrowser()->getBrowseButton();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        build (5);
+        auto* focused = c.focus();
+        // Nothing inside the window has the focus until the display has given the window its input focus.
+        ASSERT_TRUE (waitUntil (
+            [focused]
+            {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                focused->grabKeyboardFocus();
+                return focused->hasKeyboardFocus (false);
+            }));
+
+        FocusAtTeardown watch (*content);
+        window.reset();
+        EXPECT_TRUE (watch.getNoted().isEmpty()) << watch.getNoted().joinIntoString ("\n");
+    }
 }
 } // namespace
 } // namespace zr4::test
