@@ -1,11 +1,17 @@
 #include "app/SingleInstanceChannel.h"
 
+#include "link/MillisecondClock.h"
+
 namespace zr4
 {
 namespace
 {
 constexpr int readTimeoutMs = 200;
 constexpr int writeTimeoutMs = 1000;
+
+// The running editor takes the lock as its start begins and makes its pipe once its settings are read, a moment
+// later (seconds on a loaded machine): a second start in between waits that long for the pipe.
+constexpr std::uint32_t pipeWaitMs = 5000;
 const char message[] = "another instance\n";
 } // namespace
 
@@ -47,9 +53,12 @@ bool SingleInstanceChannel::notifyRunningInstance (const juce::String& applicati
         }
     }
 
+    // Each try waits a little for the pipe itself.
     juce::NamedPipe running;
-    if (! running.openExisting (pipeName (applicationName)))
-        return false;
+    const auto startedAt = MillisecondClock::now();
+    while (! running.openExisting (pipeName (applicationName)))
+        if (MillisecondClock::hasElapsed (startedAt, MillisecondClock::now(), pipeWaitMs))
+            return false;
 
     return running.write (message, (int) sizeof (message) - 1, writeTimeoutMs) > 0;
 }

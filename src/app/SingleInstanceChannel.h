@@ -21,7 +21,8 @@ public:
     ~SingleInstanceChannel() override;
 
     /** From a start that is about to be refused: when another instance holds the application's lock, writes
-        into its pipe. False when no instance runs or none listens. */
+        into its pipe, waiting a few seconds for an instance still starting to make it. False when no instance runs
+        or none listens. */
     static bool notifyRunningInstance (const juce::String& applicationName);
 
     /** The pipe's path for an application, beside the application lock. */

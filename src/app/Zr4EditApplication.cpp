@@ -209,6 +209,16 @@ void Zr4EditApplication::initialise (const juce::String&)
             services.midi->setResyncWindow ((std::uint32_t) juce::jmax (0, settings->resyncTimeoutWindow));
     }
 
+    // Listened to as soon as the settings say this editor stays alone, not once its window is up: a second start
+    // meanwhile, refused by the lock this one holds, waits only so long for someone to tell.
+    if (! getApplicationName().isEmpty() && services.settings != nullptr && ! services.settings->allowMoreThanOne)
+        instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName(),
+                                                                   []
+                                                                   {
+                                                                       if (auto* app = getApp())
+                                                                           app->anotherInstanceStarted ({});
+                                                                   });
+
     removeStaleTemporaries();
 
     if (services.blockLibrary != nullptr)
@@ -225,14 +235,6 @@ void Zr4EditApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainAppWindow> (services);
     showUnreadFileNotices();
-
-    if (! getApplicationName().isEmpty() && services.settings != nullptr && ! services.settings->allowMoreThanOne)
-        instanceChannel = std::make_unique<SingleInstanceChannel> (getApplicationName(),
-                                                                   []
-                                                                   {
-                                                                       if (auto* app = getApp())
-                                                                           app->anotherInstanceStarted ({});
-                                                                   });
 }
 
 bool Zr4EditApplication::hasDisplay()
