@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <unistd.h>
 
 namespace zr4
 {
@@ -14,8 +15,11 @@ struct Scratch
     Scratch() { folder.createDirectory(); }
     ~Scratch() { folder.deleteRecursively(); }
 
-    juce::File folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zr4-opener", "", false);
+    // ctest runs each test in a process of its own, several at once: a counted name ("zr4-opener", the first
+    // free one) was the same folder for two of them, and the first to end took the other's files with it.
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("zr4-opener-" + juce::String (::getpid()) + "-" +
+                                           juce::String::toHexString (juce::Random().nextInt64()));
 };
 
 /** Runs the message loop until the opener has told its outcome, for at most about five seconds. */
