@@ -537,7 +537,7 @@ bool DeviceManager::handlePresetNameByNumber (const SysExRequest& request)
         if (! parsePresetNameEntry (reply, entry))
             continue;
 
-        const auto index = (std::size_t) entry.bank * 128 + entry.program;
+        const auto index = (std::size_t) joinProgramNumber ((int) entry.bank, (int) entry.program);
         if (index < presetNames.size())
         {
             presetNames[index] = entry;

@@ -95,7 +95,7 @@ struct PresetManager::StepHandlers
     {
         juce::String name;
         pm.getCurrentPresetName (name);
-        pm.setPresetNameAt (m.bank * 128 + m.program, name);
+        pm.setPresetNameAt (joinProgramNumber (m.bank, m.program), name);
         return StepResult::done;
     }
 

@@ -37,7 +37,7 @@ public:
     virtual ~UnitStateCache();
 
     //==============================================================================
-    /** The current preset (bank * 128 + program) and scene; false while there is none. */
+    /** The current preset (joinProgramNumber of its bank and program) and scene; false while there is none. */
     virtual bool getCurrentPresetAndScene (std::int16_t& preset, std::int16_t& scene) const;
 
     /** The current preset as bank and program; false while the number is negative. */

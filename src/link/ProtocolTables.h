@@ -211,6 +211,12 @@ int presetDumpMessageCount();
 /** Number of presets the unit holds; -1 for an unknown model. */
 int getPresetCapacity (const FirmwareVersionInfo& info);
 
-/** Splits a preset number into bank (n / 128) and program (n % 128); false for a negative number. */
+/** A preset number is bank x programsPerBank + program: the unit addresses a preset by the two 7-bit values. */
+constexpr int programsPerBank = 128;
+
+/** Splits a preset number into bank and program; false, both untouched, for a negative number (no preset). */
 bool splitProgramNumber (int n, int& bank, int& program);
+
+/** The preset number of a bank and program: the inverse of splitProgramNumber. */
+int joinProgramNumber (int bank, int program);
 } // namespace zr4
