@@ -256,7 +256,7 @@ SysExRequest* DeviceManager::requestParamSet (const ParamSetArgs* args)
 SysExRequest* DeviceManager::requestTempoSet (int tempoBpm)
 {
     const ParamSetArgs args{ controllersBlockId, controllersTempoParamId,
-                             (std::uint16_t) juce::jlimit (30, 250, tempoBpm), paramModeSet };
+                             (std::uint16_t) juce::jlimit (minTempoBpm, maxTempoBpm, tempoBpm), paramModeSet };
     return requestParamSet (&args);
 }
 

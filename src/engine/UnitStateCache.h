@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/BlockVocabulary.h"
 #include "link/IdValueList.h"
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
@@ -173,7 +174,7 @@ protected:
     mutable juce::CriticalSection cpuLoadLock;
     std::uint8_t cpuLoad = 0;
 
-    std::uint16_t tempo = 30;
+    std::uint16_t tempo = minTempoBpm; // until the unit reports its own
     std::uint16_t tempoToUse = 0;
 
     ParamValueEntry lastParamValue;

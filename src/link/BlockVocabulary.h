@@ -119,6 +119,10 @@ constexpr std::uint16_t bypassParamId = 255;
 constexpr std::uint16_t controllersTempoParamId = 32;
 constexpr std::uint16_t controllersTempoToUseParamId = 33;
 
+/** The tempo's range in BPM: the unit takes no tempo outside it. */
+constexpr int minTempoBpm = 30;
+constexpr int maxTempoBpm = 250;
+
 /** The blocks every preset holds outside its grid, in the order the engine adds them to the preset's block list:
     the input gate, both output mixers (Output [Post] after Output [Pre]) and the Controllers. */
 constexpr std::uint16_t presetFixedBlockIds[] = { inputNoiseGateBlockId, outputPreBlockId, outputPostBlockId,
