@@ -90,7 +90,8 @@ enum : std::uint16_t
 enum : std::uint16_t
 {
     amp1BlockId = 106,
-    cab2BlockId = 109, // after amp 2 and cab 1
+    cab1BlockId = 108, // after amp 2
+    cab2BlockId = 109,
     multiDelay2BlockId = 115,
     rotary2BlockId = 121,
     tremoloPanner2BlockId = 129,

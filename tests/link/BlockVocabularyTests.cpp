@@ -136,6 +136,42 @@ TEST (BlockVocabulary, EveryIdIsAvailableExactlyWhenThisUnitHasIt)
     }
 }
 
+// The absent blocks are named after their type and instance: each name must be its row's, the instance counted
+// among the rows of its type.
+TEST (BlockVocabulary, NamedAbsentBlocksAreTheInstanceOfTheTypeTheirNamesSay)
+{
+    const struct
+    {
+        int blockId, type, instance;
+    } cases[] = {
+        { amp1BlockId, 5, 1 },           { cab1BlockId, 6, 1 },
+        { cab2BlockId, 6, 2 },           { multiDelay2BlockId, 9, 2 },
+        { rotary2BlockId, 12, 2 },       { tremoloPanner2BlockId, 16, 2 },
+        { fxLoopBlockId, 21, 1 },        { mixer2BlockId, 22, 2 },
+        { feedbackSendBlockId, 23, 1 },  { feedbackReturnBlockId, 24, 1 },
+        { synth2BlockId, 25, 2 },        { vocoderBlockId, 26, 1 },
+        { crossover1BlockId, 28, 1 },    { crossover2BlockId, 28, 2 },
+        { gateExpander2BlockId, 29, 2 }, { pitch2BlockId, 17, 2 },
+        { volumePan4BlockId, 34, 4 },    { timbrixBlockId, 39, 1 },
+        { looperRecordBlockId, 43, 1 },  { ampXyToggleBlockId, 46, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.blockId);
+        int instance = 0, type = -1;
+        for (auto* row = blockTypeTable; row->blockId != -1 && type == -1; ++row)
+        {
+            if (row->effectType == c.type)
+                ++instance;
+            if (row->blockId == c.blockId)
+                type = row->effectType;
+        }
+        EXPECT_EQ (type, c.type);
+        EXPECT_EQ (instance, c.instance);
+    }
+}
+
 TEST (BlockVocabulary, BlocksOfAType)
 {
     EXPECT_EQ (firstBlockIdOfType (3), 102);
