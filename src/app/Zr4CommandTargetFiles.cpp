@@ -309,7 +309,8 @@ void Zr4CommandTarget::confirmSaveTo (int index)
             if (choice != 0 || presets == nullptr)
                 return;
 
-            presets->savePreset ((std::uint8_t) (index >> 7), (std::uint8_t) (index & 0x7f));
+            if (int bank = 0, program = 0; splitProgramNumber (index, bank, program))
+                presets->savePreset ((std::uint8_t) bank, (std::uint8_t) program);
             presets->changePreset ((std::uint16_t) index, false);
             if (chooser != nullptr)
                 chooser->closeList();

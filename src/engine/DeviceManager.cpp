@@ -256,7 +256,7 @@ SysExRequest* DeviceManager::requestParamSet (const ParamSetArgs* args)
 SysExRequest* DeviceManager::requestTempoSet (int tempoBpm)
 {
     const ParamSetArgs args{ controllersBlockId, controllersTempoParamId,
-                             (std::uint16_t) juce::jlimit (30, 250, tempoBpm), paramModeSet };
+                             (std::uint16_t) juce::jlimit (minTempoBpm, maxTempoBpm, tempoBpm), paramModeSet };
     return requestParamSet (&args);
 }
 
@@ -537,7 +537,7 @@ bool DeviceManager::handlePresetNameByNumber (const SysExRequest& request)
         if (! parsePresetNameEntry (reply, entry))
             continue;
 
-        const auto index = (std::size_t) entry.bank * 128 + entry.program;
+        const auto index = (std::size_t) joinProgramNumber ((int) entry.bank, (int) entry.program);
         if (index < presetNames.size())
         {
             presetNames[index] = entry;

@@ -92,7 +92,7 @@ public:
     SysExRequest* requestModifierDump (int modifierId);
     SysExRequest* requestParamSet (const ParamSetArgs* args);
 
-    /** The global tempo (Controllers block, parameter 32), clamped to 30..250 BPM. */
+    /** The global tempo (Controllers block, controllersTempoParamId), clamped to minTempoBpm..maxTempoBpm. */
     SysExRequest* requestTempoSet (int tempoBpm);
     SysExRequest* requestParamDirect (const ParamDirectArgs* args);
     SysExRequest* requestXY (const XyArgs* args);

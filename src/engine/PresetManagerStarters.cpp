@@ -81,8 +81,7 @@ bool PresetManager::changePreset (std::uint16_t presetNumber, bool wait)
     if (m == nullptr)
         return false;
 
-    m->bank = (std::uint8_t) (presetNumber >> 7);
-    m->program = (std::uint8_t) (presetNumber & 0x7f);
+    m->setPresetNumber (presetNumber);
     if (wait)
         armPresetNumberWait (*m);
 
@@ -892,8 +891,7 @@ bool PresetManager::managePreset (int presetNumber, const juce::MemoryBlock* dat
     if (name != nullptr)
         m.setNameArgument (*name);
 
-    m.bank = (std::uint8_t) (presetNumber / 128);
-    m.program = (std::uint8_t) (presetNumber % 128);
+    m.setPresetNumber (presetNumber);
     sceneClipboard.clear();
     resetEffectModel (false);
     return true;

@@ -3,6 +3,7 @@
 #include "link/MessageBuilders.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
+#include "link/ParameterNameTables.h"
 #include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
@@ -95,7 +96,7 @@ struct PresetManager::StepHandlers
     {
         juce::String name;
         pm.getCurrentPresetName (name);
-        pm.setPresetNameAt (m.bank * 128 + m.program, name);
+        pm.setPresetNameAt (joinProgramNumber (m.bank, m.program), name);
         return StepResult::done;
     }
 
@@ -1089,17 +1090,21 @@ bool PresetManager::retargetFirstMessage (juce::MemoryBlock& data, int functionC
 //==============================================================================
 void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) const
 {
-    const auto n = (std::uint16_t) currentScene;
+    // Each runs from its scene-1 parameter to its scene-8 parameter.
+    static const int outputMain1 = paramIdOf (effectTypeOutputMixer, "OUTPUT_MAIN1");
+    static const int scene1Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE1_VAL1");
+    static const int scene2Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE2_VAL1");
+    static const int switch1Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SW1_VAL1");
+    static const int switch2Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SW2_VAL1");
+
+    const auto of = [this] (int firstOfScenes) { return (std::uint16_t) (firstOfScenes + currentScene); };
     const struct
     {
         std::uint16_t blockId, paramId;
     } entries[SceneSnapshot::numValues] = {
-        { outputPreBlockId, n },
-        { outputPostBlockId, n },
-        { controllersBlockId, (std::uint16_t) (n + 74) },
-        { controllersBlockId, (std::uint16_t) (n + 82) },
-        { controllersBlockId, (std::uint16_t) (n + 92) },
-        { controllersBlockId, (std::uint16_t) (n + 100) },
+        { outputPreBlockId, of (outputMain1) },     { outputPostBlockId, of (outputMain1) },
+        { controllersBlockId, of (scene1Value1) },  { controllersBlockId, of (scene2Value1) },
+        { controllersBlockId, of (switch1Value1) }, { controllersBlockId, of (switch2Value1) },
     };
 
     for (int slot = 0; slot < SceneSnapshot::numValues; ++slot)

@@ -39,6 +39,22 @@ void PresetStateMachine::reset()
     resetArguments();
 }
 
+void PresetStateMachine::setPresetNumber (int presetNumber)
+{
+    int b = 0, p = 0;
+    if (splitProgramNumber (presetNumber, b, p))
+    {
+        bank = (std::uint8_t) b;
+        program = (std::uint8_t) p;
+    }
+}
+
+bool PresetStateMachine::isForPreset (int presetNumber) const
+{
+    int b = 0, p = 0;
+    return splitProgramNumber (presetNumber, b, p) && bank == b && program == p;
+}
+
 void PresetStateMachine::resetArguments()
 {
     cell = 0;

@@ -67,6 +67,12 @@ public:
 
     void setNameArgument (const juce::String& text) { nameArgument = text; }
 
+    /** Sets bank and program to those of the preset number; a negative number (no preset) leaves both as they are. */
+    void setPresetNumber (int presetNumber);
+
+    /** True when bank and program address that preset; false for a negative number. */
+    bool isForPreset (int presetNumber) const;
+
     //==============================================================================
     std::uint8_t cell = 0;
     std::uint16_t blockId = 0;

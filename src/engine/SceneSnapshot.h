@@ -8,9 +8,10 @@ namespace zr4
 //==============================================================================
 /**
     One scene's state as the scene steps copy and paste it: the scene's output levels and four controller
-    values, and every block's X/Y side and bypass. Slot 0: the parameter of block 140 (Output [Pre])
-    whose id is the scene number; slot 1: the same of block 173 (Output [Post]); slots 2-5: parameters
-    scene + 74, + 82, + 92 and + 100 of block 141 (Controllers).
+    values, and every block's X/Y side and bypass. Slot 0: the scene's OUTPUT_MAIN parameter of Output [Pre]
+    (OUTPUT_MAIN1 for the first scene); slot 1: the same of Output [Post]; slots 2-5: the scene's
+    CONTROLLERS_SCENE1_VAL, CONTROLLERS_SCENE2_VAL, CONTROLLERS_SW1_VAL and CONTROLLERS_SW2_VAL parameters of the
+    Controllers.
 
     A plain value: copying copies every field.
 */

@@ -50,7 +50,7 @@ bool UnitStateCache::setCurrentPreset (const int* bankAndProgram)
     if (bankAndProgram == nullptr)
         return false;
 
-    currentPreset = bankAndProgram[0] * 128 + bankAndProgram[1];
+    currentPreset = joinProgramNumber (bankAndProgram[0], bankAndProgram[1]);
     currentScene = 0;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/BlockVocabulary.h"
 #include "link/IdValueList.h"
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
@@ -37,7 +38,7 @@ public:
     virtual ~UnitStateCache();
 
     //==============================================================================
-    /** The current preset (bank * 128 + program) and scene; false while there is none. */
+    /** The current preset (joinProgramNumber of its bank and program) and scene; false while there is none. */
     virtual bool getCurrentPresetAndScene (std::int16_t& preset, std::int16_t& scene) const;
 
     /** The current preset as bank and program; false while the number is negative. */
@@ -173,7 +174,7 @@ protected:
     mutable juce::CriticalSection cpuLoadLock;
     std::uint8_t cpuLoad = 0;
 
-    std::uint16_t tempo = 30;
+    std::uint16_t tempo = minTempoBpm; // until the unit reports its own
     std::uint16_t tempoToUse = 0;
 
     ParamValueEntry lastParamValue;

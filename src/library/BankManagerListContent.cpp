@@ -5,6 +5,7 @@
 #include "library/BrowserListComponent.h"
 #include "link/CodeNameEntry.h"
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/CommandIds.h"
 #include "model/LanguageStore.h"
@@ -516,8 +517,8 @@ void BankManagerListContent::dropAndHide (bool linkWasUp)
                     slot = preset;
             }
 
-            if (slot >= 0)
-                pm->recallPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128));
+            if (int bank = 0, program = 0; splitProgramNumber (slot, bank, program))
+                pm->recallPreset ((std::uint8_t) bank, (std::uint8_t) program);
             else
                 pm->queryCurrentPresetNumber();
         }

@@ -1,6 +1,7 @@
 #include "library/PendingChangeList.h"
 
 #include "link/CabIrDump.h"
+#include "link/ProtocolTables.h"
 #include "link/SysExFileKind.h"
 
 namespace zr4
@@ -106,8 +107,9 @@ bool PendingChangeList::testCabFormatByte (int index) const
     if (! extractCabIr (entry->data, words))
         return false;
 
-    // Byte 31 of the cabinet block: the highest byte of its eighth word, the words being stored lowest byte first.
-    return ((words[7] >> 24) & 0xff) == 160;
+    // The words hold the name field's bytes lowest first.
+    const auto format = (words[cabFormatByte / 4] >> (8 * (cabFormatByte % 4))) & 0xff;
+    return format == italicCabFormat;
 }
 
 //==============================================================================

@@ -88,8 +88,8 @@ public:
     /** The first index at or after start whose flags are not 0; -1 when none. */
     int findNextChanged (int start) const;
 
-    /** True only for an entry holding a single user-cabinet dump whose cabinet data has 160 at byte 31: such
-        cabinets are shown in the italic fonts. Preset dumps are never italic. */
+    /** True only for an entry holding a single user-cabinet dump whose format byte (cabFormatByte of its name) is
+        italicCabFormat: such cabinets are shown in the italic fonts. Preset dumps are never italic. */
     bool testCabFormatByte (int index) const;
 
 private:

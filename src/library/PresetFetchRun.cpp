@@ -2,6 +2,7 @@
 
 #include "engine/PresetManager.h"
 #include "library/UnitOutputMute.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -59,8 +60,9 @@ void PresetFetchRun::startNextFetch()
         return;
 
     const int slot = operation.queryList.getFirst();
-    if (presets->exportPreset ((std::uint8_t) (slot / 128), (std::uint8_t) (slot % 128),
-                               PresetManager::ExportKind::presetData))
+    int bank = 0, program = 0;
+    if (splitProgramNumber (slot, bank, program) &&
+        presets->exportPreset ((std::uint8_t) bank, (std::uint8_t) program, PresetManager::ExportKind::presetData))
         fetchingSlot = slot;
 }
 
@@ -77,7 +79,7 @@ void PresetFetchRun::takeFetchedPreset()
 
     // Filed under the slot this request named, whatever else happened meanwhile.
     const auto& m = presets->getMachine (NamedRequest::getPresetData);
-    if (m.bank != fetchingSlot / 128 || m.program != fetchingSlot % 128)
+    if (! m.isForPreset (fetchingSlot))
         return;
 
     if (auto* entry = changes.get (fetchingSlot))

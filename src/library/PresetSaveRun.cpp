@@ -85,7 +85,7 @@ void PresetSaveRun::managePresetDone()
         return;
 
     const auto& m = presets->getMachine (NamedRequest::managePreset);
-    if (m.bank == savingSlot / 128 && m.program == savingSlot % 128)
+    if (m.isForPreset (savingSlot))
         finishSaveStep();
 }
 

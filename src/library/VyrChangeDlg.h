@@ -74,7 +74,6 @@ public:
         bool skipNextAutoAudition = false;
     };
 
-    static constexpr int cab1Block = 108, cab2Block = 109;
     static constexpr const char* noCabinetsMessage =
         "User cabinets cannot be sent to the ZR4 from this editor. Use SAVE TO DISK to keep them.";
 

@@ -6,6 +6,7 @@
 #include "library/VyrChangeDetailsComponent.h"
 #include "library/VyrChangeDlg.h"
 #include "library/VyrChangeTableListBox.h"
+#include "link/BlockVocabulary.h"
 #include "link/CabIrDump.h"
 #include "link/FileNames.h"
 #include "link/PresetLabels.h"
@@ -178,7 +179,7 @@ void VyrChangeDlg::openEasySetup()
     for (int block = 0; block < 2; ++block)
     {
         int first = -1, second = -1;
-        if (! presets->getBlockCabNumbers ((std::uint16_t) (block == 0 ? cab1Block : cab2Block), first, second))
+        if (! presets->getBlockCabNumbers ((std::uint16_t) (block == 0 ? cab1BlockId : cab2BlockId), first, second))
             continue;
 
         for (const auto& [number, row] : { std::pair<int, int>{ first, block * 2 }, { second, block * 2 + 1 } })
@@ -466,8 +467,8 @@ void VyrChangeDlg::onCompletionCode (int code)
         {
             if (pending.easySetupWanted)
             {
-                pending.queriedCabBlock = cab1Block;
-                if (! presets->queryEffectAllParams (cab1Block, false))
+                pending.queriedCabBlock = cab1BlockId;
+                if (! presets->queryEffectAllParams (cab1BlockId, false))
                     onCompletionCode (61);
             }
             else
@@ -486,13 +487,13 @@ void VyrChangeDlg::onCompletionCode (int code)
     case completion::queryEffectAllParamsDone:
         if (pending.cabFlowActive)
         {
-            if (pending.queriedCabBlock == cab1Block)
+            if (pending.queriedCabBlock == cab1BlockId)
             {
-                pending.queriedCabBlock = cab2Block;
-                if (! presets->queryEffectAllParams (cab2Block, false))
+                pending.queriedCabBlock = cab2BlockId;
+                if (! presets->queryEffectAllParams (cab2BlockId, false))
                     onCompletionCode (61);
             }
-            else if (pending.queriedCabBlock == cab2Block)
+            else if (pending.queriedCabBlock == cab2BlockId)
             {
                 pending.queriedCabBlock = 0;
                 if (pending.easySetupWanted)

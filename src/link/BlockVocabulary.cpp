@@ -342,9 +342,12 @@ bool isBlockIdAvailable (std::uint16_t id)
     if (id < firstBlockInstanceId || id > lastFootswitchFunctionId)
         return id == globalBlockId;
 
-    const bool absent = (id >= 106 && id <= 109) || id == 115 || id == 121 || id == 129 || (id >= 136 && id <= 138) ||
-                        id == 142 || id == 143 || id == 145 || id == 146 || id == 148 || id == 149 || id == 151 ||
-                        (id >= 153 && id <= 168) || id == 170 || (id >= 176 && id <= 183) || id == 203;
+    const bool absent =
+        (id >= amp1BlockId && id <= cab2BlockId) || id == multiDelay2BlockId || id == rotary2BlockId ||
+        id == tremoloPanner2BlockId || (id >= fxLoopBlockId && id <= mixer2BlockId) || id == feedbackSendBlockId ||
+        id == feedbackReturnBlockId || id == synth2BlockId || id == vocoderBlockId || id == crossover1BlockId ||
+        id == crossover2BlockId || id == gateExpander2BlockId || (id >= pitch2BlockId && id <= volumePan4BlockId) ||
+        id == timbrixBlockId || (id >= looperRecordBlockId && id <= looperControlBlockId) || id == ampXyToggleBlockId;
     return ! absent;
 }
 
@@ -413,8 +416,9 @@ bool blockSupportsXY (std::uint16_t blockId, int modelCode)
         return false;
 
     const auto type = effectTypeForBlock (blockId);
-    return type == 2 || (type >= 7 && type <= 14) || (type >= 16 && type <= 19) || type == 29 ||
-           (type >= 40 && type <= 42);
+    return type == effectTypeCompressor || (type >= effectTypeReverb && type <= effectTypeWah) ||
+           (type >= effectTypeTremPan && type <= effectTypeDrive) || type == effectTypeGateExpander ||
+           (type >= effectTypeMidi && type <= effectTypeRelay2);
 }
 
 bool footswitchRowColumn (int modelCode, int index, int& row, int& column)

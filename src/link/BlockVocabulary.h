@@ -83,6 +83,34 @@ enum : std::uint16_t
     controlSwitch2BlockId = 205,
 };
 
+/** Block ids of the block-type table that this unit lacks, named after their effect type and instance: the ends of
+    each run of absent ids. pitch2BlockId to volumePan4BlockId also holds the multiband compressors, quad choruses and
+    resonators, and the third and fourth graphic EQ, parametric EQ and filter; looperRecordBlockId to
+    looperControlBlockId the Looper's footswitch functions. */
+enum : std::uint16_t
+{
+    amp1BlockId = 106,
+    cab1BlockId = 108, // after amp 2
+    cab2BlockId = 109,
+    multiDelay2BlockId = 115,
+    rotary2BlockId = 121,
+    tremoloPanner2BlockId = 129,
+    fxLoopBlockId = 136,
+    mixer2BlockId = 138, // after mixer 1
+    feedbackSendBlockId = 142,
+    feedbackReturnBlockId = 143,
+    synth2BlockId = 145,
+    vocoderBlockId = 146,
+    crossover1BlockId = 148,
+    crossover2BlockId = 149,
+    gateExpander2BlockId = 151,
+    pitch2BlockId = 153,
+    volumePan4BlockId = 168,
+    timbrixBlockId = 170,
+    looperRecordBlockId = 176,
+    ampXyToggleBlockId = 203,
+};
+
 /** The parameter id that stands for a block's bypass: PARAM_SET of it bypasses (1) or engages (0) the block, and a
     modifier slot that drives the block's bypass-mode parameter names it by this id. */
 constexpr std::uint16_t bypassParamId = 255;
@@ -91,6 +119,10 @@ constexpr std::uint16_t bypassParamId = 255;
     is used. */
 constexpr std::uint16_t controllersTempoParamId = 32;
 constexpr std::uint16_t controllersTempoToUseParamId = 33;
+
+/** The tempo's range in BPM: the unit takes no tempo outside it. */
+constexpr int minTempoBpm = 30;
+constexpr int maxTempoBpm = 250;
 
 /** The blocks every preset holds outside its grid, in the order the engine adds them to the preset's block list:
     the input gate, both output mixers (Output [Post] after Output [Pre]) and the Controllers. */
@@ -122,30 +154,53 @@ enum : int
     effectTypeEmpty = 0,
     effectTypeShunt = 1,
     effectTypeCompressor = 2,
+    effectTypeGraphicEq = 3,
+    effectTypeParametricEq = 4,
     effectTypeAmp = 5,
+    effectTypeCab = 6,
     effectTypeReverb = 7,
     effectTypeDelay = 8,
     effectTypeMultiDelay = 9,
     effectTypeChorus = 10,
+    effectTypeFlanger = 11,
+    effectTypeRotary = 12,
     effectTypePhaser = 13,
+    effectTypeWah = 14,
+    effectTypeFormant = 15,
+    effectTypeTremPan = 16,
     effectTypePitch = 17,
+    effectTypeFilter = 18,
     effectTypeDrive = 19,
+    effectTypeEnhancer = 20,
+    effectTypeFxLoop = 21,
+    effectTypeMixer = 22,
     effectTypeFeedbackSend = 23,
+    effectTypeFeedbackReturn = 24,
     effectTypeSynth = 25,
+    effectTypeVocoder = 26,
+    effectTypeMegatapDelay = 27,
+    effectTypeCrossover = 28,
+    effectTypeGateExpander = 29,
+    effectTypeRingModulator = 30,
+    effectTypeMultibandCompressor = 31,
+    effectTypeQuadChorus = 32,
+    effectTypeResonator = 33,
     effectTypeVolPan = 34,
     effectTypeInputNoiseGate = 35,
     effectTypeOutputMixer = 36,
     effectTypeControllers = 37,
     effectTypeLooper = 38,
+    effectTypeTimbrix = 39,
     effectTypeMidi = 40,
     effectTypeRelay1 = 41,
     effectTypeRelay2 = 42,
-    firstFootswitchEffectType = 43, // Looper Control
+    effectTypeLooperControl = 43,
+    firstFootswitchEffectType = effectTypeLooperControl,
     effectTypePresetBank = 44,
     effectTypeScene = 45,
     effectTypeBlockXY = 46,
     effectTypeControlSwitch = 47,
-    lastFootswitchEffectType = 47,
+    lastFootswitchEffectType = effectTypeControlSwitch,
     effectTypeLayoutPage = 65533,
     effectTypeGlobal = 65534,
     effectTypeModifierDialog = 65535,

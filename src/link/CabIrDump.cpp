@@ -181,8 +181,8 @@ bool textFromPackedWords (const std::uint32_t* words, juce::String& out)
     if (words == nullptr)
         return false;
 
-    std::uint8_t bytes[31];
-    for (int i = 0; i < 31; ++i)
+    std::uint8_t bytes[cabNameLength];
+    for (int i = 0; i < cabNameLength; ++i)
         bytes[i] = (std::uint8_t) (words[i / 4] >> (8 * (i % 4)));
 
     out = textOfBytes (bytes, sizeof (bytes)).trim();

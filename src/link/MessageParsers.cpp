@@ -594,9 +594,9 @@ bool parseCabNameEntry (const juce::MidiMessage& message, CabNameEntry& entry)
     std::uint8_t raw[32];
     if (copyRawField (message, layoutFieldOffset (layouts::cabNameEntry, 1), raw, 32))
     {
-        std::copy (raw, raw + 31, entry.name);
-        entry.flag = raw[31]; // the unit uses the last name byte as a flag; the name keeps 31 characters
-        entry.name[31] = 0;
+        std::copy (raw, raw + cabNameLength, entry.name);
+        entry.flag = raw[cabFormatByte]; // the unit uses the last name byte as a flag; the name keeps the rest
+        entry.name[cabNameLength] = 0;
     }
 
     return true;

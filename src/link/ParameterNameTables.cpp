@@ -1,5 +1,7 @@
 #include "link/ParameterNameTables.h"
 
+#include "link/BlockVocabulary.h"
+
 namespace zr4
 {
 namespace
@@ -501,71 +503,78 @@ const CodeNameEntry* parameterNameTable (int effectType)
 {
     switch (effectType)
     {
-    case 2:
+    case effectTypeCompressor:
         return compressorParamNames;
-    case 3:
+    case effectTypeGraphicEq:
         return graphicEqParamNames;
-    case 4:
+    case effectTypeParametricEq:
         return parametricEqParamNames;
-    case 7:
+    case effectTypeReverb:
         return reverbParamNames;
-    case 8:
+    case effectTypeDelay:
         return delayParamNames;
-    case 9:
+    case effectTypeMultiDelay:
         return multiDelayParamNames;
-    case 10:
+    case effectTypeChorus:
         return chorusParamNames;
-    case 11:
+    case effectTypeFlanger:
         return flangerParamNames;
-    case 12:
+    case effectTypeRotary:
         return rotaryParamNames;
-    case 13:
+    case effectTypePhaser:
         return phaserParamNames;
-    case 14:
+    case effectTypeWah:
         return wahParamNames;
-    case 15:
+    case effectTypeFormant:
         return formantParamNames;
-    case 16:
+    case effectTypeTremPan:
         return tremPanParamNames;
-    case 17:
+    case effectTypePitch:
         return pitchParamNames;
-    case 18:
+    case effectTypeFilter:
         return filterParamNames;
-    case 19:
+    case effectTypeDrive:
         return driveParamNames;
-    case 20:
+    case effectTypeEnhancer:
         return enhancerParamNames;
-    case 25:
+    case effectTypeSynth:
         return synthParamNames;
-    case 27:
+    case effectTypeMegatapDelay:
         return megatapParamNames;
-    case 29:
+    case effectTypeGateExpander:
         return gateExpanderParamNames;
-    case 30:
+    case effectTypeRingModulator:
         return ringModulatorParamNames;
-    case 34:
+    case effectTypeVolPan:
         return volPanParamNames;
-    case 35:
+    case effectTypeInputNoiseGate:
         return inputNoiseGateParamNames;
-    case 36:
+    case effectTypeOutputMixer:
         return outputMixerParamNames;
-    case 37:
+    case effectTypeControllers:
         return controllersParamNames;
-    case 38:
+    case effectTypeLooper:
         return looperParamNames;
-    case 40:
+    case effectTypeMidi:
         return midiParamNames;
-    case 41:
-    case 42:
+    case effectTypeRelay1:
+    case effectTypeRelay2:
         return relayParamNames;
-    case 65533:
+    case effectTypeLayoutPage:
         return layoutPageParamNames;
-    case 65534:
+    case effectTypeGlobal:
         return globalBlockParamNames;
-    case 65535:
+    case effectTypeModifierDialog:
         return modifierDialogParamNames;
     default:
         return nullptr;
     }
+}
+
+int paramIdOf (int effectType, const char* codeName)
+{
+    const int id = codeForName (parameterNameTable (effectType), codeName);
+    jassert (id != -1); // the caller names a parameter its type's table lacks
+    return id;
 }
 } // namespace zr4

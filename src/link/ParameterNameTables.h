@@ -17,6 +17,10 @@ namespace zr4
     null for a type without one. */
 const CodeNameEntry* parameterNameTable (int effectType);
 
+/** The id of a parameter by its code name in the effect type's table ("DELAY_TYPE" of effectTypeDelay): how code
+    that treats one parameter apart names it. -1 when the table lacks the name. */
+int paramIdOf (int effectType, const char* codeName);
+
 /** What a name resolves to in an effect type that has no table: a placeholder id, not one the unit knows. */
 constexpr int unknownParamId = 666;
 } // namespace zr4

@@ -194,8 +194,13 @@ bool splitProgramNumber (int n, int& bank, int& program)
     if (n < 0)
         return false;
 
-    bank = n / 128;
-    program = n % 128;
+    bank = n / programsPerBank;
+    program = n % programsPerBank;
     return true;
+}
+
+int joinProgramNumber (int bank, int program)
+{
+    return bank * programsPerBank + program;
 }
 } // namespace zr4

@@ -184,6 +184,15 @@ constexpr int numModifierFields = 15;
 /** The control change that shows (127) or hides (1) the unit's tuner display. */
 constexpr int tunerDisplayController = 15;
 
+/** A cabinet's name field is 32 bytes: cabNameLength characters, then the cabinet's format byte (cabFormatByte, its
+    index in the field), which a CABNAME entry reports as its flag. A cabinet dump keeps the field in its first eight
+    words, lowest byte first, so the format byte is the highest byte of the eighth word. */
+constexpr int cabNameLength = 31;
+constexpr int cabFormatByte = cabNameLength;
+
+/** The format byte of the cabinets that the preset manager shows in italics. */
+constexpr std::uint8_t italicCabFormat = 160;
+
 /** LAYOUT_SET's item allLayoutItems asks for every layout value. */
 constexpr std::uint8_t allLayoutItems = 127;
 
@@ -211,6 +220,12 @@ int presetDumpMessageCount();
 /** Number of presets the unit holds; -1 for an unknown model. */
 int getPresetCapacity (const FirmwareVersionInfo& info);
 
-/** Splits a preset number into bank (n / 128) and program (n % 128); false for a negative number. */
+/** A preset number is bank x programsPerBank + program: the unit addresses a preset by the two 7-bit values. */
+constexpr int programsPerBank = 128;
+
+/** Splits a preset number into bank and program; false, both untouched, for a negative number (no preset). */
 bool splitProgramNumber (int n, int& bank, int& program);
+
+/** The preset number of a bank and program: the inverse of splitProgramNumber. */
+int joinProgramNumber (int bank, int program);
 } // namespace zr4

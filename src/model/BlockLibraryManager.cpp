@@ -64,7 +64,7 @@ void BlockLibraryManager::createLibraryFolder()
 //==============================================================================
 BlockLibraryEntry* BlockLibraryManager::createEntry (std::uint32_t effectType)
 {
-    if (effectType == 0)
+    if (effectType == effectTypeEmpty)
         return nullptr;
 
     auto* entry = new BlockLibraryEntry (effectType);

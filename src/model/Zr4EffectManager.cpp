@@ -1,5 +1,8 @@
 #include "model/Zr4EffectManager.h"
 
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
+
 namespace zr4
 {
 JUCE_IMPLEMENT_SINGLETON (Zr4EffectManager)
@@ -51,10 +54,20 @@ int Zr4EffectManager::routingConfiguration() const
 {
     std::uint16_t value = 0;
 
-    if (getConfigValue (0, 0, value) && value >= 1 && value <= 7)
+    static const int split = paramIdOf (effectTypeLayoutPage, "LAYOUT_NUMPREFX");
+    if (getConfigValue (0, split, value) && value >= 1 && value <= 7)
         return value + 1;
 
     return 1;
+}
+
+bool Zr4EffectManager::isPerSceneItem (int item)
+{
+    static const int relay1 = paramIdOf (effectTypeLayoutPage, "LAYOUT_RELAY1");
+    static const int midiChannel = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICH");
+    static const int controlNumber = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_NUM");
+    static const int controlValue = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_VAL");
+    return (item >= relay1 && item <= midiChannel) || (item >= controlNumber && item <= controlValue);
 }
 
 void Zr4EffectManager::clearConfigValues()

@@ -19,8 +19,8 @@ struct ConfigValue
 //==============================================================================
 /**
     The effect model of the ZR4 and ZR4 MK II: adds the values of the routing layout and configuration page.
-    Items 9 to 12 and 16 to 18 (relays, MIDI program and controller per scene) are kept per scene; every
-    other item once per preset, as scene 0.
+    The items LAYOUT_RELAY1 to LAYOUT_MIDICH and LAYOUT_MIDICC_NUM to LAYOUT_MIDICC_VAL (relays, MIDI program and
+    controller) are kept per scene; every other item once per preset, as scene 0.
 
     The application makes the one instance through getInstance and deletes it at shutdown; tests construct
     their own. Thread: message thread.
@@ -37,12 +37,12 @@ public:
     /** False, the value untouched, when nothing is stored under (scene, item). */
     bool getConfigValue (int scene, int item, std::uint16_t& value) const;
 
-    /** The routing configuration 1 to 8: item 0's value 1 to 7 gives 2 to 8; anything else, or none, 1. */
+    /** The routing configuration 1 to 8: LAYOUT_NUMPREFX's value 1 to 7 gives 2 to 8; anything else, or none, 1. */
     int routingConfiguration() const;
 
     void clearConfigValues();
 
-    static bool isPerSceneItem (int item) noexcept { return (item >= 9 && item <= 12) || (item >= 16 && item <= 18); }
+    static bool isPerSceneItem (int item);
 
     JUCE_DECLARE_SINGLETON (Zr4EffectManager, true)
 

@@ -1,6 +1,7 @@
 #include "panels/ControlUnitContent.h"
 
 #include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/FileNames.h"
 #include "link/MillisecondClock.h"
 #include "link/PresetLabels.h"
@@ -234,12 +235,12 @@ void ControlUnitContent::readWidget (const juce::XmlElement& e, const juce::Stri
             tempoField->setInputRestrictions (3, "0123456789");
             tempoField->wheelSteps = true;
             // A typed tempo is checked like a stepped one: an empty entry is never committed (it would reach
-            // the unit as 0), and typed numbers take the same 30..250 limits as the wheel.
+            // the unit as 0), and typed numbers take the same limits as the wheel.
             tempoField->numeric = true;
             tempoField->allowDecimalPoint = false;
             tempoField->clamp = true;
-            tempoField->minimum = 30.0f;
-            tempoField->maximum = 250.0f;
+            tempoField->minimum = (float) minTempoBpm;
+            tempoField->maximum = (float) maxTempoBpm;
         }
     }
     else if (name == "tempoDropDown")

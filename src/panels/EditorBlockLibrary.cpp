@@ -74,8 +74,8 @@ void EditorBlockLibrary::fillLibraryDropDown()
     };
     std::vector<Listed> listed;
     juce::Array<juce::Uuid> uuids;
-    const int type = block != 0 ? effectTypeForBlock (block) : 0;
-    if (type > 0)
+    const int type = block != 0 ? effectTypeForBlock (block) : effectTypeEmpty;
+    if (type != effectTypeEmpty)
         library->collectUuidsForType ((std::uint32_t) type, uuids);
     for (const auto& uuid : uuids)
         if (const auto* entry = library->findEntryByUuid (uuid))
@@ -361,8 +361,8 @@ void EditorBlockLibrary::saveAllLibraryBlocks()
     std::uint16_t blockId = 0;
     while (walk.next (blockId))
     {
-        const int type = blockId > globalBlockId ? effectTypeForBlock (blockId) : 0;
-        if (type <= 0)
+        const int type = blockId > globalBlockId ? effectTypeForBlock (blockId) : effectTypeEmpty;
+        if (type == effectTypeEmpty)
             continue;
 
         // createEntry already adds the entry to the library: adding it again would own it twice.

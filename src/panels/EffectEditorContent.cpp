@@ -6,6 +6,7 @@
 
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
@@ -18,6 +19,7 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "model/Zr4ImageDepot.h"
 #include "panels/ContentPort.h"
+#include "panels/EditorParamRules.h"
 #include "panels/EditorSiblings.h"
 #include "panels/GridUnitContent.h"
 #include "panels/ShellPort.h"
@@ -236,7 +238,7 @@ void EffectEditorContent::readHeaderWidget (const juce::XmlElement& widget)
     {
         typeDropDown = dropDown (0);
         if (typeDropDown != nullptr)
-            typeDropDown->paramId = 0xffff;
+            typeDropDown->paramId = QAVEffectParam::noParamId;
     }
     else if (name == "blocksLibraryDropDown")
     {
@@ -519,7 +521,7 @@ void EffectEditorContent::updateHeader (std::uint16_t blockId)
         const int typeParam = exists ? typeParamIdForBlock (blockId) : -1;
         typeDropDown->setVisible (typeParam >= 0);
         typeDropDown->blockId = blockId;
-        typeDropDown->paramId = typeParam >= 0 ? (std::uint16_t) typeParam : (std::uint16_t) 0xffff;
+        typeDropDown->paramId = typeParam >= 0 ? (std::uint16_t) typeParam : QAVEffectParam::noParamId;
     }
 
     if (auto* libraryDropDown = library.getDropDown())
@@ -706,7 +708,7 @@ void EffectEditorContent::buildPageControls (const SkinLayoutEntry* geometry, co
         if (blockId == layoutPageBlockId)
         {
             if (auto* toggle = dynamic_cast<QAVToggleButton*> (raw))
-                if (raw->paramId == 2 || raw->paramId == 4 || raw->paramId == 6 || raw->paramId == 8)
+                if (isUnfilledRoutingSwitch (raw->paramId))
                     toggle->fillBackground = false;
 
             if (dynamic_cast<FxLoopGraphic*> (raw) != nullptr)
@@ -776,9 +778,12 @@ void EffectEditorContent::placeLoopGraphic()
         if (auto* candidate = dynamic_cast<FxLoopGraphic*> (widget.get()))
             loop = candidate;
 
-    auto* first = componentOf (findPageWidget (1));
-    auto* last = componentOf (findPageWidget (8));
-    auto* split = componentOf (findPageWidget (0));
+    static const auto firstCellItem = (std::uint16_t) paramIdOf (effectTypeLayoutPage, "LAYOUT_EFFECT1");
+    static const auto lastCellItem = (std::uint16_t) paramIdOf (effectTypeLayoutPage, "LAYOUT_EFFECT8");
+    static const auto splitItem = (std::uint16_t) paramIdOf (effectTypeLayoutPage, "LAYOUT_NUMPREFX");
+    auto* first = componentOf (findPageWidget (firstCellItem));
+    auto* last = componentOf (findPageWidget (lastCellItem));
+    auto* split = componentOf (findPageWidget (splitItem));
     if (loop == nullptr || first == nullptr || last == nullptr || split == nullptr)
         return;
 

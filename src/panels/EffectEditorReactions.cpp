@@ -15,6 +15,7 @@
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
+#include "panels/EditorParamRules.h"
 #include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
@@ -552,18 +553,8 @@ void EffectEditorContent::highlightSceneControls()
         return;
     }
 
-    if (scene < 0 || scene > 7)
-        return;
-
     juce::Array<std::uint16_t> highlightedIds;
-    if (effectTypeForBlock (currentBlock) == effectTypeOutputMixer &&
-        (pageName == "Out [Pre]" || pageName == "Out [Post]"))
-        highlightedIds.add ((std::uint16_t) scene);
-    else if (currentBlock == controllersBlockId && pageName == "Scene")
-        highlightedIds.addArray ({ (std::uint16_t) (74 + scene), (std::uint16_t) (82 + scene) });
-    else if (currentBlock == controllersBlockId && pageName == "Ctrl Switch")
-        highlightedIds.addArray ({ (std::uint16_t) (92 + scene), (std::uint16_t) (100 + scene) });
-    else
+    if (! sceneControlParams (currentBlock, pageName, scene, highlightedIds))
         return;
 
     for (auto& widget : pageWidgets)
@@ -596,7 +587,7 @@ void EffectEditorContent::updateRoutingLabels()
         {
             // The first slot, and the first one after the loop, follow nothing they could run beside: no
             // switch, and in the local model they run in series, so the routing picture never stacks them.
-            if (widget->paramId == 1 || widget->paramId == c)
+            if (const int cell = layoutCellOf (widget->paramId); cell == 0 || cell == c - 1)
             {
                 toggle->imagesShown = false;
                 toggle->setLabelText ("NA");
@@ -649,27 +640,14 @@ void EffectEditorContent::onSetParamDone()
         juce::Array<std::uint16_t> dependents;
         const bool gathered = collectDependentParams (r.blockId, r.paramId, r.value, dependents);
 
-        const int type = effectTypeForBlock (r.blockId);
-        int focusParam = -1;
-        bool rebuild = false, fullRead = false;
-        if (type == effectTypeDelay && (r.paramId == 0 || r.paramId == 1))
-            rebuild = fullRead = true, focusParam = r.paramId;
-        else if (type == effectTypeDrive && r.paramId == 10)
-            rebuild = true, focusParam = 10;
-        else if ((type == effectTypeRelay1 || type == effectTypeRelay2) && r.paramId == 2)
-            rebuild = true, focusParam = 2;
-        else if (type == effectTypePhaser && r.paramId == 17)
-            rebuild = true, focusParam = 17;
-        else if (typeParamIdForBlock (r.blockId) == (int) r.paramId)
-            rebuild = fullRead = true;
+        const auto page = pageRebuildFor (effectTypeForBlock (r.blockId), r.paramId, typeParamIdForBlock (r.blockId));
+        if (page.rebuild)
+            rebuildAndFocus (page.focusParam);
 
-        if (rebuild)
-            rebuildAndFocus (focusParam);
-
-        if (fullRead)
+        if (page.fullRead)
         {
             // The values read again rebuild the page once more: the control just changed keeps the focus.
-            focusAfterRefresh = focusParam;
+            focusAfterRefresh = page.focusParam;
             if (auto* state = services.effects != nullptr ? services.effects->findEffectState (r.blockId) : nullptr)
                 (blockSide (r.blockId) == 1 ? state->yStale : state->xStale) = true;
             services.presets->queryEffectAllParams (r.blockId, false);
@@ -732,15 +710,7 @@ bool EffectEditorContent::collectDependentParams (std::uint16_t blockId, std::ui
             candidates.add (widget->paramId);
     }
 
-    const int type = effectTypeForBlock (blockId);
-    if (type == effectTypeDelay && paramId == 3)
-        candidates.addArray ({ 4, 6 });
-    else if (type == effectTypeDelay && paramId == 4)
-        candidates.addArray ({ 3, 6 });
-    else if (type == effectTypeDelay && paramId == 6)
-        candidates.addArray ({ 3, 4 });
-    else if (type == effectTypePitch && paramId == 83)
-        candidates.add (6);
+    addFixedDependents (effectTypeForBlock (blockId), paramId, candidates);
 
     const auto widgets = widgetsOfBlock (blockId);
     for (auto id : candidates)

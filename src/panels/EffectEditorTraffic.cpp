@@ -13,6 +13,7 @@
 #include "model/Zr4EffectManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ContentPort.h"
+#include "panels/EditorParamRules.h"
 #include "panels/EditorSiblings.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
@@ -29,22 +30,6 @@
 
 namespace zr4
 {
-namespace
-{
-bool isSynthSteppedParam (int type, int paramId)
-{
-    return type == effectTypeSynth && (paramId == 3 || paramId == 14 || paramId == 32);
-}
-
-/** The layout items that reset to 1 (the two MIDI channels); every other item resets to 0. */
-bool isLayoutMidiChannel (int paramId)
-{
-    static const int channel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICH");
-    static const int controlChannel = codeForName (parameterNameTable (effectTypeLayoutPage), "LAYOUT_MIDICC_CH");
-    return paramId == channel || paramId == controlChannel;
-}
-} // namespace
-
 //==============================================================================
 PresetStateMachine* EffectEditorContent::machine (int request) const
 {
@@ -108,7 +93,7 @@ void EffectEditorContent::handleWidgetEvent (QAVEffectParam& widget)
     const std::uint16_t blockId = widget.blockId != 0 ? widget.blockId : currentBlock;
     const int type = effectTypeForBlock (blockId);
 
-    if (widget.paramId == 0xffff && tab < 0)
+    if (widget.paramId == QAVEffectParam::noParamId && tab < 0)
         return;
 
     if (type == effectTypePitch && widget.paramId == ownValueParam)
@@ -199,11 +184,12 @@ void EffectEditorContent::sendParamValue (QAVEffectParam& widget)
 
 void EffectEditorContent::markRoutingCellStale (std::uint16_t paramId)
 {
-    if (paramId < 1 || paramId > 8 || services.effects == nullptr)
+    const int cellIndex = layoutCellOf (paramId);
+    if (cellIndex < 0 || services.effects == nullptr)
         return;
 
     auto* grid = getGrid();
-    auto* cell = grid != nullptr ? grid->getCell (paramId - 1) : nullptr;
+    auto* cell = grid != nullptr ? grid->getCell (cellIndex) : nullptr;
     if (cell == nullptr)
         return;
 
@@ -286,7 +272,7 @@ void EffectEditorContent::sendTypedValue (QAVEffectParam& widget, std::uint16_t 
     if (isBlockIdAvailable (blockId))
     {
         const int type = effectTypeForBlock (blockId);
-        if (type == effectTypePitch && (widget.paramId == 53 || widget.paramId == 54))
+        if (isPitchCustomScale (type, widget.paramId))
         {
             if (x > 0.0f)
                 x -= 1.0f;
@@ -323,7 +309,7 @@ void EffectEditorContent::applyPitchKey (QAVEffectParam& widget, std::uint16_t b
     services.effects->storeParamValue (blockSide (blockId), key);
 
     const int side = blockSide (blockId);
-    for (std::uint16_t note = 46; note <= 52; ++note)
+    for (auto note = (std::uint16_t) firstPitchNoteParam(); note <= lastPitchNoteParam(); ++note)
     {
         ParamValueEntry value;
         if (! services.effects->getParamValue (blockId, note, side, value))
@@ -402,10 +388,10 @@ void EffectEditorContent::applyValueToWidget (QAVEffectParam& widget, const Para
 
     widget.setUnitType (unitCodeForText (value.text));
 
-    if (type == effectTypeMultiDelay && value.paramId >= 94 && value.paramId <= 113)
+    if (isMultiDelayTapValue (type, value.paramId))
         position = (std::uint16_t) std::trunc (raw / 65534.0 * 127.0);
 
-    if (type == effectTypePitch && value.paramId >= 46 && value.paramId <= 52)
+    if (isPitchNote (type, value.paramId))
     {
         std::uint16_t key = 0;
         if (services.effects != nullptr)
@@ -530,13 +516,20 @@ void EffectEditorContent::applyLooperState (const LooperStateRecord& record)
     const int side = blockSide (looperBlockId);
     const bool hadState = services.effects->findEffectState (looperBlockId) != nullptr;
 
-    const std::pair<std::uint16_t, int> bits[] = { { 16, 0x01 }, { 17, 0x02 }, { 18, 0x04 }, { 19, 0x08 },
-                                                   { 21, 0x10 }, { 22, 0x20 }, { 20, 0x40 } };
+    static const std::pair<int, int> bits[] = {
+        { paramIdOf (effectTypeLooper, "LOOPER_RECORD"), 0x01 },
+        { paramIdOf (effectTypeLooper, "LOOPER_PLAY"), 0x02 },
+        { paramIdOf (effectTypeLooper, "LOOPER_ONCE"), 0x04 },
+        { paramIdOf (effectTypeLooper, "LOOPER_DUB"), 0x08 },
+        { paramIdOf (effectTypeLooper, "LOOPER_REVERSE"), 0x10 },
+        { paramIdOf (effectTypeLooper, "LOOPER_HALFSPEED"), 0x20 },
+        { paramIdOf (effectTypeLooper, "LOOPER_UNDO"), 0x40 },
+    };
     for (const auto& [paramId, mask] : bits)
     {
         ParamValueEntry value;
         value.blockId = looperBlockId;
-        value.paramId = paramId;
+        value.paramId = (std::uint16_t) paramId;
         value.value = (std::uint16_t) (record.stateA & mask);
         services.effects->storeParamValue (side, value);
     }

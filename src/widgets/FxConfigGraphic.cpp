@@ -1,5 +1,7 @@
 #include "widgets/FxConfigGraphic.h"
 
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "model/Zr4EffectManager.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -69,9 +71,12 @@ void FxConfigGraphic::layoutSlots()
     const float rowY = juce::jmax (0.0f, (float) getHeight() * 0.5f - (float) (slotHeight / 2));
     const float advance = (float) (slotWidth + connectionWidth);
 
+    static const int splitItem = paramIdOf (effectTypeLayoutPage, "LAYOUT_NUMPREFX");
+    static const int firstCellItem = paramIdOf (effectTypeLayoutPage, "LAYOUT_EFFECT1");
+
     std::uint16_t split = 0, v = 0, previous = 0;
     if (effectModel != nullptr)
-        effectModel->getConfigValue (0, 0, split);
+        effectModel->getConfigValue (0, splitItem, split);
 
     size_t j = 0;
     for (int i = 0; i < 8; ++i)
@@ -80,7 +85,7 @@ void FxConfigGraphic::layoutSlots()
         // would stack every later slot under one parallel slot until the routing page has been read.
         v = 0;
         if (effectModel != nullptr)
-            effectModel->getConfigValue (0, i + 1, v);
+            effectModel->getConfigValue (0, firstCellItem + i, v);
 
         // A stack that just ended takes half a connection more for its right-hand elbows.
         if (v == 0 && previous != 0)

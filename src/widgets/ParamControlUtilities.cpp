@@ -135,14 +135,6 @@ float scaled (const ParamDefinition& definition, float value)
 }
 
 //==============================================================================
-/** The id of a parameter by its code name in the effect type's table. */
-int paramIdOf (int effectType, const char* codeName)
-{
-    const int id = codeForName (parameterNameTable (effectType), codeName);
-    jassert (id != -1); // a rule names a parameter its type's table lacks
-    return id;
-}
-
 /** What a rule reads: the parameter, its range and labels as the unit defined them, and the block's current values
     on the side (X or Y) it shows. */
 struct ChoiceSource

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFileWrite.h"
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 #include "model/GlobalConfiguration.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
@@ -414,8 +415,9 @@ void PresetListContent::applyFilter (const juce::String& text)
         }
         else
         {
-            first = 128 * bank;
-            end = first + 128;
+            // Without sizes the banks are the unit's: the items are numbered as its presets are.
+            first = joinProgramNumber (bank, 0);
+            end = first + programsPerBank;
         }
     }
 

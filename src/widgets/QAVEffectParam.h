@@ -53,6 +53,9 @@ public:
         secondaryActionEvent = 11 // the knob's Global Mix button, the drop-down's Plus menu
     };
 
+    /** The parameter id of a widget bound to no parameter (a page tab, a picture). */
+    static constexpr std::uint16_t noParamId = 0xffff;
+
     QAVEffectParam();
     ~QAVEffectParam() override;
 
@@ -105,9 +108,9 @@ public:
     KeyCombination doubleClickKeys{ false, false, false };
 
     std::uint16_t blockId = 0;
-    std::uint16_t paramId = 0xffff;
+    std::uint16_t paramId = noParamId;
     int valueKind = 0;
-    std::uint16_t modifierParamId = 0xffff;
+    std::uint16_t modifierParamId = noParamId;
     bool modifierAssignable = false;
     bool modifierAttached = false;
     bool sendsControlChange = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -115,6 +116,60 @@ TEST (BlockVocabulary, AvailabilityAtTheEdgesOfTheAbsentRanges)
 
     for (const auto& c : cases)
         EXPECT_EQ (isBlockIdAvailable ((std::uint16_t) c.blockId), c.available) << "block " << c.blockId;
+}
+
+TEST (BlockVocabulary, EveryIdIsAvailableExactlyWhenThisUnitHasIt)
+{
+    // The unit's own blocks, typed from its block list: the global block, then runs of block instances and
+    // footswitch functions (the Looper's footswitches and the AMP X/Y toggle are not among them).
+    const std::pair<int, int> ownRuns[] = {
+        { 1, 1 },     { 100, 105 }, { 110, 114 }, { 116, 120 }, { 122, 128 }, { 130, 135 }, { 139, 141 }, { 144, 144 },
+        { 147, 147 }, { 150, 150 }, { 152, 152 }, { 169, 169 }, { 171, 175 }, { 184, 202 }, { 204, 205 },
+    };
+
+    for (int id = 0; id <= 0xffff; ++id)
+    {
+        const bool own = std::any_of (std::begin (ownRuns), std::end (ownRuns),
+                                      [id] (auto run) { return id >= run.first && id <= run.second; });
+        if (isBlockIdAvailable ((std::uint16_t) id) != own)
+            ADD_FAILURE() << "block " << id << (own ? " is the unit's" : " is not the unit's");
+    }
+}
+
+// The absent blocks are named after their type and instance: each name must be its row's, the instance counted
+// among the rows of its type.
+TEST (BlockVocabulary, NamedAbsentBlocksAreTheInstanceOfTheTypeTheirNamesSay)
+{
+    const struct
+    {
+        int blockId, type, instance;
+    } cases[] = {
+        { amp1BlockId, 5, 1 },           { cab1BlockId, 6, 1 },
+        { cab2BlockId, 6, 2 },           { multiDelay2BlockId, 9, 2 },
+        { rotary2BlockId, 12, 2 },       { tremoloPanner2BlockId, 16, 2 },
+        { fxLoopBlockId, 21, 1 },        { mixer2BlockId, 22, 2 },
+        { feedbackSendBlockId, 23, 1 },  { feedbackReturnBlockId, 24, 1 },
+        { synth2BlockId, 25, 2 },        { vocoderBlockId, 26, 1 },
+        { crossover1BlockId, 28, 1 },    { crossover2BlockId, 28, 2 },
+        { gateExpander2BlockId, 29, 2 }, { pitch2BlockId, 17, 2 },
+        { volumePan4BlockId, 34, 4 },    { timbrixBlockId, 39, 1 },
+        { looperRecordBlockId, 43, 1 },  { ampXyToggleBlockId, 46, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.blockId);
+        int instance = 0, type = -1;
+        for (auto* row = blockTypeTable; row->blockId != -1 && type == -1; ++row)
+        {
+            if (row->effectType == c.type)
+                ++instance;
+            if (row->blockId == c.blockId)
+                type = row->effectType;
+        }
+        EXPECT_EQ (type, c.type);
+        EXPECT_EQ (instance, c.instance);
+    }
 }
 
 TEST (BlockVocabulary, BlocksOfAType)
@@ -236,6 +291,19 @@ TEST (BlockVocabulary, XYSupportDependsOnTypeAndModel)
     EXPECT_FALSE (blockSupportsXY (141, 10));
     EXPECT_FALSE (blockSupportsXY (135, 5)) << "the enhancer has no X/Y";
     EXPECT_FALSE (blockSupportsXY (106, 5));
+}
+
+TEST (BlockVocabulary, XYSupportFollowsTheEffectTypeOfEveryBlock)
+{
+    const std::set<int> typesWithXY = { 2, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 29, 40, 41, 42 };
+
+    for (auto* row = blockTypeTable; row->blockId != -1; ++row)
+    {
+        const auto id = (std::uint16_t) row->blockId;
+        const bool expected = typesWithXY.count (effectTypeForBlock (id)) != 0;
+        EXPECT_EQ (blockSupportsXY (id, 5), expected) << "block " << id;
+        EXPECT_EQ (blockSupportsXY (id, 10), expected) << "block " << id;
+    }
 }
 
 TEST (BlockVocabulary, FootswitchRowColumn)

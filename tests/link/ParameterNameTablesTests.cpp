@@ -45,6 +45,62 @@ TEST (ParameterNameTables, TablesHoldTheListedRows)
         EXPECT_EQ (parameterNameTable (type), nullptr) << type;
 }
 
+TEST (ParameterNameTables, EachTypeFindsItsOwnTableAndItsNamesTheirIds)
+{
+    const struct
+    {
+        int type;
+        const char* firstName;
+        int firstId;
+    } cases[] = {
+        { 2, "COMP_THRESH", 0 },
+        { 3, "GEQ_GAIN1", 0 },
+        { 4, "PEQ_FREQ1", 0 },
+        { 7, "REVERB_TYPE", 0 },
+        { 8, "DELAY_MODEL", 0 },
+        { 9, "MULTITAP_TIME1", 0 },
+        { 10, "CHORUS_TYPE", 0 },
+        { 11, "FLANGER_TYPE", 0 },
+        { 12, "ROTARY_RATE", 0 },
+        { 13, "PHASER_TYPE", 0 },
+        { 14, "WAH_TYPE", 0 },
+        { 15, "FORMANT_FSTART", 0 },
+        { 16, "TREMOLO_TYPE", 0 },
+        { 17, "PITCH_TYPE", 0 },
+        { 18, "FILTER_TYPE", 0 },
+        { 19, "FUZZ_TYPE", 0 },
+        { 20, "ENHANCER_WIDTH", 0 },
+        { 25, "SYNTH_TYPE1", 0 },
+        { 27, "MEGATAP_INGAIN", 0 },
+        { 29, "GATE_THRESH", 0 },
+        { 30, "RINGMOD_COARSE", 0 },
+        { 34, "VOLUME_GAIN", 0 },
+        { 35, "NOISEGATE_THRESH", 0 },
+        { 36, "OUTPUT_MAIN1", 0 },
+        { 37, "CONTROLLERS_LFO1TYPE", 0 },
+        { 38, "LOOPER_MIX", 0 },
+        { 40, "MIDIBLK_MODE", 0 },
+        { 41, "RELAYBLK_RELAY", 0 },
+        { 42, "RELAYBLK_RELAY", 0 },
+        { 65533, "LAYOUT_NUMPREFX", 0 },
+        { 65534, "GLOBAL_BYPCTRL", 255 },
+        { 65535, "MOD_CTRTLID", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.type);
+        auto* table = parameterNameTable (c.type);
+        ASSERT_NE (table, nullptr);
+        EXPECT_STREQ (table[0].name, c.firstName);
+        EXPECT_EQ (paramIdOf (c.type, c.firstName), c.firstId);
+    }
+
+    EXPECT_EQ (paramIdOf (8, "DELAY_FEEDR"), 6);
+    EXPECT_EQ (paramIdOf (65533, "LAYOUT_MIDICC_CH"), 17);
+    EXPECT_EQ (paramIdOf (17, "PITCH_TONIC"), 61440);
+}
+
 TEST (ParameterNameTables, EveryNameAndIdIsUniqueWithinItsTableAndSharesItsPrefix)
 {
     for (auto type : typesWithTables)

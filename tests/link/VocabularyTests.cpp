@@ -92,6 +92,39 @@ TEST (FirmwareVersion, PresetCapacityAndDumpLength)
     }
 }
 
+TEST (Conversions, PresetNumberSplitsIntoBankAndProgramAndJoinsBack)
+{
+    struct Case
+    {
+        const char* what;
+        int number, bank, program;
+    };
+
+    const Case cases[] = {
+        { "the first preset", 0, 0, 0 },
+        { "the last program of the first bank", 127, 0, 127 },
+        { "the first program of the second bank", 128, 1, 0 },
+        { "inside a bank", 133, 1, 5 },
+        { "the last preset of the largest unit", 767, 5, 127 },
+        { "the edit buffer's bank and program", 16383, 127, 127 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int bank = -5, program = -5;
+        EXPECT_TRUE (splitProgramNumber (c.number, bank, program));
+        EXPECT_EQ (bank, c.bank);
+        EXPECT_EQ (program, c.program);
+        EXPECT_EQ (joinProgramNumber (c.bank, c.program), c.number);
+    }
+
+    int bank = -5, program = -5;
+    EXPECT_FALSE (splitProgramNumber (-1, bank, program)) << "no preset";
+    EXPECT_EQ (bank, -5);
+    EXPECT_EQ (program, -5);
+}
+
 TEST (Conversions, ProgramNumberAndTempo)
 {
     int bank = -5, program = -5;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace zr4
 {
 namespace
@@ -372,6 +374,22 @@ TEST (EffectManager, ModifierSummaries)
     bypass->setField (field (0, 40));
     ASSERT_TRUE (f.effects.modifierSummary (115, f.layouts, text));
     EXPECT_EQ (text, "16 :  : Delay 1 (Bypass Mode)") << "a source without a name";
+}
+
+TEST (EffectManager, EveryLayoutItemIsKeptPerSceneOrOnce)
+{
+    // Items 9 to 12 (relays, MIDI program and channel) and 16 to 18 (the MIDI controller) per scene.
+    const std::set<int> perScene = { 9, 10, 11, 12, 16, 17, 18 };
+
+    for (int item = 0; item <= 19; ++item)
+    {
+        SCOPED_TRACE (item);
+        Zr4EffectManager effects;
+        effects.setConfigValue ({ 1, 3, (std::uint16_t) item, 7 });
+        std::uint16_t v = 0;
+        EXPECT_EQ (effects.getConfigValue (5, item, v), perScene.count (item) == 0);
+        EXPECT_TRUE (effects.getConfigValue (3, item, v));
+    }
 }
 
 TEST (EffectManager, ConfigValuesAreKeptPerSceneOnlyForSceneItems)

@@ -517,6 +517,12 @@ TEST_F (EditorPanel, RoutingPageAndFootswitchTexts)
     const auto b1 = first->getBounds();
     EXPECT_EQ (loop->getX(), b1.getRight()) << "the loop runs from the switches to the split drop-down";
     EXPECT_EQ (loop->getY(), b1.getY() - b1.getHeight() / 2);
+    auto* split = ParamControlUtilities::componentOf (e.findPageWidget (0));
+    auto* last = pageWidget<QAVToggleButton> (8);
+    ASSERT_NE (split, nullptr);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (loop->getRight(), split->getX());
+    EXPECT_EQ (loop->getBottom(), last->getBottom() + b1.getHeight() / 2) << "down past the eighth switch";
 
     // The footswitch help text shows on the MIDI pages of the footswitch layouts.
     show (globalBlockId);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace zr4
 {
 namespace
@@ -56,6 +58,19 @@ TEST (VirtualPreset, DecodingThenEncodingGivesBackTheSameWords)
     VirtualPreset decoded;
     decoded.fromWords (stored.back(), 5);
     EXPECT_EQ (decoded.findBlock (117)->y.back(), 4321) << "the last block still fits";
+}
+
+TEST (VirtualPreset, ANewPresetHoldsTheLayoutDefaultsInEveryScene)
+{
+    // MIDI program and controller number off, both MIDI channels 1, the bypass placement 3, every other item 0.
+    std::array<std::uint16_t, VirtualPreset::numLayoutItems> expected{};
+    expected[11] = expected[16] = 0x3fff;
+    expected[12] = expected[17] = 1;
+    expected[13] = 3;
+
+    const auto preset = VirtualPreset::makeEmpty ("NEW", 5);
+    for (const auto& scene : preset.layout)
+        EXPECT_EQ (scene, expected);
 }
 
 TEST (VirtualPreset, DataWithoutTheUnitsFormatLoadsAsAnEmptyPresetOfItsName)

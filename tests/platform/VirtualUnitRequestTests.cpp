@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace zr4
 {
 namespace
@@ -237,6 +239,25 @@ TEST_F (VirtualUnitLink, SceneChangeIsFollowedByAResync)
     ASSERT_TRUE (parseSceneReply (replyOf (query, 0), scene));
     EXPECT_EQ (scene, 1);
     EXPECT_FALSE (midi->takeResyncRequest()) << "a query changes nothing";
+}
+
+TEST_F (VirtualUnitLink, LayoutItemsAreSetPerSceneOrForEveryScene)
+{
+    // Items 9 to 12 (relays, MIDI program and channel) and 16 to 18 (the MIDI controller) per scene.
+    const std::set<int> perScene = { 9, 10, 11, 12, 16, 17, 18 };
+
+    for (int item = 0; item <= 18; ++item)
+    {
+        SCOPED_TRACE (item);
+        ask ([item] (SysExRequest& r) { return buildLayoutSetRequest (r, 1, 3, item, 100 + item); });
+        const auto inScene = [this, item] (int scene)
+        {
+            return unit->read ([=] (const VirtualUnitEngine& e)
+                               { return (int) e.getEditBuffer().layout[(size_t) scene][(size_t) item]; });
+        };
+        EXPECT_EQ (inScene (3), 100 + item);
+        EXPECT_EQ (inScene (5) == 100 + item, perScene.count (item) == 0);
+    }
 }
 
 TEST_F (VirtualUnitLink, PlacementsFollowTheCpuBudgetAndRouting)

@@ -10,7 +10,8 @@ namespace zr4
 {
 bool VirtualDumpReceiver::isPresetTarget (std::uint32_t bank, std::uint32_t program)
 {
-    return (bank == editBufferNumber && program == editBufferNumber) || (bank == 0 && program < 128);
+    return (bank == editBufferNumber && program == editBufferNumber) ||
+           (bank == 0 && program < (std::uint32_t) programsPerBank);
 }
 
 int VirtualDumpReceiver::receivePreset (int functionCode, const juce::MidiMessage& message, bool& complete)

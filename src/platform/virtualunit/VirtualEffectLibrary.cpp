@@ -372,7 +372,7 @@ bool describeByFullName (const juce::String& name, VirtualParamDefinition& d)
     else if (name == "CONTROLLERS_SEQSTAGES")
         d = numbers (2, 32, 16);
     else if (name == "CONTROLLERS_TEMPO")
-        d = numbers (30, 250, 120, "BPM");
+        d = numbers (minTempoBpm, maxTempoBpm, 120, "BPM");
     else if (name == "CHORUS_VOICES")
         d = numbers (1, 8, 2);
     else if (name == "MEGATAP_NUMTAPS")

@@ -15,11 +15,6 @@ namespace
 constexpr int modifierFieldBlock = 8;
 constexpr int modifierFieldParam = 9;
 
-int paramIdOf (int effectType, const char* codeName)
-{
-    return codeForName (parameterNameTable (effectType), codeName);
-}
-
 // The controllers block's two tempo parameters, looked up by name once: the unit reads the tempo each time it
 // schedules its next beat.
 int controllersTempoParam()

@@ -16,7 +16,7 @@ constexpr int gridWord = 34;
 constexpr int footswitchWord = gridWord + 2 * VirtualPreset::numCells;
 constexpr int layoutWord = footswitchWord + 2 * VirtualPreset::numFootswitches;
 constexpr int modifierWord = layoutWord + VirtualPreset::numScenes * VirtualPreset::numLayoutItems;
-constexpr int modifierWords = 2 + 15;
+constexpr int modifierWords = 2 + numModifierFields;
 constexpr int blockWord = modifierWord + numModifierSlots * modifierWords;
 static_assert (blockWord == 490, "the layout documented in the header");
 
@@ -24,19 +24,19 @@ static_assert (blockWord == 490, "the layout documented in the header");
     bypass placement "All", everything else 0. */
 std::uint16_t defaultLayoutValue (int item)
 {
-    switch (item)
-    {
-    case 11:
-    case 16:
+    static const int midiProgram = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDIPC");
+    static const int midiChannel = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICH");
+    static const int bypassMode = paramIdOf (effectTypeLayoutPage, "LAYOUT_BYPASSMODE");
+    static const int controlNumber = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_NUM");
+    static const int controlChannel = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_CH");
+
+    if (item == midiProgram || item == controlNumber)
         return 0x3fff; // Off
-    case 12:
-    case 17:
+    if (item == midiChannel || item == controlChannel)
         return 1;
-    case 13:
+    if (item == bypassMode)
         return 3;
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 bool hasParams (std::uint16_t blockId)

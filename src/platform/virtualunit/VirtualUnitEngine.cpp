@@ -36,7 +36,7 @@ std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout*
 // Looked up by name once: the unit's thread reads the tempo each time it schedules its next beat.
 int controllersTempoParam()
 {
-    static const int id = codeForName (parameterNameTable (effectTypeControllers), "CONTROLLERS_TEMPO");
+    static const int id = paramIdOf (effectTypeControllers, "CONTROLLERS_TEMPO");
     return id;
 }
 
@@ -903,8 +903,11 @@ void VirtualUnitEngine::storeUploadedPreset (VirtualUnitResponse& response)
 
 int VirtualUnitEngine::setLayout (int layoutScene, int item, int value)
 {
-    // Relays, MIDI program and the MIDI controller are set per scene; the other items once per preset.
-    const bool perScene = (item >= 9 && item <= 12) || item >= 16;
+    // Relays, MIDI program and channel and the MIDI controller are set per scene; the other items once per preset.
+    static const int relay1 = paramIdOf (effectTypeLayoutPage, "LAYOUT_RELAY1");
+    static const int midiChannel = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICH");
+    static const int controlNumber = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_NUM");
+    const bool perScene = (item >= relay1 && item <= midiChannel) || item >= controlNumber;
     for (int s = 0; s < VirtualPreset::numScenes; ++s)
         if (! perScene || s == layoutScene)
             editBuffer.layout[(size_t) s][(size_t) item] = (std::uint16_t) value;
