@@ -94,7 +94,7 @@ void FullRepaint (benchmark::State& state)
     }
 
     int filled = 0;
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
         filled += content->getGrid()->getCell (i)->getIndex() != 0 ? 1 : 0;
     state.counters["filled_cells"] = filled;
     state.counters["page_widgets"] = (double) content->getEffectEditor()->getPageWidgets().size();

@@ -28,8 +28,11 @@ struct SelectedCell
     bool selected = false;
     int row = 0, column = 0;
 
-    /** Column + 4 x row; noCell, which the unit refuses, for a place outside the two rows of four. */
-    std::uint8_t index() const noexcept { return row > 1 || column > 3 ? noCell : (std::uint8_t) (column + 4 * row); }
+    /** Column + gridColumns x row; noCell, which the unit refuses, for a place outside the grid. */
+    std::uint8_t index() const noexcept
+    {
+        return row >= gridRows || column >= gridColumns ? noCell : (std::uint8_t) (column + gridColumns * row);
+    }
 };
 
 SelectedCell findCell (const GridUnitContent& grid)

@@ -345,7 +345,7 @@ private:
     FootswitchGridRecord footswitchGrid;
     SceneSnapshot swapA, swapB;
     std::uint16_t swapDestination = 0;
-    std::uint32_t savedXyStates[8] = {};
+    std::uint32_t savedXyStates[numGridCells] = {};
     XyArgs xyRecord;
     int libraryFilesScanned = 0;
 

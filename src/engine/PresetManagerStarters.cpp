@@ -1,5 +1,6 @@
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 #include "model/EffectManager.h"
@@ -618,7 +619,7 @@ PresetStateMachine* PresetManager::startSceneLoop (NamedRequest request)
     m.start();
     m.scene = 0;
     m.loopIndex = 0;
-    m.loopCount = scenesPerPreset;
+    m.loopCount = (std::uint32_t) numScenes;
     return &m;
 }
 

@@ -199,17 +199,17 @@ bool UnitStateCache::listCellLinks (int cell, juce::Array<std::uint8_t>& inputs,
     const int numCells = (int) gridRouting.size();
 
     // Cells beyond the two rows of four have no place in the routing picture.
-    if (cell < 0 || cell >= numCells || cell >= 8)
+    if (cell < 0 || cell >= numCells || cell >= numGridCells)
         return false;
 
-    const int column = cell % 4, row = cell / 4;
+    const int column = cell % gridColumns, row = cell / gridColumns;
     bool any = false;
 
     if (column > 0)
     {
         const auto routing = gridRouting[(size_t) cell];
         const std::pair<std::uint16_t, int> sources[] = {
-            { 1, column - 1 }, { 2, column - 1 + 4 }, { 4, noCell }, { 8, noCell }
+            { 1, column - 1 }, { 2, column - 1 + gridColumns }, { 4, noCell }, { 8, noCell }
         };
 
         for (auto [bit, source] : sources)
@@ -222,11 +222,11 @@ bool UnitStateCache::listCellLinks (int cell, juce::Array<std::uint8_t>& inputs,
         }
     }
 
-    if (column < 3)
+    if (column < gridColumns - 1)
     {
-        for (int r = 0; r < 2; ++r)
+        for (int r = 0; r < gridRows; ++r)
         {
-            const int next = column + 1 + 4 * r;
+            const int next = column + 1 + gridColumns * r;
             if (next < numCells && (gridRouting[(size_t) next] & (1u << row)) != 0)
             {
                 outputs.add ((std::uint8_t) next);
@@ -238,13 +238,13 @@ bool UnitStateCache::listCellLinks (int cell, juce::Array<std::uint8_t>& inputs,
     return any;
 }
 
-void UnitStateCache::getGraphPoints (float (&points)[16][8]) const
+void UnitStateCache::getGraphPoints (GraphPoints& points) const
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < graphPointRows; ++i)
     {
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < graphPointsPerRow; ++j)
         {
-            const auto raw = (int) (graph[i * 8 + j] & 0x3fff);
+            const auto raw = (int) (graph[i * graphPointsPerRow + j] & 0x3fff);
             points[i][j] = (float) (raw >= 0x2000 ? raw - 0x4000 : raw) / 8191.0f;
         }
     }

@@ -32,7 +32,10 @@ namespace zr4
 class UnitStateCache
 {
 public:
-    static constexpr int numGraphValues = 128;
+    /** getGraphPoints hands the graph's numGraphValues values out in rows of graphPointsPerRow, in order. */
+    static constexpr int graphPointsPerRow = 8;
+    static constexpr int graphPointRows = numGraphValues / graphPointsPerRow;
+    using GraphPoints = float[graphPointRows][graphPointsPerRow];
 
     UnitStateCache();
     virtual ~UnitStateCache();
@@ -86,8 +89,8 @@ public:
         it has any link. False, nothing added, for a cell outside the grid. */
     bool listCellLinks (int cell, juce::Array<std::uint8_t>& inputs, juce::Array<std::uint8_t>& outputs) const;
 
-    /** The last graph as 16 rows of 8 points: each value's low 14 bits as a signed number / 8191. */
-    void getGraphPoints (float (&points)[16][8]) const;
+    /** The last graph as rows of points: each value's low 14 bits as a signed number / 8191. */
+    void getGraphPoints (GraphPoints& points) const;
 
     //==============================================================================
     /** Empties the preset-name list and, once the firmware is known, fills it with one entry per preset,

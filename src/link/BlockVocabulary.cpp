@@ -421,17 +421,22 @@ bool blockSupportsXY (std::uint16_t blockId, int modelCode)
            (type >= effectTypeMidi && type <= effectTypeRelay2);
 }
 
+// One scene footswitch function for each scene.
+static_assert (firstPresetFootswitchBlockId - firstSceneFootswitchBlockId == numScenes);
+
 bool footswitchRowColumn (int modelCode, int index, int& row, int& column)
 {
-    if (index < 0 || index > 7)
+    if (index < 0 || index >= numFootswitches)
         return false;
 
-    column = index & 3;
+    column = index % footswitchColumns;
 
+    // The first switches are the top row on the ZR4 and the bottom row on the ZR4 MK II.
+    const int fromFirst = index / footswitchColumns;
     if (modelCode == modelZr4)
-        row = index < 4 ? 0 : 1;
+        row = fromFirst;
     else if (modelCode == modelZr4MkII)
-        row = index < 4 ? 1 : 0;
+        row = footswitchRows - 1 - fromFirst;
     else
         return false;
 

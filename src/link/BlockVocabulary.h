@@ -38,7 +38,8 @@ enum : std::uint16_t
 };
 
 /** The block instances and footswitch functions the skin has a picture for, as blockNames names them. The scene
-    and preset footswitches run on from their first id: "Scene 1" to "Scene 8", "Preset 1" to "Preset 8". */
+    and preset footswitches run on from their first id: "Scene 1" onwards, one per scene, and "Preset 1" to
+    "Preset 8" (numPresetFootswitches). */
 enum : std::uint16_t
 {
     compressor1BlockId = 100,
@@ -82,6 +83,8 @@ enum : std::uint16_t
     controlSwitch1BlockId = 204,
     controlSwitch2BlockId = 205,
 };
+
+constexpr int numPresetFootswitches = bankUpBlockId - firstPresetFootswitchBlockId;
 
 /** Block ids of the block-type table that this unit lacks, named after their effect type and instance: the ends of
     each run of absent ids. pitch2BlockId to volumePan4BlockId also holds the multiband compressors, quad choruses and
@@ -247,7 +250,7 @@ bool sameEffectType (std::uint16_t blockA, std::uint16_t blockB);
 /** Whether the block has X and Y value sets on the given unit model (5 or 10; false for any other). */
 bool blockSupportsXY (std::uint16_t blockId, int modelCode);
 
-/** Row and column of a footswitch on the unit's picture. False for an index outside 0 to 7 (nothing
+/** Row and column of a footswitch on the unit's picture. False for an index outside 0 to numFootswitches - 1 (nothing
     written) and for an unknown model (the column is then written, the row not). */
 bool footswitchRowColumn (int modelCode, int index, int& row, int& column);
 

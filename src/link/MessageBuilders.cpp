@@ -232,7 +232,9 @@ bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item,
     if (item == allLayoutItems)
     {
         const auto model = activeModelByte.load();
-        request.expectedReplies = (model == modelZr4 || model == modelZr4MkII) ? 152 : model == modelZr8 ? 16 : 0;
+        request.expectedReplies = (model == modelZr4 || model == modelZr4MkII) ? numScenes * numLayoutItems
+                                  : model == modelZr8                          ? zr8LayoutValues
+                                                                               : 0;
     }
 
     return true;

@@ -77,7 +77,7 @@ bool buildEditEffectMessage (juce::MidiMessage& out, int blockId);
 /** xOrY 0 = X, 1 = Y; mode 1 sets, 0 queries. */
 bool buildXyMessage (juce::MidiMessage& out, int blockId, int xOrY, int mode);
 
-/** Item allLayoutItems asks for every layout value: 152 replies on the ZR4 models. */
+/** Item allLayoutItems asks for every layout value: numScenes x numLayoutItems replies on the ZR4 models. */
 bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item, int value);
 bool buildFootswitchGridMessage (juce::MidiMessage& out, int gridId, const std::vector<FootswitchGridEntry>& entries);
 

@@ -485,12 +485,15 @@ bool parseEffectData (const juce::MidiMessage& message, std::vector<std::uint32_
 
 bool parseGraphReply (const juce::MidiMessage& message, int functionCode, std::vector<std::uint16_t>& values)
 {
-    if (! isMessageOf (message, functionCode) || message.getRawDataSize() != 264)
+    constexpr int septetsPerValue = 2;
+    if (! isMessageOf (message, functionCode) ||
+        message.getRawDataSize() != septetsPerValue * numGraphValues + sysExFrameOverhead)
         return false;
 
     values.clear();
-    for (int i = 0; i < 128; ++i)
-        values.push_back ((std::uint16_t) readSeptets (message, sysExHeaderSize + 2 * i, 2));
+    for (int i = 0; i < numGraphValues; ++i)
+        values.push_back (
+            (std::uint16_t) readSeptets (message, sysExHeaderSize + septetsPerValue * i, septetsPerValue));
 
     return true;
 }

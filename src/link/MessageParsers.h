@@ -96,7 +96,7 @@ bool parseEffectStart (const juce::MidiMessage& message, EffectDumpHeader& heade
 /** Appends the message's values; refuses a count above 64. */
 bool parseEffectData (const juce::MidiMessage& message, std::vector<std::uint32_t>& values);
 
-/** GET_GRAPH or GET_GRAPHN (functionCode): exactly 264 bytes, 128 values. */
+/** GET_GRAPH or GET_GRAPHN (functionCode): exactly numGraphValues values of 2 septets (264 bytes). */
 bool parseGraphReply (const juce::MidiMessage& message, int functionCode, std::vector<std::uint16_t>& values);
 
 /** Up to 16 (id, position) pairs; status-empty. Pairs beyond 16 are ignored. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "link/PresetLabels.h"
 
+#include "link/ProtocolTables.h"
+
 namespace zr4
 {
 namespace

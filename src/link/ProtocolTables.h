@@ -171,6 +171,10 @@ constexpr std::uint8_t allPresetNames = 127;
 /** SET_SCENE of currentSceneQuery asks which scene is current instead of changing it. */
 constexpr std::uint8_t currentSceneQuery = 127;
 
+/** A preset of either model holds numScenes scenes, 0 to numScenes - 1 in SET_SCENE, QUERY_STATES and LAYOUT_SET; the
+    unit shows them as Scene 1 onwards. */
+constexpr int numScenes = 8;
+
 /** GET_MODIFIER_INFO of allModifiers asks for every modifier slot: one reply each. */
 constexpr std::uint16_t allModifiers = 127;
 
@@ -193,12 +197,31 @@ constexpr int cabFormatByte = cabNameLength;
 /** The format byte of the cabinets that the preset manager shows in italics. */
 constexpr std::uint8_t italicCabFormat = 160;
 
-/** LAYOUT_SET's item allLayoutItems asks for every layout value. */
+/** LAYOUT_SET's item allLayoutItems asks for every layout value: one reply for each of the numLayoutItems items of
+    each scene on either model, zr8LayoutValues replies on modelZr8. */
 constexpr std::uint8_t allLayoutItems = 127;
+constexpr int numLayoutItems = 19;
+constexpr int zr8LayoutValues = 16;
 
-/** A grid cell's index is column + 4 x row; noCell names a place outside the two rows of four. The editor refuses
-    it as a cell; as the source of a CONNECT_EFFECT it is a link from outside the grid. */
+/** The signal-chain grid: gridRows rows of gridColumns cells, numGridCells in all. A cell's index is column +
+    gridColumns x row, in GET_GRID, PLACE_EFFECT, CONNECT_EFFECT and MOVE_EFFECT and in the routing items of
+    LAYOUT_SET (one per cell). */
+constexpr int gridRows = 2;
+constexpr int gridColumns = 4;
+constexpr int numGridCells = gridRows * gridColumns;
+
+/** noCell names a place outside the grid. The editor refuses it as a cell; as the source of a CONNECT_EFFECT it is
+    a link from outside the grid. */
 constexpr std::uint8_t noCell = 255;
+
+/** The unit's footswitches: numFootswitches of them, one FSGRID entry each, on its face in footswitchRows rows of
+    footswitchColumns (footswitchRowColumn). */
+constexpr int footswitchRows = 2;
+constexpr int footswitchColumns = 4;
+constexpr int numFootswitches = footswitchRows * footswitchColumns;
+
+/** GET_GRAPH and GET_GRAPHN answer with a curve of numGraphValues values, two septets each. */
+constexpr int numGraphValues = 128;
 
 //==============================================================================
 /** What the unit reports of itself in its QUERY_VERSION reply. */

@@ -2,6 +2,7 @@
 
 #include "link/MessageParsers.h"
 #include "link/MidiProcessing.h"
+#include "link/ProtocolTables.h"
 
 #include <algorithm>
 

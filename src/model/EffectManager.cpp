@@ -1,6 +1,7 @@
 #include "model/EffectManager.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/EffectLayoutManager.h"
 
 #include <cstring>

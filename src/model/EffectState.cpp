@@ -1,6 +1,7 @@
 #include "model/EffectState.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {

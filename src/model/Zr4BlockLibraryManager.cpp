@@ -1,6 +1,7 @@
 #include "model/Zr4BlockLibraryManager.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/Zr4GlobalConfiguration.h"
 
 namespace zr4
@@ -11,7 +12,7 @@ namespace
 {
 bool areBothZr4Models (std::uint32_t a, std::uint32_t b)
 {
-    return (a == 5 && b == 10) || (a == 10 && b == 5);
+    return (a == modelZr4 && b == modelZr4MkII) || (a == modelZr4MkII && b == modelZr4);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "link/BlockVocabulary.h"
 #include "link/ParameterNameTables.h"
+#include "link/ProtocolTables.h"
 #include "model/LayoutNameTables.h"
 
 namespace zr4
@@ -141,7 +142,8 @@ std::unique_ptr<EditorControl> Zr4EffectLayoutManager::readEditorControl (int ef
     {
         const auto scene = sceneText.getIntValue();
 
-        if (scene >= 0 && scene <= 8)
+        // The layout format allows one past the last scene.
+        if (scene >= 0 && scene <= numScenes)
         {
             control->hasScene = true;
             control->scene = scene;

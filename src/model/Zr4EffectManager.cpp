@@ -2,6 +2,7 @@
 
 #include "link/BlockVocabulary.h"
 #include "link/ParameterNameTables.h"
+#include "link/ProtocolTables.h"
 
 namespace zr4
 {
@@ -55,7 +56,8 @@ int Zr4EffectManager::routingConfiguration() const
     std::uint16_t value = 0;
 
     static const int split = paramIdOf (effectTypeLayoutPage, "LAYOUT_NUMPREFX");
-    if (getConfigValue (0, split, value) && value >= 1 && value <= 7)
+    // A loop after the first cells and before the last ones.
+    if (getConfigValue (0, split, value) && value >= 1 && value < numGridCells)
         return value + 1;
 
     return 1;

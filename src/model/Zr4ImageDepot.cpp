@@ -1,6 +1,7 @@
 #include "model/Zr4ImageDepot.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 
 #include <initializer_list>
 
@@ -53,10 +54,10 @@ const Category categories[] = {
     { "Ctrl Switch 2", { controlSwitch2BlockId } },
 };
 
-// The footswitch pictures come one per switch: "Scene 1" to "Scene 8", "Preset 1" to "Preset 8".
-void appendNumberedSwitch (ImageSet& set, const char* prefix, std::uint16_t firstBlockId)
+// The footswitch pictures come one per switch: "Scene 1" onwards, "Preset 1" onwards.
+void appendNumberedSwitch (ImageSet& set, const char* prefix, std::uint16_t firstBlockId, int count)
 {
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= count; ++n)
         if (set.name == prefix + juce::String (n))
             set.blockIds.add ((std::uint16_t) (firstBlockId + n - 1));
 }
@@ -76,8 +77,8 @@ void Zr4ImageDepot::loadImageSets()
                 for (auto id : category.blockIds)
                     set->blockIds.add (id);
 
-        appendNumberedSwitch (*set, "Scene ", firstSceneFootswitchBlockId);
-        appendNumberedSwitch (*set, "Preset ", firstPresetFootswitchBlockId);
+        appendNumberedSwitch (*set, "Scene ", firstSceneFootswitchBlockId, numScenes);
+        appendNumberedSwitch (*set, "Preset ", firstPresetFootswitchBlockId, numPresetFootswitches);
     }
 }
 } // namespace zr4

@@ -1137,15 +1137,14 @@ void ControlUnitContent::applyScale (bool apply)
 void ControlUnitContent::scaleWidgets()
 {
     // The panel's transform scales every child; each widget only records its own design bounds.
-    passScaleTo ({ logoButton.get(),      midiInLed.get(),        midiOutLed.get(),      tunerButton.get(),
-                   tempoButton.get(),     tempoField.get(),       tempoDropDown.get(),   tempoLed.get(),
-                   cpuField.get(),        cpuMeter.get(),         importButton.get(),    presetButton.get(),
-                   presetUpButton.get(),  presetDownButton.get(), presetNumber.get(),    presetName.get(),
-                   presetSource.get(),    presetAmps.get(),       sceneLabel.get(),      sceneArrow.get(),
-                   sceneButtons[0].get(), sceneButtons[1].get(),  sceneButtons[2].get(), sceneButtons[3].get(),
-                   sceneButtons[4].get(), sceneButtons[5].get(),  sceneButtons[6].get(), sceneButtons[7].get(),
-                   saveButton.get(),      editLabel.get(),        editLed.get(),         snapshotButton.get(),
-                   exportButton.get() },
+    passScaleTo ({ logoButton.get(),     midiInLed.get(),        midiOutLed.get(),    tunerButton.get(),
+                   tempoButton.get(),    tempoField.get(),       tempoDropDown.get(), tempoLed.get(),
+                   cpuField.get(),       cpuMeter.get(),         importButton.get(),  presetButton.get(),
+                   presetUpButton.get(), presetDownButton.get(), presetNumber.get(),  presetName.get(),
+                   presetSource.get(),   presetAmps.get(),       sceneLabel.get(),    sceneArrow.get() },
                  false);
+    for (auto& button : sceneButtons)
+        passScaleTo ({ button.get() }, false);
+    passScaleTo ({ saveButton.get(), editLabel.get(), editLed.get(), snapshotButton.get(), exportButton.get() }, false);
 }
 } // namespace zr4

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "panels/ShellServices.h"
 #include "panels/Zr4MenuBarModel.h"
 #include "skin/DisplayImageCache.h"
@@ -137,9 +138,9 @@ public:
     void gridEventArrived (int event);
 
     //==============================================================================
-    /** The widget the skin named so; null when the skin has none. Scene buttons are "sceneButton1" .. "8". */
+    /** The widget the skin named so; null when the skin has none. Scene buttons are "sceneButton1" onwards. */
     juce::Component* getWidget (const juce::String& skinName) const;
-    QAVDrawableButton* getSceneButton (int scene) const; // 0 .. 7
+    QAVDrawableButton* getSceneButton (int scene) const; // 0 to numScenes - 1
 
     Zr4MenuBarModel& getMenuBarModel() noexcept { return menuBarModel; }
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
@@ -244,7 +245,7 @@ private:
     std::unique_ptr<QAVLabelComponent> presetSource, presetAmps;
     std::unique_ptr<VyrFxReadout> sceneLabel;
     std::unique_ptr<QAVLabelComponent> sceneArrow;
-    std::array<std::unique_ptr<QAVDrawableButton>, 8> sceneButtons;
+    std::array<std::unique_ptr<QAVDrawableButton>, numScenes> sceneButtons;
     std::unique_ptr<QAVDrawableButton> saveButton;
     std::unique_ptr<VyrFxReadout> editLabel;
     std::unique_ptr<QAVLedComponent> editLed;

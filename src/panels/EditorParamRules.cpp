@@ -2,6 +2,7 @@
 
 #include "link/BlockVocabulary.h"
 #include "link/ParameterNameTables.h"
+#include "link/ProtocolTables.h"
 
 #include <algorithm>
 #include <iterator>
@@ -128,14 +129,14 @@ void addFixedDependents (int effectType, int paramId, juce::Array<std::uint16_t>
 bool sceneControlParams (std::uint16_t blockId, const juce::String& pageName, int scene,
                          juce::Array<std::uint16_t>& out)
 {
-    // Each of these runs from its scene-1 control to its scene-8 control.
+    // Each of these runs from its first scene's control to its last scene's.
     static const auto outputMain1 = idOf (effectTypeOutputMixer, "OUTPUT_MAIN1");
     static const auto scene1Value1 = idOf (effectTypeControllers, "CONTROLLERS_SCENE1_VAL1");
     static const auto scene2Value1 = idOf (effectTypeControllers, "CONTROLLERS_SCENE2_VAL1");
     static const auto switch1Value1 = idOf (effectTypeControllers, "CONTROLLERS_SW1_VAL1");
     static const auto switch2Value1 = idOf (effectTypeControllers, "CONTROLLERS_SW2_VAL1");
 
-    if (scene < 0 || scene > 7)
+    if (scene < 0 || scene >= numScenes)
         return false;
 
     const auto of = [scene] (std::uint16_t firstOfScenes) { return (std::uint16_t) (firstOfScenes + scene); };

@@ -35,7 +35,7 @@ bool isMultiDelayTapValue (int effectType, int paramId);
 /** The routing page's items that reset to 1 (the two MIDI channels); every other item resets to 0. */
 bool isLayoutMidiChannel (int paramId);
 
-/** The grid cell (0 to 7) of a routing item LAYOUT_EFFECT1 to LAYOUT_EFFECT8; -1 for any other item. */
+/** The grid cell (0 to numGridCells - 1) of a routing item LAYOUT_EFFECT1 to LAYOUT_EFFECT8; -1 for any other item. */
 int layoutCellOf (int paramId);
 
 /** The routing page's switches of the second, fourth, sixth and eighth cell, which draw no background. */
@@ -58,8 +58,8 @@ PageRebuild pageRebuildFor (int effectType, int paramId, int typeParamId);
     name as controlled by it. */
 void addFixedDependents (int effectType, int paramId, juce::Array<std::uint16_t>& out);
 
-/** The controls of the scene (0 to 7) on a page: the Output Mixer's main level of the scene on its "Out [Pre]"
-    and "Out [Post]" pages, the Controllers' two scene values on "Scene" and two switch values on "Ctrl Switch".
+/** The controls of the scene (0 to numScenes - 1) on a page: the Output Mixer's main level of the scene on its "Out
+   [Pre]" and "Out [Post]" pages, the Controllers' two scene values on "Scene" and two switch values on "Ctrl Switch".
     False, out untouched, for any other page or scene. */
 bool sceneControlParams (std::uint16_t blockId, const juce::String& pageName, int scene,
                          juce::Array<std::uint16_t>& out);

@@ -804,7 +804,8 @@ void EffectEditorContent::placeLoopGraphic()
     loop->lineRectangle = loop->getLocalBounds().withTrimmedTop (half).withTrimmedBottom (half);
     loop->scaleFactor = scaleFactor;
     loop->applyScale (false);
-    loop->setPositionCount (9); // the rows of the pre/post table, "0 Pre / 8 Post" to "8 Pre / 0 Post"
+    // The rows of the pre/post table, "0 Pre / 8 Post" to "8 Pre / 0 Post": from no cell before the loop to all.
+    loop->setPositionCount (numGridCells + 1);
 }
 
 void EffectEditorContent::clearPage()

@@ -385,7 +385,7 @@ private:
     int pageIndex = 0;
     int previousPageIndex = 0;
 
-    float graphPoints[128] = {};
+    float graphPoints[numGraphValues] = {};
 
     juce::Array<std::uint16_t> pageRefreshList;
     int focusAfterRefresh = -1; // the control a rebuild focused, focused again once its values are read

@@ -769,8 +769,9 @@ void EffectEditorContent::showGraphPoints()
     if (graph == nullptr || services.presets == nullptr)
         return;
 
-    float points[16][8] = {};
+    UnitStateCache::GraphPoints points = {};
     services.presets->getGraphPoints (points);
+    static_assert (sizeof (points) == sizeof (graphPoints));
     std::memcpy (graphPoints, points, sizeof (graphPoints));
     graph->getDisplay().setPoints (graphPoints);
 }

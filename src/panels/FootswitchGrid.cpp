@@ -177,20 +177,20 @@ void FootswitchGrid::computePositions()
     };
 
     for (const auto& [points, offset] : lists)
-        for (int row = 0; row < numRows; ++row)
-            for (int column = 0; column < numColumns; ++column)
-                (*points)[(size_t) (row * numColumns + column)] =
+        for (int row = 0; row < footswitchRows; ++row)
+            for (int column = 0; column < footswitchColumns; ++column)
+                (*points)[(size_t) (row * footswitchColumns + column)] =
                     offset + juce::Point<int> (column * l.controlSpacingX, row * l.controlSpacingY);
 }
 
 void FootswitchGrid::createCells()
 {
     const auto& l = layout;
-    for (int row = 0; row < numRows; ++row)
+    for (int row = 0; row < footswitchRows; ++row)
     {
-        for (int column = 0; column < numColumns; ++column)
+        for (int column = 0; column < footswitchColumns; ++column)
         {
-            const auto i = (size_t) (row * numColumns + column);
+            const auto i = (size_t) (row * footswitchColumns + column);
 
             auto cell = std::make_unique<FootswitchBlockComponent> (
                 *this, row, column, juce::Rectangle<int> (l.blockWidth, l.blockHeight).withPosition (cellOrigins[i]),
@@ -267,7 +267,7 @@ void FootswitchGrid::applyTexts()
 //==============================================================================
 int FootswitchGrid::switchForCell (int row, int column) const
 {
-    for (int s = 0; s < numSwitches; ++s)
+    for (int s = 0; s < numFootswitches; ++s)
     {
         int r = -1, c = -1;
         if (footswitchRowColumn (modelCode, s, r, c) && r == row && c == column)
@@ -287,32 +287,32 @@ FootswitchGridEntry FootswitchGrid::entryFor (int switchIndex) const
 
 FootswitchBlockComponent* FootswitchGrid::getCell (int index) const
 {
-    return index >= 0 && index < numSwitches ? cells[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? cells[(size_t) index].get() : nullptr;
 }
 
 QAVLabelComponent* FootswitchGrid::getCellLabel (int index) const
 {
-    return index >= 0 && index < numSwitches ? cellLabels[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? cellLabels[(size_t) index].get() : nullptr;
 }
 
 juce::ImageButton* FootswitchGrid::getGlobalButton (int index) const
 {
-    return index >= 0 && index < numSwitches ? globalButtons[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? globalButtons[(size_t) index].get() : nullptr;
 }
 
 QAVLabelComponent* FootswitchGrid::getGlobalLabel (int index) const
 {
-    return index >= 0 && index < numSwitches ? globalLabels[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? globalLabels[(size_t) index].get() : nullptr;
 }
 
 QAVToggleButton* FootswitchGrid::getGlobalModeSwitch (int index) const
 {
-    return index >= 0 && index < numSwitches ? globalModeSwitches[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? globalModeSwitches[(size_t) index].get() : nullptr;
 }
 
 QAVToggleButton* FootswitchGrid::getPresetModeSwitch (int index) const
 {
-    return index >= 0 && index < numSwitches ? presetModeSwitches[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numFootswitches ? presetModeSwitches[(size_t) index].get() : nullptr;
 }
 
 bool FootswitchGrid::isInFunctionGroup (std::uint16_t blockId) const
@@ -340,7 +340,7 @@ void FootswitchGrid::applyEntriesToCells()
         if (! footswitchRowColumn (modelCode, k, row, column))
             continue;
 
-        auto& cell = *cells[(size_t) (row * numColumns + column)];
+        auto& cell = *cells[(size_t) (row * footswitchColumns + column)];
         const auto& entry = entries[(size_t) k];
         const int kind = globalKind (entry);
 
@@ -381,7 +381,7 @@ void FootswitchGrid::updateGlobalLabels()
         if (! footswitchRowColumn (modelCode, k, row, column))
             continue;
 
-        const auto c = (size_t) (row * numColumns + column);
+        const auto c = (size_t) (row * footswitchColumns + column);
         const auto& entry = entries[(size_t) k];
         const int kind = globalKind (entry);
         auto& button = *globalButtons[c];
@@ -438,15 +438,15 @@ void FootswitchGrid::commitGrid()
     if (entries.empty())
         return;
 
-    for (int row = 0; row < numRows; ++row)
+    for (int row = 0; row < footswitchRows; ++row)
     {
-        for (int column = 0; column < numColumns; ++column)
+        for (int column = 0; column < footswitchColumns; ++column)
         {
             const int s = switchForCell (row, column);
             if (s < 0)
                 continue;
 
-            const auto c = (size_t) (row * numColumns + column);
+            const auto c = (size_t) (row * footswitchColumns + column);
             auto entry = entryFor (s);
             auto& flags = entry.values[flagsField];
 
@@ -518,7 +518,7 @@ void FootswitchGrid::highlightCell (int row, int column)
 
 int FootswitchGrid::findToggledCell() const
 {
-    for (int i = 0; i < numSwitches; ++i)
+    for (int i = 0; i < numFootswitches; ++i)
         if (cells[(size_t) i]->getToggleState())
             return i;
 
@@ -549,12 +549,12 @@ bool FootswitchGrid::keyPressed (const juce::KeyPress& key)
     int row = 0, column = 0;
     if (const int on = findToggledCell(); on >= 0)
     {
-        row = juce::jlimit (0, numRows - 1, on / numColumns + dRow);
-        column = juce::jlimit (0, numColumns - 1, on % numColumns + dColumn);
+        row = juce::jlimit (0, footswitchRows - 1, on / footswitchColumns + dRow);
+        column = juce::jlimit (0, footswitchColumns - 1, on % footswitchColumns + dColumn);
     }
 
     // Posted, so the click turns the cell on through its radio group and reaches buttonClicked from the queue.
-    cells[(size_t) (row * numColumns + column)]->triggerClick();
+    cells[(size_t) (row * footswitchColumns + column)]->triggerClick();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/MessageRecords.h"
+#include "link/ProtocolTables.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/ControlSpecs.h"
 #include "widgets/QAVResizableComponent.h"
@@ -52,7 +53,7 @@ struct FootswitchGridLayout
     juce::Image globalBtn, globalBtnDown, globalBtnOver;
     int presetModeSwitchOffsetX = 0, presetModeSwitchOffsetY = 0;
     int globalModeSwitchOffsetX = 0, globalModeSwitchOffsetY = 0;
-    std::uint16_t rows = 2, columns = 4;
+    std::uint16_t rows = footswitchRows, columns = footswitchColumns;
 };
 
 //==============================================================================
@@ -98,8 +99,6 @@ public:
         flagsField = 2
     };
 
-    static constexpr int numSwitches = 8;
-    static constexpr int numRows = 2, numColumns = 4;
     static constexpr int cellRadioGroup = 2;
 
     /** The panel's neighbours; programServices() gives the program's own. */
@@ -219,7 +218,7 @@ private:
     BlockProperty emptyBlockStyle, effectBlockStyle;
     SwitchStyle switchStyle;
 
-    using Points = std::array<juce::Point<int>, numSwitches>;
+    using Points = std::array<juce::Point<int>, numFootswitches>;
     Points cellOrigins, cellLabelOrigins, globalButtonOrigins, globalLabelOrigins, globalModeOrigins, presetModeOrigins;
 
     // One per switch, in switch order: values[0] the function in the current preset, values[1] the global
@@ -233,11 +232,11 @@ private:
 
     std::unique_ptr<QAVLabelComponent> titleLabel;
     std::unique_ptr<juce::TextEditor> infoEditor;
-    std::array<std::unique_ptr<FootswitchBlockComponent>, numSwitches> cells;
-    std::array<std::unique_ptr<QAVLabelComponent>, numSwitches> cellLabels;
-    std::array<std::unique_ptr<juce::ImageButton>, numSwitches> globalButtons;
-    std::array<std::unique_ptr<QAVLabelComponent>, numSwitches> globalLabels;
-    std::array<std::unique_ptr<QAVToggleButton>, numSwitches> globalModeSwitches, presetModeSwitches;
+    std::array<std::unique_ptr<FootswitchBlockComponent>, numFootswitches> cells;
+    std::array<std::unique_ptr<QAVLabelComponent>, numFootswitches> cellLabels;
+    std::array<std::unique_ptr<juce::ImageButton>, numFootswitches> globalButtons;
+    std::array<std::unique_ptr<QAVLabelComponent>, numFootswitches> globalLabels;
+    std::array<std::unique_ptr<QAVToggleButton>, numFootswitches> globalModeSwitches, presetModeSwitches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FootswitchGrid)
 };

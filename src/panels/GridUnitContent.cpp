@@ -4,6 +4,7 @@
 #include "link/BlockVocabulary.h"
 #include "link/IdValueList.h"
 #include "link/MillisecondClock.h"
+#include "link/ProtocolTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/ImageDepot.h"
 #include "model/LanguageStore.h"
@@ -330,11 +331,11 @@ void GridUnitContent::createTabButton (const SkinManager* skin, int index, const
 void GridUnitContent::computeLayout()
 {
     const auto& g = geometry;
-    for (int row = 0; row < numRows; ++row)
+    for (int row = 0; row < gridRows; ++row)
     {
-        for (int column = 0; column < numColumns; ++column)
+        for (int column = 0; column < gridColumns; ++column)
         {
-            const auto i = (size_t) (column + row * numColumns);
+            const auto i = (size_t) (column + row * gridColumns);
             const juce::Point<int> step (column * g.controlSpacingX, row * g.controlSpacingY);
             cellOrigins[i] = juce::Point<int> (g.blockOffsetX, g.blockOffsetY) + step;
             labelOrigins[i] = juce::Point<int> (g.blockLabelOffsetX, g.blockLabelOffsetY) + step;
@@ -350,11 +351,11 @@ void GridUnitContent::createCells (const SkinManager* skin)
     // The tile draws its border in a band inside its rectangle; a cell too small for it has none.
     const int margin = g.blockWidth > 2 * cellMargin && g.blockHeight > 2 * cellMargin ? cellMargin : 0;
 
-    for (int row = 0; row < numRows; ++row)
+    for (int row = 0; row < gridRows; ++row)
     {
-        for (int column = 0; column < numColumns; ++column)
+        for (int column = 0; column < gridColumns; ++column)
         {
-            const auto i = (size_t) (column + row * numColumns);
+            const auto i = (size_t) (column + row * gridColumns);
             const auto area =
                 juce::Rectangle<int> (g.blockWidth, g.blockHeight).withPosition (cellOrigins[i]).reduced (margin);
             auto cell = std::make_unique<Zr4BlockComponent> (row, column, area, margin, services.imageDepot);
@@ -499,17 +500,17 @@ void GridUnitContent::scaleWidgets()
 
 Zr4BlockComponent* GridUnitContent::getCell (int index) const
 {
-    return index >= 0 && index < numCells ? cells[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numGridCells ? cells[(size_t) index].get() : nullptr;
 }
 
 QAVLabelComponent* GridUnitContent::getNumberLabel (int index) const
 {
-    return index >= 0 && index < numCells ? numberLabels[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numGridCells ? numberLabels[(size_t) index].get() : nullptr;
 }
 
 QAVToggleButton* GridUnitContent::getXYToggle (int index) const
 {
-    return index >= 0 && index < numCells ? xyToggles[(size_t) index].get() : nullptr;
+    return index >= 0 && index < numGridCells ? xyToggles[(size_t) index].get() : nullptr;
 }
 
 QAVToggleButton* GridUnitContent::getTab (int index) const
@@ -552,10 +553,10 @@ bool GridUnitContent::findSelectedCell (int& row, int& column) const
 
 std::uint16_t GridUnitContent::getEffectIdAt (int row, int column) const
 {
-    if (row < 0 || row >= numRows || column < 0 || column >= numColumns)
+    if (row < 0 || row >= gridRows || column < 0 || column >= gridColumns)
         return 0;
 
-    const auto* cell = getCell (column + row * numColumns);
+    const auto* cell = getCell (column + row * gridColumns);
     return cell != nullptr ? cell->getIndex() : 0;
 }
 
@@ -847,11 +848,11 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
 
     if (selected)
     {
-        column = juce::jlimit (0, numColumns - 1, column + (right ? 1 : 0) - (left ? 1 : 0));
-        row = juce::jlimit (0, numRows - 1, row + (down ? 1 : 0) - (up ? 1 : 0));
+        column = juce::jlimit (0, gridColumns - 1, column + (right ? 1 : 0) - (left ? 1 : 0));
+        row = juce::jlimit (0, gridRows - 1, row + (down ? 1 : 0) - (up ? 1 : 0));
     }
 
-    clickCell (*cells[(size_t) (column + row * numColumns)]);
+    clickCell (*cells[(size_t) (column + row * gridColumns)]);
     return true;
 }
 
@@ -924,7 +925,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         }
     }
 
-    for (int i = 0; i < numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         auto* toggle = xyToggles[(size_t) i].get();
         if (toggle != nullptr && source == static_cast<juce::ChangeBroadcaster*> (toggle))
@@ -961,7 +962,7 @@ bool GridUnitContent::deleteSelectedBlock()
     if (services.presetManager == nullptr || ! findSelectedCell (row, column) || getEffectIdAt (row, column) == 0)
         return false;
 
-    const bool started = services.presetManager->deleteBlock ((std::uint8_t) (column + row * numColumns));
+    const bool started = services.presetManager->deleteBlock ((std::uint8_t) (column + row * gridColumns));
     setPendingSelection (row, column);
     return started;
 }
@@ -973,7 +974,7 @@ bool GridUnitContent::insertEffectAtSelected (std::uint16_t blockId)
         return false;
 
     const bool started =
-        services.presetManager->insertBlockOfType ((std::uint8_t) (column + row * numColumns), blockId);
+        services.presetManager->insertBlockOfType ((std::uint8_t) (column + row * gridColumns), blockId);
     setPendingSelection (row, column);
     return started;
 }
@@ -994,7 +995,7 @@ bool GridUnitContent::disconnectSelectedBlock()
     if (services.presetManager == nullptr || ! findSelectedCell (row, column))
         return false;
 
-    return services.presetManager->connectBlocks (buildDisconnection (column + row * numColumns));
+    return services.presetManager->connectBlocks (buildDisconnection (column + row * gridColumns));
 }
 
 std::vector<BlockConnection> GridUnitContent::buildDisconnection (int cell) const
@@ -1075,7 +1076,7 @@ void GridUnitContent::setControlsEnabled (bool enabled)
         if (tab != nullptr)
             tab->setEnabled (enabled);
 
-    for (int i = 0; i < numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         cells[(size_t) i]->setEnabled (enabled);
         if (auto* toggle = xyToggles[(size_t) i].get())
@@ -1284,7 +1285,7 @@ void GridUnitContent::refreshCells()
     {
         IdValueList ids;
         services.presetManager->collectBlockIds (ids);
-        for (int i = 0; i < numCells && i < ids.getNumPairs(); ++i)
+        for (int i = 0; i < numGridCells && i < ids.getNumPairs(); ++i)
             cells[(size_t) i]->setIndex (ids.idAt (i));
     }
 
@@ -1295,8 +1296,8 @@ void GridUnitContent::refreshCells()
     {
         pendingSelection.pending = 0;
         const int row = pendingSelection.row, column = pendingSelection.column;
-        if (row >= 0 && row < numRows && column >= 0 && column < numColumns)
-            cells[(size_t) (column + row * numColumns)]->setToggleState (true, juce::sendNotification);
+        if (row >= 0 && row < gridRows && column >= 0 && column < gridColumns)
+            cells[(size_t) (column + row * gridColumns)]->setToggleState (true, juce::sendNotification);
     }
     else if (pendingSelection.blockPending != 0)
     {
@@ -1325,7 +1326,7 @@ void GridUnitContent::updateBlockStates()
         if (engagedChanged)
             cell->engaged = engaged ? 1 : 0;
 
-        auto& known = stateKnown[(size_t) (cell->getColumn() + cell->getRow() * numColumns)];
+        auto& known = stateKnown[(size_t) (cell->getColumn() + cell->getRow() * gridColumns)];
         if (! known || engagedChanged)
         {
             known = true;
@@ -1348,7 +1349,7 @@ void GridUnitContent::updateXYToggles()
         return;
 
     const int model = firmwareModel();
-    for (int i = 0; i < numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         auto& cell = *cells[(size_t) i];
         bool support = false, onY = false;

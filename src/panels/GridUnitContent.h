@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PresetStateMachine.h"
+#include "link/ProtocolTables.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/BlockProperty.h"
 #include "widgets/QAVResizableComponent.h"
@@ -41,8 +42,8 @@ using BlockConnection = PresetStateMachine::CellConnection;
     The block grid: the band of the main window between the control unit and the effect editor. It shows the
     miniature unit, six tabs that choose what the effect editor shows (Effects, Config, Footswitches, Gate/Out,
     Controllers, Looper) and, in the Effects mode, the preset's routing grid: two rows of four block tiles
-    (cell index = column + 4 x row; noCell names no cell), each with its number and an X/Y toggle. In the other
-    modes an information panel takes the grid's place.
+    (cell index = column + gridColumns x row; noCell names no cell), each with its number and an X/Y toggle. In the
+    other modes an information panel takes the grid's place.
 
     Grid events. The grid is a juce::ChangeBroadcaster: whenever it wants the effect editor (and the control
     unit) to show something else it stores a grid event and sends a change message. Listeners read the event
@@ -130,8 +131,6 @@ public:
 
     /** The information panels, by mode - 2: Config, Footswitches, Gate/Out, Controllers, Looper. */
     static constexpr int numInfoPanels = 5;
-
-    static constexpr int numRows = 2, numColumns = 4, numCells = 8;
 
     /** The band inside a cell's rectangle in which its tile draws its border. */
     static constexpr int cellMargin = 3;
@@ -327,13 +326,13 @@ public:
 
     static CodeReaction reactionFor (int code);
 
-    /** The X/Y toggle of cell 0..7 was clicked: "Set XY" to the other side of its block. */
+    /** The X/Y toggle of a cell (0 to numGridCells - 1) was clicked: "Set XY" to the other side of its block. */
     void onXYToggle (int cellIndex);
 
     //==============================================================================
     // Widgets, for the tiles, the content and tests.
 
-    /** The tile of that cell index; null outside 0..7. */
+    /** The tile of that cell index; null outside 0 to numGridCells - 1. */
     Zr4BlockComponent* getCell (int index) const override;
     QAVLabelComponent* getNumberLabel (int index) const;
     QAVToggleButton* getXYToggle (int index) const;
@@ -410,7 +409,7 @@ private:
     template <typename Function>
     void forEachCellWidget (Function&& function)
     {
-        for (int i = 0; i < numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
         {
             function (cells[(size_t) i].get());
             function (numberLabels[(size_t) i].get());
@@ -433,7 +432,7 @@ private:
 
     GridGeometry geometry;
     std::array<InfoPanelStyle, numInfoPanels> infoStyles;
-    std::array<juce::Point<int>, numCells> cellOrigins, labelOrigins, toggleOrigins;
+    std::array<juce::Point<int>, numGridCells> cellOrigins, labelOrigins, toggleOrigins;
     juce::Image background, tabBox;
     DisplayImageCache displayImages; // the skin pictures at the display's scale
     juce::Rectangle<int> backgroundRect, tabBoxRect;
@@ -441,10 +440,10 @@ private:
     std::unique_ptr<Zr4MiniControl> miniUnit;
     std::array<std::unique_ptr<QAVToggleButton>, numTabs> tabs;
     std::unique_ptr<QAVLabelComponent> instructions;
-    std::array<std::unique_ptr<QAVLabelComponent>, numCells> numberLabels;
-    std::array<std::unique_ptr<Zr4BlockComponent>, numCells> cells;
-    std::array<bool, numCells> stateKnown{};
-    std::array<std::unique_ptr<QAVToggleButton>, numCells> xyToggles;
+    std::array<std::unique_ptr<QAVLabelComponent>, numGridCells> numberLabels;
+    std::array<std::unique_ptr<Zr4BlockComponent>, numGridCells> cells;
+    std::array<bool, numGridCells> stateKnown{};
+    std::array<std::unique_ptr<QAVToggleButton>, numGridCells> xyToggles;
     std::array<std::unique_ptr<QAVLabelComponent>, numInfoPanels> infoTitles, infoTexts;
     std::unique_ptr<QAVBorderedImageComponent> controllersIcon;
 

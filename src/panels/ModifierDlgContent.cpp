@@ -3,6 +3,7 @@
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
 #include "link/CodeNameEntry.h"
+#include "link/ParameterNameTables.h"
 #include "link/ProtocolTables.h"
 #include "link/TextConversions.h"
 #include "model/EditorControl.h"
@@ -347,9 +348,9 @@ void ModifierDlgContent::computeGraph (const ModifierSlot* slot, float* points)
     const float a2 = 0.5f * (en - md) + 0.5f * (T - md);
     const float b2 = a2 - T + md;
 
-    for (int i = 0; i < numGraphPoints; ++i)
+    for (int i = 0; i < numGraphValues; ++i)
     {
-        const float x = (float) i * (1.0f / 127.0f) * 2.0f - 1.0f;
+        const float x = (float) i * (1.0f / (float) (numGraphValues - 1)) * 2.0f - 1.0f;
         const float y = x < 0.0f ? md + b1 * x + a1 * x * x : md + b2 * x + a2 * x * x;
         points[i] = (G * y + O + 1.0f) * 0.5f;
     }

@@ -68,8 +68,6 @@ public:
         resultClosed = 2
     };
 
-    static constexpr int numGraphPoints = 128;
-
     /** The program's services. */
     explicit ModifierDlgContent (ShellPort* window);
 
@@ -100,7 +98,7 @@ public:
     /** The "ModifierId Query Values" codes and setModifierDone, while shown. */
     void handleCompletionCode (int code);
 
-    /** The response curve of a modifier's display texts (all 0 without a slot). */
+    /** The response curve of a modifier's display texts, numGraphValues points (all 0 without a slot). */
     static void computeGraph (const ModifierSlot* slot, float* points);
 
     void setResult (int code);
@@ -154,7 +152,7 @@ private:
     ShellServices services;
 
     std::uint16_t targetBlock = 0, targetParam = 0, targetModifierParam = 0;
-    float graphPoints[numGraphPoints] = {};
+    float graphPoints[numGraphValues] = {};
 
     juce::Image background;
     juce::Rectangle<int> dlgBounds;

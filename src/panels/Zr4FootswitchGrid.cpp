@@ -95,7 +95,7 @@ FunctionGroup* Zr4FootswitchGrid::findFunctionGroup (int effectType) const
 //==============================================================================
 std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, int column)
 {
-    if (row < 0 || row > 1 || column < 0 || column > 3)
+    if (row < 0 || row >= footswitchRows || column < 0 || column >= footswitchColumns)
         return {};
 
     const int switchIndex = switchForCell (row, column);

@@ -1,5 +1,6 @@
 #include "widgets/CommandTables.h"
 
+#include "link/ProtocolTables.h"
 #include "model/CommandIds.h"
 
 #include <vector>
@@ -93,6 +94,10 @@ const CommandTableRow helpList[] = {
     { CommandIds::showAbout, "About...", "About", "Help", 1 },
     { end, "", "", "", 0 },
 };
+
+// A command of each scene series for every scene, each taken as an offset from the first.
+static_assert (CommandIds::selectScene8 - CommandIds::selectScene1 + 1 == numScenes);
+static_assert (CommandIds::swapWithScene8 - CommandIds::swapWithScene1 + 1 == numScenes);
 
 const CommandTableRow sceneList[] = {
     { CommandIds::copyScene, "Copy Current Scene", "", "Scene", 1 },
@@ -334,7 +339,7 @@ const KeyTableRow* getDefaultKeyTable()
             { CommandIds::focusGrid, 'G', ctrl | shift },
         };
 
-        for (int scene = 0; scene < 8; ++scene)
+        for (int scene = 0; scene < numScenes; ++scene)
             rows.push_back ({ CommandIds::selectScene1 + scene, '1' + scene, ctrl });
 
         rows.push_back ({ 0, 0, 0 });

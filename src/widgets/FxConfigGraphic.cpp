@@ -79,7 +79,7 @@ void FxConfigGraphic::layoutSlots()
         effectModel->getConfigValue (0, splitItem, split);
 
     size_t j = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         // An item the model lacks counts as a slot in series. Carrying the item read before it over instead
         // would stack every later slot under one parallel slot until the routing page has been read.
@@ -128,7 +128,7 @@ void FxConfigGraphic::layoutSlots()
         ++j;
     }
 
-    if (split == 8)
+    if (split == numGridCells)
         slots[j] = { 'A', x, rowY, 0, 0 };
 }
 
@@ -197,8 +197,8 @@ void FxConfigGraphic::paintSlots (juce::Graphics& g)
         g.drawLine (line, thickness);
 
     juce::Path arrow;
-    arrow.addArrow ({ snapped ((float) slotWidth + slots[8].x + half), mid, (float) getWidth() - half, mid }, thickness,
-                    arrowheadWidth, arrowheadLength);
+    arrow.addArrow ({ snapped ((float) slotWidth + slots.back().x + half), mid, (float) getWidth() - half, mid },
+                    thickness, arrowheadWidth, arrowheadLength);
     g.fillPath (arrow);
 }
 } // namespace zr4

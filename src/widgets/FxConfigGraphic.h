@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "widgets/QAVEffectParam.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -43,14 +44,15 @@ public:
     /** Reads "Zr4ConfigurationImage"; nothing without a skin or the section. */
     void loadSkin (const SkinManager* skin);
 
-    /** Places the nine slots from the routing values (done at the start of every paint). */
+    /** Places the slots, one per grid cell and the loop's, from the routing values (done at the start of every
+        paint). */
     void layoutSlots();
 
     /** The connector lines of the laid-out slots, in drawing order: each slot's left then right connector, then
         the line in from the left edge (the arrow out to the right edge is not among them). */
     juce::Array<juce::Line<float>> connectorLines() const;
 
-    const std::array<Slot, 9>& getSlots() const noexcept { return slots; }
+    const std::array<Slot, numGridCells + 1>& getSlots() const noexcept { return slots; }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -73,7 +75,7 @@ public:
 private:
     void paintSlots (juce::Graphics& g);
 
-    std::array<Slot, 9> slots{};
+    std::array<Slot, numGridCells + 1> slots{};
     std::uint8_t groupCounter = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxConfigGraphic)

@@ -14,7 +14,7 @@ void QAVGraphDisplay::setPoints (const float* points)
     if (points == nullptr)
         return;
 
-    values.assign (points, points + valueCount);
+    values.assign (points, points + numGraphValues);
     repaint();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -7,17 +9,15 @@
 
 namespace zr4
 {
-/** The curve of a graph: 128 values from 0 (bottom) to 1 (top), or -1 to +1 when bipolar, joined by lines,
+/** The curve of a graph: numGraphValues values from 0 (bottom) to 1 (top), or -1 to +1 when bipolar, joined by lines,
     with an optional ring marking one value. Owners set markerShown and markerIndex directly.
     Thread: message thread. */
 class QAVGraphDisplay : public juce::Component
 {
 public:
-    static constexpr int valueCount = 128;
-
     QAVGraphDisplay (juce::Colour colour, float lineThickness, bool bipolar);
 
-    /** Copies 128 values; a null pointer changes nothing. */
+    /** Copies numGraphValues values; a null pointer changes nothing. */
     void setPoints (const float* points);
 
     const std::vector<float>& getValues() const noexcept { return values; }

@@ -41,7 +41,7 @@ Zr4BlockComponent::~Zr4BlockComponent() = default;
 
 int Zr4BlockComponent::cellIndex (int row, int column)
 {
-    return row >= 0 && row <= 1 && column >= 0 && column <= 3 ? column + 4 * row : -1;
+    return row >= 0 && row < gridRows && column >= 0 && column < gridColumns ? column + gridColumns * row : -1;
 }
 
 int Zr4BlockComponent::dragMode() const

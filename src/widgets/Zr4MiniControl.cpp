@@ -44,7 +44,7 @@ void Zr4MiniControl::loadSkin (int modelCode)
             screen = skin::image (*widget, "image");
             screenPosition = { skin::integer (*widget, "positionX"), skin::integer (*widget, "positionY") };
         }
-        else if (name.startsWith ("btn") && name.length() == 4 && name[3] >= '1' && name[3] <= '8')
+        else if (name.startsWith ("btn") && name.length() == 4 && name[3] >= '1' && name[3] - '1' < numFootswitches)
         {
             loadButtonLeds (name[3] - '1', *widget);
         }
@@ -62,10 +62,12 @@ void Zr4MiniControl::loadButtonLeds (int index, const juce::XmlElement& widget)
 
 bool Zr4MiniControl::setActiveButton (int n)
 {
-    if (n < -1 || n > 7)
+    if (n < -1 || n >= numScenes)
         return false;
 
-    for (int i = 0; i < 8; ++i)
+    // Scene n's LED is the one of footswitch n.
+    static_assert (numScenes <= numFootswitches);
+    for (int i = 0; i < (int) buttons.size(); ++i)
     {
         auto& b = buttons[(size_t) i];
         if (b.sceneLit != (i == n))

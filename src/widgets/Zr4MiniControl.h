@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "skin/DisplayImageCache.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -35,10 +36,11 @@ public:
         does the model already shown. The bounds are left alone. */
     void loadSkin (int modelCode);
 
-    /** -1 darkens every scene LED, 0..7 lights only that one; false, changing nothing, for any other n. */
+    /** -1 darkens every scene LED, a scene (0 to numScenes - 1) lights only that one; false, changing nothing, for any
+     * other n. */
     bool setActiveButton (int n);
 
-    /** Lights or darkens the Y and enable LEDs of footswitch index (0..7). */
+    /** Lights or darkens the Y and enable LEDs of footswitch index (0 to numFootswitches - 1). */
     void setLeds (int index, bool yLit, bool enableLit);
 
     /** Darkens every Y LED. */
@@ -50,7 +52,7 @@ public:
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override { applyScaleTo (*this, apply); }
 
-    std::array<Button, 8> buttons;
+    std::array<Button, numFootswitches> buttons;
     bool screenShown = false;
     bool ledsShown = false;
     float litAlpha = 1.0f;

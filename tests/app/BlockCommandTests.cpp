@@ -6,6 +6,7 @@
 #include "app/MenuTestSupport.h"
 #include "engine/PresetManager.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/LanguageTexts.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridPanelTestSupport.h"
@@ -25,9 +26,9 @@ protected:
         codes.clear();
     }
 
-    std::array<std::uint16_t, GridUnitContent::numCells> unitBlocks() const
+    std::array<std::uint16_t, numGridCells> unitBlocks() const
     {
-        std::array<std::uint16_t, GridUnitContent::numCells> blocks{};
+        std::array<std::uint16_t, numGridCells> blocks{};
         const auto cells = unitGrid();
         for (size_t i = 0; i < blocks.size(); ++i)
             blocks[i] = cells[i].blockId;
@@ -53,7 +54,7 @@ protected:
     bool nothingSent() const { return unit->getLog().empty(); }
 };
 
-using Blocks = std::array<std::uint16_t, GridUnitContent::numCells>;
+using Blocks = std::array<std::uint16_t, numGridCells>;
 
 //==============================================================================
 struct GridCase

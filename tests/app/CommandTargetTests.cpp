@@ -2,6 +2,7 @@
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserListComponent.h"
+#include "link/ProtocolTables.h"
 #include "panels/EffectEditorContent.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/CommandTables.h"
@@ -170,7 +171,7 @@ protected:
         tick();
         auto* grid = content->getGrid();
         grid->refreshCells();
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
         {
             auto* cell = grid->getCell (i);
             if (cell->getIndex() >= 100 && cell->getIndex() < 139)

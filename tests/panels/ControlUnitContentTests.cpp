@@ -381,6 +381,27 @@ TEST_F (ControlUnitPanel, SceneButtonsComeFromTheModelsElements)
     }
 }
 
+TEST_F (ControlUnitPanel, EveryWidgetTakesThePanelsScaleSceneButtonsToo)
+{
+    rebuild (5);
+    connectAndSettle();
+    ASSERT_NE (panel().getSceneButton (numScenes - 1), nullptr);
+
+    panel().scaleFactor = 2.0;
+    panel().applyScale (false);
+
+    for (int scene = 0; scene < numScenes; ++scene)
+        EXPECT_DOUBLE_EQ (panel().getSceneButton (scene)->scaleFactor, 2.0) << scene;
+
+    // The widgets listed before and after the scene buttons.
+    for (const char* name : { "logoButton", "sceneArrow", "saveButton", "exportButton" })
+    {
+        auto* widget = dynamic_cast<QAVResizableComponent*> (panel().getWidget (name));
+        ASSERT_NE (widget, nullptr) << name;
+        EXPECT_DOUBLE_EQ (widget->scaleFactor, 2.0) << name;
+    }
+}
+
 TEST_F (ControlUnitPanel, TheSceneMenuOpensAtTheLowerRowsLeftButton)
 {
     for (int model : { 5, 10 })

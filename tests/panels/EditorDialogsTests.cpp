@@ -2,6 +2,7 @@
 // sequencer panel and the modifier dialog in the main window against the virtual unit.
 
 #include "engine/PresetManager.h"
+#include "link/ProtocolTables.h"
 #include "model/ModifierSlot.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/EffectEditorTestSupport.h"
@@ -324,7 +325,7 @@ TEST (ModifierCurve, PassesThroughStartMidAndEnd)
     for (const auto& [field, text] : texts)
         slot.fields[field].text = text;
 
-    float points[ModifierDlgContent::numGraphPoints];
+    float points[numGraphValues];
     ModifierDlgContent::computeGraph (&slot, points);
     EXPECT_NEAR (points[0], 0.0f, 1.0e-6f);
     EXPECT_NEAR (points[63], 0.5f, 0.01f);

@@ -5,6 +5,7 @@
 #include "app/CommandTestSupport.h"
 #include "app/MenuTestSupport.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/EffectState.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
@@ -579,7 +580,7 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
         const auto grid = [this]
         {
             std::vector<std::uint16_t> ids;
-            for (int i = 0; i < GridUnitContent::numCells; ++i)
+            for (int i = 0; i < numGridCells; ++i)
                 ids.push_back (this->grid().getCell (i)->getIndex());
             return ids;
         }();
@@ -595,7 +596,7 @@ TEST_F (EditorLibrary, ADroppedFileIsInsertedOrRefusedAndADamagedOneChangesNothi
         EXPECT_EQ (library->linkedEntryForBlock (113), (int) entryNamed ("Dropped Delay")->index);
         EXPECT_TRUE (unit->getLog().empty());
         EXPECT_GT (logFile.loadFileAsString().length(), logBefore.length());
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
             EXPECT_EQ (this->grid().getCell (i)->getIndex(), grid[(size_t) i]);
     }
 }

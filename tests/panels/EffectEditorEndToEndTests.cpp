@@ -167,7 +167,7 @@ TEST_F (EditorEndToEnd, WhileTheDefinitionsAreReadTheGridIsShownDisabledAndTakes
     ASSERT_EQ (tile.getIndex(), delay);
     const auto refusesInput = [this]
     {
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
             if (grid().getCell (i)->isEnabled())
                 return false;
         for (int i = 0; i < GridUnitContent::numTabs; ++i)
@@ -414,7 +414,7 @@ TEST_F (EditorEndToEnd, TheFootswitchesTabShowsBothGridsFromTheUnitAndADroppedBl
     {
         const auto entries = unitEntries();
         auto* footswitches = editor().getFootswitchGrid();
-        for (int k = 0; k < FootswitchGrid::numSwitches; ++k)
+        for (int k = 0; k < numFootswitches; ++k)
         {
             const auto& e = entries[(size_t) k];
             const bool global = mode == FootswitchGrid::globalMode || (e.values[2] & 0xff) != 0;
@@ -444,7 +444,7 @@ TEST_F (EditorEndToEnd, TheFootswitchesTabShowsBothGridsFromTheUnitAndADroppedBl
 
     // The Delay's tile in the block grid dragged onto switch 5: it leaves switch 3.
     Zr4BlockComponent* delayTile = nullptr;
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
         if (grid().getCell (i)->getIndex() == delay)
             delayTile = grid().getCell (i);
     ASSERT_NE (delayTile, nullptr);

@@ -1,3 +1,4 @@
+#include "link/ProtocolTables.h"
 #include "model/ImageDepot.h"
 #include "panels/FootswitchTestSupport.h"
 #include "panels/GridUnitContent.h"
@@ -12,7 +13,7 @@ namespace
 juce::StringArray labelTexts (const FootswitchGrid& grid)
 {
     juce::StringArray got;
-    for (int i = 0; i < FootswitchGrid::numSwitches; ++i)
+    for (int i = 0; i < numFootswitches; ++i)
         got.add (grid.getCellLabel (i)->getText());
     return got;
 }
@@ -138,7 +139,7 @@ TEST_F (FootswitchPanel, AUnitOfAnotherModelShowsNothingAndSendsTheListUnchanged
     ASSERT_TRUE (presets->getFootswitchGrid());
     settle();
     EXPECT_EQ (unknown->getEntries().size(), 8u);
-    for (int i = 0; i < FootswitchGrid::numSwitches; ++i)
+    for (int i = 0; i < numFootswitches; ++i)
         EXPECT_EQ (unknown->getCell (i)->getIndex(), 0);
 
     const auto before = unitEntries();
@@ -301,7 +302,7 @@ TEST_F (FootswitchPanel, EveryEditSendsTheWholeList)
             expected[(size_t) index] = entry;
         EXPECT_EQ (unitEntries(), expected);
 
-        for (int k = 0; k < FootswitchGrid::numSwitches; ++k)
+        for (int k = 0; k < numFootswitches; ++k)
         {
             SCOPED_TRACE (k);
             const auto& e = expected[(size_t) k];
@@ -410,7 +411,7 @@ TEST_F (FootswitchPanel, ArrowKeysMoveTheSelectionWithinTheGrid)
     {
         EXPECT_TRUE (grid->keyPressed (juce::KeyPress (key)));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30); // the click is posted
-        for (int i = 0; i < FootswitchGrid::numSwitches; ++i)
+        for (int i = 0; i < numFootswitches; ++i)
             if (cell (i).getToggleState())
                 return i;
         return -1;
@@ -440,7 +441,7 @@ TEST_F (FootswitchPanel, ArrowKeysMoveTheSelectionWithinTheGrid)
     EXPECT_FALSE (grid->keyPressed (juce::KeyPress ('x')));
 
     grid->highlightCell (-1, -1);
-    for (int i = 0; i < FootswitchGrid::numSwitches; ++i)
+    for (int i = 0; i < numFootswitches; ++i)
         EXPECT_EQ (cell (i).highlighted, 1);
 }
 

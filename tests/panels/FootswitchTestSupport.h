@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ShellTestSupport.h"
+#include "link/ProtocolTables.h"
 #include "panels/FootswitchBlockComponent.h"
 #include "panels/Zr4FootswitchGrid.h"
 #include "widgets/BlockTileTestSupport.h"
@@ -116,7 +117,7 @@ protected:
     std::vector<int> cellFunctions() const
     {
         std::vector<int> got;
-        for (int i = 0; i < FootswitchGrid::numSwitches; ++i)
+        for (int i = 0; i < numFootswitches; ++i)
             got.push_back (grid->getCell (i)->getIndex());
         return got;
     }

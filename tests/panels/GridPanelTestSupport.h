@@ -2,6 +2,7 @@
 
 #include "app/ShellTestSupport.h"
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/ModifierSlot.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/QAVToggleButton.h"
@@ -80,12 +81,12 @@ protected:
         bool engaged = false, onY = false;
     };
 
-    std::array<UnitCell, GridUnitContent::numCells> unitGrid() const
+    std::array<UnitCell, numGridCells> unitGrid() const
     {
         return unit->read (
             [] (const VirtualUnitEngine& e)
             {
-                std::array<UnitCell, GridUnitContent::numCells> cells{};
+                std::array<UnitCell, numGridCells> cells{};
                 const auto& preset = e.getEditBuffer();
                 for (size_t i = 0; i < cells.size(); ++i)
                 {
@@ -107,7 +108,7 @@ protected:
         const auto expected = unitGrid();
         IdValueList cached;
         presets->collectBlockIds (cached);
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
         {
             SCOPED_TRACE ("cell " + juce::String (i));
             const auto& u = expected[(size_t) i];

@@ -2,6 +2,7 @@
 // effect editor hears, the reaction to each completion code and the block-state poll.
 
 #include "library/BankManagerListContent.h"
+#include "link/ProtocolTables.h"
 #include "panels/GridPanelTestSupport.h"
 #include "panels/TunerContent.h"
 #include "preferences/PreferencesDialogContent.h"
@@ -161,7 +162,7 @@ TEST_F (GridPanel, EachModeShowsItsOwnElementMarksItsTabAndTellsTheEditor)
 
         EXPECT_EQ (grid().getPanelMode(), c.mode);
         EXPECT_EQ (grid().getGridEvent(), c.event);
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
         {
             EXPECT_EQ (cell (i).isVisible(), c.mode == GridUnitContent::modeEffects) << "cell " << i;
             EXPECT_EQ (grid().getNumberLabel (i)->isVisible(), c.mode == GridUnitContent::modeEffects);
@@ -178,7 +179,7 @@ TEST_F (GridPanel, EachModeShowsItsOwnElementMarksItsTabAndTellsTheEditor)
     }
 
     // The X/Y switches come back only over blocks that have X and Y.
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
         EXPECT_EQ (grid().getXYToggle (i)->isVisible(), cell (i).xyOverlayShown != 0) << i;
     EXPECT_TRUE (grid().getXYToggle (2)->isVisible()) << "the delay has X and Y";
     EXPECT_FALSE (grid().getXYToggle (5)->isVisible()) << "an empty cell";

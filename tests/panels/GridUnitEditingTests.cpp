@@ -248,7 +248,7 @@ TEST_F (GridEditing, ABlockTheUnitSwitchesOffShowsTheWarningUntilTheUnitWeighsAg
 
     const auto disabled = text (TOOLTIP_BLOCK_DISABLED);
     EXPECT_EQ (disabled, "The ZR4 has disabled this block due to excessive CPU usage.");
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (cell (i).warning, i == 2 ? 1 : 0);
@@ -370,7 +370,7 @@ TEST_F (GridEditing, AFullGridInTheConnectedWindow)
     ASSERT_TRUE (tickUntilArrived ([this] { return codes.contains (105); }));
     grid().selectEffect (116);
 
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
         EXPECT_NE (cell (i).getIndex(), 0) << i;
     EXPECT_EQ (cell (5).engaged, 0);
     EXPECT_EQ (cell (2).xyState, 1);

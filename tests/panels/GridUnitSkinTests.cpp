@@ -2,6 +2,7 @@
 // shipped skin, and the block-style records it reads.
 
 #include "link/BlockVocabulary.h"
+#include "link/ProtocolTables.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/Zr4ImageDepot.h"
@@ -104,7 +105,7 @@ TEST_F (GridSkin, CellsNumbersAndSwitchesStandWhereTheGeometrySays)
         EXPECT_EQ (grid.getXYToggle (c.cell)->getPosition(), c.toggle);
     }
 
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         EXPECT_EQ (grid.getNumberLabel (i)->getText(), juce::String (i + 1));
         EXPECT_EQ (grid.getXYToggle (i)->getName(), "Toggle " + juce::String (i + 1));
@@ -155,7 +156,7 @@ TEST_F (GridSkin, AfterConstructionOnlyTheTabsShowUntilTheEffectsTabIsChosen)
 
     EXPECT_EQ (grid.getPanelMode(), GridUnitContent::modeNone);
     EXPECT_EQ (grid.getGridEvent(), GridUnitContent::gridEventNone);
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         EXPECT_FALSE (grid.getCell (i)->isVisible());
         EXPECT_FALSE (grid.getNumberLabel (i)->isVisible());
@@ -180,7 +181,7 @@ TEST_F (GridSkin, WithoutItsSectionEverythingStandsAtTheOrigin)
     for (int i = 0; i < GridUnitContent::numTabs; ++i)
         EXPECT_EQ (grid.getTab (i), nullptr);
 
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         EXPECT_EQ (grid.getCell (i)->getBounds(), juce::Rectangle<int>()) << i;
         EXPECT_EQ (grid.getNumberLabel (i)->getBounds(), juce::Rectangle<int>()) << i;
@@ -237,7 +238,7 @@ TEST (GridShippedSkin, BuildsTheWholePanelInTheBandUnderTheControlUnit)
 
     // Nothing of the grid overlaps: each cell, its number and its switch, and the instructions beside them.
     juce::RectangleList<int> taken;
-    for (int i = 0; i < GridUnitContent::numCells; ++i)
+    for (int i = 0; i < numGridCells; ++i)
     {
         for (juce::Component* c : { (juce::Component*) grid.getCell (i), (juce::Component*) grid.getNumberLabel (i),
                                     (juce::Component*) grid.getXYToggle (i) })

@@ -4,7 +4,6 @@
 // "File Export CSV". Every key is posted before the request has ended.
 
 #include "app/CommandTestSupport.h"
-#include "link/ProtocolTables.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorTestSupport.h"
@@ -77,7 +76,7 @@ protected:
 
     Zr4BlockComponent* findCell (std::uint16_t blockId)
     {
-        for (int i = 0; i < GridUnitContent::numCells; ++i)
+        for (int i = 0; i < numGridCells; ++i)
             if (auto* cell = grid().getCell (i); cell != nullptr && cell->getIndex() == blockId)
                 return cell;
         return nullptr;

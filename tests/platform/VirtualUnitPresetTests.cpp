@@ -63,7 +63,7 @@ TEST (VirtualPreset, DecodingThenEncodingGivesBackTheSameWords)
 TEST (VirtualPreset, ANewPresetHoldsTheLayoutDefaultsInEveryScene)
 {
     // MIDI program and controller number off, both MIDI channels 1, the bypass placement 3, every other item 0.
-    std::array<std::uint16_t, VirtualPreset::numLayoutItems> expected{};
+    std::array<std::uint16_t, numLayoutItems> expected{};
     expected[11] = expected[16] = 0x3fff;
     expected[12] = expected[17] = 1;
     expected[13] = 3;

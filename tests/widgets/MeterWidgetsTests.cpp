@@ -1,3 +1,4 @@
+#include "link/ProtocolTables.h"
 #include "widgets/QAVGraphComponent.h"
 #include "widgets/QAVLedComponent.h"
 #include "widgets/QAVMeterComponent.h"
@@ -232,7 +233,7 @@ TEST (QAVGraphDisplay, KeepsTheCurveOnNullAndDrawsZeroBipolarThroughTheMiddle)
     QAVGraphComponent graph ({}, { 0, 0, 128, 40 }, lit, 2.0f, true);
     auto& display = graph.getDisplay();
 
-    std::vector<float> zeros (QAVGraphDisplay::valueCount, 0.0f);
+    std::vector<float> zeros (numGraphValues, 0.0f);
     display.setPoints (zeros.data());
     display.setPoints (nullptr);
     EXPECT_EQ (display.getValues(), zeros);
@@ -248,7 +249,7 @@ TEST (QAVGraphDisplay, MarkerFollowsItsValue)
     QAVGraphComponent graph ({}, { 0, 0, 128, 100 }, lit, 1.0f, false);
     auto& display = graph.getDisplay();
     std::vector<float> ramp;
-    for (int i = 0; i < QAVGraphDisplay::valueCount; ++i)
+    for (int i = 0; i < numGraphValues; ++i)
         ramp.push_back ((float) i / 127.0f);
     display.setPoints (ramp.data());
     display.markerShown = true;

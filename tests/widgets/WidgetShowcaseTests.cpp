@@ -1,6 +1,7 @@
 // One of each widget, dressed from the shipped skin, in one window. The test checks that every picture the
 // widgets ask for is carried by the skin; with ZR4_SHOWCASE_PNG set it also saves the window as a PNG.
 
+#include "link/ProtocolTables.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -165,7 +166,7 @@ public:
                                                      cyan, 2.0f, true);
         graph->setTopLeftPosition (20, 254);
         std::vector<float> curve;
-        for (int i = 0; i < QAVGraphDisplay::valueCount; ++i)
+        for (int i = 0; i < numGraphValues; ++i)
             curve.push_back (0.7f * std::sin ((float) i / 127.0f * juce::MathConstants<float>::twoPi) *
                              std::exp (-(float) i / 180.0f));
         graph->getDisplay().setPoints (curve.data());

@@ -60,7 +60,7 @@ int VirtualGrid::cpuLoad (const VirtualPreset& preset)
 int VirtualGrid::place (VirtualPreset& preset, std::uint16_t blockId, int cell, int model, bool& changed)
 {
     changed = false;
-    if (cell < 0 || cell >= VirtualPreset::numCells)
+    if (cell < 0 || cell >= numGridCells)
         return statusNotRoutable;
 
     auto& target = preset.grid[(size_t) cell];
@@ -108,11 +108,11 @@ int VirtualGrid::place (VirtualPreset& preset, std::uint16_t blockId, int cell, 
 int VirtualGrid::move (VirtualPreset& preset, int direction, int distance, int cell, bool& changed)
 {
     changed = false;
-    if (cell < 0 || cell >= VirtualPreset::numCells || preset.grid[(size_t) cell].blockId == 0)
+    if (cell < 0 || cell >= numGridCells || preset.grid[(size_t) cell].blockId == 0)
         return statusRefused;
 
-    int row = cell / 4;
-    int column = cell % 4;
+    int row = cell / gridColumns;
+    int column = cell % gridColumns;
     switch (direction)
     {
     case moveLeft:
@@ -131,10 +131,10 @@ int VirtualGrid::move (VirtualPreset& preset, int direction, int distance, int c
         return statusRefused;
     }
 
-    if (row < 0 || row > 1 || column < 0 || column > 3)
+    if (row < 0 || row >= gridRows || column < 0 || column >= gridColumns)
         return statusRefused;
 
-    std::swap (preset.grid[(size_t) cell].blockId, preset.grid[(size_t) (row * 4 + column)].blockId);
+    std::swap (preset.grid[(size_t) cell].blockId, preset.grid[(size_t) (row * gridColumns + column)].blockId);
     changed = true;
     return statusDone;
 }
@@ -142,14 +142,14 @@ int VirtualGrid::move (VirtualPreset& preset, int direction, int distance, int c
 int VirtualGrid::connect (VirtualPreset& preset, int from, int to, bool shouldConnect, bool& changed)
 {
     changed = false;
-    if (to < 0 || to >= VirtualPreset::numCells)
+    if (to < 0 || to >= numGridCells)
         return statusRefused;
 
     std::uint16_t bits = 0;
     if (from == (noCell & 0x7f)) // outside the grid: the editor's noCell, cut to one septet
         bits = shouldConnect ? 0x4 : 0xc;
-    else if (from >= 0 && from < VirtualPreset::numCells && from % 4 == to % 4 - 1)
-        bits = (std::uint16_t) (1u << (from / 4));
+    else if (from >= 0 && from < numGridCells && from % gridColumns == to % gridColumns - 1)
+        bits = (std::uint16_t) (1u << (from / gridColumns));
     else
         return statusRefused;
 

@@ -13,9 +13,9 @@ namespace
 {
 constexpr int nameWord = 2;
 constexpr int gridWord = 34;
-constexpr int footswitchWord = gridWord + 2 * VirtualPreset::numCells;
-constexpr int layoutWord = footswitchWord + 2 * VirtualPreset::numFootswitches;
-constexpr int modifierWord = layoutWord + VirtualPreset::numScenes * VirtualPreset::numLayoutItems;
+constexpr int footswitchWord = gridWord + 2 * numGridCells;
+constexpr int layoutWord = footswitchWord + 2 * numFootswitches;
+constexpr int modifierWord = layoutWord + numScenes * numLayoutItems;
 constexpr int modifierWords = 2 + numModifierFields;
 constexpr int blockWord = modifierWord + numModifierSlots * modifierWords;
 static_assert (blockWord == 490, "the layout documented in the header");
@@ -182,7 +182,7 @@ VirtualPreset::Words VirtualPreset::toWords() const
     for (int i = 0; i < 32; ++i)
         words[(size_t) (nameWord + i)] = name[(size_t) i];
 
-    for (int c = 0; c < numCells; ++c)
+    for (int c = 0; c < numGridCells; ++c)
     {
         words[(size_t) (gridWord + 2 * c)] = grid[(size_t) c].blockId;
         words[(size_t) (gridWord + 2 * c + 1)] = grid[(size_t) c].routing;
@@ -254,7 +254,7 @@ bool VirtualPreset::fromWords (const Words& words, int model)
         return false;
     }
 
-    for (int c = 0; c < numCells; ++c)
+    for (int c = 0; c < numGridCells; ++c)
     {
         const auto id = words[(size_t) (gridWord + 2 * c)];
         grid[(size_t) c].blockId = isPlaceable (id) && cellOf (id) < 0 ? id : 0;
@@ -370,7 +370,7 @@ const VirtualBlockValues* VirtualPreset::findBlock (std::uint16_t blockId) const
 
 int VirtualPreset::cellOf (std::uint16_t blockId) const
 {
-    for (int c = 0; c < numCells; ++c)
+    for (int c = 0; c < numGridCells; ++c)
         if (grid[(size_t) c].blockId == blockId && blockId != 0)
             return c;
 

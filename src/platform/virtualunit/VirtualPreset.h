@@ -79,10 +79,6 @@ class VirtualPreset final
 {
 public:
     static constexpr int numWords = 2048;
-    static constexpr int numScenes = 8;
-    static constexpr int numCells = 8;
-    static constexpr int numLayoutItems = 19;
-    static constexpr int numFootswitches = 8;
     static constexpr std::uint16_t formatWord = 0x0100;
     static constexpr std::uint16_t ownFormatMarker = 0x5a34;
 
@@ -137,7 +133,7 @@ public:
 
     //==============================================================================
     std::array<std::uint8_t, 32> name{};
-    std::array<VirtualGridCell, numCells> grid{};
+    std::array<VirtualGridCell, numGridCells> grid{};
     std::vector<VirtualBlockValues> blocks;
     std::array<VirtualModifier, numModifierSlots> modifiers{};
     std::array<std::array<std::uint16_t, numLayoutItems>, numScenes> layout{};

@@ -408,7 +408,7 @@ void VirtualUnitEngine::answerSetScene (Answer& a)
     {
         a.reply (sceneReply());
     }
-    else if (wanted < VirtualPreset::numScenes)
+    else if (wanted < numScenes)
     {
         scene = wanted;
         a.reply (sceneReply());
@@ -522,11 +522,11 @@ void VirtualUnitEngine::answerLayout (Answer& a)
 
     if (set == 0 && item == allLayoutItems)
     {
-        for (int s = 0; s < VirtualPreset::numScenes; ++s)
-            for (int i = 0; i < VirtualPreset::numLayoutItems; ++i)
+        for (int s = 0; s < numScenes; ++s)
+            for (int i = 0; i < numLayoutItems; ++i)
                 a.reply (layoutRecord (s, i));
     }
-    else if (layoutScene >= VirtualPreset::numScenes || item >= VirtualPreset::numLayoutItems)
+    else if (layoutScene >= numScenes || item >= numLayoutItems)
     {
         a.status (statusRefused);
     }
@@ -799,9 +799,9 @@ juce::MidiMessage VirtualUnitEngine::graphReply (int code, int graph) const
                               : 0.5;
 
     VirtualUnitMessages::Payload payload;
-    for (int i = 0; i < 128; ++i)
+    for (int i = 0; i < numGraphValues; ++i)
     {
-        const double phase = juce::MathConstants<double>::twoPi * (graph + 1) * i / 128.0;
+        const double phase = juce::MathConstants<double>::twoPi * (graph + 1) * i / (double) numGraphValues;
         const int value = juce::roundToInt ((1000.0 + 6000.0 * amount) * std::sin (phase));
         payload.septets ((std::uint32_t) value & 0x3fffu, 2); // 14-bit two's complement
     }
@@ -818,7 +818,7 @@ juce::MidiMessage VirtualUnitEngine::layoutRecord (int layoutScene, int item) co
 
 std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
 {
-    std::vector<FootswitchGridEntry> entries ((size_t) VirtualPreset::numFootswitches);
+    std::vector<FootswitchGridEntry> entries ((size_t) numFootswitches);
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& own = editBuffer.footswitches[i];
@@ -834,7 +834,7 @@ std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
 juce::MidiMessage VirtualUnitEngine::footswitchReply (int gridId) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) VirtualPreset::numFootswitches);
+    payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) numFootswitches);
     for (const auto& entry : getFootswitchEntries())
         payload.septets (entry.values[0], 2).septets (entry.values[1], 2).septets (entry.values[2], 2);
 
@@ -908,7 +908,7 @@ int VirtualUnitEngine::setLayout (int layoutScene, int item, int value)
     static const int midiChannel = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICH");
     static const int controlNumber = paramIdOf (effectTypeLayoutPage, "LAYOUT_MIDICC_NUM");
     const bool perScene = (item >= relay1 && item <= midiChannel) || item >= controlNumber;
-    for (int s = 0; s < VirtualPreset::numScenes; ++s)
+    for (int s = 0; s < numScenes; ++s)
         if (! perScene || s == layoutScene)
             editBuffer.layout[(size_t) s][(size_t) item] = (std::uint16_t) value;
 
@@ -918,7 +918,7 @@ int VirtualUnitEngine::setLayout (int layoutScene, int item, int value)
 
 void VirtualUnitEngine::setFootswitches (const std::vector<FootswitchGridEntry>& entries)
 {
-    for (size_t i = 0; i < entries.size() && i < (size_t) VirtualPreset::numFootswitches; ++i)
+    for (size_t i = 0; i < entries.size() && i < (size_t) numFootswitches; ++i)
     {
         const auto& entry = entries[i];
         editBuffer.footswitches[i] = { entry.values[0], (std::uint16_t) (entry.values[2] >> 8) };
@@ -1015,7 +1015,7 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::changePreset (int program)
 
 std::vector<juce::MidiMessage> VirtualUnitEngine::changeScene (int newScene)
 {
-    if (newScene < 0 || newScene >= VirtualPreset::numScenes)
+    if (newScene < 0 || newScene >= numScenes)
         return {};
 
     scene = newScene;

@@ -218,7 +218,7 @@ private:
     VirtualGlobalValues globals;
     VirtualGlobalValues keptGlobals; // as last saved or loaded
     bool memoryChanged = false;
-    std::array<GlobalFootswitch, VirtualPreset::numFootswitches> globalFootswitches{};
+    std::array<GlobalFootswitch, numFootswitches> globalFootswitches{};
     VirtualParameterEditor parameters;
 
     int midiChannel = 0; // 0-15

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
