@@ -74,7 +74,7 @@ void Zr4CommandTarget::buildPresetListItems (juce::Array<ScrollableListItem>& it
         item.firstText = i < labels.size() ? labels[i] : juce::String();
         item.secondText = names[i].trim();
         item.id = i;
-        if ((i / 8) % 2 == 1)
+        if ((i / presetsPerLabelGroup) % 2 == 1)
         {
             item.ownColourShown = true;
             item.ownColour = shade;

@@ -739,7 +739,7 @@ bool DeviceManager::handlePlaceEffect (const SysExRequest& request)
 
     // A refusal stays until the grid has read it, so a later successful placement of the same editing
     // request cannot hide it.
-    if (status.result != 0)
+    if (status.result != statusDone)
     {
         placementResult = (std::uint16_t) ((status.result << 8) | status.functionCode);
         return true;
@@ -832,7 +832,7 @@ bool DeviceManager::handleAllParams (const SysExRequest& request)
     if (effectModel == nullptr)
         return true;
 
-    if (effectModel->findEffectState (record.blockId) != nullptr && record.header.globalBlockNumber <= 10)
+    if (effectModel->findEffectState (record.blockId) != nullptr && record.header.globalBlockNumber <= numGlobalBlocks)
         effectModel->setGlobalBlockIndex (record.blockId, record.header.globalBlockNumber);
 
     juce::MemoryBlock bytes;

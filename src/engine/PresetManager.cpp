@@ -52,7 +52,7 @@ bool isRefusedSave (const SysExRequest& request)
     for (unsigned int i = 0; request.getReply (i, reply); ++i)
     {
         StatusReply status;
-        if (parseStatus (reply, status) && status.functionCode == code && status.result != 0)
+        if (parseStatus (reply, status) && status.functionCode == code && status.result != statusDone)
             return true;
     }
 
@@ -472,7 +472,7 @@ bool PresetManager::captureSceneState (SceneSnapshot& out) const
 
     for (auto word : blockStates)
     {
-        const auto blockId = (std::uint16_t) (word & 0xff);
+        const auto blockId = (std::uint16_t) (word & blockStateIdMask);
         if (blockId == 0)
             continue;
 
@@ -506,10 +506,8 @@ bool PresetManager::captureSceneState (SceneSnapshot& out) const
 
     readSlot (0, outputPreBlockId, outputMixerIndex (outputPreBlockId, scene));
     readSlot (1, outputPostBlockId, outputMixerIndex (outputPostBlockId, scene));
-    readSlot (2, controllersBlockId, scene + 74);
-    readSlot (3, controllersBlockId, scene + 82);
-    readSlot (4, controllersBlockId, scene + 92);
-    readSlot (5, controllersBlockId, scene + 100);
+    for (int slot = 2; slot < SceneSnapshot::numValues; ++slot)
+        readSlot (slot, controllersBlockId, controllersSceneParam (slot, scene));
     return true;
 }
 } // namespace zr4

@@ -306,6 +306,9 @@ private:
     StepResult libraryStep (PresetStateMachine& machine, bool init);
 
     void appendSceneParameters (PresetStateMachine& machine, bool queries) const;
+
+    /** The Controllers parameter that a scene snapshot keeps in value slot 2 to 5 for that scene. */
+    static std::uint16_t controllersSceneParam (int slot, int scene);
     void pasteXYFromStateNow (PresetStateMachine& machine);
     void markStale (std::uint16_t blockId, int side);
     bool convertPasteData (juce::MemoryBlock& data) const;

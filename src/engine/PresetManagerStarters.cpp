@@ -11,8 +11,6 @@ namespace zr4
 namespace
 {
 constexpr std::uint32_t presetNumberHoldMs = 2000;
-constexpr std::uint32_t scenesPerPreset = 8; // both ZR4 models
-constexpr int effectIdValue = 8;             // the modifier record's value that names its block
 
 void armPresetNumberWait (PresetStateMachine& m)
 {
@@ -584,10 +582,12 @@ bool PresetManager::pasteBlock (std::uint16_t blockId, const BlockData* data)
 
     m->blockId = blockId;
 
+    // A modifier record names its block twice: in its id and in its effect-id field.
+    static const int effectIdField = paramIdOf (effectTypeModifierDialog, "MOD_EFFECTID");
     for (auto record : source.records)
     {
         record.blockId = blockId;
-        record.values[effectIdValue] = blockId;
+        record.values[effectIdField] = blockId;
         m->modifierRecords.push_back (record);
     }
 

@@ -1088,23 +1088,33 @@ bool PresetManager::retargetFirstMessage (juce::MemoryBlock& data, int functionC
 }
 
 //==============================================================================
+std::uint16_t PresetManager::controllersSceneParam (int slot, int scene)
+{
+    // Each runs from its first scene's parameter to its last scene's.
+    static const int firstOfScenes[] = { paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE1_VAL1"),
+                                         paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE2_VAL1"),
+                                         paramIdOf (effectTypeControllers, "CONTROLLERS_SW1_VAL1"),
+                                         paramIdOf (effectTypeControllers, "CONTROLLERS_SW2_VAL1") };
+    return (std::uint16_t) (firstOfScenes[slot - 2] + scene);
+}
+
 void PresetManager::appendSceneParameters (PresetStateMachine& m, bool queries) const
 {
-    // Each runs from its scene-1 parameter to its scene-8 parameter.
+    // The outputs' main level runs from the first scene's parameter to the last scene's.
     static const int outputMain1 = paramIdOf (effectTypeOutputMixer, "OUTPUT_MAIN1");
-    static const int scene1Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE1_VAL1");
-    static const int scene2Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SCENE2_VAL1");
-    static const int switch1Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SW1_VAL1");
-    static const int switch2Value1 = paramIdOf (effectTypeControllers, "CONTROLLERS_SW2_VAL1");
 
-    const auto of = [this] (int firstOfScenes) { return (std::uint16_t) (firstOfScenes + currentScene); };
+    const auto scene = (int) currentScene;
+    const auto output = (std::uint16_t) (outputMain1 + scene);
     const struct
     {
         std::uint16_t blockId, paramId;
     } entries[SceneSnapshot::numValues] = {
-        { outputPreBlockId, of (outputMain1) },     { outputPostBlockId, of (outputMain1) },
-        { controllersBlockId, of (scene1Value1) },  { controllersBlockId, of (scene2Value1) },
-        { controllersBlockId, of (switch1Value1) }, { controllersBlockId, of (switch2Value1) },
+        { outputPreBlockId, output },
+        { outputPostBlockId, output },
+        { controllersBlockId, controllersSceneParam (2, scene) },
+        { controllersBlockId, controllersSceneParam (3, scene) },
+        { controllersBlockId, controllersSceneParam (4, scene) },
+        { controllersBlockId, controllersSceneParam (5, scene) },
     };
 
     for (int slot = 0; slot < SceneSnapshot::numValues; ++slot)

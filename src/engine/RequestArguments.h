@@ -55,11 +55,11 @@ struct ModParamDirectArgs
     float value = 0.0f;
 };
 
-/** MODIFIER: up to 15 values of one modifier. */
+/** MODIFIER: up to numModifierFields values of one modifier. */
 struct ModifierArgs
 {
     std::uint16_t modifierId = 0;
     std::uint8_t count = 0;
-    std::uint32_t values[15] = {};
+    std::uint32_t values[numModifierFields] = {};
 };
 } // namespace zr4

@@ -131,7 +131,7 @@ std::uint16_t UnitStateCache::getPlacementResult() const
 const std::uint32_t* UnitStateCache::findStateWord (std::uint16_t blockId) const
 {
     for (const auto& word : blockStates)
-        if ((word & 0xff) == blockId)
+        if ((word & blockStateIdMask) == blockId)
             return &word;
 
     return nullptr;
@@ -148,7 +148,7 @@ bool UnitStateCache::getBlockXYSelection (std::uint16_t blockId, int& side) cons
     if (word == nullptr)
         return false;
 
-    side = (*word & (1u << 25)) != 0 ? 0 : 1;
+    side = (*word & blockStateUsesX) != 0 ? 0 : 1;
     return true;
 }
 
@@ -166,14 +166,14 @@ bool UnitStateCache::isBlockEngaged (std::uint16_t blockId, std::uint8_t& disabl
     if (word == nullptr)
         return false;
 
-    disabled = (*word & (1u << 31)) != 0 ? 1 : 0;
-    return (*word & (1u << 24)) != 0;
+    disabled = (*word & blockStateSwitchedOff) != 0 ? 1 : 0;
+    return (*word & blockStateEngaged) != 0;
 }
 
 void UnitStateCache::setBlockEngaged (std::uint16_t blockId, bool engaged)
 {
     if (auto* word = findStateWord (blockId))
-        *word = engaged ? (*word | (1u << 24)) : (*word & ~(1u << 24));
+        *word = engaged ? (*word | blockStateEngaged) : (*word & ~blockStateEngaged);
 }
 
 bool UnitStateCache::findFreeBlockId (int effectType, std::int16_t& blockId) const

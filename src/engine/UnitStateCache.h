@@ -19,10 +19,10 @@ namespace zr4
     editing requests. The device manager's reply handlers fill it; the request engine, the panels, the
     preset library and the shell read it through the getters here.
 
-    Block-state words (QUERY_STATES, as stored): bits 0-7 the block id, bit 24 engaged, bit 25 the block
-    uses its X value set (clear: Y), bit 31 the unit switched the block off for lack of CPU.
+    Block-state words (QUERY_STATES, as stored): the block id and its flags, engaged, X value set in use,
+    switched off by the unit for lack of CPU (blockStateIdMask and the flags beside it).
 
-    Grid: one block id and one routing word per cell, cell = row * 4 + column over two rows of four. Bit 0
+    Grid: one block id and one routing word per cell, cell = row * gridColumns + column (ProtocolTables). Bit 0
     of a routing word: fed from row 0 of the previous column; bit 1: from row 1; bits 2 and 3: from outside
     the grid.
 

@@ -370,7 +370,7 @@ bool buildModifierDumpRequest (SysExRequest& request, int blockId)
 
 bool buildModifierMessage (juce::MidiMessage& out, int modifierId, const std::uint32_t* values, int count)
 {
-    if (count < 0 || count > 15 || (values == nullptr && count > 0))
+    if (count < 0 || count > numModifierFields || (values == nullptr && count > 0))
         return false;
 
     // Unlike the dump data messages, only the values given are sent: the payload is 3 + 3 * count.

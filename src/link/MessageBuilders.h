@@ -111,7 +111,7 @@ bool buildSetModParamDirectMessage (juce::MidiMessage& out, int blockId, int par
                                     std::uint32_t floatBits);
 bool buildModifierDumpRequest (SysExRequest& request, int blockId);
 
-/** Up to 15 values. */
+/** Up to numModifierFields values. */
 bool buildModifierMessage (juce::MidiMessage& out, int modifierId, const std::uint32_t* values, int count);
 bool buildBroadcastModifierMessage (juce::MidiMessage& out, int value1, int value2);
 

@@ -36,7 +36,7 @@ bool refuseWithStatus (const juce::MidiMessage& message, StatusReply* status)
 bool isEmptyStatus (const juce::MidiMessage& message)
 {
     StatusReply reply;
-    return parseStatus (message, reply) && reply.result == 0;
+    return parseStatus (message, reply) && reply.result == statusDone;
 }
 } // namespace
 
@@ -60,7 +60,7 @@ bool parseStatus (const juce::MidiMessage& message, StatusReply& status)
 bool parseWhoAmIReply (const juce::MidiMessage& message, std::uint8_t& model)
 {
     StatusReply status;
-    if (! parseStatus (message, status) || status.result != 0)
+    if (! parseStatus (message, status) || status.result != statusDone)
         return false;
 
     model = message.getRawData()[4];
@@ -423,7 +423,7 @@ bool parseParamStringsReply (const juce::MidiMessage& message, juce::StringArray
 {
     StatusReply status;
     if (parseStatus (message, status))
-        return status.result == 27; // the parameter has no value labels
+        return status.result == statusNoLabels;
 
     if (! isMessageOf (message, SYSEX_GET_PARAM_STRINGS))
         return false;
@@ -555,7 +555,7 @@ bool parseModifierMessage (const juce::MidiMessage& message, ModifierDumpEntry& 
         return false;
 
     const int count = readField (message, layouts::modifier, 1);
-    if (count > 15)
+    if (count > numModifierFields)
         return false;
 
     entry = {};

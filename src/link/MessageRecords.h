@@ -174,9 +174,9 @@ struct FootswitchGridEntry
 /** One MODIFIER message: a modifier record of a block, byte for byte as block-library files keep it. */
 struct ModifierDumpEntry
 {
-    std::uint32_t blockId = 0;     // the id field; only its low 16 bits are compared
-    std::uint32_t valueCount = 0;  // 0 to 15
-    std::uint32_t values[15] = {}; // indexed by modifier field
+    std::uint32_t blockId = 0;                    // the id field; only its low 16 bits are compared
+    std::uint32_t valueCount = 0;                 // 0 to numModifierFields
+    std::uint32_t values[numModifierFields] = {}; // indexed by modifier field
 };
 static_assert (sizeof (ModifierDumpEntry) == 68, "block-library files store this record byte for byte");
 

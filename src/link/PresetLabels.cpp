@@ -8,7 +8,6 @@ namespace
 {
 constexpr int bankPresetCount = 512;
 constexpr int letterDigitCount = 128;
-constexpr int presetsPerBank = 8;
 } // namespace
 
 bool formatPresetBankPreset (int presetNumber, const juce::String& suffix, juce::String& label, juce::String& bankText,
@@ -18,8 +17,8 @@ bool formatPresetBankPreset (int presetNumber, const juce::String& suffix, juce:
     if (presetNumber < 0 || presetNumber >= bankPresetCount)
         return false;
 
-    const auto bank = juce::String (presetNumber / presetsPerBank + 1);
-    const auto preset = juce::String (presetNumber % presetsPerBank + 1);
+    const auto bank = juce::String (presetNumber / presetsPerLabelGroup + 1);
+    const auto preset = juce::String (presetNumber % presetsPerLabelGroup + 1);
     label = bank + "-" + preset + suffix;
     bankText = bank + suffix;
     presetText = preset + suffix;
@@ -41,8 +40,8 @@ bool formatPresetLetterDigit (int presetNumber, const juce::String& suffix, juce
     if (presetNumber < 0 || presetNumber >= letterDigitCount)
         return false;
 
-    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + presetNumber / presetsPerBank));
-    const auto digit = juce::String (presetNumber % presetsPerBank + 1);
+    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + presetNumber / presetsPerLabelGroup));
+    const auto digit = juce::String (presetNumber % presetsPerLabelGroup + 1);
     label = letter + digit + suffix;
     letterText = letter + suffix;
     digitText = digit + suffix;
@@ -77,7 +76,7 @@ bool parsePresetLetterDigit (const juce::String& text, int& presetNumber)
     if (bank < 0 || digit < '1' || digit > '8')
         return false;
 
-    presetNumber = bank * presetsPerBank + (int) (digit - '1');
+    presetNumber = bank * presetsPerLabelGroup + (int) (digit - '1');
     return true;
 }
 } // namespace zr4

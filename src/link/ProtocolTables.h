@@ -109,6 +109,16 @@ enum FunctionCode : int
     SYSEX_FW_UPDATE_END = 127,
 };
 
+/** Results of STATUS_MSG that the editor tells apart: done; the unit's refusals of a block placement (the block
+    cannot be routed, not enough CPU); and the answer to GET_PARAM_STRINGS for a parameter without value labels. */
+enum StatusResult : int
+{
+    statusDone = 0,
+    statusNotRoutable = 11,
+    statusNotEnoughCpu = 13,
+    statusNoLabels = 27,
+};
+
 /** The mode byte of PARAM_SET and MODIFIER_SET: what the unit does with the parameter or modifier field. The steps
     move by the parameter's fine step, or by its other (coarse) step. */
 enum ParamMode : std::uint8_t
@@ -214,6 +224,18 @@ constexpr int numGridCells = gridRows * gridColumns;
     a link from outside the grid. */
 constexpr std::uint8_t noCell = 255;
 
+/** A block-state word of QUERY_STATES as the parser stores it: the block id in the low byte (blockStateIdMask), and
+    the flags: engaged, the X value set in use (clear: Y), switched off by the unit for lack of CPU. The unit sends
+    the word's bytes the other way round: the id in the high byte, the flags in the low one. */
+constexpr std::uint32_t blockStateIdMask = 0xff;
+constexpr std::uint32_t blockStateEngaged = 1u << 24;
+constexpr std::uint32_t blockStateUsesX = 1u << 25;
+constexpr std::uint32_t blockStateSwitchedOff = 1u << 31;
+
+/** The global blocks a block can be linked to, as its effect dump's header (EFFECT_START) reports: 1 to
+    numGlobalBlocks, 0 for none. */
+constexpr int numGlobalBlocks = 10;
+
 /** The unit's footswitches: numFootswitches of them, one FSGRID entry each, on its face in footswitchRows rows of
     footswitchColumns (footswitchRowColumn). */
 constexpr int footswitchRows = 2;
@@ -245,6 +267,10 @@ int getPresetCapacity (const FirmwareVersionInfo& info);
 
 /** A preset number is bank x programsPerBank + program: the unit addresses a preset by the two 7-bit values. */
 constexpr int programsPerBank = 128;
+
+/** The unit labels its presets in groups of presetsPerLabelGroup: a letter and a digit ("A1" to "A8", "B1" ...),
+    or a bank and a preset ("1-1" to "1-8", "2-1" ...). */
+constexpr int presetsPerLabelGroup = 8;
 
 /** Splits a preset number into bank and program; false, both untouched, for a negative number (no preset). */
 bool splitProgramNumber (int n, int& bank, int& program);

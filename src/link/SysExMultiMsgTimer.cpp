@@ -179,7 +179,7 @@ void SysExMultiMsgTimer::timerCallback()
             for (unsigned int i = 0; deviceError == 0 && inFlight->getReply (i, reply); ++i)
             {
                 StatusReply status;
-                if (parseStatus (reply, status) && status.functionCode == code && status.result != 0)
+                if (parseStatus (reply, status) && status.functionCode == code && status.result != statusDone)
                     deviceError = status.result;
             }
 

@@ -256,7 +256,7 @@ bool EffectManager::setGlobalBlockIndex (std::uint16_t blockId, int index)
     if (state == nullptr)
         return false;
 
-    if (index >= 0 && index <= 10)
+    if (index >= 0 && index <= numGlobalBlocks)
         state->globalBlockIndex = (std::uint8_t) index;
 
     return true;

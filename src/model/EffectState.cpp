@@ -84,7 +84,7 @@ void EffectState::clear()
 
 void EffectState::setGlobalBlockBit (int globalBlock, bool on)
 {
-    if (globalBlock < 1 || globalBlock > 10)
+    if (globalBlock < 1 || globalBlock > numGlobalBlocks)
         return;
 
     if (globalBlockMask == noMaskReport)

@@ -57,7 +57,7 @@ public:
 
     //==============================================================================
     std::uint16_t blockId;
-    std::uint8_t globalBlockIndex = noGlobalBlockReport; // 1 to 10; 0 none
+    std::uint8_t globalBlockIndex = noGlobalBlockReport; // 1 to numGlobalBlocks; 0 none
     std::uint32_t globalBlockMask = noMaskReport;
     bool xStale = false;
     bool yStale = false;

@@ -1433,9 +1433,9 @@ void GridUnitContent::reportPlacementError()
 
     const int result = services.presetManager->takePlacementResult() >> 8;
     int textId = -1;
-    if (result == 13)
+    if (result == statusNotEnoughCpu)
         textId = PROMPT_ERROR_DSP_OVERLOAD;
-    else if (result == 11)
+    else if (result == statusNotRoutable)
         textId = PROMPT_ERROR_FX_NOT_ROUTABLE;
     else
         return;

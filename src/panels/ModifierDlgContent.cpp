@@ -335,11 +335,15 @@ void ModifierDlgContent::enableBySource()
 
 void ModifierDlgContent::computeGraph (const ModifierSlot* slot, float* points)
 {
-    const auto number = [slot] (int field)
-    { return slot != nullptr ? leadingNumber (slot->fields[field].text) : 0.0f; };
+    const auto number = [slot] (const char* fieldName)
+    {
+        const auto field = paramIdOf (effectTypeModifierDialog, fieldName);
+        return slot != nullptr ? leadingNumber (slot->fields[field].text) : 0.0f;
+    };
 
-    const float S = number (3) / 100.0f, M = number (4) / 100.0f, E = number (5) / 100.0f;
-    const float P = number (6) / 100.0f, G = number (13), O = number (14) / 100.0f;
+    const float S = number ("MOD_STARTPT") / 100.0f, M = number ("MOD_MIDPT") / 100.0f,
+                E = number ("MOD_ENDPT") / 100.0f;
+    const float P = number ("MOD_SLOPE") / 100.0f, G = number ("MOD_SCALE"), O = number ("MOD_OFFSET") / 100.0f;
     const float st = 2.0f * S - 1.0f, md = 2.0f * M - 1.0f, en = 2.0f * E - 1.0f, sl = 2.0f * P - 1.0f;
 
     const float a1 = 0.5f * (2.0f * (sl + E) - 1.0f - md) + 0.5f * (st - md);

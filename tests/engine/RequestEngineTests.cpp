@@ -1,5 +1,6 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/HoldingPromptService.h"
+#include "link/BlockData.h"
 #include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
 
@@ -910,6 +911,62 @@ TEST_F (EngineTest, XYClipboardIsNamedAfterItsBlockAndSide)
         EXPECT_EQ (label, expected);
     }
 }
+
+TEST_F (EngineTest, PastedModifierRecordsNameTheBlockTheyArePastedInto)
+{
+    // A record as MODIFIER carries it: the id, then the fields, the ninth of which names the block again.
+    ModifierDumpEntry record;
+    record.blockId = 116;
+    record.valueCount = 15;
+    record.values[0] = 1;
+    record.values[8] = 116;
+    record.values[9] = 4;
+
+    BlockData copied;
+    copied.blockId = 116;
+    copied.records = { record, record };
+
+    ASSERT_TRUE (engine->pasteBlock (117, &copied));
+    const auto& pasted = engine->getMachine (NamedRequest::blockPaste).modifierRecords;
+    ASSERT_EQ (pasted.size(), 2u);
+    for (const auto& r : pasted)
+    {
+        EXPECT_EQ (r.blockId, 117u);
+        EXPECT_EQ (r.values[8], 117u);
+        EXPECT_EQ (r.values[0], 1u) << "the other fields go as they were";
+        EXPECT_EQ (r.values[9], 4u);
+    }
+}
+
+TEST_F (EngineTest, ASceneSnapshotKeepsTheControllersValuesOfItsOwnScene)
+{
+    connect();
+    ASSERT_TRUE (engine->changeScene (3));
+    ASSERT_TRUE (runToEnd (NamedRequest::changeScene));
+
+    // The Controllers' two scene values and two switch values of the fourth scene: 74, 82, 92 and 100 are the
+    // first scene's.
+    const int params[] = { 77, 85, 95, 103 };
+    for (int param : params)
+    {
+        ParamValueEntry entry;
+        entry.blockId = 141;
+        entry.paramId = (std::uint16_t) param;
+        entry.value = (std::uint16_t) (1000 + param);
+        entry.text = "5";
+        ASSERT_TRUE (effects->storeParamValue (0, entry));
+    }
+
+    SceneSnapshot snapshot;
+    ASSERT_TRUE (engine->captureSceneState (snapshot));
+    EXPECT_EQ (snapshot.scene, 3);
+    for (int slot = 2; slot < SceneSnapshot::numValues; ++slot)
+    {
+        EXPECT_EQ (snapshot.values[slot].present, 1) << slot;
+        EXPECT_EQ (snapshot.values[slot].raw, 1000 + params[slot - 2]) << slot;
+    }
+}
+
 TEST_F (EngineTest, EngineKeepsTheFootswitchGridAndLayoutValuesItReads)
 {
     SceneSnapshot snapshot;

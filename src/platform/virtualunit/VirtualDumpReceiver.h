@@ -16,10 +16,10 @@ namespace zr4
     sender sends them: a preset (PATCH_START, 32 PATCH_DATA, PATCH_END) and one block's values
     (EFFECT_START, EFFECT_DATA, EFFECT_END).
 
-    Each message gets the result of its STATUS_MSG answer (VirtualUnitStatus): a start the unit cannot
-    take, a data message with the wrong count or too many values, an end whose count or checksum does not
-    match, or a message out of turn is refused, and the dump is dropped. Only the end of a whole, correct
-    dump completes it; what it holds is read then, so a refused dump never reaches its target.
+    Each message gets the result of its STATUS_MSG answer (StatusResult, or one of the virtual unit's own
+    refusals): a start the unit cannot take, a data message with the wrong count or too many values, an end whose
+    count or checksum does not match, or a message out of turn is refused, and the dump is dropped. Only the end of
+    a whole, correct dump completes it; what it holds is read then, so a refused dump never reaches its target.
 
     Thread: the engine's, under its lock.
 */

@@ -19,21 +19,10 @@ struct CpuCost
 };
 
 const CpuCost cpuCosts[] = {
-    { 2, 5 },   // Compressor
-    { 4, 5 },   // Parametric EQ
-    { 7, 20 },  // Reverb
-    { 8, 12 },  // Delay
-    { 9, 25 },  // Multi-Delay
-    { 10, 7 },  // Chorus
-    { 11, 7 },  // Flanger
-    { 12, 9 },  // Rotary
-    { 13, 5 },  // Phaser
-    { 15, 5 },  // Formant
-    { 17, 28 }, // Pitch
-    { 19, 8 },  // Drive
-    { 25, 18 }, // Synth
-    { 27, 16 }, // Megatap
-    { 34, 2 },  // Vol-Pan
+    { effectTypeCompressor, 5 },  { effectTypeParametricEq, 5 },  { effectTypeReverb, 20 }, { effectTypeDelay, 12 },
+    { effectTypeMultiDelay, 25 }, { effectTypeChorus, 7 },        { effectTypeFlanger, 7 }, { effectTypeRotary, 9 },
+    { effectTypePhaser, 5 },      { effectTypeFormant, 5 },       { effectTypePitch, 28 },  { effectTypeDrive, 8 },
+    { effectTypeSynth, 18 },      { effectTypeMegatapDelay, 16 }, { effectTypeVolPan, 2 },
 };
 
 int cpuCost (std::uint16_t blockId)

@@ -9,12 +9,12 @@ namespace zr4
 //==============================================================================
 /**
     How the virtual unit changes a preset's grid: placements within its CPU budget, moves and connections.
-    Each change returns the result of its STATUS_MSG answer (VirtualUnitStatus) and tells through its flag
-    whether the preset changed.
+    Each change returns the result of its STATUS_MSG answer (StatusResult, or one of the virtual unit's own
+    refusals) and tells through its flag whether the preset changed.
 
     The CPU model: a base load for the fixed blocks plus a cost per grid block by effect type; a placement
-    that would take the load over the budget is refused with 13, a block that no cell can hold (one the
-    unit lacks, a fixed block, a cell beyond the grid) with 11.
+    that would take the load over the budget is refused with statusNotEnoughCpu, a block that no cell can hold
+    (one the unit lacks, a fixed block, a cell beyond the grid) with statusNotRoutable.
 
     Thread: the engine's, under its lock; no state.
 */

@@ -35,7 +35,7 @@ struct VirtualModifier
 {
     std::uint16_t blockId = 0;
     std::uint16_t paramId = 0;
-    std::array<std::uint16_t, 15> fields{};
+    std::array<std::uint16_t, numModifierFields> fields{};
 
     bool isFree() const { return blockId == 0; }
 };

@@ -765,8 +765,10 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
             continue;
 
         const bool switchedOff = std::find (cpuSwitchedOff.begin(), cpuSwitchedOff.end(), id) != cpuSwitchedOff.end();
-        const std::uint32_t word = ((std::uint32_t) id << 24) | (switchedOff ? 0x80u : 0u) |
-                                   (block->usesY (scene) ? 0u : 2u) | (block->isEngaged (scene) ? 1u : 0u);
+        const std::uint32_t stored =
+            ((std::uint32_t) id & blockStateIdMask) | (switchedOff ? blockStateSwitchedOff : 0u) |
+            (block->usesY (scene) ? 0u : blockStateUsesX) | (block->isEngaged (scene) ? blockStateEngaged : 0u);
+        const std::uint32_t word = juce::ByteOrder::swap (stored);
         for (int septet = 0; septet < 5; ++septet)
             bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
     }

@@ -112,7 +112,7 @@ VirtualUnitLogEntry VirtualUnitLogEntry::decode (const juce::MidiMessage& messag
     case SYSEX_MODIFIER:
         appendRun (entry, message, 6, 1, 2);
         appendRun (entry, message, 8, 1, 1);
-        appendRun (entry, message, 9, (int) juce::jmin<std::int64_t> (15, entry.fields[1]), 3);
+        appendRun (entry, message, 9, (int) juce::jmin<std::int64_t> (numModifierFields, entry.fields[1]), 3);
         return entry;
 
     case SYSEX_FSGRID:

@@ -11,19 +11,11 @@
 
 namespace zr4
 {
-/** Results of the virtual unit's STATUS_MSG answers: 0 done; 11 and 13 the unit's placement refusals
-    (the block cannot be routed, not enough CPU) and 27 "no value labels", which the editor knows; the
-    others are the virtual unit's own. */
-enum VirtualUnitStatus : int
-{
-    statusDone = 0,
-    statusRefused = 1,
-    statusBadChecksum = 2,
-    statusBadCount = 3,
-    statusNotRoutable = 11,
-    statusNotEnoughCpu = 13,
-    statusNoLabels = 27,
-};
+/** Results of the virtual unit's STATUS_MSG answers besides those the editor tells apart (StatusResult): its own
+    refusals. */
+constexpr int statusRefused = 1;
+constexpr int statusBadChecksum = 2;
+constexpr int statusBadCount = 3;
 
 //==============================================================================
 /**
