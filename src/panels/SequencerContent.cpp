@@ -1,6 +1,8 @@
 #include "panels/SequencerContent.h"
 
 #include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "link/Z5MidiProcessing.h"
 #include "model/EditorControl.h"
 #include "model/EffectVariantLayout.h"
@@ -45,6 +47,16 @@ SequencerContent::~SequencerContent()
     for (auto& widget : stepWidgets)
         widget->removeAllChangeListeners();
     stepWidgets.clear();
+}
+
+std::uint16_t SequencerContent::stepParam (int step)
+{
+    // The steps' parameters run in two stretches, the first half's and the second half's, with other parameters
+    // between them.
+    static const int firstHalf = paramIdOf (effectTypeControllers, "CONTROLLERS_SEQ1");
+    static const int secondHalf = paramIdOf (effectTypeControllers, "CONTROLLERS_SEQ17");
+    constexpr int half = numSteps / 2;
+    return (std::uint16_t) (step <= half ? firstHalf + step - 1 : secondHalf + step - half - 1);
 }
 
 void SequencerContent::loadSkin()

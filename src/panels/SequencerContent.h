@@ -59,7 +59,7 @@ public:
     ~SequencerContent() override;
 
     /** The parameter of a step (1 to 32). */
-    static std::uint16_t stepParam (int step) noexcept { return (std::uint16_t) (step <= 16 ? 36 + step : 38 + step); }
+    static std::uint16_t stepParam (int step);
 
     /** Shows the panel with its controls enabled (even while communication is paused: the next pause switch
         decides) and builds the steps; the listener and the panel hear every step widget. */
