@@ -1,5 +1,6 @@
 #include "link/MultiReplyParsers.h"
 
+#include "link/CabIrDump.h"
 #include "link/MessageParsers.h"
 #include "link/SysExRequest.h"
 
@@ -224,7 +225,7 @@ bool parseCabDumpReplies (const SysExRequest& request, std::vector<std::uint32_t
     if ((code != SYSEX_CAB_DUMP && code != SYSEX_CONTROL_IRCAP) || ! repliesComplete (request, code))
         return false;
 
-    constexpr size_t dataWords = 2048;
+    constexpr auto dataWords = (size_t) cabIrWordCount;
     buffer.assign (dataWords + 1, 0);
 
     std::uint32_t checksum = 0;

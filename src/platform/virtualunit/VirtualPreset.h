@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
 
 #include <juce_core/juce_core.h>
@@ -78,7 +79,7 @@ struct VirtualFootswitch
 class VirtualPreset final
 {
 public:
-    static constexpr int numWords = 2048;
+    static constexpr int numWords = PresetDump::shortPresetWords;
     static constexpr std::uint16_t formatWord = 0x0100;
     static constexpr std::uint16_t ownFormatMarker = 0x5a34;
 
