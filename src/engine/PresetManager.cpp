@@ -2,6 +2,7 @@
 
 #include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
 #include "link/ProtocolTables.h"
@@ -435,7 +436,7 @@ void PresetManager::handleFootswitchGridReply (const SysExRequest& request)
 void PresetManager::handleLayoutReply (const SysExRequest& request)
 {
     auto* zr4Effects = dynamic_cast<Zr4EffectManager*> (effectModel);
-    const auto mode = (std::uint8_t) readSeptets (request.requestMessage, 6, 1);
+    const auto mode = (std::uint8_t) readLayoutField (request.requestMessage, layouts::layoutSetRequest, 0);
     juce::MidiMessage reply;
 
     for (unsigned int i = 0; request.getReply (i, reply); ++i)

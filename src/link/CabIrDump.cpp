@@ -1,6 +1,7 @@
 #include "link/CabIrDump.h"
 
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
@@ -12,8 +13,8 @@ namespace zr4
 {
 namespace
 {
-// A CABIR_DATA always carries all 32 slots; a shorter one would read its missing words as 0.
-constexpr size_t cabIrDataMessageSize = sysExFrameOverhead + 2 + 32 * 5;
+// A CABIR_DATA always carries all its slots; a shorter one would read its missing words as 0.
+const size_t cabIrDataMessageSize = (size_t) (sysExFrameOverhead + layoutTotalWidth (layouts::cabIrData));
 
 juce::String textOfBytes (const std::uint8_t* bytes, size_t count)
 {
@@ -103,9 +104,9 @@ bool buildCabIrDump (const CabIrWords& words, int destination, const FirmwareVer
         return false;
     appendMessage();
 
-    for (int first = 0; first < cabIrWordCount; first += 32)
+    for (int first = 0; first < cabIrWordCount; first += cabIrDataSlots)
     {
-        if (! buildCabIrDataMessage (message, words.data() + first, 32))
+        if (! buildCabIrDataMessage (message, words.data() + first, cabIrDataSlots))
             return false;
         appendMessage();
     }

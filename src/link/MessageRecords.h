@@ -55,8 +55,8 @@ struct UnitSystemInfo
 struct CabNameEntry
 {
     std::uint32_t cabNumber = 0;
-    char name[32] = {};    // 31 characters and a terminating zero
-    std::uint8_t flag = 0; // the 32nd name byte as sent
+    char name[nameFieldBytes] = {}; // cabNameLength characters and a terminating zero
+    std::uint8_t flag = 0;          // the field's last byte as sent: the cabinet's format byte
 };
 
 /** One preset's name (QUERY_NAME_BY_NUM reply). */
@@ -64,7 +64,7 @@ struct PresetNameEntry
 {
     std::uint32_t bank = 0;
     std::uint32_t program = 0;
-    std::uint8_t name[32] = {}; // raw bytes as sent
+    std::uint8_t name[nameFieldBytes] = {}; // raw bytes as sent
 };
 
 /** PATCH_START: where a preset dump comes from or goes to, and its length in words. */
@@ -109,10 +109,10 @@ struct ParamInfoRecord
     std::uint32_t words[5] = {}; // kind word, minimum, maximum, scale, fifth word
 };
 
-/** BROADCAST_KNOB reply: up to 16 watched parameters and their positions. */
+/** BROADCAST_KNOB reply: up to maxWatchedKnobs watched parameters and their positions. */
 struct BroadcastKnobRecord
 {
-    static constexpr int capacity = 16;
+    static constexpr int capacity = maxWatchedKnobs;
     std::uint16_t ids[capacity] = {};
     std::uint8_t values[capacity] = {};
     int count = 0;

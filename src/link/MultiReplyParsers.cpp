@@ -1,6 +1,7 @@
 #include "link/MultiReplyParsers.h"
 
 #include "link/CabIrDump.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/SysExRequest.h"
 
@@ -106,7 +107,8 @@ bool parseCabNameReplies (const SysExRequest& request, std::vector<CabNameEntry>
                                          return EntryResult::refused;
 
                                      // An entry too short to hold a name is not taken.
-                                     if (reply.getRawDataSize() <= 40)
+                                     if (reply.getRawDataSize() <=
+                                         layoutFieldOffset (layouts::cabNameEntry, 1) + nameFieldBytes)
                                          return EntryResult::skipped;
 
                                      entries.push_back (entry);

@@ -1,6 +1,8 @@
 #include "link/SysExFileKind.h"
 
+#include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/MultiReplyParsers.h"
 #include "link/ProtocolTables.h"
@@ -12,6 +14,25 @@ namespace zr4
 {
 namespace
 {
+/** The bytes of a message whose payload is the whole of its table. */
+std::int64_t messageBytes (const SysExFieldLayout* layout)
+{
+    return sysExFrameOverhead + layoutTotalWidth (layout);
+}
+
+std::int64_t longestPresetDumpBytes()
+{
+    return messageBytes (layouts::patchStart) +
+           (presetDumpMessagesFor (longPresetWordCount) - 2) * messageBytes (layouts::patchData) +
+           messageBytes (layouts::patchEnd);
+}
+
+std::int64_t longestCabIrDumpBytes()
+{
+    return messageBytes (layouts::cabIrStartSplitSlot) +
+           (cabIrDumpMessageCount - 2) * messageBytes (layouts::cabIrData) + messageBytes (layouts::cabIrEnd);
+}
+
 bool startsWithOurHeader (const juce::MemoryBlock& blob, std::uint8_t& model)
 {
     return blob.getSize() >= (size_t) sysExHeaderSize &&
@@ -42,6 +63,10 @@ const char* kindText (SysExFileKind kind)
     }
 }
 } // namespace
+
+const std::int64_t maxSysExFileSize =
+    (std::int64_t) zr3SixPresetBanks * programsPerBank *
+    (messageBytes (layouts::twoBytes) + longestPresetDumpBytes() + presetCabinetSlots * longestCabIrDumpBytes());
 
 SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
 {
@@ -91,8 +116,8 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
             }
 
             // Some models send their system data as a preset dump of a reserved bank.
-            if ((model == modelZr2 && header.bank == 3) ||
-                ((model == modelZr3 || model == modelZr3Xl) && header.bank == 6))
+            if ((model == modelZr2 && header.bank == zr2SystemDataBank) ||
+                ((model == modelZr3 || model == modelZr3Xl) && header.bank == zr3SystemDataBank))
                 systemData = true;
             break;
         }
@@ -171,8 +196,12 @@ bool isFileModelCompatible (std::uint8_t deviceModel, std::uint8_t fileModel, bo
 
 void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, juce::StringArray& names)
 {
-    // The first PATCH_DATA follows the 12-byte PATCH_START; its data words 2-33 start at byte 26.
-    constexpr size_t firstDataFunctionIndex = 17, nameOffset = 26, nameEnd = nameOffset + 32 * 3;
+    // The first PATCH_DATA follows the PATCH_START; the name's words are among its first.
+    const auto firstData = (size_t) messageBytes (layouts::patchStart);
+    const auto firstDataFunctionIndex = firstData + 5;
+    const auto nameOffset =
+        firstData + (size_t) (layoutFieldOffset (layouts::patchData, 1) + presetNameWord * dumpWordSeptets);
+    const auto nameEnd = nameOffset + (size_t) (nameFieldBytes * dumpWordSeptets);
 
     for (const auto* block : blocks)
     {

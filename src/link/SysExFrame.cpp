@@ -1,5 +1,8 @@
 #include "link/SysExFrame.h"
 
+#include "link/MessageLayouts.h"
+#include "link/ProtocolTables.h"
+
 #include <vector>
 
 namespace zr4
@@ -139,9 +142,10 @@ void decodeSysExName (juce::String& out, const std::uint8_t* triples)
     if (triples == nullptr)
         return;
 
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < nameFieldBytes; ++i)
     {
-        const auto c = (juce::juce_wchar) ((triples[3 * i] & 0x7f) | ((triples[3 * i + 1] & 1) << 7));
+        const auto* word = triples + dumpWordSeptets * i;
+        const auto c = (juce::juce_wchar) ((word[0] & 0x7f) | ((word[1] & 1) << 7));
         if (c != 0)
             out += juce::String::charToString (c);
     }
@@ -206,6 +210,11 @@ int layoutTotalWidth (const SysExFieldLayout* table)
             total += row->septets;
 
     return total;
+}
+
+int readLayoutField (const juce::MidiMessage& message, const SysExFieldLayout* table, int fieldId)
+{
+    return readSeptets (message, layoutFieldOffset (table, fieldId), layoutFieldWidth (table, fieldId));
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "link/Z5MidiProcessing.h"
 
+#include "link/CabIrDump.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
 #include "link/ProtocolTables.h"
@@ -368,7 +369,7 @@ std::optional<bool> Z5MidiProcessing::matchDumpPart (int code, SysExRequest* req
 
         EffectDumpHeader header;
         if (parseEffectStart (message, header))
-            request->expectedReplies = header.valueCount / 64 + 3;
+            request->expectedReplies = effectDumpMessagesFor (header.valueCount);
 
         return true;
     }
@@ -383,7 +384,7 @@ std::optional<bool> Z5MidiProcessing::matchDumpPart (int code, SysExRequest* req
 
         std::uint32_t count = 0;
         if (parseSystemDataStart (message, count))
-            request->expectedReplies = (int) (count / 64 + 2);
+            request->expectedReplies = (int) (count / dumpDataSlots + 2); // the data, its start and its end
 
         return true;
     }
@@ -426,10 +427,10 @@ int Z5MidiProcessing::expectedPresetPlusCabReplies (const juce::MidiMessage& mes
     if (! parsePresetPlusCabInfo (message, info))
         return unchanged;
 
-    int count = presetDumpMessageCount() + ((info.flags & 1) != 0 ? 67 : 1);
-    for (int bit = 1; bit <= 3; ++bit)
-        if ((info.flags & (1 << bit)) != 0)
-            count += 66;
+    int count = presetDumpMessageCount() + 1; // the leading message
+    for (int cabinet = 0; cabinet < presetCabinetSlots; ++cabinet)
+        if ((info.flags & (1 << cabinet)) != 0)
+            count += cabIrDumpMessageCount;
 
     return count;
 }

@@ -444,7 +444,8 @@ void EffectEditorContent::requestPageValues (bool stop)
             widgets.push_back (widget.get());
 
         for (auto* widget : widgets)
-            if (widget->modifierAttached && widget->paramId < firstUnsendableParam && ids.size() < 16)
+            if (widget->modifierAttached && widget->paramId < firstUnsendableParam &&
+                ids.size() < (size_t) maxWatchedKnobs)
                 ids.push_back (widget->paramId);
 
         if (ids.empty() && ! directMessages.isWatchingKnobs())

@@ -183,12 +183,9 @@ juce::MidiMessage VirtualParameterEditor::entry (int functionCode, std::uint16_t
 {
     const auto value = getValue (blockId, param);
     VirtualUnitMessages::Payload payload;
-    payload.septets (blockId, 2)
-        .septets ((std::uint32_t) param.paramId, 2)
-        .septets (value, 3)
-        .byte (param.getPosition (value))
-        .septets (param.field4, 2)
-        .septets (param.field5, 2)
+    payload
+        .fields (layouts::paramEntry, { blockId, (std::uint32_t) param.paramId, value, param.getPosition (value),
+                                        param.field4, param.field5 })
         .text (param.formatText (value));
     return messages.payload (functionCode, payload);
 }
@@ -233,12 +230,8 @@ juce::MidiMessage VirtualParameterEditor::paramSet (std::uint16_t blockId, int p
         changed = bypassed != wasBypassed;
 
         VirtualUnitMessages::Payload payload;
-        payload.septets (blockId, 2)
-            .septets (bypassParamId, 2)
-            .septets (bypassed ? 1u : 0u, 3)
-            .byte (bypassed ? 127 : 0)
-            .septets (0, 2)
-            .septets (0, 2)
+        payload
+            .fields (layouts::paramEntry, { blockId, bypassParamId, bypassed ? 1u : 0u, bypassed ? 127u : 0u, 0u, 0u })
             .text (bypassed ? "BYPASSED" : "ENGAGED");
         return messages.payload (SYSEX_PARAM_SET, payload);
     }
@@ -314,12 +307,12 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::allParams (std::uint16_t 
     replies.push_back (messages.fields (SYSEX_EFFECT_START, layouts::effectStart,
                                         { blockId, (std::uint32_t) count, 0u })); // no global block
 
-    // One data message per started run of 64 values and one more: the last one is empty when the count
-    // is a multiple of 64, which is what the transport counts on.
-    for (int first = 0; first <= count; first += 64)
+    // One data message per started run of dumpDataSlots values and one more: the last one is empty when the count
+    // is a multiple of dumpDataSlots, which is what the transport counts on (effectDumpMessagesFor).
+    for (int first = 0; first <= count; first += dumpDataSlots)
     {
-        std::uint32_t chunk[64] = {};
-        const int n = juce::jmin (64, count - first);
+        std::uint32_t chunk[dumpDataSlots] = {};
+        const int n = juce::jmin (dumpDataSlots, count - first);
         for (int i = 0; i < n; ++i)
             chunk[i] = (*values)[(size_t) (first + i)];
 
@@ -386,8 +379,8 @@ juce::MidiMessage VirtualParameterEditor::modifierEntry (std::uint16_t blockId, 
                                                          std::uint16_t value, const juce::String& text) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.septets (blockId, 2).septets ((std::uint32_t) paramId, 2).septets ((std::uint32_t) field, 2);
-    payload.septets (value, 3).text (text);
+    payload.fields (layouts::modifierEntry, { blockId, (std::uint32_t) paramId, (std::uint32_t) field, value })
+        .text (text);
     return messages.payload (SYSEX_MODIFIER_SET, payload);
 }
 

@@ -19,13 +19,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int wordsPerDataMessage = 64;
-constexpr int configItemDisplayOffset = 766;
-
-int field (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
-{
-    return readSeptets (message, layoutFieldOffset (layout, fieldId), layoutFieldWidth (layout, fieldId));
-}
 
 std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
 {
@@ -249,7 +242,7 @@ struct VirtualUnitEngine::Answer
     void status (int result) { reply (messages.status (code, result)); }
     void followUp (const juce::MidiMessage& m) { response.followUps.push_back (m); }
 
-    int get (const SysExFieldLayout* layout, int fieldId) const { return field (message, layout, fieldId); }
+    int get (const SysExFieldLayout* layout, int fieldId) const { return readLayoutField (message, layout, fieldId); }
     std::uint32_t get32 (const SysExFieldLayout* layout, int fieldId) const
     {
         return field32 (message, layout, fieldId);
@@ -360,15 +353,16 @@ bool VirtualUnitEngine::answerPresetRequest (Answer& a)
 
 void VirtualUnitEngine::answerSetName (Answer& a)
 {
-    if (a.message.getRawDataSize() < sysExFrameOverhead + 32)
+    if (a.message.getRawDataSize() < sysExFrameOverhead + nameFieldBytes)
     {
         a.status (statusBadCount);
         return;
     }
 
+    const auto* field = a.message.getRawData() + layoutFieldOffset (layouts::nameField, 0);
     juce::String name;
-    for (int i = 0; i < 32; ++i)
-        name += juce::String::charToString ((juce::juce_wchar) (a.message.getRawData()[6 + i] & 0x7f));
+    for (int i = 0; i < nameFieldBytes; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) (field[i] & 0x7f));
 
     editBuffer.setName (name);
     edited = true;
@@ -649,10 +643,11 @@ void VirtualUnitEngine::answerEffectDump (Answer& a)
 
 void VirtualUnitEngine::answerKnobWatch (Answer& a)
 {
-    const int count = juce::jmin (a.get (layouts::broadcastKnob, 0), BroadcastKnobRecord::capacity);
+    const int count = juce::jmin (a.get (layouts::broadcastKnob, 0), maxWatchedKnobs);
+    const int first = layoutFieldOffset (layouts::broadcastKnob, 1);
     watchedParams.clear();
     for (int i = 0; i < count; ++i)
-        watchedParams.push_back ((std::uint16_t) readSeptets (a.message, 7 + 2 * i, 2));
+        watchedParams.push_back ((std::uint16_t) readSeptets (a.message, first + paramIdSeptets * i, paramIdSeptets));
 
     if (watchedParams.empty())
         a.status (statusDone); // the editor stops watching
@@ -680,7 +675,7 @@ bool VirtualUnitEngine::answerUnitRequest (Answer& a)
 
     case SYSEX_GET_CONFIG:
     {
-        // Item 766 is the preset-number display offset: the unit counts its presets from 0.
+        // The unit counts its presets from 0.
         const bool known = a.get (layouts::oneWord, 0) == configItemDisplayOffset;
         a.reply (messages.fields (a.code, layouts::configReply, { known ? 1u : 0u, 0u }));
         return true;
@@ -732,7 +727,7 @@ juce::MidiMessage VirtualUnitEngine::presetNumber() const
 juce::MidiMessage VirtualUnitEngine::nameReply (int program) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.byte (0).byte ((std::uint8_t) program);
+    payload.fields (layouts::presetNameEntry, { 0u, (std::uint32_t) program }); // every preset is in bank 0
     for (auto c : VirtualPreset::nameOfWords (slots[(size_t) program]))
         payload.byte (c);
 
@@ -749,7 +744,7 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
     // Besides the grid, QUERY_STATES reports the input gate and the two outputs.
     ids.insert (ids.end(), std::begin (signalEndBlockIds), std::end (signalEndBlockIds));
 
-    // Five septets per block and no checksum byte: the last word's fifth septet takes its place. The
+    // One word per block and no checksum byte: the last word's last septet takes its place. The
     // word is read back byte-reversed, so the block id goes into bits 24-31 and the flags into the low
     // byte: bit 0 engaged, bit 1 on X, bit 7 switched off for lack of CPU.
     std::vector<std::uint8_t> bytes = { 0xf0,
@@ -769,7 +764,7 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
             ((std::uint32_t) id & blockStateIdMask) | (switchedOff ? blockStateSwitchedOff : 0u) |
             (block->usesY (scene) ? 0u : blockStateUsesX) | (block->isEngaged (scene) ? blockStateEngaged : 0u);
         const std::uint32_t word = juce::ByteOrder::swap (stored);
-        for (int septet = 0; septet < 5; ++septet)
+        for (int septet = 0; septet < blockStateSeptets; ++septet)
             bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
     }
 
@@ -786,7 +781,7 @@ juce::MidiMessage VirtualUnitEngine::gridReply() const
 {
     VirtualUnitMessages::Payload payload;
     for (const auto& cell : editBuffer.grid)
-        payload.septets (cell.blockId, 2).septets (cell.routing, 2);
+        payload.septets (cell.blockId, gridWordSeptets).septets (cell.routing, gridWordSeptets);
 
     return messages.payload (SYSEX_GET_GRID, payload);
 }
@@ -805,7 +800,9 @@ juce::MidiMessage VirtualUnitEngine::graphReply (int code, int graph) const
     {
         const double phase = juce::MathConstants<double>::twoPi * (graph + 1) * i / (double) numGraphValues;
         const int value = juce::roundToInt ((1000.0 + 6000.0 * amount) * std::sin (phase));
-        payload.septets ((std::uint32_t) value & 0x3fffu, 2); // 14-bit two's complement
+        // Two's complement in the value's septets.
+        payload.septets ((std::uint32_t) value & (std::uint32_t) largestSeptetValue (graphValueSeptets),
+                         graphValueSeptets);
     }
 
     return messages.payload (code, payload);
@@ -836,9 +833,10 @@ std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
 juce::MidiMessage VirtualUnitEngine::footswitchReply (int gridId) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) numFootswitches);
+    payload.fields (layouts::fsGrid, { (std::uint32_t) gridId, (std::uint32_t) numFootswitches });
     for (const auto& entry : getFootswitchEntries())
-        payload.septets (entry.values[0], 2).septets (entry.values[1], 2).septets (entry.values[2], 2);
+        for (auto value : entry.values)
+            payload.septets (value, footswitchValueSeptets);
 
     return messages.payload (SYSEX_FSGRID, payload);
 }
@@ -849,8 +847,8 @@ juce::MidiMessage VirtualUnitEngine::knobBroadcast (const std::vector<std::uint1
     for (auto id : paramIds)
     {
         const auto* param = parameters.find (shownBlock, id);
-        payload.septets (id, 2).byte (param != nullptr ? param->getPosition (parameters.getValue (shownBlock, *param))
-                                                       : (std::uint8_t) 0);
+        const auto position = param != nullptr ? param->getPosition (parameters.getValue (shownBlock, *param)) : 0;
+        payload.septets (id, paramIdSeptets).septets (position, knobPositionSeptets);
     }
 
     return messages.payload (SYSEX_BROADCAST_KNOB, payload);
@@ -869,10 +867,10 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::presetDump (int bank, int prog
     dump.push_back (messages.fields (SYSEX_PATCH_START, layouts::patchStart,
                                      { (std::uint32_t) bank, (std::uint32_t) program, (std::uint32_t) words.size() }));
 
-    for (size_t first = 0; first < words.size(); first += wordsPerDataMessage)
+    for (size_t first = 0; first < words.size(); first += dumpDataSlots)
     {
         juce::MidiMessage data;
-        buildPatchDataMessage (data, words.data() + first, wordsPerDataMessage);
+        buildPatchDataMessage (data, words.data() + first, dumpDataSlots);
         dump.push_back (messages.adopt (data));
     }
 
@@ -953,7 +951,7 @@ void VirtualUnitEngine::setDefaults (std::uint16_t blockId)
 
 bool VirtualUnitEngine::isPresetSlot (int bank, int program) const
 {
-    return bank == 0 && program >= 0 && program < numPresets;
+    return bank == 0 && program >= 0 && program < numPresets; // every preset of a ZR4 is in bank 0
 }
 
 VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const

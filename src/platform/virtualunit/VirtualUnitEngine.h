@@ -41,7 +41,7 @@ struct VirtualUnitResponse
 class VirtualUnitEngine final
 {
 public:
-    static constexpr int numPresets = 128;
+    static constexpr int numPresets = zr4PresetCount;
     static constexpr int defaultFirmwareMajor = 5;
     static constexpr int defaultFirmwareMinor = 2;
     static constexpr std::uint32_t tunerIntervalMs = 100;

@@ -20,6 +20,20 @@ VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::byte (std::uint8_t v
     return septets (value & 0x7fu, 1);
 }
 
+VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::fields (const SysExFieldLayout* layout,
+                                                                    std::initializer_list<std::uint32_t> values)
+{
+    auto* row = layout;
+    for (auto value : values)
+    {
+        jassert (row->fieldId != -1 && row->septets > 0);
+        septets (value, row->septets);
+        ++row;
+    }
+
+    return *this;
+}
+
 VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::text (const juce::String& text)
 {
     for (auto* c = text.toRawUTF8(); *c != 0; ++c)
