@@ -165,10 +165,50 @@ struct XyReply
     std::uint8_t state = 0;
 };
 
-/** One footswitch grid entry (FSGRID): three values the panels interpret. */
+/** One footswitch's FSGRID entry: the function (a block id, 0 for none) it has in the current preset, its global
+    function, and its flags: the low byte its globalKind, the high byte presetMomentary (1: the per-preset function
+    acts momentarily, 0: latching). The unit keeps a global switch's per-preset function and mode for when it stops
+    being global. */
 struct FootswitchGridEntry
 {
-    std::uint16_t values[3] = {};
+    enum Field
+    {
+        presetFunctionField = 0,
+        globalFunctionField = 1,
+        flagsField = 2,
+        numFields = 3
+    };
+
+    /** How a switch is global, if at all. */
+    enum GlobalKind
+    {
+        notGlobal = 0,
+        globalLatching = 1,
+        globalMomentary = 2
+    };
+
+    std::uint16_t values[numFields] = {};
+
+    int globalKind() const noexcept { return values[flagsField] & 0xff; }
+    int presetMomentary() const noexcept { return values[flagsField] >> 8; }
+
+    /** Each setter keeps the other byte of the flags as it was. */
+    void setGlobalKind (int kind) noexcept
+    {
+        values[flagsField] = (std::uint16_t) ((values[flagsField] & 0xff00) | (kind & 0xff));
+    }
+
+    void setPresetMomentary (int momentary) noexcept
+    {
+        values[flagsField] = (std::uint16_t) (((momentary & 0xff) << 8) | (values[flagsField] & 0xff));
+    }
+
+    /** The function a switch's lights follow: the global one while the flags' lowest bit is set (a global latching
+        switch), the per-preset one otherwise. */
+    std::uint16_t litFunction() const noexcept
+    {
+        return (values[flagsField] & 1) != 0 ? values[globalFunctionField] : values[presetFunctionField];
+    }
 };
 
 /** One MODIFIER message: a modifier record of a block, byte for byte as block-library files keep it. */

@@ -48,8 +48,8 @@ VirtualUnitEngine::VirtualUnitEngine (int unitModel)
         globals.values.push_back (param.defaultRaw);
 
     // Bank up and down on the last two switches, for every preset.
-    globalFootswitches[6] = { bankUpBlockId, 1 };
-    globalFootswitches[7] = { bankDownBlockId, 1 };
+    globalFootswitches[6] = { bankUpBlockId, FootswitchGridEntry::globalLatching };
+    globalFootswitches[7] = { bankDownBlockId, FootswitchGridEntry::globalLatching };
 
     tuner.values[0] = 9; // A on the fifth string, in tune
     tuner.values[1] = 4;
@@ -822,9 +822,10 @@ std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
     {
         const auto& own = editBuffer.footswitches[i];
         const auto& global = globalFootswitches[i];
-        entries[i].values[0] = own.function;
-        entries[i].values[1] = global.function;
-        entries[i].values[2] = (std::uint16_t) ((global.kind & 0xff) | ((own.momentary & 0xff) << 8));
+        entries[i].values[FootswitchGridEntry::presetFunctionField] = own.function;
+        entries[i].values[FootswitchGridEntry::globalFunctionField] = global.function;
+        entries[i].setGlobalKind (global.kind);
+        entries[i].setPresetMomentary (own.momentary);
     }
 
     return entries;
@@ -921,8 +922,10 @@ void VirtualUnitEngine::setFootswitches (const std::vector<FootswitchGridEntry>&
     for (size_t i = 0; i < entries.size() && i < (size_t) numFootswitches; ++i)
     {
         const auto& entry = entries[i];
-        editBuffer.footswitches[i] = { entry.values[0], (std::uint16_t) (entry.values[2] >> 8) };
-        globalFootswitches[i] = { entry.values[1], (std::uint16_t) (entry.values[2] & 0xff) };
+        editBuffer.footswitches[i] = { entry.values[FootswitchGridEntry::presetFunctionField],
+                                       (std::uint16_t) entry.presetMomentary() };
+        globalFootswitches[i] = { entry.values[FootswitchGridEntry::globalFunctionField],
+                                  (std::uint16_t) entry.globalKind() };
     }
 
     memoryChanged = true;

@@ -4,8 +4,6 @@
 #include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
 
-#include <iterator>
-
 namespace zr4
 {
 namespace
@@ -140,7 +138,7 @@ VirtualUnitLogEntry VirtualUnitLogEntry::decode (const juce::MidiMessage& messag
     {
         appendField (entry, message, layouts::fsGrid, 0);
         const int entries = appendField (entry, message, layouts::fsGrid, 1);
-        appendRun (entry, message, entries, (int) std::size (FootswitchGridEntry{}.values) * (int) entry.fields[1],
+        appendRun (entry, message, entries, FootswitchGridEntry::numFields * (int) entry.fields[1],
                    footswitchValueSeptets);
         return entry;
     }
