@@ -922,7 +922,7 @@ bool DeviceManager::handleModifierInfo (const SysExRequest& request)
         }
         else
         {
-            changed = slot->fields[ModifierSlot::sourceControllerField].value != value;
+            changed = slot->sourceController() != value;
         }
 
         slot->changed = changed ? 1 : 0;
@@ -931,7 +931,7 @@ bool DeviceManager::handleModifierInfo (const SysExRequest& request)
             ModifierField field;
             field.blockId = blockId;
             field.paramId = paramId;
-            field.index = 0;
+            field.index = (std::uint16_t) ModifierSlot::sourceControllerField();
             field.value = value;
             slot->setField (field);
         }
@@ -958,11 +958,12 @@ bool DeviceManager::storeModifierEntry (const ModifierEntry& entry)
         return false;
 
     auto* slot = effectModel->findModifier (entry.blockId, entry.paramId);
+    const bool source = entry.index == ModifierSlot::sourceControllerField();
 
-    if (entry.index != 0 && slot == nullptr)
+    if (! source && slot == nullptr)
         return false;
 
-    if (entry.index == 0 && entry.value == 0)
+    if (source && entry.value == 0)
     {
         if (slot == nullptr)
             return false;
@@ -976,7 +977,7 @@ bool DeviceManager::storeModifierEntry (const ModifierEntry& entry)
             clearModifierFields (*slot);
         }
     }
-    else if (entry.index == 0 && slot == nullptr)
+    else if (source && slot == nullptr)
     {
         slot = effectModel->findFreeModifier();
         if (slot == nullptr)
