@@ -6,6 +6,7 @@
 #include "link/CodeNameEntry.h"
 #include "link/FileNames.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
 #include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
@@ -26,7 +27,7 @@ namespace zr4
 {
 namespace
 {
-constexpr int maxBankEntries = 128;
+constexpr int maxBankEntries = programsPerBank;
 constexpr int searchLength = 31;
 
 const char* const alertTitle = "ZR4-Edit";
