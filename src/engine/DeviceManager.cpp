@@ -784,7 +784,8 @@ bool DeviceManager::handlePatchDump (const SysExRequest& request)
     request.getAllReplyBytes (bytes);
 
     const auto* message = request.requestMessage.getRawData();
-    const auto model = request.requestMessage.getRawDataSize() > 4 ? message[4] : (std::uint8_t) 0;
+    const auto model =
+        request.requestMessage.getRawDataSize() > sysExModelIndex ? message[sysExModelIndex] : (std::uint8_t) 0;
 
     PresetDump dump;
     if (! dump.parse (bytes, model))

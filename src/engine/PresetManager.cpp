@@ -403,11 +403,11 @@ std::uint8_t PresetManager::connectedModel() const
 bool PresetManager::preDispatchReply (const SysExRequest& request)
 {
     const auto& message = request.requestMessage;
-    if (request.getState() != SysExRequest::complete || message.getRawDataSize() <= 5 ||
-        message.getRawData()[0] != 0xf0)
+    if (request.getState() != SysExRequest::complete || message.getRawDataSize() < sysExHeaderSize ||
+        message.getRawData()[0] != sysExStart)
         return false;
 
-    switch (message.getRawData()[5])
+    switch (message.getRawData()[sysExFunctionIndex])
     {
     case SYSEX_FSGRID:
         handleFootswitchGridReply (request);

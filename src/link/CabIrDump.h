@@ -42,8 +42,12 @@ bool convertCabIrDump (const juce::MemoryBlock& blob, int destination, const Fir
 /** The first user-cabinet slot of the target: by its model byte and firmware, or the unit's own report. */
 int cabSlotBase (const FirmwareVersionInfo& target, const UnitSystemInfo* targetSystem);
 
-/** The CABIR_START slot for destination 1 to 4 (the scratchpads after the base) or 5 (slot 0); other
-    destinations give the model's "no slot" number. */
+/** The destinations a cabinet goes to: 1 to cabScratchpads, the scratchpads from the model's first user-cabinet slot
+    on, or cabDestinationSlotZero, slot 0. */
+constexpr int cabScratchpads = 4;
+constexpr int cabDestinationSlotZero = cabScratchpads + 1;
+
+/** The CABIR_START slot for a destination; other destinations give the model's "no slot" number. */
 std::uint16_t cabSlotNumber (const FirmwareVersionInfo& target, const UnitSystemInfo* targetSystem, int destination);
 
 /** Decodes the dump; when that succeeds and the first 16-bit value is 0xFFFF, sets empty (never clears

@@ -38,7 +38,8 @@ bool isEmptyStatus (const juce::MidiMessage& message)
 bool isMessageOf (const juce::MidiMessage& message, int functionCode)
 {
     const auto* bytes = message.getRawData();
-    return message.getRawDataSize() >= 6 && bytes[0] == 0xf0 && bytes[5] == functionCode;
+    return message.getRawDataSize() >= sysExHeaderSize && bytes[0] == sysExStart &&
+           bytes[sysExFunctionIndex] == functionCode;
 }
 
 bool parseStatus (const juce::MidiMessage& message, StatusReply& status)
@@ -58,7 +59,7 @@ bool parseWhoAmIReply (const juce::MidiMessage& message, std::uint8_t& model)
     if (! parseStatus (message, status) || status.result != statusDone)
         return false;
 
-    model = message.getRawData()[4];
+    model = message.getRawData()[sysExModelIndex];
     return true;
 }
 
@@ -73,7 +74,7 @@ bool parseQueryVersionReply (const juce::MidiMessage& message, FirmwareVersionIn
         info.extra[i] = (std::uint32_t) readLayoutField (message, layouts::queryVersion, 2 + i);
 
     info.version = (float) info.major + (float) info.minor / 100.0f;
-    info.modelByte = message.getRawData()[4];
+    info.modelByte = message.getRawData()[sysExModelIndex];
     return true;
 }
 
@@ -427,7 +428,7 @@ bool parseParamStringsReply (const juce::MidiMessage& message, juce::StringArray
         return false;
 
     const auto* bytes = message.getRawData();
-    const int end = message.getRawDataSize() - 2; // up to the checksum
+    const int end = message.getRawDataSize() - sysExTrailerSize; // up to the checksum
     juce::String text;
 
     for (int i = sysExHeaderSize; i < end; ++i)
@@ -609,7 +610,7 @@ bool parseCabIrStart (const juce::MidiMessage& message, CabIrHeader& header)
     if (! isMessageOf (message, SYSEX_CABIR_START))
         return false;
 
-    const auto model = message.getRawData()[4];
+    const auto model = message.getRawData()[sysExModelIndex];
     if (model == modelZr3 || model == modelZr3Xl || model == modelZr8)
     {
         const auto high = (std::uint32_t) readLayoutField (message, layouts::cabIrStartSplitSlot, 0);

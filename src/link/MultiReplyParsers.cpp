@@ -21,11 +21,11 @@ bool repliesComplete (const SysExRequest& request, int functionCode)
 int replyCode (const juce::MidiMessage& reply, std::initializer_list<int> allowed)
 {
     const auto* bytes = reply.getRawData();
-    if (reply.getRawDataSize() < 6 || bytes[0] != 0xf0)
+    if (reply.getRawDataSize() < sysExHeaderSize || bytes[0] != sysExStart)
         return -1;
 
     for (int code : allowed)
-        if (bytes[5] == code)
+        if (bytes[sysExFunctionIndex] == code)
             return code;
 
     return -1;

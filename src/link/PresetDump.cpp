@@ -133,14 +133,14 @@ bool PresetDump::parse (const juce::MemoryBlock& blob, std::uint8_t expectedMode
             return fail (noData, framing);
         if (size < (size_t) sysExHeaderSize)
             return fail (unexpectedMessage, framing);
-        if (m[size - 2] != sysExChecksum (m, size - 2))
+        if (m[size - sysExTrailerSize] != sysExChecksum (m, size - sysExTrailerSize))
             return fail (badChecksum, framing);
-        if (m[4] != expectedModel)
+        if (m[sysExModelIndex] != expectedModel)
             return fail (wrongModel, framing);
 
         const juce::MidiMessage message (m, (int) size, 0.0);
 
-        switch (m[5])
+        switch (m[sysExFunctionIndex])
         {
         case SYSEX_PATCH_START:
         {

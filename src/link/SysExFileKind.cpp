@@ -23,14 +23,13 @@ std::int64_t messageBytes (const SysExFieldLayout* layout)
 std::int64_t longestPresetDumpBytes()
 {
     return messageBytes (layouts::patchStart) +
-           (presetDumpMessagesFor (longPresetWordCount) - 2) * messageBytes (layouts::patchData) +
-           messageBytes (layouts::patchEnd);
+           longPresetWordCount / dumpDataSlots * messageBytes (layouts::patchData) + messageBytes (layouts::patchEnd);
 }
 
 std::int64_t longestCabIrDumpBytes()
 {
     return messageBytes (layouts::cabIrStartSplitSlot) +
-           (cabIrDumpMessageCount - 2) * messageBytes (layouts::cabIrData) + messageBytes (layouts::cabIrEnd);
+           cabIrWordCount / cabIrDataSlots * messageBytes (layouts::cabIrData) + messageBytes (layouts::cabIrEnd);
 }
 
 bool startsWithOurHeader (const juce::MemoryBlock& blob, std::uint8_t& model)
@@ -88,7 +87,7 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
             continue;
 
         const auto* m = static_cast<const std::uint8_t*> (bytes.getData());
-        switch (m[5])
+        switch (m[sysExFunctionIndex])
         {
         case SYSEX_PATCH_PLUS_CAB_DUMP:
             ++combined;
@@ -198,7 +197,7 @@ void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, ju
 {
     // The first PATCH_DATA follows the PATCH_START; the name's words are among its first.
     const auto firstData = (size_t) messageBytes (layouts::patchStart);
-    const auto firstDataFunctionIndex = firstData + 5;
+    const auto firstDataFunctionIndex = firstData + sysExFunctionIndex;
     const auto nameOffset =
         firstData + (size_t) (layoutFieldOffset (layouts::patchData, 1) + presetNameWord * dumpWordSeptets);
     const auto nameEnd = nameOffset + (size_t) (nameFieldBytes * dumpWordSeptets);
@@ -209,7 +208,7 @@ void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, ju
             continue;
 
         const auto* bytes = static_cast<const std::uint8_t*> (block->getData());
-        if (bytes[5] != SYSEX_PATCH_START || bytes[firstDataFunctionIndex] != SYSEX_PATCH_DATA)
+        if (bytes[sysExFunctionIndex] != SYSEX_PATCH_START || bytes[firstDataFunctionIndex] != SYSEX_PATCH_DATA)
             continue;
 
         // 0xFF marks a position without a character, as in the preset's own name words.
@@ -240,7 +239,7 @@ bool decodePresetCabBlob (const juce::MemoryBlock& blob, std::uint8_t modelByte,
     request.expectedReplies = pieces.size();
 
     for (const auto* piece : pieces)
-        if (piece->getSize() == 0 || (*piece)[0] != (char) 0xf0)
+        if (piece->getSize() == 0 || (std::uint8_t) (*piece)[0] != sysExStart)
             return false;
 
     for (const auto* piece : pieces)

@@ -23,11 +23,22 @@ namespace zr4
 /** Bytes 1-3 of every message the program sends or accepts. */
 constexpr std::uint8_t manufacturerId[3] = { 0x00, 0x3a, 0x52 };
 
+/** Byte 0 and the last byte of every message: MIDI's system-exclusive start and end. */
+constexpr std::uint8_t sysExStart = 0xf0;
+constexpr std::uint8_t sysExEnd = 0xf7;
+
+/** Where every message holds its model byte and its function code, after F0 and the identifier. */
+constexpr int sysExModelIndex = 1 + (int) sizeof (manufacturerId);
+constexpr int sysExFunctionIndex = sysExModelIndex + 1;
+
 /** Length of F0 + identifier + model byte + function code: where the payload starts. */
-constexpr int sysExHeaderSize = 6;
+constexpr int sysExHeaderSize = sysExFunctionIndex + 1;
+
+/** What follows the payload: the checksum, second to last, and F7. */
+constexpr int sysExTrailerSize = 2;
 
 /** Payload length + this = whole message length (header, checksum, F7). */
-constexpr int sysExFrameOverhead = 8;
+constexpr int sysExFrameOverhead = sysExHeaderSize + sysExTrailerSize;
 
 /** Model byte that discovery (WHO_AM_I) is sent with, before the unit's model is known. */
 constexpr std::uint8_t unknownModelByte = 0x7f;

@@ -265,17 +265,18 @@ std::optional<bool> answersRelatedRequest (int code, int requestCode)
 bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessage& message)
 {
     const int size = message.getRawDataSize();
-    if (size <= 5)
+    if (size < sysExHeaderSize)
         return false;
 
     const auto* bytes = message.getRawData();
-    const int code = bytes[5];
+    const int code = bytes[sysExFunctionIndex];
 
     // The tuner, block-state and tempo messages carry no checksum the unit keeps to (a block-state message
     // ends in data where the checksum would be): testing it would lose the tuner, the footswitch states
     // and the tempo light.
     const bool checksumTested = code != SYSEX_TUNER && code != SYSEX_QUERY_STATES && code != SYSEX_TEMPO;
-    if (checksumTested && sysExChecksum (bytes, (size_t) size - 2) != bytes[size - 2])
+    const int checksumIndex = size - sysExTrailerSize;
+    if (checksumTested && sysExChecksum (bytes, (size_t) checksumIndex) != bytes[checksumIndex])
         return false;
 
     const int requestCode = request != nullptr ? request->getFunctionCode() : 0;

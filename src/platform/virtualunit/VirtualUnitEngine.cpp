@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -175,10 +174,11 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
 
     const auto* bytes = message.getRawData();
     const int size = message.getRawDataSize();
-    if (size < sysExFrameOverhead || bytes[0] != 0xf0 || std::memcmp (bytes + 1, manufacturerId, 3) != 0)
+    std::uint8_t addressed = 0;
+    if (size < sysExFrameOverhead || ! getSysExModel (bytes, size, addressed))
         return response; // another maker's message
 
-    const int code = bytes[5];
+    const int code = bytes[sysExFunctionIndex];
     if (code == SYSEX_WHO_AM_I)
     {
         // Discovery comes with the model byte 0x7F; the answer carries the unit's own model.
@@ -186,10 +186,11 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
         return response;
     }
 
-    if (bytes[4] != model)
+    if (addressed != model)
         return response; // addressed to another model: the editor's version walk relies on the silence
 
-    if (bytes[size - 2] != sysExChecksum (bytes, (size_t) size - 2))
+    const int checksumIndex = size - sysExTrailerSize;
+    if (bytes[checksumIndex] != sysExChecksum (bytes, (size_t) checksumIndex))
     {
         dumps.reset(); // a dump with a damaged message never reaches its target
         response.replies.push_back (messages.status (code, statusBadChecksum));
@@ -747,12 +748,8 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
     // One word per block and no checksum byte: the last word's last septet takes its place. The
     // word is read back byte-reversed, so the block id goes into bits 24-31 and the flags into the low
     // byte: bit 0 engaged, bit 1 on X, bit 7 switched off for lack of CPU.
-    std::vector<std::uint8_t> bytes = { 0xf0,
-                                        manufacturerId[0],
-                                        manufacturerId[1],
-                                        manufacturerId[2],
-                                        messages.getModel(),
-                                        (std::uint8_t) SYSEX_QUERY_STATES };
+    std::vector<std::uint8_t> bytes = { sysExStart,        manufacturerId[0],   manufacturerId[1],
+                                        manufacturerId[2], messages.getModel(), (std::uint8_t) SYSEX_QUERY_STATES };
     for (auto id : ids)
     {
         const auto* block = editBuffer.findBlock (id);
@@ -768,7 +765,7 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
             bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
     }
 
-    bytes.push_back (0xf7);
+    bytes.push_back (sysExEnd);
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
 }
 

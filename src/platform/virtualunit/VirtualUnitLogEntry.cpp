@@ -99,18 +99,18 @@ VirtualUnitLogEntry VirtualUnitLogEntry::decode (const juce::MidiMessage& messag
         return entry;
     }
 
-    if (message.getRawDataSize() <= 5)
+    if (message.getRawDataSize() < sysExHeaderSize)
         return entry;
 
-    entry.model = bytes[4];
-    entry.functionCode = bytes[5];
+    entry.model = bytes[sysExModelIndex];
+    entry.functionCode = bytes[sysExFunctionIndex];
 
     switch (entry.functionCode)
     {
     case SYSEX_SET_NAME:
     {
         const int first = layoutFieldOffset (layouts::nameField, 0);
-        for (int i = first; i < first + nameFieldBytes && i < message.getRawDataSize() - 2; ++i)
+        for (int i = first; i < first + nameFieldBytes && i < message.getRawDataSize() - sysExTrailerSize; ++i)
             entry.text += juce::String::charToString ((juce::juce_wchar) (bytes[i] & 0x7f));
 
         entry.text = entry.text.trimEnd();

@@ -74,17 +74,19 @@ juce::MidiMessage VirtualUnitMessages::payload (int functionCode, const Payload&
 juce::MidiMessage VirtualUnitMessages::adopt (const juce::MidiMessage& built) const
 {
     const int size = built.getRawDataSize();
-    if (size < sysExFrameOverhead || built.getRawData()[4] == model)
+    if (size < sysExFrameOverhead || built.getRawData()[sysExModelIndex] == model)
         return built;
 
     std::vector<std::uint8_t> bytes (built.getRawData(), built.getRawData() + size);
-    bytes[4] = model;
-    bytes[(size_t) size - 2] = (std::uint8_t) sysExChecksum (bytes.data(), (size_t) size - 2);
+    bytes[sysExModelIndex] = model;
+    const auto checksumIndex = (size_t) (size - sysExTrailerSize);
+    bytes[checksumIndex] = (std::uint8_t) sysExChecksum (bytes.data(), checksumIndex);
     return juce::MidiMessage (bytes.data(), size);
 }
 
 bool VirtualUnitMessages::carriesChecksum (const juce::MidiMessage& message)
 {
-    return ! (message.isSysEx() && message.getRawDataSize() > 5 && message.getRawData()[5] == SYSEX_QUERY_STATES);
+    return ! (message.isSysEx() && message.getRawDataSize() >= sysExHeaderSize &&
+              message.getRawData()[sysExFunctionIndex] == SYSEX_QUERY_STATES);
 }
 } // namespace zr4
