@@ -259,6 +259,11 @@ constexpr int cabIrDataSlots = 32;
 /** BROADCAST_KNOB watches at most maxWatchedKnobs parameters at once, and reports as many. */
 constexpr int maxWatchedKnobs = 16;
 
+/** A continuous parameter's value runs from 0 to maxContinuousValue over its range, and its knob position, which the
+    unit reports beside it (PARAM_DUMP, PARAM_SET, BROADCAST_KNOB), from 0 to maxKnobPosition. */
+constexpr int maxContinuousValue = 65534;
+constexpr int maxKnobPosition = 127;
+
 /** GET_CONFIG's item configItemDisplayOffset: the number the unit shows its first preset as. */
 constexpr int configItemDisplayOffset = 766;
 

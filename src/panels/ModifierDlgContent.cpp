@@ -54,7 +54,7 @@ ParamControlUtilities::Services builderServicesOf (const ShellServices& shell)
 /** The knob position of a raw modifier value: 0 to 127. */
 std::uint16_t knobPosition (std::uint16_t raw)
 {
-    return (std::uint16_t) (std::uint8_t) (int) ((float) raw / 65534.0f * 127.0f);
+    return (std::uint16_t) (std::uint8_t) (int) ((float) raw / (float) maxContinuousValue * (float) maxKnobPosition);
 }
 
 /** The leading number of a display text ("50.0 %" is 50); 0 when it has none. */
