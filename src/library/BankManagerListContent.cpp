@@ -16,6 +16,7 @@
 #include "panels/PresetManagerSiblings.h"
 #include "panels/ShellPort.h"
 #include "skin/SkinValues.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLedComponent.h"
@@ -1007,6 +1008,9 @@ bool BankManagerListContent::showCellMenu()
         juce::KeyPress key;
         if (findIdPairEntry (cellMenuKeys, row->id, &key))
             item.shortcutKeyDescription = key.getTextDescriptionWithIcons().trim();
+        // The export's file is named as soon as the item is clicked, before the menu has closed.
+        if (row->id == menuExport)
+            item.customCallback = HeldKeys::menuItemCallback (nullptr, menuExport);
         menu.addItem (item);
     }
 
@@ -1032,6 +1036,7 @@ bool BankManagerListContent::showCellMenu()
         break;
     case menuExport:
         exportSelected();
+        HeldKeys::commandHasRun();
         break;
     case menuLoad:
         loadSelectedPreset();

@@ -1,5 +1,7 @@
 #include "widgets/HeldKeys.h"
 
+#include "engine/PresetManager.h"
+
 namespace zr4
 {
 namespace
@@ -52,6 +54,24 @@ public:
 
     juce::Array<juce::KeyPress> takeKeys() { return std::move (keys); }
 
+    /** Held at a menu item's click, until its command runs. */
+    void awaitCommand() { awaitingCommand = true; }
+    bool isAwaitingCommand() const { return awaitingCommand && ! taken && ! left; }
+
+    /** The command's own hold goes on with what the click held. */
+    void takeOn (std::function<bool()> coming)
+    {
+        stillComing = std::move (coming);
+        awaitingCommand = false;
+
+        // A menu that waited for its answer in a loop of its own handed the keys back, as it ended, to what had them
+        // when it opened: they are taken back before anything else is typed.
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused != nullptr && focused != this && window != nullptr &&
+            (focused == window || window->isParentOf (focused)) && isShowing())
+            grabKeyboardFocus();
+    }
+
     /** Leaves the window; with giveBack, the keys go back to what had them when they were held. */
     void leave (bool giveBack)
     {
@@ -95,8 +115,9 @@ public:
 
     void focusLost (FocusChangeType) override
     {
-        // The window losing its keys to another window leaves nothing with the keys, and gives them back here.
-        if (left || taken || juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        // The window losing its keys to another window leaves nothing with the keys, and gives them back here. Until
+        // its command has run, the keys go where the closing menu hands them, and the command takes them back.
+        if (left || taken || awaitingCommand || juce::Component::getCurrentlyFocusedComponent() == nullptr)
             return;
 
         // Something took the keys on purpose: a click on a control, an alert or a panel put in front, or the
@@ -159,7 +180,7 @@ private:
     std::function<bool()> stillComing;
     juce::Component::SafePointer<juce::Component> hadTheKeys, handedBackTo;
     juce::Array<juce::KeyPress> keys;
-    bool taken = false, left = false;
+    bool taken = false, left = false, awaitingCommand = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Hold)
 };
@@ -176,13 +197,82 @@ void endHold (bool giveBack)
     if (hold != nullptr)
         hold->leave (giveBack);
 }
+
+/** A menu item's click: the keys are held in the window whose panel has them (the menu shows over it without taking
+    them), or in the active window when no panel has them. */
+void holdUntilCommandRuns()
+{
+    HeldKeys::drop();
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* window = focused != nullptr ? focused->getTopLevelComponent()
+                                      : static_cast<juce::Component*> (juce::TopLevelWindow::getActiveTopLevelWindow());
+    if (window == nullptr || window->getPeer() == nullptr)
+        return;
+
+    currentHold() = std::make_unique<Hold> (*window, nullptr);
+    currentHold()->awaitCommand();
+}
+
+class MenuItemHold final : public juce::PopupMenu::CustomCallback
+{
+public:
+    MenuItemHold (juce::ApplicationCommandManager* manager, int id)
+        : commands (manager)
+        , commandId (id)
+    {
+    }
+
+    bool menuItemTriggered() override
+    {
+        holdUntilCommandRuns();
+        if (commands == nullptr)
+            return true;
+
+        // The menu would post the command only once its own closing message has run, a message after this; posted
+        // now, as the menu posts it (the target asked again whether it may act), it is followed by the message
+        // that ends a hold the command did not take on, refused or not.
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        commands->invoke (info, true);
+        juce::MessageManager::callAsync ([] { HeldKeys::commandHasRun(); });
+        return false;
+    }
+
+private:
+    juce::ApplicationCommandManager* commands;
+    int commandId;
+};
 } // namespace
 
 void HeldKeys::hold (juce::Component& window, std::function<bool()> stillComing)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    if (auto& current = currentHold(); current != nullptr && current->isAwaitingCommand())
+    {
+        current->takeOn (std::move (stillComing));
+        return;
+    }
+
     drop();
     currentHold() = std::make_unique<Hold> (window, std::move (stillComing));
+}
+
+void HeldKeys::holdWhileUnderway (juce::Component& window, const PresetManager& presets, NamedRequest request)
+{
+    hold (window, [&presets, request] { return presets.isUnderway (request); });
+}
+
+juce::PopupMenu::CustomCallback* HeldKeys::menuItemCallback (juce::ApplicationCommandManager* commands, int commandId)
+{
+    return new MenuItemHold (commands, commandId);
+}
+
+void HeldKeys::commandHasRun()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (auto& current = currentHold(); current != nullptr && current->isAwaitingCommand())
+        drop();
 }
 
 void HeldKeys::typeInto (juce::Component& field)
