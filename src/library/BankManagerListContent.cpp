@@ -711,8 +711,9 @@ bool BankManagerListContent::isRenaming() const
 
 void BankManagerListContent::takeListFocus()
 {
-    // Taking the focus from an open rename editor would end the user's typing.
-    if (isShowing() && ! isRenaming())
+    // Taking the focus from an open rename editor would end the user's typing, and from the keys held for an export's
+    // chooser (every code of its fetch comes here) would drop the name typed for it.
+    if (isShowing() && ! isRenaming() && ! HeldKeys::isHolding())
         list->grabKeyboardFocus();
 }
 

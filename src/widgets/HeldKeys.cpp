@@ -8,6 +8,67 @@ namespace
 {
 void endHold (bool giveBack);
 
+/** The keys the window would take itself once the hold has gone. The window remembers what had its keys when it last
+    lost them to another window, to give them back when it gets them again; remembering the hold, gone, or nothing,
+    it takes them itself, which leaves no panel with them. They go on to what had them before the hold. Anything else
+    taking the keys ends it. */
+class HandBack final : private juce::FocusChangeListener, private juce::ComponentListener
+{
+public:
+    HandBack (juce::Component& keysOwner, juce::Component& heldWindow)
+        : owner (&keysOwner)
+        , window (&heldWindow)
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+        heldWindow.addComponentListener (this);
+    }
+
+    ~HandBack() override
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        if (window != nullptr)
+            window->removeComponentListener (this);
+    }
+
+    static void arm (juce::Component& keysOwner, juce::Component& heldWindow)
+    {
+        pending() = std::make_unique<HandBack> (keysOwner, heldWindow);
+    }
+
+    static void disarm() { pending().reset(); }
+
+private:
+    static std::unique_ptr<HandBack>& pending()
+    {
+        static std::unique_ptr<HandBack> handBack;
+        return handBack;
+    }
+
+    // juce::FocusChangeListener
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        if (focused == nullptr || focused == owner.getComponent())
+            return; // still with another window, or where they belong
+
+        if (focused != window.getComponent() || owner == nullptr || ! owner->isShowing() ||
+            owner->isCurrentlyBlockedByAnotherModalComponent())
+        {
+            disarm();
+            return;
+        }
+
+        // The window system may hand the keys to another window again before the owner has them: then it waits on.
+        owner->grabKeyboardFocus();
+    }
+
+    // juce::ComponentListener
+    void componentBeingDeleted (juce::Component&) override { disarm(); }
+
+    juce::Component::SafePointer<juce::Component> owner, window;
+
+    JUCE_DECLARE_NON_COPYABLE (HandBack)
+};
+
 /** The window's keys while held. It takes them itself, so that it is given each key before anything else in the
     window (the framework hands a key to the component with the keys first, the window's shortcuts last), and it
     listens to the window for keys that reach it past another component. */
@@ -88,9 +149,13 @@ public:
         if (handedBackTo != nullptr)
             handedBackTo->removeKeyListener (this);
 
-        if (hasKeyboardFocus (false))
+        auto* owner = hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
+        auto* peer = window != nullptr ? window->getPeer() : nullptr;
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        // The window itself has them when it took them from this on the window system's news.
+        if (hasKeyboardFocus (false) || (focused != nullptr && focused == window.getComponent()))
         {
-            auto* owner = hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
             if (giveBack && owner != nullptr && owner->isShowing() &&
                 ! owner->isCurrentlyBlockedByAnotherModalComponent())
                 owner->grabKeyboardFocus();
@@ -99,6 +164,12 @@ public:
             if (hasKeyboardFocus (false))
                 giveAwayKeyboardFocus();
         }
+
+        // Given its keys back by the window system, the window would hand them to this, gone, or to nothing, and so
+        // take them itself.
+        if (auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
+            giveBack && owner != nullptr && (remembered == this || remembered == window.getComponent()))
+            HandBack::arm (*owner, *window);
 
         if (auto* parent = getParentComponent())
             parent->removeChildComponent (this);
@@ -117,7 +188,13 @@ public:
     {
         // The window losing its keys to another window leaves nothing with the keys, and gives them back here. Until
         // its command has run, the keys go where the closing menu hands them, and the command takes them back.
-        if (left || taken || awaitingCommand || juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (left || taken || awaitingCommand || focused == nullptr)
+            return;
+
+        // Told by the window system that it has the keys, the window takes them itself when it has lost track of what
+        // had them: news of the window, not a control taking them. They are taken back (globalFocusChanged).
+        if (focused == window.getComponent())
             return;
 
         // Something took the keys on purpose: a click on a control, an alert or a panel put in front, or the
@@ -301,6 +378,7 @@ void HeldKeys::typeInto (juce::Component& field)
 void HeldKeys::drop()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    HandBack::disarm();
     endHold (true);
 }
 

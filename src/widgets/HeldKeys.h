@@ -25,7 +25,9 @@ class PresetManager;
     dropped, and the keys go back to what had them, when no dialog comes: once stillComing says the request ended
     without one (it failed, or had nothing to ask), or when something takes the keys meanwhile (a click on a
     control, an alert or a panel put in front). The window handing its keys to another one (a menu, another
-    program) and getting them back goes on holding.
+    program) and getting them back goes on holding, also when the window takes them itself on the window system's
+    news; and once the hold has gone, the window getting its keys back hands them on to what had them before it, not
+    to itself.
 
     Given from a menu, such a command runs a message or two after the click, and what was typed meanwhile went to
     the panel that had the keys before any hold existed. The command's menu items (menuItemCallback) hold the keys

@@ -201,6 +201,23 @@ protected:
         editor().getLibrary().fillLibraryDropDown();
     }
 
+    /** Ticks until every request has ended, the window's messages running between ticks as they do in the program:
+        what a tick's broadcast posts (a panel taking the keys back, a hold let go) is done before the next tick. */
+    void settleAsTheProgramRuns()
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (isIdle() && ! presets->isNotificationPending())
+                return;
+
+            tick();
+            driveUploadSender();
+            ASSERT_FALSE (HasFatalFailure());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+        FAIL() << "the requests never ended";
+    }
+
     /** A click on Export. */
     void clickExport()
     {
@@ -404,7 +421,7 @@ TEST_F (HeldKeysInTheShell, ANameTypedBeforeTheDialogOpensIsTheName)
 
         // A command chosen from a menu runs on a message of its own.
         runMessagesUntil ([this] { return ! isIdle(); });
-        settleRequests();
+        ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
         command.waitForTheDialogToEnd();
 
         EXPECT_TRUE (command.savedUnderTheName()) << "the typed name, not the proposed one";
@@ -498,7 +515,15 @@ TEST_F (HeldKeysInTheShell, KeysTypedForADialogThatDoesNotComeActOnNothing)
         EXPECT_NE (findCell (delay), nullptr);
         EXPECT_FALSE (content->getTuner()->isVisible());
 
-        // The grid has the keys back: the next key is its own.
+        // The grid has the keys back: the next key is its own. Another test's window on the shared display may have
+        // taken the display's keys while messages ran; the window is then given them back, as when the user comes back.
+        runMessagesUntil (
+            [this]
+            {
+                if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer().isFocused())
+                    peer().handleFocusGain();
+                return grid().hasKeyboardFocus (false);
+            });
         EXPECT_TRUE (grid().hasKeyboardFocus (false));
         type ({ juce::KeyPress (juce::KeyPress::escapeKey) });
         EXPECT_EQ (gridKeys.keys.size(), 1);
