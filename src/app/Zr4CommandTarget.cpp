@@ -25,6 +25,7 @@
 #include "panels/Zr4ContentComponent.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "widgets/CommandTables.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/VyrFxReadout.h"
 
@@ -67,6 +68,18 @@ bool leavesIdleAlone (int code)
             return true;
 
     return false;
+}
+
+/** Export Preset and Save as Template: the edit buffer is fetched, then the chooser asks for the file. */
+void startPresetExport (PresetManager* presets, Zr4ContentComponent* content, PresetManager::ExportKind kind,
+                        NamedRequest request)
+{
+    if (presets == nullptr || ! presets->exportPreset (editBufferNumber, editBufferNumber, kind))
+        return;
+
+    // The file's name is typed as soon as the command is given; the chooser opens only once the unit has answered.
+    if (content != nullptr)
+        HeldKeys::holdWhileUnderway (*content->getTopLevelComponent(), *presets, request);
 }
 } // namespace
 
@@ -272,15 +285,14 @@ bool Zr4CommandTarget::performPresetCommand (int id)
         importPreset();
         break;
     case CommandIds::exportPreset:
-        if (pm != nullptr)
-            pm->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::fileExport);
+        startPresetExport (pm, content, PresetManager::ExportKind::fileExport, NamedRequest::fileExport);
         break;
     case CommandIds::newFromTemplate:
         newFromTemplate();
         break;
     case CommandIds::saveAsTemplate:
-        if (pm != nullptr)
-            pm->exportPreset (editBufferNumber, editBufferNumber, PresetManager::ExportKind::exportToTemplates);
+        startPresetExport (pm, content, PresetManager::ExportKind::exportToTemplates,
+                           NamedRequest::fileExportToTemplates);
         break;
     case CommandIds::clearPreset:
         if (pm != nullptr)

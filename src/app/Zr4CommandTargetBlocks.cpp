@@ -423,10 +423,9 @@ void Zr4CommandTarget::startLibrarySave (EditorBlockLibrary::ActionMode mode)
 
         // The name is typed as soon as the command is given; the dialog for it opens only once the unit has
         // answered.
-        auto* presets = services.presets;
-        if (presets->queryBlockLibraryData (block))
-            HeldKeys::hold (*editor->getTopLevelComponent(),
-                            [presets] { return presets->isUnderway (NamedRequest::blockLibraryQuery); });
+        if (services.presets->queryBlockLibraryData (block))
+            HeldKeys::holdWhileUnderway (*editor->getTopLevelComponent(), *services.presets,
+                                         NamedRequest::blockLibraryQuery);
     }
 }
 } // namespace zr4

@@ -15,6 +15,7 @@
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "panels/ContentPort.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/QavScrollableListCtrl.h"
 
 #include <optional>
@@ -225,6 +226,12 @@ void BankManagerListContent::exportSelected()
         changes.get (slot)->data.reset();
 
     pasteToTargets();
+
+    // One slot's file is named as soon as the command is given; the chooser opens only once the unit has sent the
+    // slot. (Several slots go to a folder, which has no name to type.)
+    if (fetchRun.isActive() && operation.sources.size() == 1)
+        HeldKeys::hold (*getTopLevelComponent(), [self = juce::Component::SafePointer<BankManagerListContent> (this)]
+                        { return self != nullptr && self->fetchRun.isActive(); });
 }
 
 void BankManagerListContent::exportSources()

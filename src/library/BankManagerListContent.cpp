@@ -17,6 +17,7 @@
 #include "panels/PresetManagerSiblings.h"
 #include "panels/ShellPort.h"
 #include "skin/SkinValues.h"
+#include "widgets/HeldKeys.h"
 #include "widgets/MenuTables.h"
 #include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVLedComponent.h"
@@ -711,8 +712,9 @@ bool BankManagerListContent::isRenaming() const
 
 void BankManagerListContent::takeListFocus()
 {
-    // Taking the focus from an open rename editor would end the user's typing.
-    if (isShowing() && ! isRenaming())
+    // Taking the focus from an open rename editor would end the user's typing, and from the keys held for an export's
+    // chooser (every code of its fetch comes here) would drop the name typed for it.
+    if (isShowing() && ! isRenaming() && ! HeldKeys::isHolding())
         list->grabKeyboardFocus();
 }
 
@@ -1008,6 +1010,9 @@ bool BankManagerListContent::showCellMenu()
         juce::KeyPress key;
         if (findIdPairEntry (cellMenuKeys, row->id, &key))
             item.shortcutKeyDescription = key.getTextDescriptionWithIcons().trim();
+        // The export's file is named as soon as the item is clicked, before the menu has closed.
+        if (row->id == menuExport)
+            item.customCallback = HeldKeys::menuItemCallback (nullptr, menuExport);
         menu.addItem (item);
     }
 
@@ -1033,6 +1038,7 @@ bool BankManagerListContent::showCellMenu()
         break;
     case menuExport:
         exportSelected();
+        HeldKeys::commandHasRun();
         break;
     case menuLoad:
         loadSelectedPreset();

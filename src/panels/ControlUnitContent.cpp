@@ -660,10 +660,8 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
         {
             // The file's name is typed as soon as the button is clicked; the chooser opens only once the unit has
             // answered.
-            auto* presets = services.presets;
-            if (presets != nullptr && presets->exportPresetCsv())
-                HeldKeys::hold (*getTopLevelComponent(),
-                                [presets] { return presets->isUnderway (NamedRequest::fileExportCsv); });
+            if (auto* presets = services.presets; presets != nullptr && presets->exportPresetCsv())
+                HeldKeys::holdWhileUnderway (*getTopLevelComponent(), *presets, NamedRequest::fileExportCsv);
         }
         else
         {

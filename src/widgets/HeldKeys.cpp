@@ -1,10 +1,73 @@
 #include "widgets/HeldKeys.h"
 
+#include "engine/PresetManager.h"
+
 namespace zr4
 {
 namespace
 {
 void endHold (bool giveBack);
+
+/** The keys the window would take itself once the hold has gone. The window remembers what had its keys when it last
+    lost them to another window, to give them back when it gets them again; remembering the hold, gone, or nothing,
+    it takes them itself, which leaves no panel with them. They go on to what had them before the hold. Anything else
+    taking the keys ends it. */
+class HandBack final : private juce::FocusChangeListener, private juce::ComponentListener
+{
+public:
+    HandBack (juce::Component& keysOwner, juce::Component& heldWindow)
+        : owner (&keysOwner)
+        , window (&heldWindow)
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+        heldWindow.addComponentListener (this);
+    }
+
+    ~HandBack() override
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        if (window != nullptr)
+            window->removeComponentListener (this);
+    }
+
+    static void arm (juce::Component& keysOwner, juce::Component& heldWindow)
+    {
+        pending() = std::make_unique<HandBack> (keysOwner, heldWindow);
+    }
+
+    static void disarm() { pending().reset(); }
+
+private:
+    static std::unique_ptr<HandBack>& pending()
+    {
+        static std::unique_ptr<HandBack> handBack;
+        return handBack;
+    }
+
+    // juce::FocusChangeListener
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        if (focused == nullptr || focused == owner.getComponent())
+            return; // still with another window, or where they belong
+
+        if (focused != window.getComponent() || owner == nullptr || ! owner->isShowing() ||
+            owner->isCurrentlyBlockedByAnotherModalComponent())
+        {
+            disarm();
+            return;
+        }
+
+        // The window system may hand the keys to another window again before the owner has them: then it waits on.
+        owner->grabKeyboardFocus();
+    }
+
+    // juce::ComponentListener
+    void componentBeingDeleted (juce::Component&) override { disarm(); }
+
+    juce::Component::SafePointer<juce::Component> owner, window;
+
+    JUCE_DECLARE_NON_COPYABLE (HandBack)
+};
 
 /** The window's keys while held. It takes them itself, so that it is given each key before anything else in the
     window (the framework hands a key to the component with the keys first, the window's shortcuts last), and it
@@ -52,6 +115,24 @@ public:
 
     juce::Array<juce::KeyPress> takeKeys() { return std::move (keys); }
 
+    /** Held at a menu item's click, until its command runs. */
+    void awaitCommand() { awaitingCommand = true; }
+    bool isAwaitingCommand() const { return awaitingCommand && ! taken && ! left; }
+
+    /** The command's own hold goes on with what the click held. */
+    void takeOn (std::function<bool()> coming)
+    {
+        stillComing = std::move (coming);
+        awaitingCommand = false;
+
+        // A menu that waited for its answer in a loop of its own handed the keys back, as it ended, to what had them
+        // when it opened: they are taken back before anything else is typed.
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused != nullptr && focused != this && window != nullptr &&
+            (focused == window || window->isParentOf (focused)) && isShowing())
+            grabKeyboardFocus();
+    }
+
     /** Leaves the window; with giveBack, the keys go back to what had them when they were held. */
     void leave (bool giveBack)
     {
@@ -68,9 +149,13 @@ public:
         if (handedBackTo != nullptr)
             handedBackTo->removeKeyListener (this);
 
-        if (hasKeyboardFocus (false))
+        auto* owner = hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
+        auto* peer = window != nullptr ? window->getPeer() : nullptr;
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        // The window itself has them when it took them from this on the window system's news.
+        if (hasKeyboardFocus (false) || (focused != nullptr && focused == window.getComponent()))
         {
-            auto* owner = hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
             if (giveBack && owner != nullptr && owner->isShowing() &&
                 ! owner->isCurrentlyBlockedByAnotherModalComponent())
                 owner->grabKeyboardFocus();
@@ -79,6 +164,12 @@ public:
             if (hasKeyboardFocus (false))
                 giveAwayKeyboardFocus();
         }
+
+        // Given its keys back by the window system, the window would hand them to this, gone, or to nothing, and so
+        // take them itself.
+        if (auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
+            giveBack && owner != nullptr && (remembered == this || remembered == window.getComponent()))
+            HandBack::arm (*owner, *window);
 
         if (auto* parent = getParentComponent())
             parent->removeChildComponent (this);
@@ -95,8 +186,15 @@ public:
 
     void focusLost (FocusChangeType) override
     {
-        // The window losing its keys to another window leaves nothing with the keys, and gives them back here.
-        if (left || taken || juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        // The window losing its keys to another window leaves nothing with the keys, and gives them back here. Until
+        // its command has run, the keys go where the closing menu hands them, and the command takes them back.
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (left || taken || awaitingCommand || focused == nullptr)
+            return;
+
+        // Told by the window system that it has the keys, the window takes them itself when it has lost track of what
+        // had them: news of the window, not a control taking them. They are taken back (globalFocusChanged).
+        if (focused == window.getComponent())
             return;
 
         // Something took the keys on purpose: a click on a control, an alert or a panel put in front, or the
@@ -159,7 +257,7 @@ private:
     std::function<bool()> stillComing;
     juce::Component::SafePointer<juce::Component> hadTheKeys, handedBackTo;
     juce::Array<juce::KeyPress> keys;
-    bool taken = false, left = false;
+    bool taken = false, left = false, awaitingCommand = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Hold)
 };
@@ -176,13 +274,82 @@ void endHold (bool giveBack)
     if (hold != nullptr)
         hold->leave (giveBack);
 }
+
+/** A menu item's click: the keys are held in the window whose panel has them (the menu shows over it without taking
+    them), or in the active window when no panel has them. */
+void holdUntilCommandRuns()
+{
+    HeldKeys::drop();
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* window = focused != nullptr ? focused->getTopLevelComponent()
+                                      : static_cast<juce::Component*> (juce::TopLevelWindow::getActiveTopLevelWindow());
+    if (window == nullptr || window->getPeer() == nullptr)
+        return;
+
+    currentHold() = std::make_unique<Hold> (*window, nullptr);
+    currentHold()->awaitCommand();
+}
+
+class MenuItemHold final : public juce::PopupMenu::CustomCallback
+{
+public:
+    MenuItemHold (juce::ApplicationCommandManager* manager, int id)
+        : commands (manager)
+        , commandId (id)
+    {
+    }
+
+    bool menuItemTriggered() override
+    {
+        holdUntilCommandRuns();
+        if (commands == nullptr)
+            return true;
+
+        // The menu would post the command only once its own closing message has run, a message after this; posted
+        // now, as the menu posts it (the target asked again whether it may act), it is followed by the message
+        // that ends a hold the command did not take on, refused or not.
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        commands->invoke (info, true);
+        juce::MessageManager::callAsync ([] { HeldKeys::commandHasRun(); });
+        return false;
+    }
+
+private:
+    juce::ApplicationCommandManager* commands;
+    int commandId;
+};
 } // namespace
 
 void HeldKeys::hold (juce::Component& window, std::function<bool()> stillComing)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    if (auto& current = currentHold(); current != nullptr && current->isAwaitingCommand())
+    {
+        current->takeOn (std::move (stillComing));
+        return;
+    }
+
     drop();
     currentHold() = std::make_unique<Hold> (window, std::move (stillComing));
+}
+
+void HeldKeys::holdWhileUnderway (juce::Component& window, const PresetManager& presets, NamedRequest request)
+{
+    hold (window, [&presets, request] { return presets.isUnderway (request); });
+}
+
+juce::PopupMenu::CustomCallback* HeldKeys::menuItemCallback (juce::ApplicationCommandManager* commands, int commandId)
+{
+    return new MenuItemHold (commands, commandId);
+}
+
+void HeldKeys::commandHasRun()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (auto& current = currentHold(); current != nullptr && current->isAwaitingCommand())
+        drop();
 }
 
 void HeldKeys::typeInto (juce::Component& field)
@@ -211,6 +378,7 @@ void HeldKeys::typeInto (juce::Component& field)
 void HeldKeys::drop()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    HandBack::disarm();
     endHold (true);
 }
 

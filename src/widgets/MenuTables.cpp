@@ -1,6 +1,7 @@
 #include "widgets/MenuTables.h"
 
 #include "model/CommandIds.h"
+#include "widgets/HeldKeys.h"
 
 #include <vector>
 
@@ -31,6 +32,28 @@ juce::String textOf (const char (&field)[size])
 bool isOrdinary (std::int32_t id)
 {
     return id < CommandTableRow::closeSubMenuId;
+}
+
+/** The manager's command item. The commands whose dialog opens only once the unit has answered hold the keys from
+    their item's click: the name is typed at once, before the command has run. */
+void addCommandItem (juce::PopupMenu& menu, juce::ApplicationCommandManager& commands, int id, const juce::String& name)
+{
+    using namespace CommandIds;
+    if (id != exportPreset && id != saveAsTemplate && id != saveLibraryBlock && id != saveLibraryBlockAs)
+    {
+        menu.addCommandItem (&commands, id, name);
+        return;
+    }
+
+    // The framework's own command item (text, key, states), with the callback added.
+    juce::PopupMenu one;
+    one.addCommandItem (&commands, id, name);
+    for (juce::PopupMenu::MenuItemIterator it (one); it.next();)
+    {
+        auto item = it.getItem();
+        item.customCallback = HeldKeys::menuItemCallback (&commands, id);
+        menu.addItem (std::move (item));
+    }
 }
 } // namespace
 
@@ -73,7 +96,7 @@ void buildMenuFromTable (juce::PopupMenu* menu, const CommandTableRow* table, ju
         }
         else if (commands != nullptr)
         {
-            menus.back()->addCommandItem (commands, row->id, name);
+            addCommandItem (*menus.back(), *commands, row->id, name);
         }
         else
         {

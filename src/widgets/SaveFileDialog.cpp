@@ -139,8 +139,13 @@ bool SaveFileDialog::StrayKeys::keyPressed (const juce::KeyPress& key, juce::Com
     if (dialog.nameField == nullptr || (focused != nullptr && dialog.isParentOf (focused)))
         return false;
 
-    // Taking the keys selects the proposed name when nothing was typed yet, so that this key replaces it.
+    // The first key typed replaces the proposed name. Taking the keys selects it, but the field cannot take them
+    // before the window system has given the dialog's window the keys (a window manager shows a new window in its
+    // own time, later still on a loaded machine): the key then went after the proposed name.
+    const bool first = ! dialog.nameTyped;
     dialog.nameField->grabKeyboardFocus();
+    if (first)
+        dialog.nameField->selectAll();
     dialog.keepTypedName();
     return dialog.nameField->keyPressed (key);
 }

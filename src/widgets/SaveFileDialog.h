@@ -25,8 +25,9 @@ struct SaveFileDialogParts
     saved under the proposed one.
 
     The keys stay the name's whatever order the window manager's focus news comes in: the window hands them to the
-    field, keys that reach the window while the focus is elsewhere are typed into the field, and once the user has
-    typed, neither the field taking the keys again nor the folder's scan ending rewrites the name.
+    field, keys that reach the window while the focus is elsewhere are typed into the field (the first replacing the
+    proposed name, also before the window manager has shown the window and the field can take the keys), and once
+    the user has typed, neither the field taking the keys again nor the folder's scan ending rewrites the name.
 
     Thread: message thread.
 */

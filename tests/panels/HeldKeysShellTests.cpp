@@ -1,16 +1,23 @@
 // The commands that ask the unit first and open their dialog when it answers, given in the running shell and typed
-// into at once through the main window's peer, as the window system delivers keys: the library's Save (Ctrl+B), whose
-// name dialog follows "Block Library Query", and the CSV export (Ctrl+Shift+Alt on Export), whose chooser follows
-// "File Export CSV". Every key is posted before the request has ended.
+// into at once through the main window's peer, as the window system delivers keys: the library's Save and Save As,
+// whose name dialog follows "Block Library Query", the exports of the edit buffer ("File Export", "File Export to
+// Templates", "File Export CSV") and the preset manager's export of a slot, whose chooser follows the unit's answer.
+// Every key is posted before the request has ended; a command picked from a menu is typed into right after its item
+// is chosen, before the command's own message has run. The menus are the framework's, on screen.
 
 #include "app/CommandTestSupport.h"
+#include "library/BankManagerListContent.h"
+#include "link/ProtocolTables.h"
+#include "model/CommandIds.h"
 #include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "panels/TunerContent.h"
+#include "widgets/DropDownLargeList.h"
 #include "widgets/HeldKeys.h"
 #include "widgets/JucePromptService.h"
+#include "widgets/QavScrollableListCtrl.h"
 #include "widgets/Zr4BlockComponent.h"
 
 #include <functional>
@@ -31,6 +38,49 @@ struct KeySpy final : public juce::KeyListener
     juce::Array<juce::KeyPress> keys;
 };
 
+/** A spy on the component, for as long as both live. */
+struct ScopedKeySpy
+{
+    explicit ScopedKeySpy (juce::Component* c)
+        : spied (c)
+    {
+        if (c != nullptr)
+            c->addKeyListener (&spy);
+    }
+
+    ~ScopedKeySpy()
+    {
+        if (spied != nullptr)
+            spied->removeKeyListener (&spy);
+    }
+
+    juce::Component::SafePointer<juce::Component> spied;
+    KeySpy spy;
+};
+
+/** The menu item of that text in the framework's menu on screen; null when none shows it. */
+juce::Component* findMenuItem (const juce::String& text)
+{
+    const std::function<juce::Component*(juce::Component&)> search = [&] (juce::Component& c) -> juce::Component*
+    {
+        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr &&
+                                                         handler->getRole() == juce::AccessibilityRole::menuItem &&
+                                                         handler->getTitle() == text)
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = search (*child))
+                return found;
+        return nullptr;
+    };
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->isVisible())
+            if (auto* found = search (*window))
+                return found;
+    return nullptr;
+}
+
 class HeldKeysInTheShell : public CommandFixture<EditorPanel>
 {
 protected:
@@ -40,6 +90,11 @@ protected:
     {
         grid().removeKeyListener (&gridKeys);
         juce::ModifierKeys::currentModifiers = {};
+
+        // A test that failed may leave a chooser or an alert up, which would take the next test's keys.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState (0);
+        HeldKeys::drop();
     }
 
     /** A shell of its own, as the program starts. */
@@ -102,6 +157,75 @@ protected:
         peer().handleModifierKeysChange();
     }
 
+    /** The item of the menu on screen highlighted, then Return through the main window's peer: the keys of the
+        program's window go to the menu while it shows. */
+    void chooseMenuItem (const juce::String& text)
+    {
+        auto* item = findMenuItem (text);
+        ASSERT_NE (item, nullptr) << "no menu on screen shows " << text;
+        const juce::Component::SafePointer<juce::Component> menu (item->getTopLevelComponent());
+        item->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::focus);
+        type ({ juce::KeyPress (juce::KeyPress::returnKey) });
+        ASSERT_TRUE (menu == nullptr || ! menu->isCurrentlyModal (false)) << "the menu did not take " << text;
+    }
+
+    /** The preset manager open on the unit's slot 3, its list having the keys. */
+    void openManagerOnOneSlot()
+    {
+        auto& manager = *content->getPresetManager();
+        if (! manager.isVisible())
+        {
+            // When the preset has changed since it was loaded, the manager asks first; the user goes on.
+            PromptService::ScopedOverride scripted (prompts);
+            prompts.answer (0);
+            target->invokeCommand (CommandIds::openPresetManager);
+            settleRequests();
+            ASSERT_TRUE (manager.isVisible());
+        }
+        auto& list = *manager.getList();
+        list.setSelected (-1, false, false, false);
+        list.setSelected (3, true, false, false);
+        list.grabKeyboardFocus();
+        ASSERT_TRUE (list.hasKeyboardFocus (true));
+    }
+
+    /** A library entry the shown block was saved to, shown in the library's drop-down. */
+    void linkDelayToAnEntry (const juce::String& name)
+    {
+        if (library->linkedEntryForBlock (delay) < 0)
+        {
+            auto* entry = library->createEntry ((std::uint32_t) effectTypeDelay);
+            entry->name = name;
+            library->linkBlock ((std::int16_t) delay, entry->index);
+        }
+        editor().getLibrary().fillLibraryDropDown();
+    }
+
+    /** Ticks until every request has ended, the window's messages running between ticks as they do in the program:
+        what a tick's broadcast posts (a panel taking the keys back, a hold let go) is done before the next tick. */
+    void settleAsTheProgramRuns()
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (isIdle() && ! presets->isNotificationPending())
+                return;
+
+            tick();
+            driveUploadSender();
+            ASSERT_FALSE (HasFatalFailure());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+        FAIL() << "the requests never ended";
+    }
+
+    /** A click on Export. */
+    void clickExport()
+    {
+        auto* exportButton = dynamic_cast<juce::Button*> (content->getControlUnit()->getWidget ("exportButton"));
+        ASSERT_NE (exportButton, nullptr);
+        content->getControlUnit()->buttonClicked (exportButton);
+    }
+
     /** Each key pressed then released, as the window system delivers them. */
     void type (const juce::Array<juce::KeyPress>& keys)
     {
@@ -153,61 +277,158 @@ TEST_F (HeldKeysInTheShell, ANameTypedBeforeTheDialogOpensIsTheName)
     struct Command
     {
         const char* what;
-        std::function<void()> give;
+        /** Before the command: what has the keys when it is given. */
+        std::function<void()> before;
+        /** Gives the command, and has the name typed at once. */
+        std::function<void (const std::function<void()>& typeTheName)> give;
         juce::String name;
         std::function<void()> waitForTheDialogToEnd;
         std::function<bool()> savedUnderTheName;
     };
 
-    const auto csvFile = storage.documents().getChildFile ("MyPresetSheet.csv");
+    const auto documents = storage.documents();
+    const auto templates = documents.getChildFile ("templates");
+    ASSERT_TRUE (templates.createDirectory());
+    settings->templatesDir = templates.getFullPathName();
+
+    const auto chooserWrote = [this] (const juce::File& file)
+    {
+        return [this, file]
+        {
+            runMessagesUntil ([file] { return openChooser() == nullptr && file.existsAsFile(); });
+            if (auto* chooser = openChooser())
+            {
+                ADD_FAILURE() << "Return did not close the chooser";
+                chooser->exitModalState (0);
+            }
+        };
+    };
+    const auto nameDialogEnded = [this]
+    {
+        nameDialog().dispatchPendingMessages();
+        settleRequests();
+    };
+    const auto exists = [] (const juce::File& file) { return [file] { return file.existsAsFile(); }; };
+    const auto givenThenTyped = [] (std::function<void()> command)
+    {
+        return [command] (const std::function<void()>& typeTheName)
+        {
+            command();
+            typeTheName();
+        };
+    };
 
     const Command commands[] = {
-        { "Ctrl+B on a block the library does not hold", [this] { pressCtrlB(); }, "MyDelayOne",
-          [this]
-          {
-              nameDialog().dispatchPendingMessages();
-              settleRequests();
-          },
+        { "Ctrl+B on a block the library does not hold",
+          {},
+          givenThenTyped ([this] { pressCtrlB(); }),
+          "MyDelayOne",
+          nameDialogEnded,
           [this] { return entryNamed ("MyDelayOne") != nullptr && entryNamed ("Delay") == nullptr; } },
-        { "Ctrl+Shift+Alt on Export", [this] { clickExportForCsv(); }, "MyPresetSheet",
-          [this, csvFile]
-          {
-              runMessagesUntil ([csvFile] { return openChooser() == nullptr && csvFile.existsAsFile(); });
-              if (auto* chooser = openChooser())
+        { "Ctrl+Shift+Alt on Export",
+          {},
+          givenThenTyped ([this] { clickExportForCsv(); }),
+          "MyPresetSheet",
+          chooserWrote (documents.getChildFile ("MyPresetSheet.csv")),
+          exists (documents.getChildFile ("MyPresetSheet.csv")) },
+        { "Export on the control unit",
+          {},
+          givenThenTyped ([this] { clickExport(); }),
+          "MyExport",
+          chooserWrote (documents.getChildFile ("MyExport.syx")),
+          exists (documents.getChildFile ("MyExport.syx")) },
+        { "Save as Template... from the menu bar's Preset menu",
+          {},
+          givenThenTyped (
+              [this]
               {
-                  ADD_FAILURE() << "Return did not close the chooser";
-                  chooser->exitModalState (0);
-              }
+                  content->getControlUnit()->getMenuBar()->showMenu (0);
+                  chooseMenuItem ("Save as Template...");
+              }),
+          "MyTemplate",
+          chooserWrote (templates.getChildFile ("MyTemplate.syx")),
+          exists (templates.getChildFile ("MyTemplate.syx")) },
+        { "Save As... from the library's Plus menu", [this] { linkDelayToAnEntry ("Warm Echo"); },
+          givenThenTyped (
+              [this]
+              {
+                  editor().getLibraryDropDown()->showPlusMenu();
+                  chooseMenuItem ("Save As...");
+              }),
+          "MyDelayTwo", nameDialogEnded, [this] { return entryNamed ("MyDelayTwo") != nullptr; } },
+        // The preset manager stays open from here on.
+        { "Ctrl+E on one slot in the preset manager", [this] { openManagerOnOneSlot(); },
+          givenThenTyped (
+              [this]
+              {
+                  peer().handleKeyUpOrDown (true);
+                  peer().handleKeyPress (juce::KeyPress ('e', juce::ModifierKeys::ctrlModifier, 0));
+                  peer().handleKeyUpOrDown (false);
+              }),
+          "MySlot", chooserWrote (documents.getChildFile ("MySlot.syx")),
+          exists (documents.getChildFile ("MySlot.syx")) },
+        // The slot's menu waits for its answer, running the messages meanwhile: the item is chosen, and the name
+        // typed, from one of them.
+        { "Export... from a slot's menu in the preset manager", [this] { openManagerOnOneSlot(); },
+          [this] (const std::function<void()>& typeTheName)
+          {
+              juce::MessageManager::callAsync (
+                  [this, typeTheName]
+                  {
+                      chooseMenuItem ("Export...");
+                      typeTheName();
+                  });
+              content->getPresetManager()->showCellMenu();
           },
-          [csvFile] { return csvFile.existsAsFile(); } },
+          "MySlotToo", chooserWrote (documents.getChildFile ("MySlotToo.syx")),
+          exists (documents.getChildFile ("MySlotToo.syx")) },
     };
 
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "the desktop's own chooser is used here, and takes no key from the program";
 
-    // The chooser the program shows, drawn by the framework; the library's dialog is the program's own panel.
-    PromptService::ScopedOverride realChooser (JucePromptService::real());
+    // The menus and the chooser the program shows, drawn by the framework; the library's dialog is the program's own
+    // panel.
+    PromptService::ScopedOverride realPrompts (JucePromptService::real());
 
     for (const auto& command : commands)
     {
         SCOPED_TRACE (command.what);
-        command.give();
-        gridKeys.keys.clear(); // Ctrl+B itself passed the grid on its way to the window's shortcuts
+        // The user works in the grid, which has the keys, unless the command is given elsewhere. Every chooser but the
+        // template's starts in the folder of the last export.
+        grid().grabKeyboardFocus();
+        settings->mruDirectory = documents.getFullPathName();
+        if (command.before)
+        {
+            ASSERT_NO_FATAL_FAILURE (command.before());
+        }
+        ScopedKeySpy hadTheKeys (juce::Component::getCurrentlyFocusedComponent());
 
         // The whole name and Return come before the unit has answered.
-        auto keys = keysOf (command.name);
-        keys.add (returnKey);
-        type (keys);
+        command.give (
+            [&]
+            {
+                // The command's own key passed what had the keys on its way to the window's shortcuts.
+                gridKeys.keys.clear();
+                hadTheKeys.spy.keys.clear();
+
+                auto keys = keysOf (command.name);
+                keys.add (returnKey);
+                type (keys);
+            });
         EXPECT_FALSE (nameDialog().isVisible());
         EXPECT_EQ (openChooser(), nullptr);
 
-        settleRequests();
+        // A command chosen from a menu runs on a message of its own.
+        runMessagesUntil ([this] { return ! isIdle(); });
+        ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
         command.waitForTheDialogToEnd();
 
         EXPECT_TRUE (command.savedUnderTheName()) << "the typed name, not the proposed one";
         EXPECT_FALSE (nameDialog().isVisible());
         EXPECT_FALSE (HeldKeys::isHolding());
         EXPECT_TRUE (gridKeys.keys.isEmpty()) << "the grid was given a key of the name";
+        EXPECT_TRUE (hadTheKeys.spy.keys.isEmpty()) << "what had the keys was given a key of the name";
     }
 }
 
@@ -237,6 +458,18 @@ TEST_F (HeldKeysInTheShell, KeysTypedForADialogThatDoesNotComeActOnNothing)
               library->linkBlock ((std::int16_t) delay, entry->index);
           },
           [this] { pressCtrlB(); }, 0 },
+        // The menu shows the states of its opening; the unit's own request starting meanwhile, the command is refused
+        // once chosen.
+        { "Export Preset... from the menu bar's Preset menu, refused as a request starts",
+          {},
+          [this]
+          {
+              content->getControlUnit()->getMenuBar()->showMenu (0);
+              ASSERT_TRUE (presets->refreshPresetNames());
+              ASSERT_TRUE (tickUntil ([this] { return lastCode == completion::refreshPresetNamesStarted; }));
+              chooseMenuItem ("Export Preset...");
+          },
+          0 },
     };
 
     for (const auto& command : commands)
@@ -253,7 +486,7 @@ TEST_F (HeldKeysInTheShell, KeysTypedForADialogThatDoesNotComeActOnNothing)
         const auto entries = library->entries.size();
         unit->clearLog();
 
-        command.give();
+        ASSERT_NO_FATAL_FAILURE (command.give());
         gridKeys.keys.clear(); // Ctrl+B itself passed the grid on its way to the window's shortcuts
 
         // Each would act if it reached the grid or the window: Delete deletes the selected block, Right selects the
@@ -282,7 +515,15 @@ TEST_F (HeldKeysInTheShell, KeysTypedForADialogThatDoesNotComeActOnNothing)
         EXPECT_NE (findCell (delay), nullptr);
         EXPECT_FALSE (content->getTuner()->isVisible());
 
-        // The grid has the keys back: the next key is its own.
+        // The grid has the keys back: the next key is its own. Another test's window on the shared display may have
+        // taken the display's keys while messages ran; the window is then given them back, as when the user comes back.
+        runMessagesUntil (
+            [this]
+            {
+                if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer().isFocused())
+                    peer().handleFocusGain();
+                return grid().hasKeyboardFocus (false);
+            });
         EXPECT_TRUE (grid().hasKeyboardFocus (false));
         type ({ juce::KeyPress (juce::KeyPress::escapeKey) });
         EXPECT_EQ (gridKeys.keys.size(), 1);

@@ -84,6 +84,9 @@ struct CommandWindow
         HeldKeys::typeInto (field);
     }
 
+    /** As a window of the framework's does, when it is given the keys and has lost track of what it gave them to. */
+    void takesTheKeysItself() { window.setWantsKeyboardFocus (true); }
+
     void hold()
     {
         HeldKeys::hold (window, [this] { return stillComing; });
@@ -100,6 +103,20 @@ void runMessagesUntil (const std::function<bool()>& condition)
 {
     for (int i = 0; i < 100 && ! condition(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
+/** Until the component has the keys. Another test's window on the shared display may take the display's keys while
+    messages run; the window is then given them back, as when the user comes back to it. */
+bool reachesTheKeys (CommandWindow& w, juce::Component& c)
+{
+    runMessagesUntil (
+        [&]
+        {
+            if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! w.peer().isFocused())
+                w.peer().handleFocusGain();
+            return c.hasKeyboardFocus (false);
+        });
+    return c.hasKeyboardFocus (false);
 }
 
 const juce::String typedFirst ("My De"), typedRest ("lay 1");
@@ -127,6 +144,14 @@ const FocusNews focusNews[] = {
     // them back and hands them to the panel that had them before the menu opened.
     { "a menu had the keys, and the window hands them back to the panel",
       [] (CommandWindow& w) { w.peer().handleFocusLoss(); }, [] (CommandWindow& w) { w.peer().handleFocusGain(); } },
+    // News of the window's keys that finds no word of what had them: a window of the framework's takes them itself.
+    { "the window is told it has the keys while the hold has them",
+      {},
+      [] (CommandWindow& w)
+      {
+          w.takesTheKeysItself();
+          w.peer().handleFocusGain();
+      } },
 };
 
 TEST (HeldKeys, TheKeysHeldActOnNothingAndAreTypedIntoTheDialogInOrder)
@@ -167,12 +192,24 @@ struct NoDialog
     std::function<void (CommandWindow&)> end;
     /** Whether the panel gets the keys back; else the control that took them keeps them. */
     bool panelGetsTheKeysBack;
+    /** The user was in another program, and comes back once the hold has gone. */
+    bool comesBack = false;
 };
 
 const NoDialog noDialog[] = {
     { "the request ended without a dialog", [] (CommandWindow& w) { w.stillComing = false; }, true },
     { "the command drops them", [] (CommandWindow&) { HeldKeys::drop(); }, true },
     { "another control took the keys", [] (CommandWindow& w) { w.other.grabKeyboardFocus(); }, false },
+    // The user is in another program when the request ends, and comes back: the window of the framework's, finding
+    // nothing it handed the keys to, takes them itself.
+    { "the request ended while another window had the keys",
+      [] (CommandWindow& w)
+      {
+          w.takesTheKeysItself();
+          w.peer().handleFocusLoss();
+          w.stillComing = false;
+      },
+      true, true },
 };
 
 TEST (HeldKeys, KeysThatNoDialogTakesAreDroppedAndTheKeysGoBack)
@@ -192,7 +229,9 @@ TEST (HeldKeys, KeysThatNoDialogTakesAreDroppedAndTheKeysGoBack)
         EXPECT_TRUE (w.shortcut.keys.isEmpty());
 
         auto& owner = c.panelGetsTheKeysBack ? w.panel : w.other;
-        EXPECT_TRUE (owner.hasKeyboardFocus (false));
+        if (c.comesBack)
+            w.peer().handleFocusGain();
+        EXPECT_TRUE (reachesTheKeys (w, owner));
         w.type ("x");
         ASSERT_EQ (owner.keys.size(), 1) << "a key typed once the hold has gone reaches what has the keys";
         EXPECT_EQ (owner.keys[0].getTextCharacter(), 'x');

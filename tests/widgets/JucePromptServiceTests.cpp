@@ -281,6 +281,43 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
     }
 }
 
+// A window manager shows a new window in its own time, later still on a loaded machine: until then the program's
+// window keeps the keys, and the chooser's name field cannot take them.
+TEST_F (JucePromptServiceSave, ANameTypedBeforeTheChoosersWindowHasTheKeysReplacesTheProposedOne)
+{
+    SaveFolder save;
+    ProgramWindow program;
+    bool answered = false;
+    juce::File chosen;
+    PromptService::getInstance().chooseFileAsync (save.request(),
+                                                  [&] (const juce::File& f)
+                                                  {
+                                                      answered = true;
+                                                      chosen = f;
+                                                  });
+    auto* chooser = openChooser();
+    ASSERT_NE (chooser, nullptr);
+    auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+    ASSERT_NE (field, nullptr);
+
+    // Not shown yet: the field never had the keys, so its proposed name was never selected.
+    field->setWantsKeyboardFocus (false);
+    program.panel.grabKeyboardFocus();
+    field->setCaretPosition (field->getTotalNumChars());
+
+    for (auto c : typedFirst + typedRest)
+        program.peer().handleKeyPress (juce::KeyPress (c, {}, c));
+    program.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+
+    const auto leftOpen = closeIfLeftOpen (*chooser);
+    for (int i = 0; i < 500 && ! answered; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (answered);
+    EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
+    EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+        << "the typed name, not one after the proposed name";
+}
+
 // The name field has the keys, so Escape there must still close the chooser as it closes the framework's.
 TEST_F (JucePromptServiceSave, EscapeInTheNameFieldCancelsTheChooser)
 {
