@@ -30,12 +30,12 @@ bool firstReply (const SysExRequest& request, juce::MidiMessage& reply)
     return request.getReply (0, reply);
 }
 
-// The block and parameter a request asked about, read back from its own message (6:2 block, 8:2
-// parameter), so a reply is filed under what its own request asked even if a later request has replaced
-// the builder's record meanwhile.
-std::uint16_t requestedField (const SysExRequest& request, int offset)
+// The block and parameter a request asked about, read back from its own message by the table it was built with,
+// so a reply is filed under what its own request asked even if a later request has replaced the builder's record
+// meanwhile.
+std::uint16_t requestedField (const SysExRequest& request, const SysExFieldLayout* layout, int fieldId)
 {
-    return (std::uint16_t) readSeptets (request.requestMessage, offset, 2);
+    return (std::uint16_t) readLayoutField (request.requestMessage, layout, fieldId);
 }
 } // namespace
 
@@ -170,7 +170,7 @@ SysExRequest* DeviceManager::requestMidiChannel()
 
 SysExRequest* DeviceManager::requestConfig()
 {
-    return issue ([] (SysExRequest& r) { return buildGetConfigMessage (r.requestMessage, 766); });
+    return issue ([] (SysExRequest& r) { return buildGetConfigMessage (r.requestMessage, configItemDisplayOffset); });
 }
 
 SysExRequest* DeviceManager::requestPlaceEffect (int cell, int blockId)
@@ -620,8 +620,8 @@ bool DeviceManager::handleParamStrings (const SysExRequest& request)
     if (! firstReply (request, reply) || ! parseParamStringsReply (reply, labels))
         return false;
 
-    paramStringsRecord.blockId = requestedField (request, 6);
-    paramStringsRecord.paramId = requestedField (request, 8);
+    paramStringsRecord.blockId = requestedField (request, layouts::blockAndParam, 0);
+    paramStringsRecord.paramId = requestedField (request, layouts::blockAndParam, 1);
     paramStringsRecord.labels = labels;
 
     if (effectModel != nullptr)
@@ -636,7 +636,7 @@ bool DeviceManager::handleParamDump (const SysExRequest& request)
     if (! parseParamDumpReplies (request, entries))
         return false;
 
-    const auto block = entries.empty() ? requestedField (request, 6) : entries.front().blockId;
+    const auto block = entries.empty() ? requestedField (request, layouts::oneWord, 0) : entries.front().blockId;
     int side = 0;
     getBlockXYSelection (block, side);
 
@@ -784,7 +784,8 @@ bool DeviceManager::handlePatchDump (const SysExRequest& request)
     request.getAllReplyBytes (bytes);
 
     const auto* message = request.requestMessage.getRawData();
-    const auto model = request.requestMessage.getRawDataSize() > 4 ? message[4] : (std::uint8_t) 0;
+    const auto model =
+        request.requestMessage.getRawDataSize() > sysExModelIndex ? message[sysExModelIndex] : (std::uint8_t) 0;
 
     PresetDump dump;
     if (! dump.parse (bytes, model))
@@ -797,7 +798,7 @@ bool DeviceManager::handlePatchDump (const SysExRequest& request)
 bool DeviceManager::handlePresetName (const SysExRequest& request)
 {
     juce::MidiMessage reply;
-    std::uint8_t name[32] = {};
+    std::uint8_t name[nameFieldBytes] = {};
     if (! firstReply (request, reply) || ! parseQueryNameReply (reply, name))
         return false;
 
@@ -809,8 +810,8 @@ bool DeviceManager::handleParamInfo (const SysExRequest& request)
 {
     juce::MidiMessage reply;
     ParamInfoRecord record;
-    record.blockId = requestedField (request, 6);
-    record.paramId = requestedField (request, 8);
+    record.blockId = requestedField (request, layouts::blockAndParam, 0);
+    record.paramId = requestedField (request, layouts::blockAndParam, 1);
     if (! firstReply (request, reply) || ! parseParamInfoReply (reply, record))
         return false;
 
@@ -824,7 +825,7 @@ bool DeviceManager::handleParamInfo (const SysExRequest& request)
 bool DeviceManager::handleAllParams (const SysExRequest& request)
 {
     AllParamsRecord record;
-    record.blockId = requestedField (request, 6);
+    record.blockId = requestedField (request, layouts::oneWord, 0);
     if (! parseAllParamsReplies (request, record.header, record.values))
         return false;
 
@@ -844,7 +845,7 @@ bool DeviceManager::handleAllParams (const SysExRequest& request)
 bool DeviceManager::handleModifierDump (const SysExRequest& request)
 {
     ModifierDumpRecord record;
-    record.requestedId = requestedField (request, 6);
+    record.requestedId = requestedField (request, layouts::oneWord, 0);
     if (! parseModifierDumpReplies (request, record))
         return false;
 
@@ -922,7 +923,7 @@ bool DeviceManager::handleModifierInfo (const SysExRequest& request)
         }
         else
         {
-            changed = slot->fields[ModifierSlot::sourceControllerField].value != value;
+            changed = slot->sourceController() != value;
         }
 
         slot->changed = changed ? 1 : 0;
@@ -931,7 +932,7 @@ bool DeviceManager::handleModifierInfo (const SysExRequest& request)
             ModifierField field;
             field.blockId = blockId;
             field.paramId = paramId;
-            field.index = 0;
+            field.index = (std::uint16_t) ModifierSlot::sourceControllerField();
             field.value = value;
             slot->setField (field);
         }
@@ -958,11 +959,12 @@ bool DeviceManager::storeModifierEntry (const ModifierEntry& entry)
         return false;
 
     auto* slot = effectModel->findModifier (entry.blockId, entry.paramId);
+    const bool source = entry.index == ModifierSlot::sourceControllerField();
 
-    if (entry.index != 0 && slot == nullptr)
+    if (! source && slot == nullptr)
         return false;
 
-    if (entry.index == 0 && entry.value == 0)
+    if (source && entry.value == 0)
     {
         if (slot == nullptr)
             return false;
@@ -976,7 +978,7 @@ bool DeviceManager::storeModifierEntry (const ModifierEntry& entry)
             clearModifierFields (*slot);
         }
     }
-    else if (entry.index == 0 && slot == nullptr)
+    else if (source && slot == nullptr)
     {
         slot = effectModel->findFreeModifier();
         if (slot == nullptr)

@@ -2,6 +2,7 @@
 
 #include "link/BlockVocabulary.h"
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
 #include "link/ProtocolTables.h"
@@ -402,11 +403,11 @@ std::uint8_t PresetManager::connectedModel() const
 bool PresetManager::preDispatchReply (const SysExRequest& request)
 {
     const auto& message = request.requestMessage;
-    if (request.getState() != SysExRequest::complete || message.getRawDataSize() <= 5 ||
-        message.getRawData()[0] != 0xf0)
+    if (request.getState() != SysExRequest::complete || message.getRawDataSize() < sysExHeaderSize ||
+        message.getRawData()[0] != sysExStart)
         return false;
 
-    switch (message.getRawData()[5])
+    switch (message.getRawData()[sysExFunctionIndex])
     {
     case SYSEX_FSGRID:
         handleFootswitchGridReply (request);
@@ -435,7 +436,7 @@ void PresetManager::handleFootswitchGridReply (const SysExRequest& request)
 void PresetManager::handleLayoutReply (const SysExRequest& request)
 {
     auto* zr4Effects = dynamic_cast<Zr4EffectManager*> (effectModel);
-    const auto mode = (std::uint8_t) readSeptets (request.requestMessage, 6, 1);
+    const auto mode = (std::uint8_t) readLayoutField (request.requestMessage, layouts::layoutSetRequest, 0);
     juce::MidiMessage reply;
 
     for (unsigned int i = 0; request.getReply (i, reply); ++i)

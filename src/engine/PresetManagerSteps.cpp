@@ -1016,10 +1016,10 @@ PresetManager::StepResult PresetManager::pasteCheck (PresetStateMachine& m)
 bool PresetManager::convertPasteData (juce::MemoryBlock& data) const
 {
     const auto* bytes = static_cast<const std::uint8_t*> (data.getData());
-    if (data.getSize() < 6 || bytes[0] != 0xf0 || std::memcmp (bytes + 1, manufacturerId, 3) != 0)
+    std::uint8_t dataModel = 0;
+    if (! getSysExModel (bytes, (int) data.getSize(), dataModel))
         return false;
 
-    const auto dataModel = bytes[4];
     PresetDump dump;
     if (! dump.parse (data, dataModel))
         return false;
@@ -1045,18 +1045,18 @@ bool PresetManager::retargetFirstMessage (juce::MemoryBlock& data, int functionC
 {
     auto* bytes = static_cast<std::uint8_t*> (data.getData());
     const auto size = data.getSize();
-    if (size <= 5 || bytes[0] != 0xf0 || bytes[5] != functionCode)
+    if (size < (size_t) sysExHeaderSize || bytes[0] != sysExStart || bytes[sysExFunctionIndex] != functionCode)
         return false;
 
     // Payload bytes are 7-bit, so the first F7 ends the first message.
-    const auto* end = static_cast<const std::uint8_t*> (std::memchr (bytes, 0xf7, size));
+    const auto* end = static_cast<const std::uint8_t*> (std::memchr (bytes, sysExEnd, size));
     if (end == nullptr)
         return false;
 
     const auto length = (int) (end - bytes) + 1;
     const juce::MidiMessage first (bytes, length);
     juce::MidiMessage rebuilt;
-    const ScopedActiveModelByte model (bytes[4]);
+    const ScopedActiveModelByte model (bytes[sysExModelIndex]);
 
     if (functionCode == SYSEX_PATCH_START)
     {

@@ -274,7 +274,7 @@ bool UnitStateCache::getPresetNameAt (int index, juce::String& name) const
     if (index < 0 || index >= (int) presetNames.size())
         return false;
 
-    name = nameFromBytes (presetNames[(size_t) index].name, 32);
+    name = nameFromBytes (presetNames[(size_t) index].name, nameFieldBytes);
     return true;
 }
 
@@ -286,7 +286,7 @@ bool UnitStateCache::setPresetNameAt (int index, const juce::String& name)
     auto& entry = presetNames[(size_t) index];
     std::fill (std::begin (entry.name), std::end (entry.name), (std::uint8_t) 0);
 
-    const int length = name.length() <= 32 ? name.length() : 31;
+    const int length = name.length() <= nameFieldBytes ? name.length() : nameFieldBytes - 1;
     for (int i = 0; i < length; ++i)
         entry.name[i] = (std::uint8_t) name[i];
 
@@ -299,13 +299,13 @@ void UnitStateCache::getPresetNameList (juce::StringArray& names) const
     const bool hasCurrent = getCurrentPresetAndScene (current, scene);
 
     for (size_t i = 0; i < presetNames.size(); ++i)
-        names.add (hasCurrent && (int) i == current ? nameFromBytes (currentPresetName, 32)
-                                                    : nameFromBytes (presetNames[i].name, 32));
+        names.add (hasCurrent && (int) i == current ? nameFromBytes (currentPresetName, nameFieldBytes)
+                                                    : nameFromBytes (presetNames[i].name, nameFieldBytes));
 }
 
 void UnitStateCache::getCurrentPresetName (juce::String& name) const
 {
-    name = nameFromBytes (currentPresetName, 32);
+    name = nameFromBytes (currentPresetName, nameFieldBytes);
 }
 
 //==============================================================================
@@ -326,7 +326,7 @@ void UnitStateCache::getUserCabNames (juce::StringArray& names, juce::Array<std:
 {
     for (const auto& entry : cabNames[1])
     {
-        names.add (nameFromBytes (reinterpret_cast<const std::uint8_t*> (entry.name), 32));
+        names.add (nameFromBytes (reinterpret_cast<const std::uint8_t*> (entry.name), nameFieldBytes));
         numbers.add ((std::uint16_t) entry.cabNumber);
     }
 }
@@ -340,7 +340,7 @@ bool UnitStateCache::getCabNameText (int index, juce::String& name, juce::String
         if (index < (int) cabNames[list].size())
         {
             const auto& entry = cabNames[list][(size_t) index];
-            name = nameFromBytes (reinterpret_cast<const std::uint8_t*> (entry.name), 32);
+            name = nameFromBytes (reinterpret_cast<const std::uint8_t*> (entry.name), nameFieldBytes);
             if (name.isEmpty())
                 name = "EMPTY";
 

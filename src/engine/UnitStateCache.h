@@ -102,7 +102,8 @@ public:
 
     bool getPresetNameAt (int index, juce::String& name) const;
 
-    /** Stores a name of at most 32 characters whole, a longer one cut to 31; false outside the list. */
+    /** Stores a name that fits the name field whole, a longer one cut to one character less; false outside the
+        list. */
     bool setPresetNameAt (int index, const juce::String& name);
 
     /** Every name in list order; the current preset's entry shows the edit buffer's name. */
@@ -162,7 +163,7 @@ protected:
     mutable juce::CriticalSection presetLock;
     int currentPreset = -1;
     std::uint32_t currentScene = 0;
-    std::uint8_t currentPresetName[32] = {};
+    std::uint8_t currentPresetName[nameFieldBytes] = {};
 
     std::vector<PresetNameEntry> presetNames;
     std::vector<CabNameEntry> cabNames[3]; // factory, user, third

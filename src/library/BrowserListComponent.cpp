@@ -6,6 +6,8 @@
 #include "link/CodeNameEntry.h"
 #include "link/FileNames.h"
 #include "link/PresetDump.h"
+#include "link/ProtocolTables.h"
+#include "link/SysExFrame.h"
 #include "model/CommandIds.h"
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
@@ -26,7 +28,7 @@ namespace zr4
 {
 namespace
 {
-constexpr int maxBankEntries = 128;
+constexpr int maxBankEntries = programsPerBank;
 constexpr int searchLength = 31;
 
 const char* const alertTitle = "ZR4-Edit";
@@ -59,10 +61,12 @@ bool shiftHeld()
     return juce::ModifierKeys::getCurrentModifiers().isShiftDown();
 }
 
-// A dump's model is its first message's byte 4.
+// A dump's model is its first message's model byte.
 int modelOfDump (const juce::MemoryBlock& dump)
 {
-    return dump.getSize() > 4 ? (int) static_cast<const std::uint8_t*> (dump.getData())[4] : 0;
+    return dump.getSize() > (size_t) sysExModelIndex
+               ? (int) static_cast<const std::uint8_t*> (dump.getData())[sysExModelIndex]
+               : 0;
 }
 
 bool isDumpEntry (const BrowserEntry& entry)

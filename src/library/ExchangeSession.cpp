@@ -4,6 +4,7 @@
 #include "link/CabIrDump.h"
 #include "link/PresetDump.h"
 #include "link/SysExFileKind.h"
+#include "link/SysExFrame.h"
 
 #include <algorithm>
 #include <utility>
@@ -289,7 +290,7 @@ bool ExchangeSession::download (int side, int selectedRow, juce::MemoryBlock& da
     {
         PresetDump dump;
         const auto* bytes = static_cast<const std::uint8_t*> (reply.body.getData());
-        fits = classifySysExFile (reply.body) == sysExFilePreset && dump.parse (reply.body, bytes[4]);
+        fits = classifySysExFile (reply.body) == sysExFilePreset && dump.parse (reply.body, bytes[sysExModelIndex]);
     }
     else
     {

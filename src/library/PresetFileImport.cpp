@@ -27,8 +27,8 @@ PresetFileRead readPresetFile (const juce::File& file, juce::MemoryBlock& out)
 std::uint8_t presetFileModel (const juce::MemoryBlock& blob)
 {
     std::uint8_t model = 0;
-    if (blob.getSize() <= 5 || ! getSysExModel (static_cast<const std::uint8_t*> (blob.getData()),
-                                                (int) juce::jmin<size_t> (blob.getSize(), 16), model))
+    if (! getSysExModel (static_cast<const std::uint8_t*> (blob.getData()),
+                         (int) juce::jmin<size_t> (blob.getSize(), sysExHeaderSize), model))
         return 0;
 
     return model;

@@ -1,6 +1,7 @@
 #include "link/CabIrDump.h"
 
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
@@ -12,8 +13,8 @@ namespace zr4
 {
 namespace
 {
-// A CABIR_DATA always carries all 32 slots; a shorter one would read its missing words as 0.
-constexpr size_t cabIrDataMessageSize = sysExFrameOverhead + 2 + 32 * 5;
+// A CABIR_DATA always carries all its slots; a shorter one would read its missing words as 0.
+const size_t cabIrDataMessageSize = (size_t) (sysExFrameOverhead + layoutTotalWidth (layouts::cabIrData));
 
 juce::String textOfBytes (const std::uint8_t* bytes, size_t count)
 {
@@ -27,10 +28,10 @@ juce::String textOfBytes (const std::uint8_t* bytes, size_t count)
 
 bool extractCabIr (const juce::MemoryBlock& blob, CabIrWords& out)
 {
-    if (blob.getSize() <= 5)
+    if (blob.getSize() < (size_t) sysExHeaderSize)
         return false;
 
-    const auto model = static_cast<const std::uint8_t*> (blob.getData())[4];
+    const auto model = static_cast<const std::uint8_t*> (blob.getData())[sysExModelIndex];
     SysExMessageStream stream;
     stream.setBlob (blob.getData(), blob.getSize(), model);
 
@@ -43,12 +44,12 @@ bool extractCabIr (const juce::MemoryBlock& blob, CabIrWords& out)
     {
         const auto* m = static_cast<const std::uint8_t*> (bytes.getData());
         const auto size = bytes.getSize();
-        if (size <= 5 || m[size - 2] != sysExChecksum (m, size - 2))
+        if (size < (size_t) sysExHeaderSize || m[size - sysExTrailerSize] != sysExChecksum (m, size - sysExTrailerSize))
             return false;
 
         const juce::MidiMessage message (m, (int) size, 0.0);
 
-        switch (m[5])
+        switch (m[sysExFunctionIndex])
         {
         case SYSEX_CABIR_START:
         {
@@ -103,9 +104,9 @@ bool buildCabIrDump (const CabIrWords& words, int destination, const FirmwareVer
         return false;
     appendMessage();
 
-    for (int first = 0; first < cabIrWordCount; first += 32)
+    for (int first = 0; first < cabIrWordCount; first += cabIrDataSlots)
     {
-        if (! buildCabIrDataMessage (message, words.data() + first, 32))
+        if (! buildCabIrDataMessage (message, words.data() + first, cabIrDataSlots))
             return false;
         appendMessage();
     }
@@ -149,7 +150,7 @@ int cabSlotBase (const FirmwareVersionInfo& target, const UnitSystemInfo* target
 std::uint16_t cabSlotNumber (const FirmwareVersionInfo& target, const UnitSystemInfo* targetSystem, int destination)
 {
     const auto model = target.modelByte;
-    const bool selectorValid = destination >= 1 && destination <= 5;
+    const bool selectorValid = destination >= 1 && destination <= cabDestinationSlotZero;
 
     const bool threeLine = model == modelZr3 || model == modelZr3Xl || model == modelZr8;
     if (model == modelZr2 && ! selectorValid)
@@ -158,7 +159,7 @@ std::uint16_t cabSlotNumber (const FirmwareVersionInfo& target, const UnitSystem
         return 16383;
     if (model != modelZr2 && ! threeLine)
         return 0;
-    if (destination == 5)
+    if (destination == cabDestinationSlotZero)
         return 0;
 
     return (std::uint16_t) (cabSlotBase (target, targetSystem) + destination - 1);

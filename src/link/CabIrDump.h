@@ -11,8 +11,8 @@
 namespace zr4
 {
 /*
-    A user cabinet as a dump: CABIR_START {slot, word count}, 64 CABIR_DATA messages of 32 words,
-    CABIR_END {XOR of the words}. The impulse response is 2048 32-bit words; an empty cabinet has 0xFFFF
+    A user cabinet as a dump: CABIR_START {slot, word count}, CABIR_DATA messages of cabIrDataSlots words,
+    CABIR_END {XOR of the words}. The impulse response is cabIrWordCount 32-bit words; an empty cabinet has 0xFFFF
     as its first 16-bit value, and words 0-7 carry the cabinet's name.
 
     Thread: any, but buildCabIrDump changes activeModelByte for its duration (see PresetDump).
@@ -21,12 +21,16 @@ namespace zr4
 constexpr int cabIrWordCount = 2048;
 using CabIrWords = std::array<std::uint32_t, cabIrWordCount>;
 
+/** The messages of a cabinet dump: CABIR_START, the CABIR_DATA messages, CABIR_END. */
+constexpr int cabIrDumpMessageCount = cabIrWordCount / cabIrDataSlots + 2;
+
 /** Checks and decodes a cabinet dump into out. Refused: a message of 5 bytes or less, a bad checksum, a
-    repeated start or end, a data message of other than 32 words, a count or checksum that does not match,
-    and a dump without its start or with fewer or more than 2048 words (even without its end message). */
+    repeated start or end, a data message of other than cabIrDataSlots words, a count or checksum that does not
+    match, and a dump without its start or with fewer or more than cabIrWordCount words (even without its end
+    message). */
 bool extractCabIr (const juce::MemoryBlock& blob, CabIrWords& out);
 
-/** Replaces out with the 66-message dump of the words for the target's model, into the slot that the
+/** Replaces out with the cabIrDumpMessageCount messages of the words for the target's model, into the slot that the
     destination selector gives (cabSlotNumber). */
 bool buildCabIrDump (const CabIrWords& words, int destination, const FirmwareVersionInfo& target,
                      const UnitSystemInfo* targetSystem, juce::MemoryBlock& out);
@@ -38,8 +42,12 @@ bool convertCabIrDump (const juce::MemoryBlock& blob, int destination, const Fir
 /** The first user-cabinet slot of the target: by its model byte and firmware, or the unit's own report. */
 int cabSlotBase (const FirmwareVersionInfo& target, const UnitSystemInfo* targetSystem);
 
-/** The CABIR_START slot for destination 1 to 4 (the scratchpads after the base) or 5 (slot 0); other
-    destinations give the model's "no slot" number. */
+/** The destinations a cabinet goes to: 1 to cabScratchpads, the scratchpads from the model's first user-cabinet slot
+    on, or cabDestinationSlotZero, slot 0. */
+constexpr int cabScratchpads = 4;
+constexpr int cabDestinationSlotZero = cabScratchpads + 1;
+
+/** The CABIR_START slot for a destination; other destinations give the model's "no slot" number. */
 std::uint16_t cabSlotNumber (const FirmwareVersionInfo& target, const UnitSystemInfo* targetSystem, int destination);
 
 /** Decodes the dump; when that succeeds and the first 16-bit value is 0xFFFF, sets empty (never clears

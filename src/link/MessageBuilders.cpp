@@ -15,24 +15,17 @@ bool frame (juce::MidiMessage& out, int functionCode, const juce::MemoryBlock& p
                               (int) payload.getSize(), activeModelByte.load()) > 0;
 }
 
-// A header of single fields followed by count values of width septets each, in slots of which only the
-// first count are filled; the payload keeps its full size.
-bool buildHeaderAndSlots (juce::MidiMessage& out, int functionCode,
-                          std::initializer_list<std::pair<std::uint32_t, int>> header, const std::uint32_t* values,
-                          int count, int width, int slots)
+// A data message of a dump (its table: the count, then the slots): count values of width septets each, in slots of
+// which only the first count are filled; the payload keeps the table's full size.
+bool buildCountAndSlots (juce::MidiMessage& out, int functionCode, const SysExFieldLayout* layout,
+                         const std::uint32_t* values, int count, int width)
 {
-    juce::MemoryBlock payload;
-    int position = 0;
+    juce::MemoryBlock payload ((size_t) layoutTotalWidth (layout), true);
+    const int countWidth = layoutFieldWidth (layout, 0);
+    writeSeptets (payload, 0, (std::uint32_t) count, countWidth);
 
-    for (auto [value, septets] : header)
-    {
-        writeSeptets (payload, position, value, septets);
-        position += septets;
-    }
-
-    writeSeptets (payload, position + slots * width - 1, 0, 1); // full size, zero-filled
     for (int i = 0; i < count; ++i)
-        writeSeptets (payload, position + i * width, values[i], width);
+        writeSeptets (payload, countWidth + i * width, values[i], width);
 
     return frame (out, functionCode, payload);
 }
@@ -107,7 +100,7 @@ bool buildQueryNameByNumRequest (SysExRequest& request, int bank, int program, i
     if (bank == allPresetNames && program == allPresetNames)
         request.expectedReplies = presetCount;
     else if (program == allPresetNames && activeModelByte.load() == modelZr8)
-        request.expectedReplies = 128;
+        request.expectedReplies = programsPerBank;
     else
         request.expectedReplies = 1;
 
@@ -116,9 +109,9 @@ bool buildQueryNameByNumRequest (SysExRequest& request, int bank, int program, i
 
 bool buildSetNameMessage (juce::MidiMessage& out, const juce::String& name)
 {
-    std::uint8_t field[32];
+    std::uint8_t field[nameFieldBytes];
     encodeNameField (name, field);
-    return buildSysExMessage (out, SYSEX_SET_NAME, field, 32, activeModelByte.load()) > 0;
+    return buildSysExMessage (out, SYSEX_SET_NAME, field, nameFieldBytes, activeModelByte.load()) > 0;
 }
 
 bool buildSavePatchMessage (juce::MidiMessage& out, int bank, int program)
@@ -165,14 +158,14 @@ bool buildPatchStartMessage (juce::MidiMessage& out, const PresetDumpHeader& hea
 
 bool buildPatchDataMessage (juce::MidiMessage& out, const std::uint16_t* words, int count)
 {
-    if (count < 0 || count > 64 || (words == nullptr && count > 0))
+    if (count < 0 || count > dumpDataSlots || (words == nullptr && count > 0))
         return false;
 
-    std::uint32_t values[64] = {};
+    std::uint32_t values[dumpDataSlots] = {};
     for (int i = 0; i < count; ++i)
         values[i] = words[i];
 
-    return buildHeaderAndSlots (out, SYSEX_PATCH_DATA, { { (std::uint32_t) count, 2 } }, values, count, 3, 64);
+    return buildCountAndSlots (out, SYSEX_PATCH_DATA, layouts::patchData, values, count, dumpWordSeptets);
 }
 
 bool buildPatchEndMessage (juce::MidiMessage& out, std::uint32_t checksum)
@@ -242,19 +235,20 @@ bool buildLayoutSetRequest (SysExRequest& request, int set, int scene, int item,
 
 bool buildFootswitchGridMessage (juce::MidiMessage& out, int gridId, const std::vector<FootswitchGridEntry>& entries)
 {
-    if (entries.size() > 127)
+    const int idWidth = layoutFieldWidth (layouts::fsGrid, 0), countWidth = layoutFieldWidth (layouts::fsGrid, 1);
+    if ((std::int64_t) entries.size() > largestSeptetValue (countWidth))
         return false;
 
     juce::MemoryBlock payload;
-    writeSeptets (payload, 0, (std::uint32_t) gridId, 1);
-    writeSeptets (payload, 1, (std::uint32_t) entries.size(), 1);
+    writeSeptets (payload, 0, (std::uint32_t) gridId, idWidth);
+    writeSeptets (payload, idWidth, (std::uint32_t) entries.size(), countWidth);
 
-    int position = 2;
+    int position = idWidth + countWidth;
     for (const auto& entry : entries)
         for (auto value : entry.values)
         {
-            writeSeptets (payload, position, value, 2);
-            position += 2;
+            writeSeptets (payload, position, value, footswitchValueSeptets);
+            position += footswitchValueSeptets;
         }
 
     return frame (out, SYSEX_FSGRID, payload);
@@ -312,10 +306,10 @@ bool buildEffectStartMessage (juce::MidiMessage& out, const EffectDumpHeader& he
 
 bool buildEffectDataMessage (juce::MidiMessage& out, const std::uint32_t* values, int count)
 {
-    if (count < 0 || count > 64 || (values == nullptr && count > 0))
+    if (count < 0 || count > dumpDataSlots || (values == nullptr && count > 0))
         return false;
 
-    return buildHeaderAndSlots (out, SYSEX_EFFECT_DATA, { { (std::uint32_t) count, 2 } }, values, count, 3, 64);
+    return buildCountAndSlots (out, SYSEX_EFFECT_DATA, layouts::effectData, values, count, dumpWordSeptets);
 }
 
 bool buildGetGraphnMessage (juce::MidiMessage& out, int graph)
@@ -325,13 +319,15 @@ bool buildGetGraphnMessage (juce::MidiMessage& out, int graph)
 
 bool buildBroadcastKnobMessage (juce::MidiMessage& out, const std::uint16_t* ids, int count)
 {
-    if (count < 0 || count > BroadcastKnobRecord::capacity || (ids == nullptr && count > 0))
+    if (count < 0 || count > maxWatchedKnobs || (ids == nullptr && count > 0))
         return false;
 
+    // Only the ids given are sent: the payload is the count and count ids.
     juce::MemoryBlock payload;
-    writeSeptets (payload, 0, (std::uint32_t) count, 1);
+    const int countWidth = layoutFieldWidth (layouts::broadcastKnob, 0);
+    writeSeptets (payload, 0, (std::uint32_t) count, countWidth);
     for (int i = 0; i < count; ++i)
-        writeSeptets (payload, 1 + 2 * i, ids[i], 2);
+        writeSeptets (payload, countWidth + paramIdSeptets * i, ids[i], paramIdSeptets);
 
     return frame (out, SYSEX_BROADCAST_KNOB, payload);
 }
@@ -373,12 +369,14 @@ bool buildModifierMessage (juce::MidiMessage& out, int modifierId, const std::ui
     if (count < 0 || count > numModifierFields || (values == nullptr && count > 0))
         return false;
 
-    // Unlike the dump data messages, only the values given are sent: the payload is 3 + 3 * count.
+    // Unlike the dump data messages, only the values given are sent: the payload is the two leading fields and count
+    // values.
     juce::MemoryBlock payload;
-    writeSeptets (payload, 0, (std::uint32_t) modifierId, 2);
-    writeSeptets (payload, 2, (std::uint32_t) count, 1);
+    const int idWidth = layoutFieldWidth (layouts::modifier, 0), countWidth = layoutFieldWidth (layouts::modifier, 1);
+    writeSeptets (payload, 0, (std::uint32_t) modifierId, idWidth);
+    writeSeptets (payload, idWidth, (std::uint32_t) count, countWidth);
     for (int i = 0; i < count; ++i)
-        writeSeptets (payload, 3 + 3 * i, values[i], 3);
+        writeSeptets (payload, idWidth + countWidth + dumpWordSeptets * i, values[i], dumpWordSeptets);
 
     return frame (out, SYSEX_MODIFIER, payload);
 }
@@ -407,10 +405,10 @@ bool buildCabIrStartMessage (juce::MidiMessage& out, std::uint32_t slot, std::ui
 
 bool buildCabIrDataMessage (juce::MidiMessage& out, const std::uint32_t* words, int count)
 {
-    if (count < 0 || count > 32 || (words == nullptr && count > 0))
+    if (count < 0 || count > cabIrDataSlots || (words == nullptr && count > 0))
         return false;
 
-    return buildHeaderAndSlots (out, SYSEX_CABIR_DATA, { { (std::uint32_t) count, 2 } }, words, count, 5, 32);
+    return buildCountAndSlots (out, SYSEX_CABIR_DATA, layouts::cabIrData, words, count, cabIrWordSeptets);
 }
 
 bool buildCabIrEndMessage (juce::MidiMessage& out, std::uint32_t checksum)

@@ -59,7 +59,7 @@ bool buildQueryStatesRequest (SysExRequest& request);
 bool buildPatchDumpRequest (SysExRequest& request, int bank, int program);
 bool buildPatchStartMessage (juce::MidiMessage& out, const PresetDumpHeader& header);
 
-/** Up to 64 words; the payload always has 64 slots. */
+/** Up to dumpDataSlots words; the payload always has them all. */
 bool buildPatchDataMessage (juce::MidiMessage& out, const std::uint16_t* words, int count);
 bool buildPatchEndMessage (juce::MidiMessage& out, std::uint32_t checksum);
 bool buildPatchPlusCabDumpMessage (juce::MidiMessage& out);
@@ -94,11 +94,11 @@ bool buildGetParamStringsMessage (juce::MidiMessage& out, int blockId, int param
 bool buildGetAllParamsRequest (SysExRequest& request, int blockId);
 bool buildEffectStartMessage (juce::MidiMessage& out, const EffectDumpHeader& header);
 
-/** Up to 64 values; the payload always has 64 slots. Effect dumps travel in this form. */
+/** Up to dumpDataSlots values; the payload always has them all. Effect dumps travel in this form. */
 bool buildEffectDataMessage (juce::MidiMessage& out, const std::uint32_t* values, int count);
 bool buildGetGraphnMessage (juce::MidiMessage& out, int graph);
 
-/** Up to 16 parameter ids to watch; an empty list stops the broadcasts. */
+/** Up to maxWatchedKnobs parameter ids to watch; an empty list stops the broadcasts. */
 bool buildBroadcastKnobMessage (juce::MidiMessage& out, const std::uint16_t* ids, int count);
 
 //==============================================================================
@@ -123,7 +123,7 @@ bool buildDeleteCabIrMessage (juce::MidiMessage& out, int cabNumber);
 /** The slot layout depends on the message's model byte (activeModelByte). */
 bool buildCabIrStartMessage (juce::MidiMessage& out, std::uint32_t slot, std::uint32_t wordCount);
 
-/** Up to 32 words; the payload always has 32 slots. */
+/** Up to cabIrDataSlots words; the payload always has them all. */
 bool buildCabIrDataMessage (juce::MidiMessage& out, const std::uint32_t* words, int count);
 bool buildCabIrEndMessage (juce::MidiMessage& out, std::uint32_t checksum);
 

@@ -1,9 +1,22 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
 
 namespace zr4
 {
+//==============================================================================
+/** The septets of one value of a message's repeated groups: a table row that stands for an array of them counts
+    the array's length times these. */
+constexpr int dumpWordSeptets = 3;        // a PATCH_DATA word, an EFFECT_DATA value, a MODIFIER value
+constexpr int cabIrWordSeptets = 5;       // a CABIR_DATA word
+constexpr int paramIdSeptets = 2;         // a BROADCAST_KNOB parameter id, in the request and in each reply pair
+constexpr int knobPositionSeptets = 1;    // the position after each id of a BROADCAST_KNOB reply
+constexpr int footswitchValueSeptets = 2; // each of the three values of an FSGRID entry
+constexpr int graphValueSeptets = 2;      // a GET_GRAPH value
+constexpr int gridWordSeptets = 2;        // each of the two words of a GET_GRID pair
+constexpr int blockStateSeptets = 5;      // a QUERY_STATES word
+
 /** Field tables of the unit's messages: {field id, byte offset, septet count}; a count of -1 marks a
     zero-terminated text that runs to the end of the message, a raw name field counts one per byte. Field ids
     are the row numbers. Messages with the same fields share a table. */
@@ -32,13 +45,13 @@ extern const SysExFieldLayout twoBytes[];
 extern const SysExFieldLayout threeBytes[];
 /** SYSTEM_DATA_START: message count */
 extern const SysExFieldLayout systemDataStart[];
-/** QUERY_NAME_BY_NUM reply: bank, program, raw 32-byte name */
+/** QUERY_NAME_BY_NUM reply: bank, program, raw name field */
 extern const SysExFieldLayout presetNameEntry[];
-/** SET_NAME request and QUERY_NAME reply: raw 32-byte name */
+/** SET_NAME request and QUERY_NAME reply: raw name field */
 extern const SysExFieldLayout nameField[];
 /** PATCH_START: bank, program, word count */
 extern const SysExFieldLayout patchStart[];
-/** PATCH_DATA: word count, 64 slots of 3 septets */
+/** PATCH_DATA: word count, dumpDataSlots words */
 extern const SysExFieldLayout patchData[];
 /** PATCH_END: checksum */
 extern const SysExFieldLayout patchEnd[];
@@ -62,7 +75,7 @@ extern const SysExFieldLayout blockAndParam[];
 extern const SysExFieldLayout paramInfoReply[];
 /** EFFECT_START: block id, value count, flags */
 extern const SysExFieldLayout effectStart[];
-/** EFFECT_DATA: value count, 64 slots of 3 septets */
+/** EFFECT_DATA: value count, dumpDataSlots values */
 extern const SysExFieldLayout effectData[];
 /** MODIFIER_SET request: block id, parameter id, field index, value, mode */
 extern const SysExFieldLayout modifierSet[];
@@ -70,21 +83,21 @@ extern const SysExFieldLayout modifierSet[];
 extern const SysExFieldLayout modifierEntry[];
 /** SET_MODPARAM_DIRECT: block id, parameter id, field index, 32-bit value */
 extern const SysExFieldLayout setModParamDirect[];
-/** MODIFIER: modifier id, value count, 15 slots of 3 septets (only the first count are sent) */
+/** MODIFIER: modifier id, value count, numModifierFields values (only the first count are sent) */
 extern const SysExFieldLayout modifier[];
-/** CABNAME entry: cab number, raw 32-byte name */
+/** CABNAME entry: cab number, raw name field */
 extern const SysExFieldLayout cabNameEntry[];
 /** CABIR_START for model bytes 6, 7, 8: slot bits 7-13, slot bits 0-6, word count */
 extern const SysExFieldLayout cabIrStartSplitSlot[];
 /** CABIR_START for other models: slot, word count */
 extern const SysExFieldLayout cabIrStart[];
-/** CABIR_DATA: word count, 32 slots of 5 septets */
+/** CABIR_DATA: word count, cabIrDataSlots words */
 extern const SysExFieldLayout cabIrData[];
 /** CABIR_END: checksum */
 extern const SysExFieldLayout cabIrEnd[];
-/** BROADCAST_KNOB request: count, then up to 16 ids of 2 septets */
+/** BROADCAST_KNOB request: count, then up to maxWatchedKnobs parameter ids */
 extern const SysExFieldLayout broadcastKnob[];
-/** FSGRID: grid id, entry count, then entries of three 2-septet values */
+/** FSGRID: grid id, entry count, then the entries (FootswitchGridEntry) */
 extern const SysExFieldLayout fsGrid[];
 } // namespace layouts
 } // namespace zr4

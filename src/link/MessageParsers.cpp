@@ -7,11 +7,6 @@ namespace zr4
 {
 namespace
 {
-int readField (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
-{
-    return readSeptets (message, layoutFieldOffset (layout, fieldId), layoutFieldWidth (layout, fieldId));
-}
-
 // A raw field is copied only when it lies wholly before the message's last byte.
 bool copyRawField (const juce::MidiMessage& message, int offset, std::uint8_t* out, int width)
 {
@@ -43,7 +38,8 @@ bool isEmptyStatus (const juce::MidiMessage& message)
 bool isMessageOf (const juce::MidiMessage& message, int functionCode)
 {
     const auto* bytes = message.getRawData();
-    return message.getRawDataSize() >= 6 && bytes[0] == 0xf0 && bytes[5] == functionCode;
+    return message.getRawDataSize() >= sysExHeaderSize && bytes[0] == sysExStart &&
+           bytes[sysExFunctionIndex] == functionCode;
 }
 
 bool parseStatus (const juce::MidiMessage& message, StatusReply& status)
@@ -51,8 +47,8 @@ bool parseStatus (const juce::MidiMessage& message, StatusReply& status)
     if (! isMessageOf (message, SYSEX_STATUS_MSG) || message.getRawDataSize() <= 7)
         return false;
 
-    status.functionCode = (std::uint8_t) readField (message, layouts::status, 0);
-    status.result = (std::uint8_t) readField (message, layouts::status, 1);
+    status.functionCode = (std::uint8_t) readLayoutField (message, layouts::status, 0);
+    status.result = (std::uint8_t) readLayoutField (message, layouts::status, 1);
     return true;
 }
 
@@ -63,7 +59,7 @@ bool parseWhoAmIReply (const juce::MidiMessage& message, std::uint8_t& model)
     if (! parseStatus (message, status) || status.result != statusDone)
         return false;
 
-    model = message.getRawData()[4];
+    model = message.getRawData()[sysExModelIndex];
     return true;
 }
 
@@ -72,13 +68,13 @@ bool parseQueryVersionReply (const juce::MidiMessage& message, FirmwareVersionIn
     if (! isMessageOf (message, SYSEX_QUERY_VERSION))
         return false;
 
-    info.major = (std::uint32_t) readField (message, layouts::queryVersion, 0);
-    info.minor = (std::uint32_t) readField (message, layouts::queryVersion, 1);
+    info.major = (std::uint32_t) readLayoutField (message, layouts::queryVersion, 0);
+    info.minor = (std::uint32_t) readLayoutField (message, layouts::queryVersion, 1);
     for (int i = 0; i < 4; ++i)
-        info.extra[i] = (std::uint32_t) readField (message, layouts::queryVersion, 2 + i);
+        info.extra[i] = (std::uint32_t) readLayoutField (message, layouts::queryVersion, 2 + i);
 
     info.version = (float) info.major + (float) info.minor / 100.0f;
-    info.modelByte = message.getRawData()[4];
+    info.modelByte = message.getRawData()[sysExModelIndex];
     return true;
 }
 
@@ -87,10 +83,10 @@ bool parseSysInfoReply (const juce::MidiMessage& message, UnitSystemInfo& info, 
     if (! isMessageOf (message, SYSEX_GET_SYSINFO))
         return refuseWithStatus (message, status);
 
-    info.value0 = (std::uint16_t) (readField (message, layouts::fourWords, 0) & 0xff);
-    info.value1 = (std::uint16_t) readField (message, layouts::fourWords, 1);
-    info.value2 = (std::uint16_t) readField (message, layouts::fourWords, 2);
-    info.value3 = (std::uint16_t) readField (message, layouts::fourWords, 3);
+    info.value0 = (std::uint16_t) (readLayoutField (message, layouts::fourWords, 0) & 0xff);
+    info.value1 = (std::uint16_t) readLayoutField (message, layouts::fourWords, 1);
+    info.value2 = (std::uint16_t) readLayoutField (message, layouts::fourWords, 2);
+    info.value3 = (std::uint16_t) readLayoutField (message, layouts::fourWords, 3);
     return true;
 }
 
@@ -99,8 +95,8 @@ bool parseMultiMessageStart (const juce::MidiMessage& message, MultiMessageStart
     if (! isMessageOf (message, SYSEX_MULTIMSG_START))
         return false;
 
-    start.functionCode = (std::uint8_t) readField (message, layouts::multiMessageStart, 0);
-    start.count = (std::uint16_t) readField (message, layouts::multiMessageStart, 1);
+    start.functionCode = (std::uint8_t) readLayoutField (message, layouts::multiMessageStart, 0);
+    start.count = (std::uint16_t) readLayoutField (message, layouts::multiMessageStart, 1);
     return true;
 }
 
@@ -109,7 +105,7 @@ bool parseCpuLoadReply (const juce::MidiMessage& message, std::uint8_t& load)
     if (! isMessageOf (message, SYSEX_CPU_LOAD))
         return false;
 
-    load = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    load = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
@@ -118,7 +114,7 @@ bool parseMidiChannelReply (const juce::MidiMessage& message, std::uint8_t& chan
     if (! isMessageOf (message, SYSEX_GET_MIDI_CHANNEL))
         return false;
 
-    channel = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    channel = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
@@ -127,8 +123,8 @@ bool parseConfigReply (const juce::MidiMessage& message, ConfigReply& reply)
     if (! isMessageOf (message, SYSEX_GET_CONFIG))
         return false;
 
-    reply.value1 = (std::uint16_t) readField (message, layouts::configReply, 0);
-    reply.value2 = (std::uint16_t) readField (message, layouts::configReply, 1);
+    reply.value1 = (std::uint16_t) readLayoutField (message, layouts::configReply, 0);
+    reply.value2 = (std::uint16_t) readLayoutField (message, layouts::configReply, 1);
     return true;
 }
 
@@ -137,7 +133,7 @@ bool parsePositionReply (const juce::MidiMessage& message, std::uint8_t& positio
     if (! isMessageOf (message, SYSEX_GET_POSITION))
         return refuseWithStatus (message, status);
 
-    position = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    position = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
@@ -146,7 +142,7 @@ bool parseBpmReply (const juce::MidiMessage& message, std::uint16_t& bpm)
     if (! isMessageOf (message, SYSEX_BPM))
         return false;
 
-    bpm = (std::uint16_t) readField (message, layouts::oneWord, 0);
+    bpm = (std::uint16_t) readLayoutField (message, layouts::oneWord, 0);
     return true;
 }
 
@@ -161,8 +157,8 @@ bool parseLooperStateReply (const juce::MidiMessage& message, LooperStateRecord&
     if (! isMessageOf (message, SYSEX_LOOPER_STATE))
         return false;
 
-    record.stateA = (std::uint8_t) readField (message, layouts::twoBytes, 0);
-    record.stateB = (std::uint8_t) readField (message, layouts::twoBytes, 1);
+    record.stateA = (std::uint8_t) readLayoutField (message, layouts::twoBytes, 0);
+    record.stateB = (std::uint8_t) readLayoutField (message, layouts::twoBytes, 1);
     return true;
 }
 
@@ -172,7 +168,7 @@ bool parseTunerMessage (const juce::MidiMessage& message, TunerRecord& record)
         return false;
 
     for (int i = 0; i < 3; ++i)
-        record.values[i] = (std::uint32_t) readField (message, layouts::threeBytes, i);
+        record.values[i] = (std::uint32_t) readLayoutField (message, layouts::threeBytes, i);
 
     return true;
 }
@@ -182,7 +178,7 @@ bool parseSystemDataStart (const juce::MidiMessage& message, std::uint32_t& mess
     if (! isMessageOf (message, SYSEX_SYSTEM_DATA_START))
         return false;
 
-    messageCount = (std::uint32_t) readField (message, layouts::systemDataStart, 0);
+    messageCount = (std::uint32_t) readLayoutField (message, layouts::systemDataStart, 0);
     return true;
 }
 
@@ -192,8 +188,8 @@ bool parsePatchNumberReply (const juce::MidiMessage& message, int& bank, int& pr
     if (! isMessageOf (message, SYSEX_PATCHNUM))
         return false;
 
-    bank = readField (message, layouts::twoBytes, 0);
-    program = readField (message, layouts::twoBytes, 1);
+    bank = readLayoutField (message, layouts::twoBytes, 0);
+    program = readLayoutField (message, layouts::twoBytes, 1);
     return true;
 }
 
@@ -202,20 +198,20 @@ bool parsePresetNameEntry (const juce::MidiMessage& message, PresetNameEntry& en
     if (! isMessageOf (message, SYSEX_QUERY_NAME_BY_NUM))
         return false;
 
-    entry.bank = (std::uint32_t) readField (message, layouts::presetNameEntry, 0) & 0xff;
-    entry.program = (std::uint32_t) readField (message, layouts::presetNameEntry, 1) & 0xff;
+    entry.bank = (std::uint32_t) readLayoutField (message, layouts::presetNameEntry, 0) & 0xff;
+    entry.program = (std::uint32_t) readLayoutField (message, layouts::presetNameEntry, 1) & 0xff;
     std::fill (std::begin (entry.name), std::end (entry.name), 0);
-    copyRawField (message, layoutFieldOffset (layouts::presetNameEntry, 2), entry.name, 32);
+    copyRawField (message, layoutFieldOffset (layouts::presetNameEntry, 2), entry.name, nameFieldBytes);
     return true;
 }
 
-bool parseQueryNameReply (const juce::MidiMessage& message, std::uint8_t (&name)[32])
+bool parseQueryNameReply (const juce::MidiMessage& message, std::uint8_t (&name)[nameFieldBytes])
 {
     if (! isMessageOf (message, SYSEX_QUERY_NAME))
         return false;
 
     std::fill (std::begin (name), std::end (name), 0);
-    copyRawField (message, layoutFieldOffset (layouts::nameField, 0), name, 32);
+    copyRawField (message, layoutFieldOffset (layouts::nameField, 0), name, nameFieldBytes);
     return true;
 }
 
@@ -224,7 +220,7 @@ bool parseFlagsReply (const juce::MidiMessage& message, PresetFlagsRecord& flags
     if (! isMessageOf (message, SYSEX_GET_FLAGS))
         return false;
 
-    const int bits = readField (message, layouts::oneByte, 0);
+    const int bits = readLayoutField (message, layouts::oneByte, 0);
     for (int i = 0; i < 4; ++i)
         flags.flags[i] = (bits >> i) & 1;
 
@@ -236,22 +232,23 @@ bool parseSceneReply (const juce::MidiMessage& message, std::uint8_t& scene)
     if (! isMessageOf (message, SYSEX_SET_SCENE))
         return false;
 
-    scene = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    scene = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
 bool parseQueryStatesMessage (const juce::MidiMessage& message, std::vector<std::uint32_t>& states)
 {
-    // Five septets per block from offset 6 and no separate checksum: the last word's fifth septet sits
-    // where the checksum would be.
+    // One word per block from the payload's start and no separate checksum: the last word's last septet sits
+    // where the checksum would be, so the words run up to the F7.
     const int length = message.getRawDataSize();
-    if (! isMessageOf (message, SYSEX_QUERY_STATES) || (length - 7) % 5 != 0)
+    const int wordBytes = length - 1 - sysExHeaderSize;
+    if (! isMessageOf (message, SYSEX_QUERY_STATES) || wordBytes % blockStateSeptets != 0)
         return false;
 
     states.clear();
-    for (int offset = 6; offset + 5 <= length - 1; offset += 5)
+    for (int offset = sysExHeaderSize; offset + blockStateSeptets <= length - 1; offset += blockStateSeptets)
     {
-        const auto decoded = (std::uint32_t) readSeptets (message, offset, 5);
+        const auto decoded = (std::uint32_t) readSeptets (message, offset, blockStateSeptets);
         states.push_back (juce::ByteOrder::swap (decoded));
     }
 
@@ -263,20 +260,20 @@ bool parsePatchStart (const juce::MidiMessage& message, PresetDumpHeader& header
     if (! isMessageOf (message, SYSEX_PATCH_START))
         return false;
 
-    header.bank = (std::uint32_t) readField (message, layouts::patchStart, 0);
-    header.program = (std::uint32_t) readField (message, layouts::patchStart, 1);
-    header.wordCount = (std::uint32_t) readField (message, layouts::patchStart, 2);
+    header.bank = (std::uint32_t) readLayoutField (message, layouts::patchStart, 0);
+    header.program = (std::uint32_t) readLayoutField (message, layouts::patchStart, 1);
+    header.wordCount = (std::uint32_t) readLayoutField (message, layouts::patchStart, 2);
     return true;
 }
 
 bool parsePatchData (const juce::MidiMessage& message, std::vector<std::uint16_t>& words)
 {
-    if (! isMessageOf (message, SYSEX_PATCH_DATA) || readField (message, layouts::patchData, 0) != 64)
+    if (! isMessageOf (message, SYSEX_PATCH_DATA) || readLayoutField (message, layouts::patchData, 0) != dumpDataSlots)
         return false;
 
     const int first = layoutFieldOffset (layouts::patchData, 1);
-    for (int i = 0; i < 64; ++i)
-        words.push_back ((std::uint16_t) readSeptets (message, first + 3 * i, 3));
+    for (int i = 0; i < dumpDataSlots; ++i)
+        words.push_back ((std::uint16_t) readSeptets (message, first + dumpWordSeptets * i, dumpWordSeptets));
 
     return true;
 }
@@ -286,7 +283,7 @@ bool parsePatchEnd (const juce::MidiMessage& message, std::uint32_t& checksum)
     if (! isMessageOf (message, SYSEX_PATCH_END))
         return false;
 
-    checksum = (std::uint32_t) readField (message, layouts::patchEnd, 0);
+    checksum = (std::uint32_t) readLayoutField (message, layouts::patchEnd, 0);
     return true;
 }
 
@@ -295,8 +292,8 @@ bool parsePresetPlusCabInfo (const juce::MidiMessage& message, PresetPlusCabInfo
     if (! isMessageOf (message, SYSEX_PATCH_PLUS_CAB_DUMP))
         return false;
 
-    info.firstValue = (std::uint8_t) readField (message, layouts::twoBytes, 0);
-    info.flags = (std::uint8_t) readField (message, layouts::twoBytes, 1);
+    info.firstValue = (std::uint8_t) readLayoutField (message, layouts::twoBytes, 0);
+    info.flags = (std::uint8_t) readLayoutField (message, layouts::twoBytes, 1);
     return true;
 }
 
@@ -304,16 +301,17 @@ bool parsePresetPlusCabInfo (const juce::MidiMessage& message, PresetPlusCabInfo
 bool parseGridReply (const juce::MidiMessage& message, std::vector<std::uint16_t>& blockIds,
                      std::vector<std::uint16_t>& routing)
 {
+    constexpr int pairSeptets = 2 * gridWordSeptets;
     const int pairBytes = message.getRawDataSize() - sysExFrameOverhead;
-    if (! isMessageOf (message, SYSEX_GET_GRID) || pairBytes <= 0 || pairBytes % 4 != 0)
+    if (! isMessageOf (message, SYSEX_GET_GRID) || pairBytes <= 0 || pairBytes % pairSeptets != 0)
         return false;
 
     blockIds.clear();
     routing.clear();
-    for (int offset = sysExHeaderSize; offset < sysExHeaderSize + pairBytes; offset += 4)
+    for (int offset = sysExHeaderSize; offset < sysExHeaderSize + pairBytes; offset += pairSeptets)
     {
-        blockIds.push_back ((std::uint16_t) readSeptets (message, offset, 2));
-        routing.push_back ((std::uint16_t) readSeptets (message, offset + 2, 2));
+        blockIds.push_back ((std::uint16_t) readSeptets (message, offset, gridWordSeptets));
+        routing.push_back ((std::uint16_t) readSeptets (message, offset + gridWordSeptets, gridWordSeptets));
     }
 
     return true;
@@ -324,8 +322,8 @@ bool parsePlaceEffectRequest (const juce::MidiMessage& request, std::uint16_t& b
     if (! isMessageOf (request, SYSEX_PLACE_EFFECT))
         return false;
 
-    blockId = (std::uint16_t) readField (request, layouts::wordAndByte, 0);
-    cell = (std::uint8_t) readField (request, layouts::wordAndByte, 1);
+    blockId = (std::uint16_t) readLayoutField (request, layouts::wordAndByte, 0);
+    cell = (std::uint8_t) readLayoutField (request, layouts::wordAndByte, 1);
     return true;
 }
 
@@ -334,8 +332,8 @@ bool parseXyReply (const juce::MidiMessage& message, XyReply& reply)
     if (! isMessageOf (message, SYSEX_XY))
         return false;
 
-    reply.blockId = (std::uint16_t) readField (message, layouts::wordAndByte, 0);
-    reply.state = (std::uint8_t) readField (message, layouts::wordAndByte, 1);
+    reply.blockId = (std::uint16_t) readLayoutField (message, layouts::wordAndByte, 0);
+    reply.state = (std::uint8_t) readLayoutField (message, layouts::wordAndByte, 1);
     return true;
 }
 
@@ -344,7 +342,7 @@ bool parseGlobalBlockUsed (const juce::MidiMessage& message, std::uint8_t& used)
     if (! isMessageOf (message, SYSEX_GLOBAL_BLOCK_USED))
         return false;
 
-    used = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    used = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
@@ -353,9 +351,9 @@ bool parseLayoutSetReply (const juce::MidiMessage& message, LayoutValueRecord& r
     if (! isMessageOf (message, SYSEX_LAYOUT_SET))
         return false;
 
-    record.scene = (std::uint8_t) readField (message, layouts::layoutSetReply, 0);
-    record.item = (std::uint16_t) readField (message, layouts::layoutSetReply, 1);
-    record.value = (std::uint16_t) readField (message, layouts::layoutSetReply, 2);
+    record.scene = (std::uint8_t) readLayoutField (message, layouts::layoutSetReply, 0);
+    record.item = (std::uint16_t) readLayoutField (message, layouts::layoutSetReply, 1);
+    record.value = (std::uint16_t) readLayoutField (message, layouts::layoutSetReply, 2);
     return true;
 }
 
@@ -365,17 +363,18 @@ bool parseFootswitchGridReply (const juce::MidiMessage& message, std::uint8_t& g
     if (! isMessageOf (message, SYSEX_FSGRID))
         return false;
 
-    gridId = (std::uint8_t) readField (message, layouts::fsGrid, 0);
-    const int count = readField (message, layouts::fsGrid, 1);
+    gridId = (std::uint8_t) readLayoutField (message, layouts::fsGrid, 0);
+    const int count = readLayoutField (message, layouts::fsGrid, 1);
 
     entries.clear();
-    for (int i = 0, offset = 8; i < count; ++i)
+    // The entries follow the table's fields.
+    for (int i = 0, offset = sysExHeaderSize + layoutTotalWidth (layouts::fsGrid); i < count; ++i)
     {
         FootswitchGridEntry entry;
         for (auto& value : entry.values)
         {
-            value = (std::uint16_t) readSeptets (message, offset, 2);
-            offset += 2;
+            value = (std::uint16_t) readSeptets (message, offset, footswitchValueSeptets);
+            offset += footswitchValueSeptets;
         }
         entries.push_back (entry);
     }
@@ -389,12 +388,12 @@ bool parseParamEntry (const juce::MidiMessage& message, int functionCode, ParamV
     if (! isMessageOf (message, functionCode))
         return false;
 
-    entry.blockId = (std::uint16_t) readField (message, layouts::paramEntry, 0);
-    entry.paramId = (std::uint16_t) readField (message, layouts::paramEntry, 1);
-    entry.value = (std::uint16_t) (readField (message, layouts::paramEntry, 2) & 0xffff);
-    entry.field3 = (std::uint16_t) readField (message, layouts::paramEntry, 3);
-    entry.field4 = (std::uint16_t) readField (message, layouts::paramEntry, 4);
-    entry.field5 = (std::uint16_t) readField (message, layouts::paramEntry, 5);
+    entry.blockId = (std::uint16_t) readLayoutField (message, layouts::paramEntry, 0);
+    entry.paramId = (std::uint16_t) readLayoutField (message, layouts::paramEntry, 1);
+    entry.value = (std::uint16_t) (readLayoutField (message, layouts::paramEntry, 2) & 0xffff);
+    entry.field3 = (std::uint16_t) readLayoutField (message, layouts::paramEntry, 3);
+    entry.field4 = (std::uint16_t) readLayoutField (message, layouts::paramEntry, 4);
+    entry.field5 = (std::uint16_t) readLayoutField (message, layouts::paramEntry, 5);
     readTextField (entry.text, message, layoutFieldOffset (layouts::paramEntry, 6));
     return true;
 }
@@ -429,7 +428,7 @@ bool parseParamStringsReply (const juce::MidiMessage& message, juce::StringArray
         return false;
 
     const auto* bytes = message.getRawData();
-    const int end = message.getRawDataSize() - 2; // up to the checksum
+    const int end = message.getRawDataSize() - sysExTrailerSize; // up to the checksum
     juce::String text;
 
     for (int i = sysExHeaderSize; i < end; ++i)
@@ -457,9 +456,9 @@ bool parseEffectStart (const juce::MidiMessage& message, EffectDumpHeader& heade
     if (! isMessageOf (message, SYSEX_EFFECT_START))
         return false;
 
-    header.blockId = (std::uint16_t) readField (message, layouts::effectStart, 0);
-    header.valueCount = (std::uint16_t) readField (message, layouts::effectStart, 1);
-    header.flags = (std::uint8_t) readField (message, layouts::effectStart, 2);
+    header.blockId = (std::uint16_t) readLayoutField (message, layouts::effectStart, 0);
+    header.valueCount = (std::uint16_t) readLayoutField (message, layouts::effectStart, 1);
+    header.flags = (std::uint8_t) readLayoutField (message, layouts::effectStart, 2);
     header.flagBit0 = header.flags & 1;
     header.flagBit1 = (header.flags >> 1) & 1;
     header.flagBit2 = (header.flags >> 2) & 1;
@@ -472,28 +471,27 @@ bool parseEffectData (const juce::MidiMessage& message, std::vector<std::uint32_
     if (! isMessageOf (message, SYSEX_EFFECT_DATA))
         return false;
 
-    const int count = readField (message, layouts::effectData, 0);
-    if (count > 64)
+    const int count = readLayoutField (message, layouts::effectData, 0);
+    if (count > dumpDataSlots)
         return false;
 
     const int first = layoutFieldOffset (layouts::effectData, 1);
     for (int i = 0; i < count; ++i)
-        values.push_back ((std::uint32_t) readSeptets (message, first + 3 * i, 3));
+        values.push_back ((std::uint32_t) readSeptets (message, first + dumpWordSeptets * i, dumpWordSeptets));
 
     return true;
 }
 
 bool parseGraphReply (const juce::MidiMessage& message, int functionCode, std::vector<std::uint16_t>& values)
 {
-    constexpr int septetsPerValue = 2;
     if (! isMessageOf (message, functionCode) ||
-        message.getRawDataSize() != septetsPerValue * numGraphValues + sysExFrameOverhead)
+        message.getRawDataSize() != graphValueSeptets * numGraphValues + sysExFrameOverhead)
         return false;
 
     values.clear();
     for (int i = 0; i < numGraphValues; ++i)
         values.push_back (
-            (std::uint16_t) readSeptets (message, sysExHeaderSize + septetsPerValue * i, septetsPerValue));
+            (std::uint16_t) readSeptets (message, sysExHeaderSize + graphValueSeptets * i, graphValueSeptets));
 
     return true;
 }
@@ -506,16 +504,18 @@ bool parseBroadcastKnobReply (const juce::MidiMessage& message, BroadcastKnobRec
         return true;
     }
 
+    constexpr int pairSeptets = paramIdSeptets + knobPositionSeptets;
     const int pairBytes = message.getRawDataSize() - sysExFrameOverhead;
-    if (! isMessageOf (message, SYSEX_BROADCAST_KNOB) || pairBytes < 0 || pairBytes % 3 != 0)
+    if (! isMessageOf (message, SYSEX_BROADCAST_KNOB) || pairBytes < 0 || pairBytes % pairSeptets != 0)
         return false;
 
     record = {};
-    record.count = juce::jmin (pairBytes / 3, BroadcastKnobRecord::capacity);
+    record.count = juce::jmin (pairBytes / pairSeptets, BroadcastKnobRecord::capacity);
     for (int i = 0; i < record.count; ++i)
     {
-        record.ids[i] = (std::uint16_t) readSeptets (message, sysExHeaderSize + 3 * i, 2);
-        record.values[i] = (std::uint8_t) readSeptets (message, sysExHeaderSize + 3 * i + 2, 1);
+        const int pair = sysExHeaderSize + pairSeptets * i;
+        record.ids[i] = (std::uint16_t) readSeptets (message, pair, paramIdSeptets);
+        record.values[i] = (std::uint8_t) readSeptets (message, pair + paramIdSeptets, knobPositionSeptets);
     }
 
     return true;
@@ -528,7 +528,7 @@ bool parseModifierInfoReply (const juce::MidiMessage& message, ModifierInfoRecor
         return false;
 
     for (int i = 0; i < 4; ++i)
-        record.values[i] = (std::uint16_t) readField (message, layouts::fourWords, i);
+        record.values[i] = (std::uint16_t) readLayoutField (message, layouts::fourWords, i);
 
     return true;
 }
@@ -538,10 +538,10 @@ bool parseModifierSetReply (const juce::MidiMessage& message, ModifierEntry& ent
     if (! isMessageOf (message, SYSEX_MODIFIER_SET))
         return false;
 
-    entry.blockId = (std::uint16_t) readField (message, layouts::modifierEntry, 0);
-    entry.paramId = (std::uint16_t) readField (message, layouts::modifierEntry, 1);
-    entry.index = (std::uint16_t) readField (message, layouts::modifierEntry, 2);
-    entry.value = (std::uint16_t) readField (message, layouts::modifierEntry, 3);
+    entry.blockId = (std::uint16_t) readLayoutField (message, layouts::modifierEntry, 0);
+    entry.paramId = (std::uint16_t) readLayoutField (message, layouts::modifierEntry, 1);
+    entry.index = (std::uint16_t) readLayoutField (message, layouts::modifierEntry, 2);
+    entry.value = (std::uint16_t) readLayoutField (message, layouts::modifierEntry, 3);
     readTextField (entry.text, message, layoutFieldOffset (layouts::modifierEntry, 4));
     return true;
 }
@@ -554,17 +554,17 @@ bool parseModifierMessage (const juce::MidiMessage& message, ModifierDumpEntry& 
     if (! isMessageOf (message, SYSEX_MODIFIER))
         return false;
 
-    const int count = readField (message, layouts::modifier, 1);
+    const int count = readLayoutField (message, layouts::modifier, 1);
     if (count > numModifierFields)
         return false;
 
     entry = {};
-    entry.blockId = (std::uint32_t) readField (message, layouts::modifier, 0);
+    entry.blockId = (std::uint32_t) readLayoutField (message, layouts::modifier, 0);
     entry.valueCount = (std::uint32_t) count;
 
     const int first = layoutFieldOffset (layouts::modifier, 2);
     for (int i = 0; i < count; ++i)
-        entry.values[i] = (std::uint32_t) readSeptets (message, first + 3 * i, 3);
+        entry.values[i] = (std::uint32_t) readSeptets (message, first + dumpWordSeptets * i, dumpWordSeptets);
 
     return true;
 }
@@ -580,7 +580,7 @@ bool parseBroadcastModifierReply (const juce::MidiMessage& message, std::uint8_t
     if (! isMessageOf (message, SYSEX_BROADCAST_MODIFIER))
         return false;
 
-    value = (std::uint8_t) readField (message, layouts::oneByte, 0);
+    value = (std::uint8_t) readLayoutField (message, layouts::oneByte, 0);
     return true;
 }
 
@@ -590,12 +590,12 @@ bool parseCabNameEntry (const juce::MidiMessage& message, CabNameEntry& entry)
     if (! isMessageOf (message, SYSEX_CABNAME))
         return false;
 
-    entry.cabNumber = (std::uint32_t) readField (message, layouts::cabNameEntry, 0);
+    entry.cabNumber = (std::uint32_t) readLayoutField (message, layouts::cabNameEntry, 0);
     std::fill (std::begin (entry.name), std::end (entry.name), 0);
     entry.flag = 0;
 
-    std::uint8_t raw[32];
-    if (copyRawField (message, layoutFieldOffset (layouts::cabNameEntry, 1), raw, 32))
+    std::uint8_t raw[nameFieldBytes];
+    if (copyRawField (message, layoutFieldOffset (layouts::cabNameEntry, 1), raw, nameFieldBytes))
     {
         std::copy (raw, raw + cabNameLength, entry.name);
         entry.flag = raw[cabFormatByte]; // the unit uses the last name byte as a flag; the name keeps the rest
@@ -610,18 +610,18 @@ bool parseCabIrStart (const juce::MidiMessage& message, CabIrHeader& header)
     if (! isMessageOf (message, SYSEX_CABIR_START))
         return false;
 
-    const auto model = message.getRawData()[4];
+    const auto model = message.getRawData()[sysExModelIndex];
     if (model == modelZr3 || model == modelZr3Xl || model == modelZr8)
     {
-        const auto high = (std::uint32_t) readField (message, layouts::cabIrStartSplitSlot, 0);
-        const auto low = (std::uint32_t) readField (message, layouts::cabIrStartSplitSlot, 1);
+        const auto high = (std::uint32_t) readLayoutField (message, layouts::cabIrStartSplitSlot, 0);
+        const auto low = (std::uint32_t) readLayoutField (message, layouts::cabIrStartSplitSlot, 1);
         header.slot = ((high << 7) & 0x7fff) | low;
-        header.wordCount = (std::uint32_t) readField (message, layouts::cabIrStartSplitSlot, 2);
+        header.wordCount = (std::uint32_t) readLayoutField (message, layouts::cabIrStartSplitSlot, 2);
     }
     else
     {
-        header.slot = (std::uint32_t) readField (message, layouts::cabIrStart, 0);
-        header.wordCount = (std::uint32_t) readField (message, layouts::cabIrStart, 1);
+        header.slot = (std::uint32_t) readLayoutField (message, layouts::cabIrStart, 0);
+        header.wordCount = (std::uint32_t) readLayoutField (message, layouts::cabIrStart, 1);
     }
 
     return true;
@@ -629,12 +629,12 @@ bool parseCabIrStart (const juce::MidiMessage& message, CabIrHeader& header)
 
 bool parseCabIrData (const juce::MidiMessage& message, std::vector<std::uint32_t>& words)
 {
-    if (! isMessageOf (message, SYSEX_CABIR_DATA) || readField (message, layouts::cabIrData, 0) != 32)
+    if (! isMessageOf (message, SYSEX_CABIR_DATA) || readLayoutField (message, layouts::cabIrData, 0) != cabIrDataSlots)
         return false;
 
     const int first = layoutFieldOffset (layouts::cabIrData, 1);
-    for (int i = 0; i < 32; ++i)
-        words.push_back ((std::uint32_t) readSeptets (message, first + 5 * i, 5));
+    for (int i = 0; i < cabIrDataSlots; ++i)
+        words.push_back ((std::uint32_t) readSeptets (message, first + cabIrWordSeptets * i, cabIrWordSeptets));
 
     return true;
 }
@@ -644,7 +644,7 @@ bool parseCabIrEnd (const juce::MidiMessage& message, std::uint32_t& checksum)
     if (! isMessageOf (message, SYSEX_CABIR_END))
         return false;
 
-    checksum = (std::uint32_t) readField (message, layouts::cabIrEnd, 0);
+    checksum = (std::uint32_t) readLayoutField (message, layouts::cabIrEnd, 0);
     return true;
 }
 } // namespace zr4

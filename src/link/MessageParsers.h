@@ -48,8 +48,8 @@ bool parseSystemDataStart (const juce::MidiMessage& message, std::uint32_t& mess
 bool parsePatchNumberReply (const juce::MidiMessage& message, int& bank, int& program);
 bool parsePresetNameEntry (const juce::MidiMessage& message, PresetNameEntry& entry);
 
-/** The current preset's 32 raw name bytes. */
-bool parseQueryNameReply (const juce::MidiMessage& message, std::uint8_t (&name)[32]);
+/** The current preset's raw name field. */
+bool parseQueryNameReply (const juce::MidiMessage& message, std::uint8_t (&name)[nameFieldBytes]);
 bool parseFlagsReply (const juce::MidiMessage& message, PresetFlagsRecord& flags);
 bool parseSceneReply (const juce::MidiMessage& message, std::uint8_t& scene);
 
@@ -59,7 +59,7 @@ bool parseQueryStatesMessage (const juce::MidiMessage& message, std::vector<std:
 
 bool parsePatchStart (const juce::MidiMessage& message, PresetDumpHeader& header);
 
-/** Appends the message's 64 words; refuses a message announcing any other count. */
+/** Appends the message's dumpDataSlots words; refuses a message announcing any other count. */
 bool parsePatchData (const juce::MidiMessage& message, std::vector<std::uint16_t>& words);
 bool parsePatchEnd (const juce::MidiMessage& message, std::uint32_t& checksum);
 bool parsePresetPlusCabInfo (const juce::MidiMessage& message, PresetPlusCabInfo& info);
@@ -93,13 +93,13 @@ bool parseParamInfoReply (const juce::MidiMessage& message, ParamInfoRecord& rec
 bool parseParamStringsReply (const juce::MidiMessage& message, juce::StringArray& labels);
 bool parseEffectStart (const juce::MidiMessage& message, EffectDumpHeader& header);
 
-/** Appends the message's values; refuses a count above 64. */
+/** Appends the message's values; refuses a count above dumpDataSlots. */
 bool parseEffectData (const juce::MidiMessage& message, std::vector<std::uint32_t>& values);
 
-/** GET_GRAPH or GET_GRAPHN (functionCode): exactly numGraphValues values of 2 septets (264 bytes). */
+/** GET_GRAPH or GET_GRAPHN (functionCode): exactly numGraphValues values (264 bytes). */
 bool parseGraphReply (const juce::MidiMessage& message, int functionCode, std::vector<std::uint16_t>& values);
 
-/** Up to 16 (id, position) pairs; status-empty. Pairs beyond 16 are ignored. */
+/** Up to maxWatchedKnobs (id, position) pairs; status-empty. Pairs beyond them are ignored. */
 bool parseBroadcastKnobReply (const juce::MidiMessage& message, BroadcastKnobRecord& record);
 
 //==============================================================================
@@ -118,7 +118,7 @@ bool parseCabNameEntry (const juce::MidiMessage& message, CabNameEntry& entry);
 /** The slot layout follows the message's own model byte. */
 bool parseCabIrStart (const juce::MidiMessage& message, CabIrHeader& header);
 
-/** Appends the message's 32 words; refuses a message announcing any other count. */
+/** Appends the message's cabIrDataSlots words; refuses a message announcing any other count. */
 bool parseCabIrData (const juce::MidiMessage& message, std::vector<std::uint32_t>& words);
 bool parseCabIrEnd (const juce::MidiMessage& message, std::uint32_t& checksum);
 } // namespace zr4

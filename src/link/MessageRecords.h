@@ -55,8 +55,8 @@ struct UnitSystemInfo
 struct CabNameEntry
 {
     std::uint32_t cabNumber = 0;
-    char name[32] = {};    // 31 characters and a terminating zero
-    std::uint8_t flag = 0; // the 32nd name byte as sent
+    char name[nameFieldBytes] = {}; // cabNameLength characters and a terminating zero
+    std::uint8_t flag = 0;          // the field's last byte as sent: the cabinet's format byte
 };
 
 /** One preset's name (QUERY_NAME_BY_NUM reply). */
@@ -64,7 +64,7 @@ struct PresetNameEntry
 {
     std::uint32_t bank = 0;
     std::uint32_t program = 0;
-    std::uint8_t name[32] = {}; // raw bytes as sent
+    std::uint8_t name[nameFieldBytes] = {}; // raw bytes as sent
 };
 
 /** PATCH_START: where a preset dump comes from or goes to, and its length in words. */
@@ -109,10 +109,10 @@ struct ParamInfoRecord
     std::uint32_t words[5] = {}; // kind word, minimum, maximum, scale, fifth word
 };
 
-/** BROADCAST_KNOB reply: up to 16 watched parameters and their positions. */
+/** BROADCAST_KNOB reply: up to maxWatchedKnobs watched parameters and their positions. */
 struct BroadcastKnobRecord
 {
-    static constexpr int capacity = 16;
+    static constexpr int capacity = maxWatchedKnobs;
     std::uint16_t ids[capacity] = {};
     std::uint8_t values[capacity] = {};
     int count = 0;
@@ -165,10 +165,50 @@ struct XyReply
     std::uint8_t state = 0;
 };
 
-/** One footswitch grid entry (FSGRID): three values the panels interpret. */
+/** One footswitch's FSGRID entry: the function (a block id, 0 for none) it has in the current preset, its global
+    function, and its flags: the low byte its globalKind, the high byte presetMomentary (1: the per-preset function
+    acts momentarily, 0: latching). The unit keeps a global switch's per-preset function and mode for when it stops
+    being global. */
 struct FootswitchGridEntry
 {
-    std::uint16_t values[3] = {};
+    enum Field
+    {
+        presetFunctionField = 0,
+        globalFunctionField = 1,
+        flagsField = 2,
+        numFields = 3
+    };
+
+    /** How a switch is global, if at all. */
+    enum GlobalKind
+    {
+        notGlobal = 0,
+        globalLatching = 1,
+        globalMomentary = 2
+    };
+
+    std::uint16_t values[numFields] = {};
+
+    int globalKind() const noexcept { return values[flagsField] & 0xff; }
+    int presetMomentary() const noexcept { return values[flagsField] >> 8; }
+
+    /** Each setter keeps the other byte of the flags as it was. */
+    void setGlobalKind (int kind) noexcept
+    {
+        values[flagsField] = (std::uint16_t) ((values[flagsField] & 0xff00) | (kind & 0xff));
+    }
+
+    void setPresetMomentary (int momentary) noexcept
+    {
+        values[flagsField] = (std::uint16_t) (((momentary & 0xff) << 8) | (values[flagsField] & 0xff));
+    }
+
+    /** The function a switch's lights follow: the global one while the flags' lowest bit is set (a global latching
+        switch), the per-preset one otherwise. */
+    std::uint16_t litFunction() const noexcept
+    {
+        return (values[flagsField] & 1) != 0 ? values[globalFunctionField] : values[presetFunctionField];
+    }
 };
 
 /** One MODIFIER message: a modifier record of a block, byte for byte as block-library files keep it. */

@@ -1,6 +1,7 @@
 #include "link/MidiProcessing.h"
 
 #include "link/MillisecondClock.h"
+#include "link/SysExFrame.h"
 
 #include <algorithm>
 #include <new>
@@ -236,7 +237,7 @@ void MidiProcessing::processIo()
     for (const auto event : received)
     {
         // A message cut short carries no reliable checksum position; it is not a system-exclusive message.
-        if (event.numBytes < 2 || event.data[0] != 0xf0 || event.data[event.numBytes - 1] != 0xf7)
+        if (event.numBytes < 2 || event.data[0] != sysExStart || event.data[event.numBytes - 1] != sysExEnd)
             continue;
 
         const juce::MidiMessage message (event.data, event.numBytes, 0.0);

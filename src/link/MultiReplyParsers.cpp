@@ -1,6 +1,7 @@
 #include "link/MultiReplyParsers.h"
 
 #include "link/CabIrDump.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/SysExRequest.h"
 
@@ -20,11 +21,11 @@ bool repliesComplete (const SysExRequest& request, int functionCode)
 int replyCode (const juce::MidiMessage& reply, std::initializer_list<int> allowed)
 {
     const auto* bytes = reply.getRawData();
-    if (reply.getRawDataSize() < 6 || bytes[0] != 0xf0)
+    if (reply.getRawDataSize() < sysExHeaderSize || bytes[0] != sysExStart)
         return -1;
 
     for (int code : allowed)
-        if (bytes[5] == code)
+        if (bytes[sysExFunctionIndex] == code)
             return code;
 
     return -1;
@@ -106,7 +107,8 @@ bool parseCabNameReplies (const SysExRequest& request, std::vector<CabNameEntry>
                                          return EntryResult::refused;
 
                                      // An entry too short to hold a name is not taken.
-                                     if (reply.getRawDataSize() <= 40)
+                                     if (reply.getRawDataSize() <=
+                                         layoutFieldOffset (layouts::cabNameEntry, 1) + nameFieldBytes)
                                          return EntryResult::skipped;
 
                                      entries.push_back (entry);

@@ -1,6 +1,7 @@
 #include "link/PresetDump.h"
 
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/ProtocolTables.h"
 #include "link/SysExFrame.h"
@@ -11,8 +12,8 @@ namespace zr4
 {
 namespace
 {
-// A PATCH_DATA always carries all 64 slots; a shorter one would read its missing words as 0.
-constexpr size_t patchDataMessageSize = sysExFrameOverhead + 2 + 64 * 3;
+// A PATCH_DATA always carries all its slots; a shorter one would read its missing words as 0.
+const size_t patchDataMessageSize = (size_t) (sysExFrameOverhead + layoutTotalWidth (layouts::patchData));
 
 struct TemplateRun
 {
@@ -38,20 +39,20 @@ const TemplateRun templateA[] = {
 };
 
 const TemplateRun templateB[] = {
-    { 0, 0, 1, 0x0100 },     { 2, 32, 1, 0x0020 },    { 68, 68, 1, 0x0004 },   { 166, 166, 1, 0x0088 },
-    { 168, 168, 1, 0x0007 }, { 174, 174, 1, 0x7fff }, { 176, 176, 1, 0x5040 }, { 180, 180, 1, 0x7fff },
-    { 184, 184, 1, 0x0085 }, { 186, 186, 1, 0x000e }, { 188, 188, 1, 0x7fff }, { 190, 190, 1, 0xcccb },
-    { 192, 192, 1, 0x7fff }, { 198, 198, 1, 0xe665 }, { 202, 202, 1, 0x9998 }, { 204, 204, 1, 0x0003 },
-    { 208, 208, 1, 0xfffe }, { 212, 212, 1, 0x0001 }, { 216, 216, 1, 0x0089 }, { 218, 218, 1, 0x000c },
-    { 220, 234, 2, 0x7fff }, { 236, 236, 1, 0xcccb }, { 238, 238, 1, 0x7fff }, { 244, 244, 1, 0x008a },
-    { 246, 246, 1, 0x000c }, { 248, 262, 2, 0x7fff }, { 264, 264, 1, 0xcccb }, { 266, 266, 1, 0x7fff },
-    { 272, 272, 1, 0x008b }, { 274, 274, 1, 0x005c }, { 278, 278, 1, 0x77e2 }, { 280, 280, 1, 0xfffe },
-    { 282, 282, 1, 0x7fff }, { 284, 284, 1, 0xfffe }, { 290, 290, 1, 0x77e2 }, { 292, 292, 1, 0xfffe },
-    { 294, 294, 1, 0x7fff }, { 296, 296, 1, 0xfffe }, { 304, 304, 1, 0x6cbb }, { 306, 306, 1, 0x6cbb },
-    { 308, 308, 1, 0x6cbb }, { 310, 310, 1, 0x7fff }, { 312, 312, 1, 0x6cbb }, { 314, 314, 1, 0xbfff },
-    { 320, 320, 1, 0x6cbb }, { 322, 322, 1, 0x6cbb }, { 324, 324, 1, 0x6cbb }, { 326, 326, 1, 0x7fff },
-    { 328, 328, 1, 0x6cbb }, { 330, 330, 1, 0xbfff }, { 336, 336, 1, 0x6666 }, { 340, 340, 1, 0x0078 },
-    { 344, 344, 1, 0x7923 }, { 348, 348, 1, 0x0008 },
+    { 0, 0, 1, zr4PresetFormatWord }, { 2, 32, 1, 0x0020 },    { 68, 68, 1, 0x0004 },   { 166, 166, 1, 0x0088 },
+    { 168, 168, 1, 0x0007 },          { 174, 174, 1, 0x7fff }, { 176, 176, 1, 0x5040 }, { 180, 180, 1, 0x7fff },
+    { 184, 184, 1, 0x0085 },          { 186, 186, 1, 0x000e }, { 188, 188, 1, 0x7fff }, { 190, 190, 1, 0xcccb },
+    { 192, 192, 1, 0x7fff },          { 198, 198, 1, 0xe665 }, { 202, 202, 1, 0x9998 }, { 204, 204, 1, 0x0003 },
+    { 208, 208, 1, 0xfffe },          { 212, 212, 1, 0x0001 }, { 216, 216, 1, 0x0089 }, { 218, 218, 1, 0x000c },
+    { 220, 234, 2, 0x7fff },          { 236, 236, 1, 0xcccb }, { 238, 238, 1, 0x7fff }, { 244, 244, 1, 0x008a },
+    { 246, 246, 1, 0x000c },          { 248, 262, 2, 0x7fff }, { 264, 264, 1, 0xcccb }, { 266, 266, 1, 0x7fff },
+    { 272, 272, 1, 0x008b },          { 274, 274, 1, 0x005c }, { 278, 278, 1, 0x77e2 }, { 280, 280, 1, 0xfffe },
+    { 282, 282, 1, 0x7fff },          { 284, 284, 1, 0xfffe }, { 290, 290, 1, 0x77e2 }, { 292, 292, 1, 0xfffe },
+    { 294, 294, 1, 0x7fff },          { 296, 296, 1, 0xfffe }, { 304, 304, 1, 0x6cbb }, { 306, 306, 1, 0x6cbb },
+    { 308, 308, 1, 0x6cbb },          { 310, 310, 1, 0x7fff }, { 312, 312, 1, 0x6cbb }, { 314, 314, 1, 0xbfff },
+    { 320, 320, 1, 0x6cbb },          { 322, 322, 1, 0x6cbb }, { 324, 324, 1, 0x6cbb }, { 326, 326, 1, 0x7fff },
+    { 328, 328, 1, 0x6cbb },          { 330, 330, 1, 0xbfff }, { 336, 336, 1, 0x6666 }, { 340, 340, 1, 0x0078 },
+    { 344, 344, 1, 0x7923 },          { 348, 348, 1, 0x0008 },
 };
 
 template <size_t n>
@@ -132,14 +133,14 @@ bool PresetDump::parse (const juce::MemoryBlock& blob, std::uint8_t expectedMode
             return fail (noData, framing);
         if (size < (size_t) sysExHeaderSize)
             return fail (unexpectedMessage, framing);
-        if (m[size - 2] != sysExChecksum (m, size - 2))
+        if (m[size - sysExTrailerSize] != sysExChecksum (m, size - sysExTrailerSize))
             return fail (badChecksum, framing);
-        if (m[4] != expectedModel)
+        if (m[sysExModelIndex] != expectedModel)
             return fail (wrongModel, framing);
 
         const juce::MidiMessage message (m, (int) size, 0.0);
 
-        switch (m[5])
+        switch (m[sysExFunctionIndex])
         {
         case SYSEX_PATCH_START:
         {
@@ -217,9 +218,9 @@ bool PresetDump::build (juce::MemoryBlock& out)
         return fail (malformedMessage, patchStart);
     appendMessage();
 
-    for (int first = 0; first < numWords; first += 64)
+    for (int first = 0; first < numWords; first += dumpDataSlots)
     {
-        if (! buildPatchDataMessage (message, words + first, juce::jmin (64, numWords - first)))
+        if (! buildPatchDataMessage (message, words + first, juce::jmin (dumpDataSlots, numWords - first)))
             return fail (malformedMessage, patchData);
         appendMessage();
     }
@@ -234,11 +235,12 @@ bool PresetDump::build (juce::MemoryBlock& out)
 
 void PresetDump::getName (juce::String& out) const
 {
-    if (getNumWords() < 34)
+    constexpr int nameEnd = presetNameWord + nameFieldBytes;
+    if (getNumWords() < nameEnd)
         return;
 
     juce::String name;
-    for (int i = 2; i <= 33; ++i)
+    for (int i = presetNameWord; i < nameEnd; ++i)
     {
         const auto c = (std::uint8_t) (getWord (i) & 0xff);
         if (c != 0xff && c != 0)
@@ -279,7 +281,7 @@ bool PresetDump::initForModel (std::uint8_t modelByte)
         return true;
 
     case modelZr8:
-        data.setSize (8192);
+        data.setSize (longPresetWordCount * sizeof (std::uint16_t));
         data.fillWith (0xff);
         model = modelZr8;
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
 #include "link/SysExMessageStream.h"
 
 #include <juce_core/juce_core.h>
@@ -10,8 +11,8 @@ namespace zr4
 {
 //==============================================================================
 /**
-    One preset as a dump: PATCH_START {bank, program, word count W}, ceil (W / 64) PATCH_DATA messages of
-    64 words, PATCH_END {XOR of the W words}. Decodes a blob into its 16-bit data words, names the preset,
+    One preset as a dump: PATCH_START {bank, program, word count W}, ceil (W / dumpDataSlots) PATCH_DATA messages
+    of dumpDataSlots words, PATCH_END {XOR of the W words}. Decodes a blob into its 16-bit data words, names the preset,
     converts it between the two ZR4 models and encodes it again.
 
     A dump whose word count differs from what its PATCH_START announced is refused, whether or not its
@@ -44,8 +45,8 @@ public:
         finalCheck = 4,
     };
 
-    /** Words of a preset on the models that have 2048-word presets. */
-    static constexpr int shortPresetWords = 2048;
+    /** Words of a preset on the models that have the shorter presets. */
+    static constexpr int shortPresetWords = shortPresetWordCount;
 
     PresetDump() = default;
     ~PresetDump() = default;
@@ -58,7 +59,8 @@ public:
         data or a message cannot be built. */
     bool build (juce::MemoryBlock& out);
 
-    /** The preset's name ("EMPTY" when it has none); out untouched while the data holds fewer than 34 words. */
+    /** The preset's name ("EMPTY" when it has none); out untouched while the data holds fewer words than its name's
+        last. */
     void getName (juce::String& out) const;
 
     /** Copies the data to the out data for model 10 (toMkII) or 5. Only for data of model 5 or 10; any other

@@ -6,8 +6,11 @@ namespace zr4
 {
 namespace
 {
-constexpr int bankPresetCount = 512;
-constexpr int letterDigitCount = 128;
+// Each style labels every preset of the units that use it: the ZR4s' in letter-digit style, the ZR8's in bank-preset
+// style. A group of presetsPerLabelGroup presets shares a letter, or a bank number.
+constexpr int letterDigitCount = zr4PresetCount;
+constexpr int bankPresetCount = zr8PresetCount;
+constexpr int numLetters = letterDigitCount / presetsPerLabelGroup;
 } // namespace
 
 bool formatPresetBankPreset (int presetNumber, const juce::String& suffix, juce::String& label, juce::String& bankText,
@@ -68,12 +71,12 @@ bool parsePresetLetterDigit (const juce::String& text, int& presetNumber)
     const auto digit = trimmed[1];
     int bank = -1;
 
-    if (letter >= 'A' && letter <= 'P')
+    if (letter >= 'A' && letter < 'A' + numLetters)
         bank = (int) (letter - 'A');
-    else if (letter >= 'a' && letter <= 'p')
+    else if (letter >= 'a' && letter < 'a' + numLetters)
         bank = (int) (letter - 'a');
 
-    if (bank < 0 || digit < '1' || digit > '8')
+    if (bank < 0 || digit < '1' || digit >= '1' + presetsPerLabelGroup)
         return false;
 
     presetNumber = bank * presetsPerLabelGroup + (int) (digit - '1');

@@ -6,8 +6,8 @@ namespace zr4
 {
 //==============================================================================
 /*
-    How presets are labelled. Bank-preset style ("1-1" to "64-8") covers numbers 0 to 511; letter-digit style
-    ("A1" to "P8") covers 0 to 127 and is the one the ZR4 and ZR4 MK II use. A number outside a style's range,
+    How presets are labelled. Bank-preset style ("1-1" to "64-8") covers the ZR8's presets, numbers 0 to 511;
+    letter-digit style ("A1" to "P8") covers the ZR4's and ZR4 MK II's, 0 to 127. A number outside a style's range,
     including -1 (no preset), gives false and leaves the outputs untouched.
 
     Thread: any; no state.

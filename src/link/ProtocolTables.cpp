@@ -160,11 +160,11 @@ int presetDumpMessageCount()
     case modelZr2:
     case modelZr4:
     case modelZr4MkII:
-        return 34;
+        return presetDumpMessagesFor (shortPresetWordCount);
     case modelZr3:
     case modelZr3Xl:
     case modelZr8:
-        return 66;
+        return presetDumpMessagesFor (longPresetWordCount);
     default:
         return -1;
     }
@@ -175,15 +175,19 @@ int getPresetCapacity (const FirmwareVersionInfo& info)
     switch (info.modelByte)
     {
     case modelZr2:
-        return 384;
+        return zr2PresetBanks * programsPerBank;
     case modelZr4:
     case modelZr4MkII:
-        return 128;
+        return zr4PresetCount;
     case modelZr3:
     case modelZr3Xl:
-        return (info.major > 15 || (info.major == 15 && info.minor >= 4)) ? 768 : 512;
+    {
+        const bool sixBanks = info.major > zr3SixBankFirmwareMajor ||
+                              (info.major == zr3SixBankFirmwareMajor && info.minor >= zr3SixBankFirmwareMinor);
+        return (sixBanks ? zr3SixPresetBanks : zr3PresetBanks) * programsPerBank;
+    }
     case modelZr8:
-        return 512;
+        return zr8PresetCount;
     default:
         return -1;
     }

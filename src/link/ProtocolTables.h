@@ -198,10 +198,14 @@ constexpr int numModifierFields = 15;
 /** The control change that shows (127) or hides (1) the unit's tuner display. */
 constexpr int tunerDisplayController = 15;
 
-/** A cabinet's name field is 32 bytes: cabNameLength characters, then the cabinet's format byte (cabFormatByte, its
-    index in the field), which a CABNAME entry reports as its flag. A cabinet dump keeps the field in its first eight
-    words, lowest byte first, so the format byte is the highest byte of the eighth word. */
-constexpr int cabNameLength = 31;
+/** A name travels as nameFieldBytes raw bytes, one character each: a preset's (SET_NAME, QUERY_NAME,
+    QUERY_NAME_BY_NUM) and a cabinet's (CABNAME). */
+constexpr int nameFieldBytes = 32;
+
+/** A cabinet's name field: cabNameLength characters, then the cabinet's format byte (cabFormatByte, its index in the
+    field), which a CABNAME entry reports as its flag. A cabinet dump keeps the field in its first eight words, lowest
+    byte first, so the format byte is the highest byte of the eighth word. */
+constexpr int cabNameLength = nameFieldBytes - 1;
 constexpr int cabFormatByte = cabNameLength;
 
 /** The format byte of the cabinets that the preset manager shows in italics. */
@@ -242,8 +246,26 @@ constexpr int footswitchRows = 2;
 constexpr int footswitchColumns = 4;
 constexpr int numFootswitches = footswitchRows * footswitchColumns;
 
-/** GET_GRAPH and GET_GRAPHN answer with a curve of numGraphValues values, two septets each. */
+/** GET_GRAPH and GET_GRAPHN answer with a curve of numGraphValues values. */
 constexpr int numGraphValues = 128;
+
+/** A PATCH_DATA carries dumpDataSlots words of a preset and an EFFECT_DATA as many values of a block, in as many
+    slots whatever it fills: a dump's last data message may fill only the first ones. */
+constexpr int dumpDataSlots = 64;
+
+/** A CABIR_DATA carries cabIrDataSlots words of a cabinet's impulse response. */
+constexpr int cabIrDataSlots = 32;
+
+/** BROADCAST_KNOB watches at most maxWatchedKnobs parameters at once, and reports as many. */
+constexpr int maxWatchedKnobs = 16;
+
+/** A continuous parameter's value runs from 0 to maxContinuousValue over its range, and its knob position, which the
+    unit reports beside it (PARAM_DUMP, PARAM_SET, BROADCAST_KNOB), from 0 to maxKnobPosition. */
+constexpr int maxContinuousValue = 65534;
+constexpr int maxKnobPosition = 127;
+
+/** GET_CONFIG's item configItemDisplayOffset: the number the unit shows its first preset as. */
+constexpr int configItemDisplayOffset = 766;
 
 //==============================================================================
 /** What the unit reports of itself in its QUERY_VERSION reply. */
@@ -259,14 +281,58 @@ struct FirmwareVersionInfo
 /** Model name and version text for display; false, outputs untouched, when the model has no name. */
 bool formatFirmwareVersion (const FirmwareVersionInfo& info, juce::String& modelName, juce::String& versionText);
 
-/** Number of messages of a preset dump for activeModelByte: 34, 66, or -1 for an unknown model. */
-int presetDumpMessageCount();
+/** A preset's data: shortPresetWordCount 16-bit words on model bytes 3, 5 and 10, longPresetWordCount on 6, 7 and 8.
+    Word 0 is a format word (zr4PresetFormatWord on the ZR4 and ZR4 MK II); the nameFieldBytes words from
+    presetNameWord on hold the preset's name, a character in the low byte of each. */
+constexpr int shortPresetWordCount = 2048;
+constexpr int longPresetWordCount = 4096;
+constexpr std::uint16_t zr4PresetFormatWord = 0x0100;
+constexpr int presetNameWord = 2;
 
-/** Number of presets the unit holds; -1 for an unknown model. */
-int getPresetCapacity (const FirmwareVersionInfo& info);
+/** The messages of a preset dump of so many words: PATCH_START, the PATCH_DATA messages, PATCH_END. */
+constexpr int presetDumpMessagesFor (int words)
+{
+    return (words + dumpDataSlots - 1) / dumpDataSlots + 2;
+}
+
+/** The messages of a block's effect dump of so many values: EFFECT_START, values / dumpDataSlots + 1 EFFECT_DATA (the
+    unit ends with a short one, empty when the values fill the others), EFFECT_END. */
+constexpr int effectDumpMessagesFor (int values)
+{
+    return values / dumpDataSlots + 3;
+}
+
+/** PATCH_PLUS_CAB_DUMP: bit n of its leading message's flags (n below presetCabinetSlots) announces a cabinet dump
+    after the preset's. */
+constexpr int presetCabinetSlots = 4;
+
+/** Number of messages of a preset dump for activeModelByte (presetDumpMessagesFor its model's preset words), or -1
+    for an unknown model. */
+int presetDumpMessageCount();
 
 /** A preset number is bank x programsPerBank + program: the unit addresses a preset by the two 7-bit values. */
 constexpr int programsPerBank = 128;
+
+/** The banks of presets each model holds, and so its presets: the ZR4 and ZR4 MK II one bank (zr4PresetCount
+    presets, all in bank 0), the ZR8 four; model 3 three; models 6 and 7 four, six from firmware
+    zr3SixBankFirmwareMajor.zr3SixBankFirmwareMinor on. */
+constexpr int zr4PresetBanks = 1;
+constexpr int zr4PresetCount = zr4PresetBanks * programsPerBank;
+constexpr int zr8PresetBanks = 4;
+constexpr int zr8PresetCount = zr8PresetBanks * programsPerBank;
+constexpr int zr2PresetBanks = 3;
+constexpr int zr3PresetBanks = 4;
+constexpr int zr3SixPresetBanks = 6;
+constexpr std::uint32_t zr3SixBankFirmwareMajor = 15;
+constexpr std::uint32_t zr3SixBankFirmwareMinor = 4;
+
+/** The bank of model 3's, and of models 6 and 7's, preset dumps that carries the unit's system data instead of a
+    preset. */
+constexpr std::uint32_t zr2SystemDataBank = 3;
+constexpr std::uint32_t zr3SystemDataBank = 6;
+
+/** Number of presets the unit holds (its model's banks x programsPerBank); -1 for an unknown model. */
+int getPresetCapacity (const FirmwareVersionInfo& info);
 
 /** The unit labels its presets in groups of presetsPerLabelGroup: a letter and a digit ("A1" to "A8", "B1" ...),
     or a bank and a preset ("1-1" to "1-8", "2-1" ...). */

@@ -1,6 +1,8 @@
 #include "link/SysExFileKind.h"
 
+#include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
+#include "link/MessageLayouts.h"
 #include "link/MessageParsers.h"
 #include "link/MultiReplyParsers.h"
 #include "link/ProtocolTables.h"
@@ -12,6 +14,24 @@ namespace zr4
 {
 namespace
 {
+/** The bytes of a message whose payload is the whole of its table. */
+std::int64_t messageBytes (const SysExFieldLayout* layout)
+{
+    return sysExFrameOverhead + layoutTotalWidth (layout);
+}
+
+std::int64_t longestPresetDumpBytes()
+{
+    return messageBytes (layouts::patchStart) +
+           longPresetWordCount / dumpDataSlots * messageBytes (layouts::patchData) + messageBytes (layouts::patchEnd);
+}
+
+std::int64_t longestCabIrDumpBytes()
+{
+    return messageBytes (layouts::cabIrStartSplitSlot) +
+           cabIrWordCount / cabIrDataSlots * messageBytes (layouts::cabIrData) + messageBytes (layouts::cabIrEnd);
+}
+
 bool startsWithOurHeader (const juce::MemoryBlock& blob, std::uint8_t& model)
 {
     return blob.getSize() >= (size_t) sysExHeaderSize &&
@@ -43,6 +63,10 @@ const char* kindText (SysExFileKind kind)
 }
 } // namespace
 
+const std::int64_t maxSysExFileSize =
+    (std::int64_t) zr3SixPresetBanks * programsPerBank *
+    (messageBytes (layouts::twoBytes) + longestPresetDumpBytes() + presetCabinetSlots * longestCabIrDumpBytes());
+
 SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
 {
     std::uint8_t model = 0;
@@ -63,7 +87,7 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
             continue;
 
         const auto* m = static_cast<const std::uint8_t*> (bytes.getData());
-        switch (m[5])
+        switch (m[sysExFunctionIndex])
         {
         case SYSEX_PATCH_PLUS_CAB_DUMP:
             ++combined;
@@ -91,8 +115,8 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob)
             }
 
             // Some models send their system data as a preset dump of a reserved bank.
-            if ((model == modelZr2 && header.bank == 3) ||
-                ((model == modelZr3 || model == modelZr3Xl) && header.bank == 6))
+            if ((model == modelZr2 && header.bank == zr2SystemDataBank) ||
+                ((model == modelZr3 || model == modelZr3Xl) && header.bank == zr3SystemDataBank))
                 systemData = true;
             break;
         }
@@ -171,8 +195,12 @@ bool isFileModelCompatible (std::uint8_t deviceModel, std::uint8_t fileModel, bo
 
 void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, juce::StringArray& names)
 {
-    // The first PATCH_DATA follows the 12-byte PATCH_START; its data words 2-33 start at byte 26.
-    constexpr size_t firstDataFunctionIndex = 17, nameOffset = 26, nameEnd = nameOffset + 32 * 3;
+    // The first PATCH_DATA follows the PATCH_START; the name's words are among its first.
+    const auto firstData = (size_t) messageBytes (layouts::patchStart);
+    const auto firstDataFunctionIndex = firstData + sysExFunctionIndex;
+    const auto nameOffset =
+        firstData + (size_t) (layoutFieldOffset (layouts::patchData, 1) + presetNameWord * dumpWordSeptets);
+    const auto nameEnd = nameOffset + (size_t) (nameFieldBytes * dumpWordSeptets);
 
     for (const auto* block : blocks)
     {
@@ -180,7 +208,7 @@ void presetNamesFromDumps (const juce::OwnedArray<juce::MemoryBlock>& blocks, ju
             continue;
 
         const auto* bytes = static_cast<const std::uint8_t*> (block->getData());
-        if (bytes[5] != SYSEX_PATCH_START || bytes[firstDataFunctionIndex] != SYSEX_PATCH_DATA)
+        if (bytes[sysExFunctionIndex] != SYSEX_PATCH_START || bytes[firstDataFunctionIndex] != SYSEX_PATCH_DATA)
             continue;
 
         // 0xFF marks a position without a character, as in the preset's own name words.
@@ -211,7 +239,7 @@ bool decodePresetCabBlob (const juce::MemoryBlock& blob, std::uint8_t modelByte,
     request.expectedReplies = pieces.size();
 
     for (const auto* piece : pieces)
-        if (piece->getSize() == 0 || (*piece)[0] != (char) 0xf0)
+        if (piece->getSize() == 0 || (std::uint8_t) (*piece)[0] != sysExStart)
             return false;
 
     for (const auto* piece : pieces)

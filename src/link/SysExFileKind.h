@@ -27,9 +27,10 @@ enum SysExFileKind : std::int32_t
     sysExFilePresetCabBank = 7,
 };
 
-/** No legitimate file of any model is larger: a full bank of the largest presets (768 presets of 66
-    messages) with the four cabinets a preset can carry. Anything larger is not read, let alone classified. */
-constexpr std::int64_t maxSysExFileSize = 768LL * (10 + 12951 + 4 * 10905);
+/** No legitimate file of any model is larger: the largest memory full of the longest presets, each with the
+    leading message and the cabinets a preset can carry, in the longest cabinet dumps. Anything larger is not read,
+    let alone classified. */
+extern const std::int64_t maxSysExFileSize;
 
 SysExFileKind classifySysExFile (const juce::MemoryBlock& blob);
 

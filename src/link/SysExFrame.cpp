@@ -1,5 +1,8 @@
 #include "link/SysExFrame.h"
 
+#include "link/MessageLayouts.h"
+#include "link/ProtocolTables.h"
+
 #include <vector>
 
 namespace zr4
@@ -64,19 +67,17 @@ int buildSysExMessage (juce::MidiMessage& out, int functionCode, const std::uint
         payloadLength = 0;
 
     std::vector<std::uint8_t> bytes ((size_t) payloadLength + sysExFrameOverhead, 0);
-    bytes[0] = 0xf0;
-    bytes[1] = manufacturerId[0];
-    bytes[2] = manufacturerId[1];
-    bytes[3] = manufacturerId[2];
-    bytes[4] = modelByte;
-    bytes[5] = (std::uint8_t) functionCode;
+    bytes[0] = sysExStart;
+    std::copy (std::begin (manufacturerId), std::end (manufacturerId), bytes.begin() + 1);
+    bytes[sysExModelIndex] = modelByte;
+    bytes[sysExFunctionIndex] = (std::uint8_t) functionCode;
 
     if (payloadLength > 0)
         std::copy (payload, payload + payloadLength, bytes.begin() + sysExHeaderSize);
 
     const auto checksumIndex = (size_t) payloadLength + sysExHeaderSize;
     bytes[checksumIndex] = (std::uint8_t) sysExChecksum (bytes.data(), checksumIndex);
-    bytes[checksumIndex + 1] = 0xf7;
+    bytes[checksumIndex + 1] = sysExEnd;
 
     // Copy, never move, into an existing message: JUCE 7.0.5's move assignment leaks the old heap buffer.
     const juce::MidiMessage built (bytes.data(), (int) bytes.size());
@@ -139,9 +140,10 @@ void decodeSysExName (juce::String& out, const std::uint8_t* triples)
     if (triples == nullptr)
         return;
 
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < nameFieldBytes; ++i)
     {
-        const auto c = (juce::juce_wchar) ((triples[3 * i] & 0x7f) | ((triples[3 * i + 1] & 1) << 7));
+        const auto* word = triples + dumpWordSeptets * i;
+        const auto c = (juce::juce_wchar) ((word[0] & 0x7f) | ((word[1] & 1) << 7));
         if (c != 0)
             out += juce::String::charToString (c);
     }
@@ -165,14 +167,13 @@ void readTextField (juce::String& out, const juce::MidiMessage& message, int off
 
 bool getSysExModel (const std::uint8_t* message, int messageLength, std::uint8_t& model)
 {
-    if (message == nullptr || messageLength <= 5)
+    if (message == nullptr || messageLength < sysExHeaderSize)
         return false;
 
-    if (message[0] != 0xf0 || message[1] != manufacturerId[0] || message[2] != manufacturerId[1] ||
-        message[3] != manufacturerId[2])
+    if (message[0] != sysExStart || ! std::equal (std::begin (manufacturerId), std::end (manufacturerId), message + 1))
         return false;
 
-    model = message[4];
+    model = message[sysExModelIndex];
     return true;
 }
 
@@ -208,6 +209,11 @@ int layoutTotalWidth (const SysExFieldLayout* table)
     return total;
 }
 
+int readLayoutField (const juce::MidiMessage& message, const SysExFieldLayout* table, int fieldId)
+{
+    return readSeptets (message, layoutFieldOffset (table, fieldId), layoutFieldWidth (table, fieldId));
+}
+
 //==============================================================================
 int findPattern (const std::uint8_t* haystack, int haystackLength, const std::uint8_t* pattern, int patternLength)
 {
@@ -241,9 +247,10 @@ int findPattern (const std::uint8_t* haystack, int haystackLength, const std::ui
 void splitSysExStream (const juce::MemoryBlock& blob, int functionCode, std::uint8_t modelByte,
                        juce::OwnedArray<juce::MemoryBlock>& out)
 {
-    const std::uint8_t pattern[] = { 0xf0,      manufacturerId[0],          manufacturerId[1], manufacturerId[2],
-                                     modelByte, (std::uint8_t) functionCode };
-    const int patternLength = functionCode == -1 ? 5 : 6;
+    const std::uint8_t pattern[] = { sysExStart,        manufacturerId[0], manufacturerId[1],
+                                     manufacturerId[2], modelByte,         (std::uint8_t) functionCode };
+    static_assert (sizeof (pattern) == sysExHeaderSize, "the header up to the function code");
+    const int patternLength = functionCode == -1 ? sysExFunctionIndex : sysExHeaderSize;
 
     const auto* bytes = static_cast<const std::uint8_t*> (blob.getData());
     const int size = (int) blob.getSize();

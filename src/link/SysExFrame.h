@@ -23,11 +23,22 @@ namespace zr4
 /** Bytes 1-3 of every message the program sends or accepts. */
 constexpr std::uint8_t manufacturerId[3] = { 0x00, 0x3a, 0x52 };
 
+/** Byte 0 and the last byte of every message: MIDI's system-exclusive start and end. */
+constexpr std::uint8_t sysExStart = 0xf0;
+constexpr std::uint8_t sysExEnd = 0xf7;
+
+/** Where every message holds its model byte and its function code, after F0 and the identifier. */
+constexpr int sysExModelIndex = 1 + (int) sizeof (manufacturerId);
+constexpr int sysExFunctionIndex = sysExModelIndex + 1;
+
 /** Length of F0 + identifier + model byte + function code: where the payload starts. */
-constexpr int sysExHeaderSize = 6;
+constexpr int sysExHeaderSize = sysExFunctionIndex + 1;
+
+/** What follows the payload: the checksum, second to last, and F7. */
+constexpr int sysExTrailerSize = 2;
 
 /** Payload length + this = whole message length (header, checksum, F7). */
-constexpr int sysExFrameOverhead = 8;
+constexpr int sysExFrameOverhead = sysExHeaderSize + sysExTrailerSize;
 
 /** Model byte that discovery (WHO_AM_I) is sent with, before the unit's model is known. */
 constexpr std::uint8_t unknownModelByte = 0x7f;
@@ -66,6 +77,16 @@ int xorWords32 (const std::uint32_t* words, size_t count);
 int buildSysExMessage (juce::MidiMessage& out, int functionCode, const std::uint8_t* payload, int payloadLength,
                        std::uint8_t modelByte);
 
+/** The widest number field: five septets carry a whole 32-bit value. A wider table row stands for an array or a
+    raw field. */
+constexpr int maxNumberSeptets = 5;
+
+/** The largest value a field of so many septets holds. */
+constexpr std::int64_t largestSeptetValue (int septets)
+{
+    return ((std::int64_t) 1 << (7 * septets)) - 1;
+}
+
 /** Grows the block to at least index + count bytes and writes value as count septets at index. */
 void writeSeptets (juce::MemoryBlock& block, int index, std::uint32_t value, int count);
 
@@ -78,8 +99,8 @@ int readSeptets (const juce::MidiMessage& message, int index, int count);
 std::int64_t readSeptets64 (const std::uint8_t* message, int messageLength, int index, int count);
 std::int64_t readSeptets64 (const juce::MidiMessage& message, int index, int count);
 
-/** Decodes a 32-character name stored as 32 three-byte words (96 bytes): character i is the low 8 bits
-    of word i. A zero character adds nothing. Empty for a null pointer. */
+/** Decodes a name of nameFieldBytes characters stored as as many data words of a dump (three septets each):
+    character i is the low 8 bits of word i. A zero character adds nothing. Empty for a null pointer. */
 void decodeSysExName (juce::String& out, const std::uint8_t* triples);
 
 /** The zero-terminated 8-bit text at offset, never read past the message's last byte. Empty when the
@@ -108,6 +129,10 @@ int layoutFieldWidth (const SysExFieldLayout* table, int fieldId);
 
 /** Sum of the septet counts of all rows; 0 for a null table. */
 int layoutTotalWidth (const SysExFieldLayout* table);
+
+/** The number a message holds in a field of its table: readSeptets at the field's offset and width (0 for a field
+    the table lacks). */
+int readLayoutField (const juce::MidiMessage& message, const SysExFieldLayout* table, int fieldId);
 
 //==============================================================================
 /** Index of the first occurrence of pattern in haystack (Knuth-Morris-Pratt); -1 when absent, when either

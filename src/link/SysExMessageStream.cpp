@@ -9,7 +9,7 @@ bool SysExMessageStream::setBlob (const void* data, size_t length, int modelSele
     if (data == nullptr)
         return false;
 
-    header = { 0xf0 };
+    header = { sysExStart };
     if (modelSelector != -1)
         header.insert (header.end(), std::begin (manufacturerId), std::end (manufacturerId));
     if (modelSelector >= 0 && modelSelector <= 0x7f)
@@ -70,7 +70,7 @@ bool SysExMessageStream::nextMessage (juce::MemoryBlock& out)
     size_t end = start + header.size();
 
     for (; end < size - 1; ++end)
-        if (bytes[end] == 0xf7 && headerMatchesAt (end + 1))
+        if (bytes[end] == sysExEnd && headerMatchesAt (end + 1))
             break;
 
     end = juce::jmin (end, size - 1);
@@ -91,16 +91,16 @@ std::uint8_t setStreamModel (const juce::MemoryBlock& blob, std::uint8_t model, 
 
     while ((message.reset(), stream.nextMessage (message)))
     {
-        if (message.getSize() < 5)
+        if (message.getSize() <= (size_t) sysExModelIndex)
             continue;
 
         auto* bytes = static_cast<std::uint8_t*> (message.getData());
-        lastModel = bytes[4];
+        lastModel = bytes[sysExModelIndex];
 
-        if (bytes[4] != model && message.getSize() >= 2)
+        if (bytes[sysExModelIndex] != model && message.getSize() >= (size_t) sysExTrailerSize)
         {
-            bytes[4] = model;
-            const auto checksumIndex = message.getSize() - 2;
+            bytes[sysExModelIndex] = model;
+            const auto checksumIndex = message.getSize() - sysExTrailerSize;
             bytes[checksumIndex] = (std::uint8_t) sysExChecksum (bytes, checksumIndex);
         }
 

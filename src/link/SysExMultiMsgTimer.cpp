@@ -135,7 +135,7 @@ bool SysExMultiMsgTimer::nextWholeMessage (juce::MemoryBlock& out)
 
     const auto* bytes = static_cast<const std::uint8_t*> (out.getData());
     const auto* end = bytes + out.getSize();
-    const auto* f7 = std::find (bytes, end, (std::uint8_t) 0xf7);
+    const auto* f7 = std::find (bytes, end, sysExEnd);
     if (f7 == end)
         return false;
 

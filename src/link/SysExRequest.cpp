@@ -1,6 +1,7 @@
 #include "link/SysExRequest.h"
 
 #include "link/MillisecondClock.h"
+#include "link/SysExFrame.h"
 
 namespace zr4
 {
@@ -8,8 +9,8 @@ namespace
 {
 juce::MidiMessage emptySysEx()
 {
-    const std::uint8_t bytes[] = { 0xf0, 0xf7 };
-    return juce::MidiMessage (bytes, 2, 0.0);
+    const std::uint8_t bytes[] = { sysExStart, sysExEnd };
+    return juce::MidiMessage (bytes, (int) sizeof (bytes), 0.0);
 }
 } // namespace
 
@@ -102,8 +103,8 @@ bool SysExRequest::getReply (unsigned int index, juce::MidiMessage& out) const
 std::uint8_t SysExRequest::getFunctionCode() const
 {
     const auto* bytes = requestMessage.getRawData();
-    if (requestMessage.getRawDataSize() > 5 && bytes[0] == 0xf0)
-        return bytes[5];
+    if (requestMessage.getRawDataSize() >= sysExHeaderSize && bytes[0] == sysExStart)
+        return bytes[sysExFunctionIndex];
 
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "link/TextConversions.h"
 
+#include "link/ProtocolTables.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -52,11 +54,11 @@ bool encodeNameField (const juce::String& name, std::uint8_t* out32)
     if (out32 == nullptr)
         return false;
 
-    std::fill (out32, out32 + 32, (std::uint8_t) ' ');
+    std::fill (out32, out32 + nameFieldBytes, (std::uint8_t) ' ');
 
     const auto trimmed = name.trimEnd();
     int i = 0;
-    for (auto p = trimmed.getCharPointer(); ! p.isEmpty() && i < 32; ++i)
+    for (auto p = trimmed.getCharPointer(); ! p.isEmpty() && i < nameFieldBytes; ++i)
         out32[i] = (std::uint8_t) (p.getAndAdvance() & 0x7f);
 
     return true;

@@ -14,7 +14,7 @@ std::uint16_t bpmToMilliseconds (double bpm);
     '.' when allowDecimalPoint; false for the empty text. */
 bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalPoint);
 
-/** The 32-byte name field of SET_NAME: trailing whitespace removed, padded with spaces, each character
+/** The name field of SET_NAME (nameFieldBytes): trailing whitespace removed, padded with spaces, each character
     masked to 7 bits so the payload stays valid. False only for a null output. */
 bool encodeNameField (const juce::String& name, std::uint8_t* out32);
 

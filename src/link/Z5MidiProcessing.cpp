@@ -1,5 +1,6 @@
 #include "link/Z5MidiProcessing.h"
 
+#include "link/CabIrDump.h"
 #include "link/MessageParsers.h"
 #include "link/MillisecondClock.h"
 #include "link/ProtocolTables.h"
@@ -264,17 +265,18 @@ std::optional<bool> answersRelatedRequest (int code, int requestCode)
 bool Z5MidiProcessing::matchReply (SysExRequest* request, const juce::MidiMessage& message)
 {
     const int size = message.getRawDataSize();
-    if (size <= 5)
+    if (size < sysExHeaderSize)
         return false;
 
     const auto* bytes = message.getRawData();
-    const int code = bytes[5];
+    const int code = bytes[sysExFunctionIndex];
 
     // The tuner, block-state and tempo messages carry no checksum the unit keeps to (a block-state message
     // ends in data where the checksum would be): testing it would lose the tuner, the footswitch states
     // and the tempo light.
     const bool checksumTested = code != SYSEX_TUNER && code != SYSEX_QUERY_STATES && code != SYSEX_TEMPO;
-    if (checksumTested && sysExChecksum (bytes, (size_t) size - 2) != bytes[size - 2])
+    const int checksumIndex = size - sysExTrailerSize;
+    if (checksumTested && sysExChecksum (bytes, (size_t) checksumIndex) != bytes[checksumIndex])
         return false;
 
     const int requestCode = request != nullptr ? request->getFunctionCode() : 0;
@@ -368,7 +370,7 @@ std::optional<bool> Z5MidiProcessing::matchDumpPart (int code, SysExRequest* req
 
         EffectDumpHeader header;
         if (parseEffectStart (message, header))
-            request->expectedReplies = header.valueCount / 64 + 3;
+            request->expectedReplies = effectDumpMessagesFor (header.valueCount);
 
         return true;
     }
@@ -383,7 +385,7 @@ std::optional<bool> Z5MidiProcessing::matchDumpPart (int code, SysExRequest* req
 
         std::uint32_t count = 0;
         if (parseSystemDataStart (message, count))
-            request->expectedReplies = (int) (count / 64 + 2);
+            request->expectedReplies = (int) (count / dumpDataSlots + 2); // the data, its start and its end
 
         return true;
     }
@@ -426,10 +428,10 @@ int Z5MidiProcessing::expectedPresetPlusCabReplies (const juce::MidiMessage& mes
     if (! parsePresetPlusCabInfo (message, info))
         return unchanged;
 
-    int count = presetDumpMessageCount() + ((info.flags & 1) != 0 ? 67 : 1);
-    for (int bit = 1; bit <= 3; ++bit)
-        if ((info.flags & (1 << bit)) != 0)
-            count += 66;
+    int count = presetDumpMessageCount() + 1; // the leading message
+    for (int cabinet = 0; cabinet < presetCabinetSlots; ++cabinet)
+        if ((info.flags & (1 << cabinet)) != 0)
+            count += cabIrDumpMessageCount;
 
     return count;
 }

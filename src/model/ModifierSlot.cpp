@@ -1,5 +1,8 @@
 #include "model/ModifierSlot.h"
 
+#include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
+
 namespace zr4
 {
 const CodeNameEntry modifierFieldNames[] = {
@@ -54,6 +57,12 @@ const CodeNameEntry modifierControllerNames[] = {
 ModifierSlot::ModifierSlot (std::uint16_t id)
     : modifierId (id)
 {
+}
+
+int ModifierSlot::sourceControllerField()
+{
+    static const int field = paramIdOf (effectTypeModifierDialog, "MOD_CTRTLID");
+    return field;
 }
 
 bool ModifierSlot::setField (const ModifierField& field)

@@ -32,15 +32,17 @@ class ModifierSlot final
 {
 public:
     static constexpr int numFields = numModifierFields;
-    static constexpr int sourceControllerField = 0;
+
+    /** The field of the source controller (MOD_CTRTLID), by its code name. */
+    static int sourceControllerField();
 
     explicit ModifierSlot (std::uint16_t id);
 
-    /** Copies the field into the entry of its index; false for an index above 14. */
+    /** Copies the field into the entry of its index; false for an index past the last field. */
     bool setField (const ModifierField& field);
 
-    /** The source controller (field 0); 0 when the modifier has none. */
-    std::uint16_t sourceController() const noexcept { return fields[sourceControllerField].value; }
+    /** The source controller; 0 when the modifier has none. */
+    std::uint16_t sourceController() const noexcept { return fields[sourceControllerField()].value; }
 
     std::uint16_t modifierId;
     std::uint16_t blockId = 0;

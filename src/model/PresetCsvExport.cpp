@@ -1,5 +1,6 @@
 #include "base/AtomicFileWrite.h"
 #include "link/BlockVocabulary.h"
+#include "link/ParameterNameTables.h"
 #include "model/EffectManager.h"
 #include "model/StorageFolders.h"
 
@@ -7,8 +8,11 @@ namespace zr4
 {
 namespace
 {
-// The modifier fields in the order of the CSV columns after the two values.
-constexpr int modifierColumns[] = { 0, 10, 11, 1, 2, 3, 4, 5, 6, 13, 14, 7, 12 };
+// The modifier fields in the order of the CSV columns after the two values: the header's "Modifier Controller" to
+// "Off Val".
+const char* const modifierColumns[] = { "MOD_CTRTLID", "MOD_AUTOENGAGE", "MOD_PCRESET", "MOD_MIN",   "MOD_MAX",
+                                        "MOD_STARTPT", "MOD_MIDPT",      "MOD_ENDPT",   "MOD_SLOPE", "MOD_SCALE",
+                                        "MOD_OFFSET",  "MOD_DAMPING",    "MOD_OFFVAL" };
 
 // Labels and display texts may hold commas, quotes or line breaks; such a field is quoted, its
 // quotes doubled, so that every line keeps its 17 columns.
@@ -74,8 +78,9 @@ juce::Result EffectManager::exportPresetCsv (const EffectLayoutManager& layouts,
                                               valueText (*state, p, EffectState::sideY) };
                     const auto* slot = findModifier (blockId, p);
 
-                    for (auto field : modifierColumns)
-                        fields.add (slot != nullptr ? slot->fields[field].text : juce::String());
+                    for (auto* column : modifierColumns)
+                        fields.add (slot != nullptr ? slot->fields[paramIdOf (effectTypeModifierDialog, column)].text
+                                                    : juce::String());
 
                     for (auto& field : fields)
                         field = csvField (field);

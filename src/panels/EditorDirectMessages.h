@@ -36,7 +36,7 @@ public:
     /** A control change on the channel (1 to 16). */
     void sendControlChange (int channel, int controller, int value);
 
-    /** Asks the unit to report these parameters (at most 16); an empty list stops the watch. */
+    /** Asks the unit to report these parameters (at most maxWatchedKnobs); an empty list stops the watch. */
     void watchKnobs (const std::vector<std::uint16_t>& ids);
 
     /** Starts or stops the looper's state reports. */

@@ -175,7 +175,7 @@ void EffectEditorContent::sendParamValue (QAVEffectParam& widget)
     // The unit takes only a few values for these; the step is the value range over the widget's range.
     if (isSynthSteppedParam (effectTypeForBlock (blockId), widget.paramId) && widget.displayMax != widget.displayMin)
     {
-        const double step = 65534.0 / (double) (widget.displayMax - widget.displayMin);
+        const double step = (double) maxContinuousValue / (double) (widget.displayMax - widget.displayMin);
         value = (std::uint16_t) ((int) std::trunc (std::trunc (value / step) * step) & 0xffff);
     }
 
@@ -389,7 +389,7 @@ void EffectEditorContent::applyValueToWidget (QAVEffectParam& widget, const Para
     widget.setUnitType (unitCodeForText (value.text));
 
     if (isMultiDelayTapValue (type, value.paramId))
-        position = (std::uint16_t) std::trunc (raw / 65534.0 * 127.0);
+        position = (std::uint16_t) std::trunc (raw / (double) maxContinuousValue * (double) maxKnobPosition);
 
     if (isPitchNote (type, value.paramId))
     {
@@ -444,7 +444,8 @@ void EffectEditorContent::requestPageValues (bool stop)
             widgets.push_back (widget.get());
 
         for (auto* widget : widgets)
-            if (widget->modifierAttached && widget->paramId < firstUnsendableParam && ids.size() < 16)
+            if (widget->modifierAttached && widget->paramId < firstUnsendableParam &&
+                ids.size() < (size_t) maxWatchedKnobs)
                 ids.push_back (widget->paramId);
 
         if (ids.empty() && ! directMessages.isWatchingKnobs())
@@ -481,12 +482,12 @@ void EffectEditorContent::applyKnobBroadcast (const BroadcastKnobRecord& record)
         {
             if (dynamic_cast<QAVToggleButton*> (widget) != nullptr)
             {
-                value.value = v < 63 ? 0 : 1;
+                value.value = v < maxKnobPosition / 2 ? 0 : 1;
             }
             else if (auto* dropDown = dynamic_cast<QAVDropDownEx*> (widget))
             {
                 const int n = (int) dropDown->getItems().size();
-                const int s = juce::jmax (1, (int) std::trunc (127.0 / juce::jmax (1, n) + 0.5));
+                const int s = juce::jmax (1, (int) std::trunc ((double) maxKnobPosition / juce::jmax (1, n) + 0.5));
                 value.value = (std::uint16_t) (n == 0 ? 0 : juce::jmin (v / s, n - 1));
             }
             applyValueToWidget (*widget, value);

@@ -342,24 +342,24 @@ void FootswitchGrid::applyEntriesToCells()
 
         auto& cell = *cells[(size_t) (row * footswitchColumns + column)];
         const auto& entry = entries[(size_t) k];
-        const int kind = globalKind (entry);
+        const int kind = entry.globalKind();
 
         std::uint16_t function = 0;
         bool active = true, isLocked = true;
-        if (mode == presetMode && kind == 0)
+        if (mode == presetMode && kind == FootswitchGridEntry::notGlobal)
         {
-            function = entry.values[presetFunctionField];
+            function = entry.values[FootswitchGridEntry::presetFunctionField];
             isLocked = false;
         }
         else if (mode == presetMode)
         {
-            function = entry.values[globalFunctionField];
+            function = entry.values[FootswitchGridEntry::globalFunctionField];
             active = isFixedFunction (function) || isInFunctionGroup (function);
         }
         else
         {
-            function = entry.values[globalFunctionField];
-            active = kind != 0;
+            function = entry.values[FootswitchGridEntry::globalFunctionField];
+            active = kind != FootswitchGridEntry::notGlobal;
         }
 
         cell.locked = isLocked ? 1 : 0;
@@ -383,7 +383,8 @@ void FootswitchGrid::updateGlobalLabels()
 
         const auto c = (size_t) (row * footswitchColumns + column);
         const auto& entry = entries[(size_t) k];
-        const int kind = globalKind (entry);
+        const int kind = entry.globalKind();
+        const bool global = kind != FootswitchGridEntry::notGlobal;
         auto& button = *globalButtons[c];
         auto& label = *globalLabels[c];
         auto* globalSwitch = globalModeSwitches[c].get();
@@ -391,13 +392,13 @@ void FootswitchGrid::updateGlobalLabels()
 
         if (mode == globalMode)
         {
-            button.setToggleState (kind != 0, juce::dontSendNotification);
+            button.setToggleState (global, juce::dontSendNotification);
             button.setVisible (true);
             label.setVisible (false);
             if (globalSwitch != nullptr)
             {
-                globalSwitch->setToggleState (kind == 1);
-                globalSwitch->setVisible (kind != 0);
+                globalSwitch->setToggleState (kind == FootswitchGridEntry::globalLatching);
+                globalSwitch->setVisible (global);
             }
             if (presetSwitch != nullptr)
                 presetSwitch->setVisible (false);
@@ -405,10 +406,11 @@ void FootswitchGrid::updateGlobalLabels()
         }
 
         button.setVisible (false);
-        if (kind == 1 || kind == 2)
+        if (kind == FootswitchGridEntry::globalLatching || kind == FootswitchGridEntry::globalMomentary)
         {
-            label.setText (kind == 2 ? "(Global)\n(Momentary)"
-                                     : (presetSwitch != nullptr ? "(Global)\n(Latching)" : "(Global)"),
+            label.setText (kind == FootswitchGridEntry::globalMomentary
+                               ? "(Global)\n(Momentary)"
+                               : (presetSwitch != nullptr ? "(Global)\n(Latching)" : "(Global)"),
                            juce::dontSendNotification);
             label.setVisible (true);
         }
@@ -422,9 +424,9 @@ void FootswitchGrid::updateGlobalLabels()
             globalSwitch->setVisible (false);
         if (presetSwitch != nullptr)
         {
-            presetSwitch->setVisible (kind == 0);
-            if (kind == 0)
-                presetSwitch->setToggleState (presetMomentary (entry) == 0);
+            presetSwitch->setVisible (! global);
+            if (! global)
+                presetSwitch->setToggleState (entry.presetMomentary() == 0);
         }
     }
 }
@@ -448,33 +450,30 @@ void FootswitchGrid::commitGrid()
 
             const auto c = (size_t) (row * footswitchColumns + column);
             auto entry = entryFor (s);
-            auto& flags = entry.values[flagsField];
 
             if (mode == globalMode)
             {
-                entry.values[globalFunctionField] = cells[c]->getIndex();
+                entry.values[FootswitchGridEntry::globalFunctionField] = cells[c]->getIndex();
                 if (globalButtons[c]->isVisible())
                 {
-                    int kind = 0;
+                    int kind = FootswitchGridEntry::notGlobal;
                     if (globalButtons[c]->getToggleState())
                     {
                         auto* modeSwitch = globalModeSwitches[c].get();
-                        kind =
-                            modeSwitch != nullptr && modeSwitch->isVisible() && ! modeSwitch->getToggleState() ? 2 : 1;
+                        kind = modeSwitch != nullptr && modeSwitch->isVisible() && ! modeSwitch->getToggleState()
+                                   ? FootswitchGridEntry::globalMomentary
+                                   : FootswitchGridEntry::globalLatching;
                     }
-                    flags = (std::uint16_t) ((flags & 0xff00) | kind);
+                    entry.setGlobalKind (kind);
                 }
             }
-            else if (globalKind (entry) == 0)
+            else if (entry.globalKind() == FootswitchGridEntry::notGlobal)
             {
                 // A global switch's cell shows its global function: its own per-preset function and mode, which
                 // the unit still keeps for when the switch stops being global, are sent back as they were read.
-                entry.values[presetFunctionField] = cells[c]->getIndex();
+                entry.values[FootswitchGridEntry::presetFunctionField] = cells[c]->getIndex();
                 if (auto* modeSwitch = presetModeSwitches[c].get())
-                {
-                    const int momentary = modeSwitch->isVisible() && ! modeSwitch->getToggleState() ? 1 : 0;
-                    flags = (std::uint16_t) ((momentary << 8) | (flags & 0xff));
-                }
+                    entry.setPresetMomentary (modeSwitch->isVisible() && ! modeSwitch->getToggleState() ? 1 : 0);
             }
 
             // Each entry stands at its switch's index, whatever order the cells come in.

@@ -91,14 +91,6 @@ public:
         globalMode = 1
     };
 
-    /** The entry fields and the flag bytes. */
-    enum EntryField
-    {
-        presetFunctionField = 0,
-        globalFunctionField = 1,
-        flagsField = 2
-    };
-
     static constexpr int cellRadioGroup = 2;
 
     /** The panel's neighbours; programServices() gives the program's own. */
@@ -207,9 +199,6 @@ private:
     void refresh();
     int findToggledCell() const;
 
-    static int globalKind (const FootswitchGridEntry& e) noexcept { return e.values[flagsField] & 0xff; }
-    static int presetMomentary (const FootswitchGridEntry& e) noexcept { return e.values[flagsField] >> 8; }
-
     ControlManager* const widgetFactory;
 
     juce::uint32 dlgColor = 0;
@@ -221,9 +210,7 @@ private:
     using Points = std::array<juce::Point<int>, numFootswitches>;
     Points cellOrigins, cellLabelOrigins, globalButtonOrigins, globalLabelOrigins, globalModeOrigins, presetModeOrigins;
 
-    // One per switch, in switch order: values[0] the function in the current preset, values[1] the global
-    // function, values[2] the flags (low byte globalKind: 0 not global, 1 global latching, 2 global momentary;
-    // high byte presetMomentary: 1 the per-preset function acts momentarily).
+    // One per switch, in switch order.
     std::vector<FootswitchGridEntry> entries;
     juce::String titleText, infoText;
     std::uint16_t dragSource = 0;

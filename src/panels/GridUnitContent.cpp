@@ -1414,7 +1414,7 @@ void GridUnitContent::updateMiniUnit()
     for (size_t i = 0; i < footswitches.entries.size() && i < miniUnit->buttons.size(); ++i)
     {
         const auto& entry = footswitches.entries[i];
-        const auto blockId = (entry.values[2] & 1) != 0 ? entry.values[1] : entry.values[0];
+        const auto blockId = entry.litFunction();
 
         int side = 0;
         const bool yLit = pm->getBlockXYSelection (blockId, side) && versionKnown &&

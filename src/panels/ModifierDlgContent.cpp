@@ -40,6 +40,12 @@ const CodeNameEntry offOn[] = { { 0, "Off" }, { 1, "On" }, { -1, nullptr } };
 constexpr std::uint16_t dialogBlock = effectTypeModifierDialog; // the pseudo effect whose page the dialog shows
 constexpr std::uint16_t noField = 0xffff;
 
+/** A modifier field by its code name: the dialog's widgets carry their field as their parameter id. */
+int fieldNamed (const char* codeName)
+{
+    return paramIdOf (dialogBlock, codeName);
+}
+
 ParamControlUtilities::Services builderServicesOf (const ShellServices& shell)
 {
     return { shell.presets, shell.effects, shell.layouts, shell.controls, shell.settings };
@@ -48,7 +54,7 @@ ParamControlUtilities::Services builderServicesOf (const ShellServices& shell)
 /** The knob position of a raw modifier value: 0 to 127. */
 std::uint16_t knobPosition (std::uint16_t raw)
 {
-    return (std::uint16_t) (std::uint8_t) (int) ((float) raw / 65534.0f * 127.0f);
+    return (std::uint16_t) (std::uint8_t) (int) ((float) raw / (float) maxContinuousValue * (float) maxKnobPosition);
 }
 
 /** The leading number of a display text ("50.0 %" is 50); 0 when it has none. */
@@ -131,10 +137,11 @@ bool ModifierDlgContent::fillValueChoices (std::uint16_t, std::uint16_t paramId,
                                            juce::StringArray& labels, juce::Array<std::uint16_t>& values,
                                            juce::Array<std::uint8_t>&)
 {
-    const CodeNameEntry* table = paramId == sourceControllerParam ? modifierControllerNames
-                                 : paramId == autoEngageParam     ? autoEngageModes
-                                 : paramId == presetResetParam    ? offOn
-                                                                  : nullptr;
+    static const int autoEngage = fieldNamed ("MOD_AUTOENGAGE"), presetReset = fieldNamed ("MOD_PCRESET");
+    const CodeNameEntry* table = paramId == ModifierSlot::sourceControllerField() ? modifierControllerNames
+                                 : paramId == autoEngage                          ? autoEngageModes
+                                 : paramId == presetReset                         ? offOn
+                                                                                  : nullptr;
     if (table == nullptr)
         return false;
 
@@ -225,7 +232,8 @@ void ModifierDlgContent::buildControls()
                 mix->setVisible (false);
 
             // Min and Max take the modified parameter's range, which only the unit knows: no typed values.
-            if (knob->paramId == minField || knob->paramId == maxField)
+            static const int minimum = fieldNamed ("MOD_MIN"), maximum = fieldNamed ("MOD_MAX");
+            if (knob->paramId == minimum || knob->paramId == maximum)
             {
                 knob->editable = false;
                 knob->fadeReadout = true;
@@ -304,7 +312,7 @@ void ModifierDlgContent::refreshValues()
 
             const auto& field = slot->fields[widget->paramId];
             widget->updateFromDevice (field.value, knobPosition (field.value), field.text);
-            if (widget->paramId == sourceControllerParam)
+            if (widget->paramId == ModifierSlot::sourceControllerField())
                 sourceValue = field.value;
         }
     }
@@ -326,7 +334,7 @@ void ModifierDlgContent::enableBySource()
 
     for (auto& widget : widgets)
     {
-        if (widget->paramId == sourceControllerParam)
+        if (widget->paramId == ModifierSlot::sourceControllerField())
             continue;
         if (auto* component = componentOf (widget.get()))
             component->setEnabled (hasSource);
@@ -337,7 +345,7 @@ void ModifierDlgContent::computeGraph (const ModifierSlot* slot, float* points)
 {
     const auto number = [slot] (const char* fieldName)
     {
-        const auto field = paramIdOf (effectTypeModifierDialog, fieldName);
+        const auto field = fieldNamed (fieldName);
         return slot != nullptr ? leadingNumber (slot->fields[field].text) : 0.0f;
     };
 
@@ -437,8 +445,8 @@ void ModifierDlgContent::confirmSet()
     const bool ours = entry.blockId == targetBlock && entry.paramId == targetModifierParam;
 
     // A source that comes or goes changes which fields apply: the unit is asked for all of them again.
-    if (findSlot() != nullptr && ours && entry.index == sourceControllerParam &&
-        ((sourceValue == 0) != (entry.value == 0)))
+    const bool source = entry.index == ModifierSlot::sourceControllerField();
+    if (findSlot() != nullptr && ours && source && ((sourceValue == 0) != (entry.value == 0)))
         services.presets->queryModifierValues (targetBlock, { targetModifierParam });
 
     if (ours)
@@ -449,7 +457,7 @@ void ModifierDlgContent::confirmSet()
                 widget->holdPosition = true;
             widget->updateFromDevice (entry.value, knobPosition (entry.value), entry.text);
             widget->holdPosition = held;
-            if (entry.index == sourceControllerParam)
+            if (source)
                 sourceValue = entry.value;
         }
 

@@ -46,18 +46,8 @@ class ModifierDlgContent final : public juce::Component,
                                  public ParamControlUtilities
 {
 public:
-    /** The modifier fields that show a list: the source controller, auto-engage and the preset-change reset. */
-    enum ListedParam : std::uint16_t
-    {
-        sourceControllerParam = 0, // MOD_CTRTLID
-        autoEngageParam = 10,      // MOD_AUTOENGAGE
-        presetResetParam = 11      // MOD_PCRESET
-    };
-
     enum Field : std::uint16_t
     {
-        minField = 1,
-        maxField = 2,
         numFields = numModifierFields
     };
 
@@ -78,8 +68,9 @@ public:
     ModifierDlgContent (ShellPort* window, const ShellServices& services);
     ~ModifierDlgContent() override;
 
-    /** The lists of the three listed modifier fields (the block is not looked at), numbered and re-cased as the
-        base does; false, adding nothing, for any other parameter. The base is not called. */
+    /** The lists of the modifier fields that show one (the block is not looked at): the source controller
+        (MOD_CTRTLID), auto-engage (MOD_AUTOENGAGE) and the preset-change reset (MOD_PCRESET), numbered and re-cased as
+        the base does; false, adding nothing, for any other parameter. The base is not called. */
     bool fillValueChoices (std::uint16_t blockId, std::uint16_t paramId, juce::StringArray& itemNumbers,
                            juce::StringArray& labels, juce::Array<std::uint16_t>& values,
                            juce::Array<std::uint8_t>& italicFlags) override;

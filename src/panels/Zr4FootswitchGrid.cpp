@@ -103,7 +103,7 @@ std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, i
         return {};
 
     const auto entry = entryFor (switchIndex);
-    if (getMode() == presetMode && (entry.values[flagsField] & 0xff) != 0)
+    if (getMode() == presetMode && entry.globalKind() != FootswitchGridEntry::notGlobal)
     {
         PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon,
                                                        textOf (texts, FOOTSWITCH_PRESET_GRID_TITLE),
@@ -112,7 +112,7 @@ std::unique_ptr<juce::PopupMenu> Zr4FootswitchGrid::createAssignMenu (int row, i
     }
 
     auto menu = std::make_unique<juce::PopupMenu>();
-    menu->addItem (noneItemId, "None", entry.values[presetFunctionField] != 0);
+    menu->addItem (noneItemId, "None", entry.values[FootswitchGridEntry::presetFunctionField] != 0);
     menu->addSeparator();
 
     const auto addType = [this, &menu] (int type)

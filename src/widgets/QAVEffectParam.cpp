@@ -54,7 +54,7 @@ int QAVEffectParam::stepEventCode (bool up) const
 int QAVEffectParam::deviceValueForNorm (float norm) const
 {
     if (valueKind != 1 || (displayMin == 0.0f && displayMax == 0.0f))
-        return (int) (norm * 65534.0f);
+        return (int) (norm * (float) maxContinuousValue);
 
     const float steps = displayMax - displayMin + 1.0f;
     const float r = steps * norm;

@@ -82,7 +82,7 @@ public:
     /** Of the four step codes, those in the large step size. */
     static bool isLargeStep (int code) noexcept { return code == largeStepUpEvent || code == largeStepDownEvent; }
 
-    /** The device value of a normalised position 0..1: 0 to 65534, or a step index for a stepped parameter
+    /** The device value of a normalised position 0..1: 0 to maxContinuousValue, or a step index for a stepped parameter
         (valueKind 1 with limits), never past its last step. */
     int deviceValueForNorm (float norm) const;
 

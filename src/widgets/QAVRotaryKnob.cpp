@@ -1,5 +1,6 @@
 #include "widgets/QAVRotaryKnob.h"
 
+#include "link/ProtocolTables.h"
 #include "skin/SkinDrawableImage.h"
 #include "widgets/VyrFxReadout.h"
 
@@ -145,7 +146,8 @@ void QAVRotaryKnob::updateFromDevice (std::uint16_t, std::uint16_t position, con
     // The user's hand wins over the unit while a drag runs; a knob driven by a modifier always follows.
     if (modifierAttached || ! (dragging || holdPosition))
     {
-        const auto p = juce::jlimit (0.0f, 1.0f, (float) juce::jmin ((int) position, 127) / 127.0f);
+        const auto p =
+            juce::jlimit (0.0f, 1.0f, (float) juce::jmin ((int) position, maxKnobPosition) / (float) maxKnobPosition);
         setAngle (minAngle + (maxAngle - minAngle) * p);
     }
     showDeviceText (displayText);

@@ -1,5 +1,6 @@
 #include "widgets/QAVSliderComponent.h"
 
+#include "link/ProtocolTables.h"
 #include "widgets/QAVSliderButton.h"
 #include "widgets/VyrFxReadout.h"
 
@@ -160,7 +161,7 @@ void QAVSliderComponent::updateFromDevice (std::uint16_t, std::uint16_t position
 {
     const auto held = (thumb != nullptr && thumb->isDragging()) || holdPosition;
     if (! held)
-        positionThumb ((float) juce::jmin ((int) position, 127) / 127.0f);
+        positionThumb ((float) juce::jmin ((int) position, maxKnobPosition) / (float) maxKnobPosition);
 
     if (readout != nullptr)
     {

@@ -151,6 +151,12 @@ TEST (MessageBuilders, RefuseCountsAboveCapacity)
     EXPECT_FALSE (buildPatchDataMessage (m, words, 65));
     EXPECT_FALSE (buildCabIrDataMessage (m, values, 33));
     EXPECT_FALSE (buildEffectDataMessage (m, values, 65));
+
+    // FSGRID counts its entries in one septet.
+    std::vector<FootswitchGridEntry> entries (127);
+    EXPECT_TRUE (buildFootswitchGridMessage (m, 0, entries));
+    entries.emplace_back();
+    EXPECT_FALSE (buildFootswitchGridMessage (m, 0, entries));
 }
 
 TEST (MessageBuilders, ExpectedReplyCounts)
@@ -691,6 +697,25 @@ TEST (MultiReplyParsers, ModifierDumpKeepsTwentyFourEntries)
     ASSERT_TRUE (parseModifierDumpReplies (request, record));
     EXPECT_EQ (record.numEntries, 24);
     EXPECT_EQ (record.entries[23].values[1], 1000u);
+}
+
+TEST (MultiReplyParsers, CabinetNamesTakeOnlyEntriesLongerThanTheirNameField)
+{
+    // The name field ends at byte 40: an entry of 40 bytes is read but not taken, one of 41 is.
+    const auto cut = [] (long length)
+    {
+        Bytes bytes (cabName.begin(), cabName.begin() + length - 2);
+        bytes.push_back (0x00);
+        bytes.push_back (0xf7);
+        return messageOf (bytes);
+    };
+
+    ReplyCollector list (
+        [] (SysExRequest& r) { return buildEmptyMessage (r.requestMessage, SYSEX_CABNAME); },
+        { multiStart (SYSEX_CABNAME, 0), cut (40), cut (41), messageOf (cabName), emptyMessage (SYSEX_MULTIMSG_END) });
+    std::vector<CabNameEntry> entries;
+    ASSERT_TRUE (parseCabNameReplies (list.request, entries));
+    EXPECT_EQ (entries.size(), 2u);
 }
 
 TEST (MultiReplyParsers, CabinetDump)

@@ -100,6 +100,10 @@ TEST (SysExFileKind, ClassifiesEveryKind)
 
 TEST (SysExFileKind, OversizedFilesAreUnknownWithoutBeingRead)
 {
+    // The largest legitimate file: 768 presets (models 6 and 7 from firmware 15.04), each a 10-byte leading message,
+    // a preset dump of 4096 words (12 + 64 x 202 + 11 bytes) and four cabinet dumps of 12 + 64 x 170 + 13 bytes.
+    EXPECT_EQ (maxSysExFileSize, 768LL * (10 + 12951 + 4 * 10905));
+
     const auto file = juce::File::createTempFile (".syx");
     ASSERT_TRUE (file.replaceWithData (presetOf (5).data(), presetOf (5).size()));
     EXPECT_EQ (classifySysExFile (file), sysExFilePreset);

@@ -83,9 +83,10 @@ TEST (FirmwareVersion, PresetCapacityAndDumpLength)
     EXPECT_EQ (getPresetCapacity (info (6, 15, 3)), 512);
     EXPECT_EQ (getPresetCapacity (info (6, 15, 4)), 768);
     EXPECT_EQ (getPresetCapacity (info (7, 16, 0)), 768);
+    EXPECT_EQ (getPresetCapacity (info (8, 1, 0)), 512);
     EXPECT_EQ (getPresetCapacity (info (9, 1, 0)), -1);
 
-    for (auto [model, count] : { std::pair<int, int>{ 5, 34 }, { 10, 34 }, { 3, 34 }, { 7, 66 }, { 9, -1 } })
+    for (auto [model, count] : { std::pair<int, int>{ 5, 34 }, { 10, 34 }, { 3, 34 }, { 7, 66 }, { 8, 66 }, { 9, -1 } })
     {
         ScopedActiveModelByte scoped ((std::uint8_t) model);
         EXPECT_EQ (presetDumpMessageCount(), count) << "model " << model;

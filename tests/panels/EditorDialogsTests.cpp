@@ -406,7 +406,7 @@ TEST_F (ModifierDialog, FromAKnobToALiveModifierAndBack)
     EXPECT_TRUE (dialog().getGraph()->getDisplay().markerShown);
 
     // Min takes no typed value; dragging it sets the unit's field 1.
-    auto* minimum = dynamic_cast<QAVRotaryKnob*> (dialog().findWidget (ModifierDlgContent::minField));
+    auto* minimum = dynamic_cast<QAVRotaryKnob*> (dialog().findWidget (1)); // MOD_MIN
     ASSERT_NE (minimum, nullptr);
     ASSERT_NE (minimum->getReadout(), nullptr);
     EXPECT_FALSE (minimum->editable);

@@ -349,6 +349,40 @@ TEST_F (GridEditing, TheMiniatureUnitShowsTheSceneAndTheFootswitchBlocks)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (mini.buttons[(size_t) i].sceneLit, i == 2) << i;
 }
+TEST_F (GridEditing, TheMiniatureUnitsFootswitchLightFollowsTheFunctionItsFlagsChoose)
+{
+    // Switch 1 works Chorus 1, bypassed, in the preset and Compressor 1, engaged, globally: the lowest bit of its
+    // flags (a global latching switch) makes its light follow the global function.
+    ASSERT_TRUE (presets->bypassBlock (116, true));
+    settle();
+
+    struct Case
+    {
+        const char* what;
+        std::uint16_t flags;
+        bool lit;
+    };
+
+    const Case cases[] = {
+        { "not global: the preset's own", 0x0000, false },
+        { "global and latching: the global one", 0x0001, true },
+        { "global and momentary: the preset's own", 0x0002, false },
+        { "the per-preset mode changes nothing", 0x0101, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FootswitchGridEntry entry;
+        entry.values[0] = 116;
+        entry.values[1] = 100;
+        entry.values[2] = c.flags;
+        ASSERT_TRUE (presets->setFootswitchGrid ({ entry }));
+        settle();
+        EXPECT_EQ (grid().getMiniUnit()->buttons[0].enableLit, c.lit);
+    }
+}
+
 TEST_F (GridEditing, AFullGridInTheConnectedWindow)
 {
     // The bottom row filled, one block bypassed, one on Y, one switched off by the unit, a cell selected. With

@@ -44,9 +44,9 @@ TEST_F (ParamControls, PanelOverrides)
         const char* last;
     };
     const Case cases[] = {
-        { ModifierDlgContent::sourceControllerParam, true, 26, "None", "Control Switch 2" },
-        { ModifierDlgContent::autoEngageParam, true, 7, "Off", "Fast Position" },
-        { ModifierDlgContent::presetResetParam, true, 2, "Off", "On" },
+        { 0, true, 26, "None", "Control Switch 2" }, // MOD_CTRTLID
+        { 10, true, 7, "Off", "Fast Position" },     // MOD_AUTOENGAGE
+        { 11, true, 2, "Off", "On" },                // MOD_PCRESET
         { 5, false, 0, "", "" },
     };
     for (const auto& c : cases)
@@ -64,7 +64,7 @@ TEST_F (ParamControls, PanelOverrides)
     }
 
     // The modifier dialog's drop-downs are filled through its override.
-    auto control = controlOf (EditorControl::dropdownLarge, ModifierDlgContent::autoEngageParam, "Auto Engage");
+    auto control = controlOf (EditorControl::dropdownLarge, 10, "Auto Engage"); // MOD_AUTOENGAGE
     const auto widget = modifier.createParamControl (0xffff, control.get(), nullptr, false);
     ASSERT_NE (as<DropDownLargeList> (widget), nullptr);
     EXPECT_EQ (as<DropDownLargeList> (widget)->getItems().size(), 7u);

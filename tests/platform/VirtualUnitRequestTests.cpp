@@ -192,6 +192,21 @@ TEST_F (VirtualUnitLink, EffectDumpHasOneDataMessagePerStartedRunOf64AndOneMore)
     EXPECT_TRUE (isStatus (absent, SYSEX_GET_ALL_PARAMS, 1));
 }
 
+TEST_F (VirtualUnitLink, AModifierGivenASourceNamesTheBlockAndParameterItIsAttachedTo)
+{
+    // The delay time (block 112, parameter 2) given LFO 2A as its source (field 0): the unit fills in the fields
+    // Effect Id (8) and Param Id (9) itself.
+    ask ([] (SysExRequest& r) { return buildModifierSetMessage (r.requestMessage, 112, 2, 0, 3, 1); });
+    auto& dump = ask ([] (SysExRequest& r) { return buildModifierDumpRequest (r, 112); });
+
+    ModifierDumpRecord record;
+    ASSERT_TRUE (parseModifierDumpReplies (dump, record));
+    ASSERT_EQ (record.numEntries, 1);
+    EXPECT_EQ (record.entries[0].values[0], 3u) << "LFO 2A";
+    EXPECT_EQ (record.entries[0].values[8], 112u);
+    EXPECT_EQ (record.entries[0].values[9], 2u);
+}
+
 TEST_F (VirtualUnitLink, ParameterWithoutLabelsIsAnsweredWithResult27)
 {
     auto& request = ask ([] (SysExRequest& r) { return buildGetParamStringsMessage (r.requestMessage, 112, 2); });

@@ -311,17 +311,17 @@ TEST_F (ParamControls, ModifierAndGlobalMixPairing)
     const auto timeKnob = builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false);
     EXPECT_EQ (as<QAVRotaryKnob> (timeKnob)->getGlobalMixButton(), nullptr);
 
-    // A modifier slot on the parameter: attached exactly while it has a source.
+    // A modifier slot on the parameter: attached exactly while it has a source (field 0, MOD_CTRTLID).
     effects->createModifierSlots();
     auto* slot = effects->findFreeModifier();
     ASSERT_NE (slot, nullptr);
     ASSERT_EQ (effects->findModifier (delay, 2), nullptr);
     slot->blockId = delay;
     slot->paramId = 2;
-    ASSERT_TRUE (slot->setField ({ delay, 2, ModifierSlot::sourceControllerField, 0, {} }));
+    ASSERT_TRUE (slot->setField ({ delay, 2, 0, 0, {} }));
     EXPECT_FALSE (
         builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)->modifierAttached);
-    ASSERT_TRUE (slot->setField ({ delay, 2, ModifierSlot::sourceControllerField, 3, {} }));
+    ASSERT_TRUE (slot->setField ({ delay, 2, 0, 3, {} }));
     EXPECT_TRUE (
         builder.createParamControl (delay, controlOf (EditorControl::knob, 2).get(), nullptr, false)->modifierAttached);
 }

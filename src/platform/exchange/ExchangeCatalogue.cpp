@@ -168,7 +168,7 @@ ExchangeCatalogue ExchangeCatalogue::build()
             empty ? juce::String ("A cabinet slot with nothing in it.")
                   : "A " + entry.cabtype + " cabinet, " + juce::String (pick (cabVoices, i)).toLowerCase() + ".";
 
-        buildCabIrDump (cabWords (entry.name, i, empty), 5, firmware, nullptr, entry.file);
+        buildCabIrDump (cabWords (entry.name, i, empty), cabDestinationSlotZero, firmware, nullptr, entry.file);
         catalogue.cabs.push_back (entry);
     }
 

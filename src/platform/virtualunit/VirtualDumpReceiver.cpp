@@ -11,7 +11,7 @@ namespace zr4
 bool VirtualDumpReceiver::isPresetTarget (std::uint32_t bank, std::uint32_t program)
 {
     return (bank == editBufferNumber && program == editBufferNumber) ||
-           (bank == 0 && program < (std::uint32_t) programsPerBank);
+           (bank == 0 && program < (std::uint32_t) zr4PresetCount); // every preset of a ZR4 is in bank 0
 }
 
 int VirtualDumpReceiver::receivePreset (int functionCode, const juce::MidiMessage& message, bool& complete)

@@ -78,17 +78,17 @@ juce::String VirtualParamDefinition::formatText (std::uint16_t raw) const
 std::uint8_t VirtualParamDefinition::getPosition (std::uint16_t raw) const
 {
     if (! stepped)
-        return (std::uint8_t) juce::roundToInt ((double) raw * 127.0 / (double) continuousMaxRaw);
+        return (std::uint8_t) juce::roundToInt ((double) raw * maxKnobPosition / (double) continuousMaxRaw);
 
-    // The editor's drop-downs read a broadcast position p of an n-value list as p / round (127 / n), so
-    // a stepped value is placed on exactly that grid while the list is short enough for it.
+    // The editor's drop-downs read a broadcast position p of an n-value list as p / round (maxKnobPosition / n),
+    // so a stepped value is placed on exactly that grid while the list is short enough for it.
     const int count = (int) getMaxRaw() - (int) getMinRaw() + 1;
     const int index = (int) raw - (int) getMinRaw();
-    if (count > 128)
-        return (std::uint8_t) juce::roundToInt (index * 127.0 / (count - 1));
+    if (count > maxKnobPosition + 1)
+        return (std::uint8_t) juce::roundToInt (index * (double) maxKnobPosition / (count - 1));
 
-    const int step = juce::jmax (1, (int) (127.0 / count + 0.5));
-    return (std::uint8_t) juce::jmin (127, index * step);
+    const int step = juce::jmax (1, (int) ((double) maxKnobPosition / count + 0.5));
+    return (std::uint8_t) juce::jmin (maxKnobPosition, index * step);
 }
 
 std::uint16_t VirtualParamDefinition::nudge (std::uint16_t raw, bool up, bool coarse) const

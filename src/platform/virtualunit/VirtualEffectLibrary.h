@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ProtocolTables.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace zr4
 /**
     How the virtual unit describes, shows and moves one parameter of an effect type.
 
-    A continuous parameter travels as a raw value 0 to 65534 spread evenly over minimum to maximum (in
+    A continuous parameter travels as a raw value 0 to maxContinuousValue spread evenly over minimum to maximum (in
     the unit of its display text); a stepped one travels as the value itself, minimum to maximum, and
     when it has labels minimum is 0 and label i names value i. The unit shows labels in capitals, as
     the editor expects.
@@ -21,7 +23,7 @@ namespace zr4
 */
 struct VirtualParamDefinition
 {
-    static constexpr std::uint16_t continuousMaxRaw = 65534;
+    static constexpr std::uint16_t continuousMaxRaw = maxContinuousValue;
 
     int paramId = 0;
     juce::String codeName; // from the parameter-name tables; "PARAM_<id>" for ids no table names

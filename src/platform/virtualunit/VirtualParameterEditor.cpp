@@ -12,8 +12,20 @@ namespace zr4
 {
 namespace
 {
-constexpr int modifierFieldBlock = 8;
-constexpr int modifierFieldParam = 9;
+/** The modifier fields the unit treats apart, found by their code names once: the source controller, and the block
+    and parameter the modifier is attached to. */
+struct ModifierFieldIds
+{
+    size_t source = (size_t) paramIdOf (effectTypeModifierDialog, "MOD_CTRTLID");
+    size_t block = (size_t) paramIdOf (effectTypeModifierDialog, "MOD_EFFECTID");
+    size_t param = (size_t) paramIdOf (effectTypeModifierDialog, "MOD_PARAM");
+};
+
+const ModifierFieldIds& modifierFieldIds()
+{
+    static const ModifierFieldIds ids;
+    return ids;
+}
 
 // The controllers block's two tempo parameters, looked up by name once: the unit reads the tempo each time it
 // schedules its next beat.
@@ -183,12 +195,9 @@ juce::MidiMessage VirtualParameterEditor::entry (int functionCode, std::uint16_t
 {
     const auto value = getValue (blockId, param);
     VirtualUnitMessages::Payload payload;
-    payload.septets (blockId, 2)
-        .septets ((std::uint32_t) param.paramId, 2)
-        .septets (value, 3)
-        .byte (param.getPosition (value))
-        .septets (param.field4, 2)
-        .septets (param.field5, 2)
+    payload
+        .fields (layouts::paramEntry, { blockId, (std::uint32_t) param.paramId, value, param.getPosition (value),
+                                        param.field4, param.field5 })
         .text (param.formatText (value));
     return messages.payload (functionCode, payload);
 }
@@ -233,12 +242,8 @@ juce::MidiMessage VirtualParameterEditor::paramSet (std::uint16_t blockId, int p
         changed = bypassed != wasBypassed;
 
         VirtualUnitMessages::Payload payload;
-        payload.septets (blockId, 2)
-            .septets (bypassParamId, 2)
-            .septets (bypassed ? 1u : 0u, 3)
-            .byte (bypassed ? 127 : 0)
-            .septets (0, 2)
-            .septets (0, 2)
+        payload
+            .fields (layouts::paramEntry, { blockId, bypassParamId, bypassed ? 1u : 0u, bypassed ? 127u : 0u, 0u, 0u })
             .text (bypassed ? "BYPASSED" : "ENGAGED");
         return messages.payload (SYSEX_PARAM_SET, payload);
     }
@@ -314,12 +319,12 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::allParams (std::uint16_t 
     replies.push_back (messages.fields (SYSEX_EFFECT_START, layouts::effectStart,
                                         { blockId, (std::uint32_t) count, 0u })); // no global block
 
-    // One data message per started run of 64 values and one more: the last one is empty when the count
-    // is a multiple of 64, which is what the transport counts on.
-    for (int first = 0; first <= count; first += 64)
+    // One data message per started run of dumpDataSlots values and one more: the last one is empty when the count
+    // is a multiple of dumpDataSlots, which is what the transport counts on (effectDumpMessagesFor).
+    for (int first = 0; first <= count; first += dumpDataSlots)
     {
-        std::uint32_t chunk[64] = {};
-        const int n = juce::jmin (64, count - first);
+        std::uint32_t chunk[dumpDataSlots] = {};
+        const int n = juce::jmin (dumpDataSlots, count - first);
         for (int i = 0; i < n; ++i)
             chunk[i] = (*values)[(size_t) (first + i)];
 
@@ -376,7 +381,7 @@ juce::String VirtualParameterEditor::modifierText (const VirtualModifier& slot, 
         return {};
 
     const auto value = slot.fields[(size_t) field];
-    if (field == modifierFieldBlock)
+    if ((size_t) field == modifierFieldIds().block)
         return nameForCode (blockNames, value).toUpperCase();
 
     return modifierFields()[(size_t) field].formatText (value);
@@ -386,18 +391,19 @@ juce::MidiMessage VirtualParameterEditor::modifierEntry (std::uint16_t blockId, 
                                                          std::uint16_t value, const juce::String& text) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.septets (blockId, 2).septets ((std::uint32_t) paramId, 2).septets ((std::uint32_t) field, 2);
-    payload.septets (value, 3).text (text);
+    payload.fields (layouts::modifierEntry, { blockId, (std::uint32_t) paramId, (std::uint32_t) field, value })
+        .text (text);
     return messages.payload (SYSEX_MODIFIER_SET, payload);
 }
 
 juce::MidiMessage VirtualParameterEditor::changeModifier (std::uint16_t blockId, int paramId, int field,
                                                           std::int64_t value, bool& changed)
 {
+    const auto& ids = modifierFieldIds();
     const auto& definition = modifierFields()[(size_t) field];
     auto* slot = findModifier (blockId, paramId);
 
-    if (field == 0)
+    if ((size_t) field == ids.source)
     {
         const auto source = definition.clampRaw (value);
         if (source == 0)
@@ -406,7 +412,7 @@ juce::MidiMessage VirtualParameterEditor::changeModifier (std::uint16_t blockId,
             if (slot != nullptr)
                 *slot = {};
 
-            return modifierEntry (blockId, paramId, 0, 0, definition.formatText (0));
+            return modifierEntry (blockId, paramId, field, 0, definition.formatText (0));
         }
 
         if (slot == nullptr)
@@ -421,20 +427,20 @@ juce::MidiMessage VirtualParameterEditor::changeModifier (std::uint16_t blockId,
             for (int f = 0; f < numModifierFields; ++f)
                 slot->fields[(size_t) f] = modifierFields()[(size_t) f].defaultRaw;
 
-            slot->fields[modifierFieldBlock] = blockId;
-            slot->fields[modifierFieldParam] = slot->paramId;
+            slot->fields[ids.block] = blockId;
+            slot->fields[ids.param] = slot->paramId;
         }
 
-        changed = slot->fields[0] != source;
-        slot->fields[0] = source;
-        return modifierEntry (blockId, paramId, 0, source, modifierText (*slot, 0));
+        changed = slot->fields[ids.source] != source;
+        slot->fields[ids.source] = source;
+        return modifierEntry (blockId, paramId, field, source, modifierText (*slot, field));
     }
 
     if (slot == nullptr)
         return messages.status (SYSEX_MODIFIER_SET, statusRefused);
 
     // The block and parameter fields tell where the modifier is attached; they are not set directly.
-    if (field != modifierFieldBlock && field != modifierFieldParam)
+    if ((size_t) field != ids.block && (size_t) field != ids.param)
     {
         const auto newValue = definition.clampRaw (value);
         changed = slot->fields[(size_t) field] != newValue;
@@ -462,7 +468,9 @@ juce::MidiMessage VirtualParameterEditor::modifierSet (std::uint16_t blockId, in
     {
     case paramModeQuery:
         if (slot == nullptr)
-            return modifierEntry (blockId, paramId, field, 0, field == 0 ? definition.formatText (0) : juce::String());
+            return modifierEntry (blockId, paramId, field, 0,
+                                  (size_t) field == modifierFieldIds().source ? definition.formatText (0)
+                                                                              : juce::String());
 
         return modifierEntry (blockId, paramId, field, current, modifierText (*slot, field));
     case paramModeSet:
@@ -485,7 +493,7 @@ juce::MidiMessage VirtualParameterEditor::modifierDirect (std::uint16_t blockId,
         return messages.status (SYSEX_MODIFIER_SET, statusRefused);
 
     const auto raw = modifierFields()[(size_t) field].fromDisplay (floatOfBits (floatBits));
-    return modifierSet (blockId, paramId, field, raw, 1, changed);
+    return modifierSet (blockId, paramId, field, raw, paramModeSet, changed);
 }
 
 std::vector<juce::MidiMessage> VirtualParameterEditor::modifierInfo (int modifierId) const
@@ -493,9 +501,9 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::modifierInfo (int modifie
     const auto record = [this] (int index)
     {
         const auto& slot = editBuffer.modifiers[(size_t) index];
-        return messages.fields (
-            SYSEX_GET_MODIFIER_INFO, layouts::fourWords,
-            { (std::uint32_t) (firstModifierId + index), slot.fields[0], slot.blockId, slot.paramId });
+        return messages.fields (SYSEX_GET_MODIFIER_INFO, layouts::fourWords,
+                                { (std::uint32_t) (firstModifierId + index), slot.fields[modifierFieldIds().source],
+                                  slot.blockId, slot.paramId });
     };
 
     std::vector<juce::MidiMessage> replies;
@@ -537,11 +545,12 @@ std::vector<juce::MidiMessage> VirtualParameterEditor::modifierDump (std::uint16
 
 bool VirtualParameterEditor::pasteModifier (std::uint16_t recordId, const std::vector<std::uint32_t>& values)
 {
-    if (values.size() <= (size_t) modifierFieldParam || values.size() > (size_t) numModifierFields)
+    const auto& ids = modifierFieldIds();
+    if (values.size() <= ids.param || values.size() > (size_t) numModifierFields)
         return false;
 
     const auto blockId = recordId;
-    const int paramId = (int) values[modifierFieldParam];
+    const int paramId = (int) values[ids.param];
     const bool knownParam =
         paramId == bypassParamId ? bypassModeParamId (blockId) >= 0 : find (blockId, paramId) != nullptr;
     if (blockId == globalBlockId || ! hasBlock (blockId) || ! knownParam)
@@ -563,8 +572,8 @@ bool VirtualParameterEditor::pasteModifier (std::uint16_t recordId, const std::v
             f < (int) values.size() ? definition.clampRaw (values[(size_t) f]) : definition.defaultRaw;
     }
 
-    slot->fields[modifierFieldBlock] = blockId;
-    slot->fields[modifierFieldParam] = slot->paramId;
+    slot->fields[ids.block] = blockId;
+    slot->fields[ids.param] = slot->paramId;
     return true;
 }
 } // namespace zr4

@@ -11,8 +11,8 @@ namespace zr4
 {
 namespace
 {
-constexpr int nameWord = 2;
-constexpr int gridWord = 34;
+constexpr int nameWord = presetNameWord;
+constexpr int gridWord = nameWord + nameFieldBytes;
 constexpr int footswitchWord = gridWord + 2 * numGridCells;
 constexpr int layoutWord = footswitchWord + 2 * numFootswitches;
 constexpr int modifierWord = layoutWord + numScenes * numLayoutItems;
@@ -179,7 +179,7 @@ VirtualPreset::Words VirtualPreset::toWords() const
     words[0] = formatWord;
     words[1] = ownFormatMarker;
 
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < nameFieldBytes; ++i)
         words[(size_t) (nameWord + i)] = name[(size_t) i];
 
     for (int c = 0; c < numGridCells; ++c)
@@ -314,11 +314,11 @@ bool VirtualPreset::fromWords (const Words& words, int model)
     return true;
 }
 
-std::array<std::uint8_t, 32> VirtualPreset::nameOfWords (const Words& words)
+VirtualPreset::Name VirtualPreset::nameOfWords (const Words& words)
 {
-    std::array<std::uint8_t, 32> bytes;
+    Name bytes;
     bytes.fill (' ');
-    for (int i = 0; i < 32 && nameWord + i < (int) words.size(); ++i)
+    for (int i = 0; i < nameFieldBytes && nameWord + i < (int) words.size(); ++i)
     {
         const auto word = words[(size_t) (nameWord + i)];
         if (word >= 0x20 && word < 0x7f)
@@ -332,7 +332,7 @@ void VirtualPreset::setNameOfWords (Words& words, const juce::String& newName)
 {
     VirtualPreset named;
     named.setName (newName);
-    for (int i = 0; i < 32 && nameWord + i < (int) words.size(); ++i)
+    for (int i = 0; i < nameFieldBytes && nameWord + i < (int) words.size(); ++i)
         words[(size_t) (nameWord + i)] = named.name[(size_t) i];
 }
 

@@ -80,10 +80,11 @@ class VirtualPreset final
 {
 public:
     static constexpr int numWords = PresetDump::shortPresetWords;
-    static constexpr std::uint16_t formatWord = 0x0100;
+    static constexpr std::uint16_t formatWord = zr4PresetFormatWord;
     static constexpr std::uint16_t ownFormatMarker = 0x5a34;
 
     using Words = std::vector<std::uint16_t>;
+    using Name = std::array<std::uint8_t, nameFieldBytes>;
 
     /** The blocks every preset holds besides its grid: input gate, outputs, controllers, looper, the MIDI
         blocks and the relays. */
@@ -111,7 +112,7 @@ public:
     bool fromWords (const Words& words, int model);
 
     /** Words 2-33 of stored words: the name's 32 bytes, 7-bit, blanks for empty or invalid characters. */
-    static std::array<std::uint8_t, 32> nameOfWords (const Words& words);
+    static Name nameOfWords (const Words& words);
 
     /** Writes the name into words 2-33 of stored words as setName would store it; the rest stays. */
     static void setNameOfWords (Words& words, const juce::String& name);
@@ -133,7 +134,7 @@ public:
     void dropValuesOfRemovedBlocks();
 
     //==============================================================================
-    std::array<std::uint8_t, 32> name{};
+    Name name{};
     std::array<VirtualGridCell, numGridCells> grid{};
     std::vector<VirtualBlockValues> blocks;
     std::array<VirtualModifier, numModifierSlots> modifiers{};

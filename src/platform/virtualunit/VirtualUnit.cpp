@@ -2,6 +2,7 @@
 
 #include "base/AtomicFileWrite.h"
 #include "link/MillisecondClock.h"
+#include "link/SysExFrame.h"
 
 namespace zr4
 {
@@ -17,7 +18,8 @@ juce::MidiMessage withBadChecksum (const juce::MidiMessage& message)
         return message;
 
     std::vector<std::uint8_t> bytes (message.getRawData(), message.getRawData() + size);
-    bytes[(size_t) size - 2] = (std::uint8_t) ((bytes[(size_t) size - 2] ^ 1) & 0x7f);
+    auto& checksum = bytes[(size_t) (size - sysExTrailerSize)];
+    checksum = (std::uint8_t) ((checksum ^ 1) & 0x7f);
     return juce::MidiMessage (bytes.data(), size);
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -19,13 +18,6 @@ namespace zr4
 {
 namespace
 {
-constexpr int wordsPerDataMessage = 64;
-constexpr int configItemDisplayOffset = 766;
-
-int field (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
-{
-    return readSeptets (message, layoutFieldOffset (layout, fieldId), layoutFieldWidth (layout, fieldId));
-}
 
 std::uint32_t field32 (const juce::MidiMessage& message, const SysExFieldLayout* layout, int fieldId)
 {
@@ -55,8 +47,8 @@ VirtualUnitEngine::VirtualUnitEngine (int unitModel)
         globals.values.push_back (param.defaultRaw);
 
     // Bank up and down on the last two switches, for every preset.
-    globalFootswitches[6] = { bankUpBlockId, 1 };
-    globalFootswitches[7] = { bankDownBlockId, 1 };
+    globalFootswitches[6] = { bankUpBlockId, FootswitchGridEntry::globalLatching };
+    globalFootswitches[7] = { bankDownBlockId, FootswitchGridEntry::globalLatching };
 
     tuner.values[0] = 9; // A on the fifth string, in tune
     tuner.values[1] = 4;
@@ -182,10 +174,11 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
 
     const auto* bytes = message.getRawData();
     const int size = message.getRawDataSize();
-    if (size < sysExFrameOverhead || bytes[0] != 0xf0 || std::memcmp (bytes + 1, manufacturerId, 3) != 0)
+    std::uint8_t addressed = 0;
+    if (size < sysExFrameOverhead || ! getSysExModel (bytes, size, addressed))
         return response; // another maker's message
 
-    const int code = bytes[5];
+    const int code = bytes[sysExFunctionIndex];
     if (code == SYSEX_WHO_AM_I)
     {
         // Discovery comes with the model byte 0x7F; the answer carries the unit's own model.
@@ -193,10 +186,11 @@ VirtualUnitResponse VirtualUnitEngine::handle (const juce::MidiMessage& message,
         return response;
     }
 
-    if (bytes[4] != model)
+    if (addressed != model)
         return response; // addressed to another model: the editor's version walk relies on the silence
 
-    if (bytes[size - 2] != sysExChecksum (bytes, (size_t) size - 2))
+    const int checksumIndex = size - sysExTrailerSize;
+    if (bytes[checksumIndex] != sysExChecksum (bytes, (size_t) checksumIndex))
     {
         dumps.reset(); // a dump with a damaged message never reaches its target
         response.replies.push_back (messages.status (code, statusBadChecksum));
@@ -249,7 +243,7 @@ struct VirtualUnitEngine::Answer
     void status (int result) { reply (messages.status (code, result)); }
     void followUp (const juce::MidiMessage& m) { response.followUps.push_back (m); }
 
-    int get (const SysExFieldLayout* layout, int fieldId) const { return field (message, layout, fieldId); }
+    int get (const SysExFieldLayout* layout, int fieldId) const { return readLayoutField (message, layout, fieldId); }
     std::uint32_t get32 (const SysExFieldLayout* layout, int fieldId) const
     {
         return field32 (message, layout, fieldId);
@@ -360,15 +354,16 @@ bool VirtualUnitEngine::answerPresetRequest (Answer& a)
 
 void VirtualUnitEngine::answerSetName (Answer& a)
 {
-    if (a.message.getRawDataSize() < sysExFrameOverhead + 32)
+    if (a.message.getRawDataSize() < sysExFrameOverhead + nameFieldBytes)
     {
         a.status (statusBadCount);
         return;
     }
 
+    const auto* field = a.message.getRawData() + layoutFieldOffset (layouts::nameField, 0);
     juce::String name;
-    for (int i = 0; i < 32; ++i)
-        name += juce::String::charToString ((juce::juce_wchar) (a.message.getRawData()[6 + i] & 0x7f));
+    for (int i = 0; i < nameFieldBytes; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) (field[i] & 0x7f));
 
     editBuffer.setName (name);
     edited = true;
@@ -649,10 +644,11 @@ void VirtualUnitEngine::answerEffectDump (Answer& a)
 
 void VirtualUnitEngine::answerKnobWatch (Answer& a)
 {
-    const int count = juce::jmin (a.get (layouts::broadcastKnob, 0), BroadcastKnobRecord::capacity);
+    const int count = juce::jmin (a.get (layouts::broadcastKnob, 0), maxWatchedKnobs);
+    const int first = layoutFieldOffset (layouts::broadcastKnob, 1);
     watchedParams.clear();
     for (int i = 0; i < count; ++i)
-        watchedParams.push_back ((std::uint16_t) readSeptets (a.message, 7 + 2 * i, 2));
+        watchedParams.push_back ((std::uint16_t) readSeptets (a.message, first + paramIdSeptets * i, paramIdSeptets));
 
     if (watchedParams.empty())
         a.status (statusDone); // the editor stops watching
@@ -680,7 +676,7 @@ bool VirtualUnitEngine::answerUnitRequest (Answer& a)
 
     case SYSEX_GET_CONFIG:
     {
-        // Item 766 is the preset-number display offset: the unit counts its presets from 0.
+        // The unit counts its presets from 0.
         const bool known = a.get (layouts::oneWord, 0) == configItemDisplayOffset;
         a.reply (messages.fields (a.code, layouts::configReply, { known ? 1u : 0u, 0u }));
         return true;
@@ -732,7 +728,7 @@ juce::MidiMessage VirtualUnitEngine::presetNumber() const
 juce::MidiMessage VirtualUnitEngine::nameReply (int program) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.byte (0).byte ((std::uint8_t) program);
+    payload.fields (layouts::presetNameEntry, { 0u, (std::uint32_t) program }); // every preset is in bank 0
     for (auto c : VirtualPreset::nameOfWords (slots[(size_t) program]))
         payload.byte (c);
 
@@ -749,15 +745,11 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
     // Besides the grid, QUERY_STATES reports the input gate and the two outputs.
     ids.insert (ids.end(), std::begin (signalEndBlockIds), std::end (signalEndBlockIds));
 
-    // Five septets per block and no checksum byte: the last word's fifth septet takes its place. The
+    // One word per block and no checksum byte: the last word's last septet takes its place. The
     // word is read back byte-reversed, so the block id goes into bits 24-31 and the flags into the low
     // byte: bit 0 engaged, bit 1 on X, bit 7 switched off for lack of CPU.
-    std::vector<std::uint8_t> bytes = { 0xf0,
-                                        manufacturerId[0],
-                                        manufacturerId[1],
-                                        manufacturerId[2],
-                                        messages.getModel(),
-                                        (std::uint8_t) SYSEX_QUERY_STATES };
+    std::vector<std::uint8_t> bytes = { sysExStart,        manufacturerId[0],   manufacturerId[1],
+                                        manufacturerId[2], messages.getModel(), (std::uint8_t) SYSEX_QUERY_STATES };
     for (auto id : ids)
     {
         const auto* block = editBuffer.findBlock (id);
@@ -769,11 +761,11 @@ juce::MidiMessage VirtualUnitEngine::blockStates() const
             ((std::uint32_t) id & blockStateIdMask) | (switchedOff ? blockStateSwitchedOff : 0u) |
             (block->usesY (scene) ? 0u : blockStateUsesX) | (block->isEngaged (scene) ? blockStateEngaged : 0u);
         const std::uint32_t word = juce::ByteOrder::swap (stored);
-        for (int septet = 0; septet < 5; ++septet)
+        for (int septet = 0; septet < blockStateSeptets; ++septet)
             bytes.push_back ((std::uint8_t) ((word >> (7 * septet)) & 0x7f));
     }
 
-    bytes.push_back (0xf7);
+    bytes.push_back (sysExEnd);
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
 }
 
@@ -786,7 +778,7 @@ juce::MidiMessage VirtualUnitEngine::gridReply() const
 {
     VirtualUnitMessages::Payload payload;
     for (const auto& cell : editBuffer.grid)
-        payload.septets (cell.blockId, 2).septets (cell.routing, 2);
+        payload.septets (cell.blockId, gridWordSeptets).septets (cell.routing, gridWordSeptets);
 
     return messages.payload (SYSEX_GET_GRID, payload);
 }
@@ -805,7 +797,9 @@ juce::MidiMessage VirtualUnitEngine::graphReply (int code, int graph) const
     {
         const double phase = juce::MathConstants<double>::twoPi * (graph + 1) * i / (double) numGraphValues;
         const int value = juce::roundToInt ((1000.0 + 6000.0 * amount) * std::sin (phase));
-        payload.septets ((std::uint32_t) value & 0x3fffu, 2); // 14-bit two's complement
+        // Two's complement in the value's septets.
+        payload.septets ((std::uint32_t) value & (std::uint32_t) largestSeptetValue (graphValueSeptets),
+                         graphValueSeptets);
     }
 
     return messages.payload (code, payload);
@@ -825,9 +819,10 @@ std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
     {
         const auto& own = editBuffer.footswitches[i];
         const auto& global = globalFootswitches[i];
-        entries[i].values[0] = own.function;
-        entries[i].values[1] = global.function;
-        entries[i].values[2] = (std::uint16_t) ((global.kind & 0xff) | ((own.momentary & 0xff) << 8));
+        entries[i].values[FootswitchGridEntry::presetFunctionField] = own.function;
+        entries[i].values[FootswitchGridEntry::globalFunctionField] = global.function;
+        entries[i].setGlobalKind (global.kind);
+        entries[i].setPresetMomentary (own.momentary);
     }
 
     return entries;
@@ -836,9 +831,10 @@ std::vector<FootswitchGridEntry> VirtualUnitEngine::getFootswitchEntries() const
 juce::MidiMessage VirtualUnitEngine::footswitchReply (int gridId) const
 {
     VirtualUnitMessages::Payload payload;
-    payload.byte ((std::uint8_t) gridId).byte ((std::uint8_t) numFootswitches);
+    payload.fields (layouts::fsGrid, { (std::uint32_t) gridId, (std::uint32_t) numFootswitches });
     for (const auto& entry : getFootswitchEntries())
-        payload.septets (entry.values[0], 2).septets (entry.values[1], 2).septets (entry.values[2], 2);
+        for (auto value : entry.values)
+            payload.septets (value, footswitchValueSeptets);
 
     return messages.payload (SYSEX_FSGRID, payload);
 }
@@ -849,8 +845,8 @@ juce::MidiMessage VirtualUnitEngine::knobBroadcast (const std::vector<std::uint1
     for (auto id : paramIds)
     {
         const auto* param = parameters.find (shownBlock, id);
-        payload.septets (id, 2).byte (param != nullptr ? param->getPosition (parameters.getValue (shownBlock, *param))
-                                                       : (std::uint8_t) 0);
+        const auto position = param != nullptr ? param->getPosition (parameters.getValue (shownBlock, *param)) : 0;
+        payload.septets (id, paramIdSeptets).septets (position, knobPositionSeptets);
     }
 
     return messages.payload (SYSEX_BROADCAST_KNOB, payload);
@@ -869,10 +865,10 @@ std::vector<juce::MidiMessage> VirtualUnitEngine::presetDump (int bank, int prog
     dump.push_back (messages.fields (SYSEX_PATCH_START, layouts::patchStart,
                                      { (std::uint32_t) bank, (std::uint32_t) program, (std::uint32_t) words.size() }));
 
-    for (size_t first = 0; first < words.size(); first += wordsPerDataMessage)
+    for (size_t first = 0; first < words.size(); first += dumpDataSlots)
     {
         juce::MidiMessage data;
-        buildPatchDataMessage (data, words.data() + first, wordsPerDataMessage);
+        buildPatchDataMessage (data, words.data() + first, dumpDataSlots);
         dump.push_back (messages.adopt (data));
     }
 
@@ -923,8 +919,10 @@ void VirtualUnitEngine::setFootswitches (const std::vector<FootswitchGridEntry>&
     for (size_t i = 0; i < entries.size() && i < (size_t) numFootswitches; ++i)
     {
         const auto& entry = entries[i];
-        editBuffer.footswitches[i] = { entry.values[0], (std::uint16_t) (entry.values[2] >> 8) };
-        globalFootswitches[i] = { entry.values[1], (std::uint16_t) (entry.values[2] & 0xff) };
+        editBuffer.footswitches[i] = { entry.values[FootswitchGridEntry::presetFunctionField],
+                                       (std::uint16_t) entry.presetMomentary() };
+        globalFootswitches[i] = { entry.values[FootswitchGridEntry::globalFunctionField],
+                                  (std::uint16_t) entry.globalKind() };
     }
 
     memoryChanged = true;
@@ -953,7 +951,7 @@ void VirtualUnitEngine::setDefaults (std::uint16_t blockId)
 
 bool VirtualUnitEngine::isPresetSlot (int bank, int program) const
 {
-    return bank == 0 && program >= 0 && program < numPresets;
+    return bank == 0 && program >= 0 && program < numPresets; // every preset of a ZR4 is in bank 0
 }
 
 VirtualPreset::Words VirtualUnitEngine::getStoredPreset (int program) const

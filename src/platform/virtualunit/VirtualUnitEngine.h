@@ -41,7 +41,7 @@ struct VirtualUnitResponse
 class VirtualUnitEngine final
 {
 public:
-    static constexpr int numPresets = 128;
+    static constexpr int numPresets = zr4PresetCount;
     static constexpr int defaultFirmwareMajor = 5;
     static constexpr int defaultFirmwareMinor = 2;
     static constexpr std::uint32_t tunerIntervalMs = 100;
@@ -152,8 +152,8 @@ public:
     bool isEdited() const noexcept { return edited; }
     bool isTunerShown() const noexcept { return tunerShown; }
 
-    /** The eight footswitch entries as FSGRID reports them: the edit buffer's function, the global function and
-        the flags (global kind in the low byte, the edit buffer's momentary flag in the high byte). */
+    /** The footswitch entries as FSGRID reports them: the edit buffer's function and momentary flag, the global
+        function and kind. */
     std::vector<FootswitchGridEntry> getFootswitchEntries() const;
     bool isMuted() const noexcept { return muted; }
     int getCpuLoad() const;
@@ -162,7 +162,7 @@ private:
     struct GlobalFootswitch
     {
         std::uint16_t function = 0;
-        std::uint16_t kind = 0; // 0 not global, 1 latching, 2 momentary
+        std::uint16_t kind = FootswitchGridEntry::notGlobal; // a FootswitchGridEntry::GlobalKind
     };
 
     struct Answer;

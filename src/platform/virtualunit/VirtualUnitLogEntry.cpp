@@ -1,6 +1,7 @@
 #include "platform/virtualunit/VirtualUnitLogEntry.h"
 
 #include "link/MessageLayouts.h"
+#include "link/MessageRecords.h"
 #include "link/ProtocolTables.h"
 
 namespace zr4
@@ -67,11 +68,20 @@ const SysExFieldLayout* requestLayout (int code)
     }
 }
 
-/** Appends count values of width septets from offset on. */
-void appendRun (VirtualUnitLogEntry& entry, const juce::MidiMessage& message, int offset, int count, int width)
+/** Appends count values of width septets from offset on; returns where the run ends. */
+int appendRun (VirtualUnitLogEntry& entry, const juce::MidiMessage& message, int offset, int count, int width)
 {
     for (int i = 0; i < count; ++i)
         entry.fields.push_back (readSeptets64 (message, offset + i * width, width));
+
+    return offset + count * width;
+}
+
+/** Appends a field of the table; returns where it ends. */
+int appendField (VirtualUnitLogEntry& entry, const juce::MidiMessage& message, const SysExFieldLayout* layout,
+                 int fieldId)
+{
+    return appendRun (entry, message, layoutFieldOffset (layout, fieldId), 1, layoutFieldWidth (layout, fieldId));
 }
 } // namespace
 
@@ -89,36 +99,49 @@ VirtualUnitLogEntry VirtualUnitLogEntry::decode (const juce::MidiMessage& messag
         return entry;
     }
 
-    if (message.getRawDataSize() <= 5)
+    if (message.getRawDataSize() < sysExHeaderSize)
         return entry;
 
-    entry.model = bytes[4];
-    entry.functionCode = bytes[5];
+    entry.model = bytes[sysExModelIndex];
+    entry.functionCode = bytes[sysExFunctionIndex];
 
     switch (entry.functionCode)
     {
     case SYSEX_SET_NAME:
-        for (int i = 6; i < 6 + 32 && i < message.getRawDataSize() - 2; ++i)
+    {
+        const int first = layoutFieldOffset (layouts::nameField, 0);
+        for (int i = first; i < first + nameFieldBytes && i < message.getRawDataSize() - sysExTrailerSize; ++i)
             entry.text += juce::String::charToString ((juce::juce_wchar) (bytes[i] & 0x7f));
 
         entry.text = entry.text.trimEnd();
         return entry;
+    }
 
+    // The messages whose number of values a leading count gives.
     case SYSEX_BROADCAST_KNOB:
-        appendRun (entry, message, 6, 1, 1);
-        appendRun (entry, message, 7, (int) entry.fields[0], 2);
+    {
+        const int ids = appendField (entry, message, layouts::broadcastKnob, 0);
+        appendRun (entry, message, ids, (int) entry.fields[0], paramIdSeptets);
         return entry;
+    }
 
     case SYSEX_MODIFIER:
-        appendRun (entry, message, 6, 1, 2);
-        appendRun (entry, message, 8, 1, 1);
-        appendRun (entry, message, 9, (int) juce::jmin<std::int64_t> (numModifierFields, entry.fields[1]), 3);
+    {
+        appendField (entry, message, layouts::modifier, 0);
+        const int values = appendField (entry, message, layouts::modifier, 1);
+        appendRun (entry, message, values, (int) juce::jmin<std::int64_t> (numModifierFields, entry.fields[1]),
+                   dumpWordSeptets);
         return entry;
+    }
 
     case SYSEX_FSGRID:
-        appendRun (entry, message, 6, 2, 1);
-        appendRun (entry, message, 8, 3 * (int) entry.fields[1], 2);
+    {
+        appendField (entry, message, layouts::fsGrid, 0);
+        const int entries = appendField (entry, message, layouts::fsGrid, 1);
+        appendRun (entry, message, entries, FootswitchGridEntry::numFields * (int) entry.fields[1],
+                   footswitchValueSeptets);
         return entry;
+    }
 
     default:
         break;
@@ -126,7 +149,7 @@ VirtualUnitLogEntry VirtualUnitLogEntry::decode (const juce::MidiMessage& messag
 
     if (auto* layout = requestLayout (entry.functionCode))
         for (auto* row = layout; row->fieldId != -1; ++row)
-            if (row->septets > 0 && row->septets <= 5)
+            if (row->septets > 0 && row->septets <= maxNumberSeptets)
                 entry.fields.push_back (readSeptets64 (message, row->offset, row->septets));
 
     return entry;

@@ -20,6 +20,20 @@ VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::byte (std::uint8_t v
     return septets (value & 0x7fu, 1);
 }
 
+VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::fields (const SysExFieldLayout* layout,
+                                                                    std::initializer_list<std::uint32_t> values)
+{
+    auto* row = layout;
+    for (auto value : values)
+    {
+        jassert (row->fieldId != -1 && row->septets > 0);
+        septets (value, row->septets);
+        ++row;
+    }
+
+    return *this;
+}
+
 VirtualUnitMessages::Payload& VirtualUnitMessages::Payload::text (const juce::String& text)
 {
     for (auto* c = text.toRawUTF8(); *c != 0; ++c)
@@ -60,17 +74,19 @@ juce::MidiMessage VirtualUnitMessages::payload (int functionCode, const Payload&
 juce::MidiMessage VirtualUnitMessages::adopt (const juce::MidiMessage& built) const
 {
     const int size = built.getRawDataSize();
-    if (size < sysExFrameOverhead || built.getRawData()[4] == model)
+    if (size < sysExFrameOverhead || built.getRawData()[sysExModelIndex] == model)
         return built;
 
     std::vector<std::uint8_t> bytes (built.getRawData(), built.getRawData() + size);
-    bytes[4] = model;
-    bytes[(size_t) size - 2] = (std::uint8_t) sysExChecksum (bytes.data(), (size_t) size - 2);
+    bytes[sysExModelIndex] = model;
+    const auto checksumIndex = (size_t) (size - sysExTrailerSize);
+    bytes[checksumIndex] = (std::uint8_t) sysExChecksum (bytes.data(), checksumIndex);
     return juce::MidiMessage (bytes.data(), size);
 }
 
 bool VirtualUnitMessages::carriesChecksum (const juce::MidiMessage& message)
 {
-    return ! (message.isSysEx() && message.getRawDataSize() > 5 && message.getRawData()[5] == SYSEX_QUERY_STATES);
+    return ! (message.isSysEx() && message.getRawDataSize() >= sysExHeaderSize &&
+              message.getRawData()[sysExFunctionIndex] == SYSEX_QUERY_STATES);
 }
 } // namespace zr4

@@ -34,6 +34,9 @@ public:
     public:
         Payload& septets (std::uint32_t value, int count);
         Payload& byte (std::uint8_t value);
+
+        /** The values in the table's first rows, one a row, each as wide as its row. */
+        Payload& fields (const SysExFieldLayout* layout, std::initializer_list<std::uint32_t> values);
         Payload& text (const juce::String& text); // 7-bit characters and a terminating zero
 
         const juce::MemoryBlock& getBytes() const noexcept { return bytes; }
