@@ -195,6 +195,31 @@ bool aChooserIsOnTheScreen()
     return false;
 }
 
+/** A save asked for without waiting: the chooser opens at once, and its answer comes through the message loop. */
+struct AsyncSave
+{
+    explicit AsyncSave (const SaveFolder& save)
+    {
+        PromptService::getInstance().chooseFileAsync (save.request(),
+                                                      [this] (const juce::File& f)
+                                                      {
+                                                          answered = true;
+                                                          answeredWithTheChooserUp = aChooserIsOnTheScreen();
+                                                          chosen = f;
+                                                      });
+    }
+
+    void waitForTheAnswer()
+    {
+        for (int i = 0; i < 500 && ! answered; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    bool answered = false;
+    bool answeredWithTheChooserUp = false;
+    juce::File chosen{ "/not/answered" };
+};
+
 class JucePromptServiceSave : public testing::Test
 {
 protected:
@@ -249,16 +274,7 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
         if (news.before)
             news.before (program);
 
-        bool answered = false;
-        bool answeredWithTheChooserUp = false;
-        juce::File chosen;
-        PromptService::getInstance().chooseFileAsync (save.request(),
-                                                      [&] (const juce::File& f)
-                                                      {
-                                                          answered = true;
-                                                          answeredWithTheChooserUp = aChooserIsOnTheScreen();
-                                                          chosen = f;
-                                                      });
+        AsyncSave saving (save);
         auto* chooser = openChooser();
         ASSERT_NE (chooser, nullptr) << "no chooser of the framework's own opened";
         // No message loop has run since it opened: the keys are the name field's already, not the window's.
@@ -269,15 +285,14 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
         typeNameAndReturn (news, program, *chooser);
 
         const auto leftOpen = closeIfLeftOpen (*chooser);
-        for (int i = 0; i < 500 && ! answered; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        EXPECT_TRUE (answered);
+        saving.waitForTheAnswer();
+        EXPECT_TRUE (saving.answered);
         EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
-        EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+        EXPECT_EQ (saving.chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
             << "the typed name, not the proposed one";
         EXPECT_EQ (openChooser(), nullptr);
         // The answer may write a file for a while: the chooser must not stand on the program's window meanwhile.
-        EXPECT_FALSE (answeredWithTheChooserUp) << "answered before the chooser left the screen";
+        EXPECT_FALSE (saving.answeredWithTheChooserUp) << "answered before the chooser left the screen";
     }
 }
 
@@ -287,14 +302,7 @@ TEST_F (JucePromptServiceSave, ANameTypedBeforeTheChoosersWindowHasTheKeysReplac
 {
     SaveFolder save;
     ProgramWindow program;
-    bool answered = false;
-    juce::File chosen;
-    PromptService::getInstance().chooseFileAsync (save.request(),
-                                                  [&] (const juce::File& f)
-                                                  {
-                                                      answered = true;
-                                                      chosen = f;
-                                                  });
+    AsyncSave saving (save);
     auto* chooser = openChooser();
     ASSERT_NE (chooser, nullptr);
     auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
@@ -310,11 +318,10 @@ TEST_F (JucePromptServiceSave, ANameTypedBeforeTheChoosersWindowHasTheKeysReplac
     program.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
 
     const auto leftOpen = closeIfLeftOpen (*chooser);
-    for (int i = 0; i < 500 && ! answered; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    EXPECT_TRUE (answered);
+    saving.waitForTheAnswer();
+    EXPECT_TRUE (saving.answered);
     EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
-    EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+    EXPECT_EQ (saving.chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
         << "the typed name, not one after the proposed name";
 }
 
@@ -323,25 +330,17 @@ TEST_F (JucePromptServiceSave, EscapeInTheNameFieldCancelsTheChooser)
 {
     SaveFolder save;
     ProgramWindow program;
-    bool answered = false;
-    juce::File chosen ("/not/answered");
-    PromptService::getInstance().chooseFileAsync (save.request(),
-                                                  [&] (const juce::File& f)
-                                                  {
-                                                      answered = true;
-                                                      chosen = f;
-                                                  });
+    AsyncSave saving (save);
     auto* chooser = openChooser();
     ASSERT_NE (chooser, nullptr);
     chooser->getPeer()->handleKeyPress (juce::KeyPress ('M', {}, 'M'));
     chooser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
 
     const auto leftOpen = closeIfLeftOpen (*chooser);
-    for (int i = 0; i < 500 && ! answered; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    EXPECT_TRUE (answered);
+    saving.waitForTheAnswer();
+    EXPECT_TRUE (saving.answered);
     EXPECT_FALSE (*leftOpen) << "Escape did not close the chooser";
-    EXPECT_EQ (chosen.getFullPathName(), juce::String());
+    EXPECT_EQ (saving.chosen.getFullPathName(), juce::String());
 }
 } // namespace
 } // namespace zr4
