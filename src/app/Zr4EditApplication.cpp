@@ -13,7 +13,6 @@
 #include "model/LanguageStore.h"
 #include "model/LanguageTexts.h"
 #include "model/LayoutNameTables.h"
-#include "model/ProductInfo.h"
 #include "model/PromptService.h"
 #include "model/SnapshotList.h"
 #include "model/StorageFolders.h"
@@ -302,8 +301,7 @@ void Zr4EditApplication::removeStaleTemporaries()
     // in the folder and the category folders it makes there: a walk through every level of /usr would hold the
     // window back for seconds.
     const auto library = fileAtPath (settings->blocksDefsDir);
-    const auto ownDocuments =
-        roots.documentsRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
+    const auto ownDocuments = roots.applicationDocumentsFolder();
     const bool ours = library == ownDocuments || library.isAChildOf (ownDocuments);
     zr4::removeStaleTemporariesOfKind (library, ".blk", ours ? -1 : 1, now);
 }
