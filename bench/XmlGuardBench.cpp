@@ -135,14 +135,24 @@ void aValueThatOnceCostItsSquareIsRefusedQuickly (benchmark::State& state)
 BENCHMARK (aValueThatOnceCostItsSquareIsRefusedQuickly)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
 
 /** A settings file read as a start reads it: the check, then juce::PropertiesFile, whose loader takes the square of
-    the number of entries. With as many entries as a settings file may hold, read; with as many as fit in what the
-    guard passes, refused by the check; and the same read by juce::PropertiesFile unchecked, as a start once did. */
+    the number of entries and compares keys as long as they agree. With as many entries as a settings file may hold,
+    read: with short keys, and with keys as long as a key may be that differ only at their end; with as many as fit
+    in what the guard passes, refused by the check; the same read by juce::PropertiesFile unchecked, as a start once
+    did; and as many entries as allowed with keys of 470 bytes, refused by the check and read unchecked. */
 void aSettingsFileOfTheMostEntriesIsReadQuickly (benchmark::State& state)
 {
-    const auto entry = [] (size_t n) { return "<VALUE name=\"" + nameOf (n) + "\"/>"; };
+    const auto which = state.range (0);
+    const size_t keyBytes = which == 3 ? (size_t) maxPropertiesKeyBytes : which >= 4 ? 470 : 0;
+    const auto key = [keyBytes] (size_t n)
+    {
+        const auto name = nameOf (n);
+        return keyBytes > name.size() ? std::string (keyBytes - name.size(), 'K') + name : name;
+    };
+
+    const auto entry = [&key] (size_t n) { return "<VALUE name=\"" + key (n) + "\"/>"; };
     auto text = filledWith ("<PROPERTIES>", entry, "</PROPERTIES>", maxXmlTextBytes);
 
-    if (state.range (0) == 0)
+    if (which == 0 || which >= 3)
     {
         text = "<PROPERTIES>";
         for (size_t n = 0; n < (size_t) maxPropertiesEntries; ++n)
@@ -151,10 +161,14 @@ void aSettingsFileOfTheMostEntriesIsReadQuickly (benchmark::State& state)
         text += "</PROPERTIES>";
     }
 
-    const bool checked = state.range (0) < 2;
-    state.SetLabel (state.range (0) == 0   ? "as many entries as allowed"
-                    : state.range (0) == 1 ? "as many as fit, refused"
-                                           : "as many as fit, unchecked");
+    const bool checked = which != 2 && which != 5;
+    const char* const labels[] = { "as many entries as allowed",
+                                   "as many as fit, refused",
+                                   "as many as fit, unchecked",
+                                   "as many as allowed, keys as long as allowed",
+                                   "as many as allowed, keys of 470 bytes, refused",
+                                   "as many as allowed, keys of 470 bytes, unchecked" };
+    state.SetLabel (labels[which]);
 
     juce::TemporaryFile temporary (".settings");
     const auto file = temporary.getFile();
@@ -175,6 +189,6 @@ void aSettingsFileOfTheMostEntriesIsReadQuickly (benchmark::State& state)
     state.counters["keys"] = keys;
 }
 
-BENCHMARK (aSettingsFileOfTheMostEntriesIsReadQuickly)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (aSettingsFileOfTheMostEntriesIsReadQuickly)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace zr4

@@ -353,6 +353,42 @@ void writeXmlNesting (SeedWriter& seeds)
     seeds.add ("xml_guard", deepest.toRawUTF8(), deepest.getNumBytesAsUTF8());
 }
 
+/** Settings and language files whose outer element JUCE's first look would read cut, with a character of two, three
+    or four bytes split by the cut (juceFirstLookBytes); and files of the most entries, the longest keys and names of
+    bytes that are no character, which the settings writer leaves out. */
+void writePropertiesEdges (SeedWriter& seeds)
+{
+    const std::string texts = "<VALUE name=\"PROMPT_YES\" val=\"Ja\"/><VALUE name=\"KNOB_TRACKING\" val=\"2\"/>"
+                              "</PROPERTIES>\n";
+    const auto crossing = [] (const std::string& before, const std::string& character, const std::string& after)
+    { return before + std::string (juceFirstLookBytes - 1 - before.size(), 'x') + character + after; };
+
+    std::vector<std::string> files;
+
+    for (const std::string character : { "\xc3\xa4", "\xe2\x82\xac", "\xf0\x9f\x8e\xb8" })
+    {
+        files.push_back (crossing ("<PROPERTIES note=\"", character, "\">" + texts));
+        files.push_back (crossing ("<PROPERTIES note='", character, "'>" + texts));
+        files.push_back (crossing ("<!-- ", character, " -->\n<PROPERTIES>" + texts));
+        files.push_back (crossing ("<?xml version=\"1.0\"?>\n<?note ", character, " ?>\n<PROPERTIES>" + texts));
+        files.push_back (crossing ("<PROPERTIES><VALUE name=\"NOTE\" val=\"", character, "\"/>" + texts));
+    }
+
+    std::string many = "<PROPERTIES>";
+    for (int i = 0; i < 1000; ++i)
+        many += "<VALUE name=\"NOTE_" + std::to_string (i) + "\" val=\"\"/>";
+
+    files.push_back (many + texts);
+    files.push_back ("<PROPERTIES><VALUE name=\"" + std::string (100, 'K') + "\" val=\"\"/>" + texts);
+    files.push_back ("<PROPERTIES><VALUE name=\"MRU_DIRECTORY\" val=\"/home/Ger\xed\xa0\x80t\"/>"
+                     "<VALUE name=\"MIDI_IN\" val=\"USB \xf4\x90\x80\x80\"/>" +
+                     texts);
+
+    for (const auto* target : { "settings", "settings_roundtrip", "language_texts", "xml_guard" })
+        for (const auto& text : files)
+            seeds.add (target, text.data(), text.size());
+}
+
 /** The exchange stand-in's answers, a row of them, and replies nested too deeply to be read. */
 void writeExchange (SeedWriter& seeds)
 {
@@ -432,6 +468,7 @@ int main (int argc, char** argv)
     zr4::writeStoredData (seeds, scratch.getFile());
     zr4::writeXml (seeds, scratch.getFile());
     zr4::writeXmlNesting (seeds);
+    zr4::writePropertiesEdges (seeds);
     zr4::writeExchange (seeds);
     zr4::writeUpdateNotes (seeds);
     zr4::writeVirtualUnitMemory (seeds);

@@ -1,11 +1,13 @@
 // The settings file as one start loads it, saves it at its end, and the next start loads and saves it again:
 // every value the first start held must come back unchanged, and the second save must write the same file. The
 // load-only target (settings) never reaches the save, where JUCE's own writer once parsed each value as XML. Only
-// what the next start would refuse is not written, and the first save says so: an entry too long for the file is
-// left out, and a file edited into more entries than a start reads is not written over.
+// what the next start would refuse is not written, and the first save says so: an entry too long for the file or
+// holding bytes that are no character, and entries added by hand beyond what a start reads, are left out; the
+// program's own keys are always written.
 
 #include "FuzzSupport.h"
 #include "base/XmlTextGuard.h"
+#include "model/PropertiesFileCheck.h"
 #include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
 #include "model/Zr4GlobalConfiguration.h"
@@ -43,16 +45,49 @@ bool tooLongForTheFile (const juce::String& text)
     return written.getNumBytesAsUTF8() - std::strlen ("<V v=\"\"/>") > zr4::maxXmlValueBytes;
 }
 
-// A code point beyond Unicode (from a character reference such as "&#x7fffffff;") is not one juce::String can
-// hold: it is stored as bytes that do not read back as that code point, and nothing can make it come back.
+/** Whether every character of the text is a Unicode character: no surrogate, nothing beyond U+10FFFF. */
+bool isUnicode (const juce::String& text)
+{
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+        return false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (std::uint32_t) p.getAndAdvance();
+        if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            return false;
+    }
+
+    return true;
+}
+
+// A code point beyond Unicode (from bytes such as F4 90 80 80) is not one juce::String can hold as a character: it
+// is stored as bytes that do not read back as that code point, and nothing can make it come back.
 bool holdsOnlyUnicode (const juce::StringPairArray& values)
 {
     for (int i = 0; i < values.size(); ++i)
         for (const auto& text : { values.getAllKeys()[i], values.getAllValues()[i] })
-            if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+            if (! isUnicode (text))
                 return false;
 
     return true;
+}
+
+/** The keys the program writes itself: those of a file saved from nothing. */
+const juce::StringArray& programKeys()
+{
+    static const juce::StringArray keys = []
+    {
+        zr4::ScriptedPromptService prompts;
+        zr4::PromptService::ScopedOverride usePrompts (prompts);
+        const auto file = zr4::StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
+        file.deleteFile();
+        zr4::Zr4GlobalConfiguration settings;
+        require (settings.saveSettings().wasOk(), "the defaults cannot be saved");
+        return settings.getUserSettings()->getAllProperties().getAllKeys();
+    }();
+
+    return keys;
 }
 } // namespace
 
@@ -60,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     zr4::fuzz::keepMessageManagerForTheRun();
     zr4::fuzz::redirectStorageToScratch();
+    programKeys();
     return 0;
 }
 
@@ -95,13 +131,28 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             return 0;
         }
 
-        const auto keys = held.getAllKeys();
-        for (const auto& key : keys)
-            if (tooLongForTheFile (key) || tooLongForTheFile (held[key]))
-                held.remove (juce::StringRef (key));
-
         require (saved.wasOk() || saved.getErrorMessage().contains ("left out of the file"), "the first save failed");
     }
+
+    // What the first save left out: an entry the file cannot hold, or one added by hand where the file had no room.
+    // Every key the program writes itself is written whenever its value can be.
+    require (checkPropertiesFile (file).wasOk(), "the save wrote a file the next start refuses");
+    juce::PropertiesFile::Options options;
+    options.doNotSave = true;
+    const auto written = juce::PropertiesFile (file, options).getAllProperties();
+    for (const auto& key : held.getAllKeys())
+    {
+        if (written.containsKey (key))
+            continue;
+
+        const bool cannotBeHeld =
+            tooLongForTheFile (key) || tooLongForTheFile (held[key]) || ! isUnicode (key) || ! isUnicode (held[key]);
+        require (cannotBeHeld || ! programKeys().contains (key), "a key of the program's own was left out");
+        held.remove (juce::StringRef (key));
+    }
+
+    for (const auto& key : written.getAllKeys())
+        require (held.containsKey (key), "the save wrote a key the program did not hold");
 
     aside.deleteFile();
     Zr4GlobalConfiguration settings;

@@ -418,8 +418,9 @@ void Zr4EditApplication::shutdown()
     // quit the window agreed to has saved them already, where a failure could still be shown; the message loop has
     // stopped now, so a save that fails here (a quit that skipped the window) can only be said in the terminal.
     if (services.settings != nullptr && initialised && ! settingsSavedAtQuit)
-        if (const auto saved = services.settings->saveSettings(); saved.failed())
-            std::cerr << describeFailedQuitSave (saved) << std::endl;
+        if (const auto saved = services.settings->saveSettings();
+            saved.failed() && ! services.settings->wasShownAlready (saved))
+            std::cerr << describeFailedQuitSave (saved, services.settings->didLastSaveWriteSettingsFile()) << std::endl;
 }
 
 void Zr4EditApplication::systemRequestedQuit()
@@ -438,17 +439,20 @@ void Zr4EditApplication::systemRequestedQuit()
     {
         settingsSavedAtQuit = true;
 
-        if (const auto saved = services.settings->saveSettings(); saved.failed())
+        // What a save during the session said already (entries left out of the file, say) is not said again.
+        if (const auto saved = services.settings->saveSettings();
+            saved.failed() && ! services.settings->wasShownAlready (saved))
         {
             quitWaitsForWarning = true;
-            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
-                                                           describeFailedQuitSave (saved), "OK",
-                                                           [this]
-                                                           {
-                                                               quitWaitsForWarning = false;
-                                                               if (quitStep)
-                                                                   quitStep();
-                                                           });
+            PromptService::getInstance().showMessageAsync (
+                juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                describeFailedQuitSave (saved, services.settings->didLastSaveWriteSettingsFile()), "OK",
+                [this]
+                {
+                    quitWaitsForWarning = false;
+                    if (quitStep)
+                        quitStep();
+                });
             return;
         }
     }
@@ -457,8 +461,11 @@ void Zr4EditApplication::systemRequestedQuit()
         quitStep();
 }
 
-juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved)
+juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved, bool settingsFileWritten)
 {
+    if (settingsFileWritten)
+        return "ZR4-Edit saved its settings as it closes, all but what follows.\n\n" + saved.getErrorMessage();
+
     return "ZR4-Edit could not save its settings as it closes: what changed in them since they were last saved "
            "(the window's place, the folders last used) is lost.\n\n" +
            saved.getErrorMessage();

@@ -73,9 +73,10 @@ public:
         (what DISPLAY names, given as displayVariable; null when DISPLAY is not set). */
     static juce::String describeMissingDisplay (const char* displayVariable);
 
-    /** What the user is told when the settings could not be saved at quit: that what changed is lost, and the
-        failed save's message (each file and why). */
-    static juce::String describeFailedQuitSave (const juce::Result& saved);
+    /** What the user is told when the settings could not be saved whole at quit, with the failed save's message (each
+        file or entry and why): that what changed is lost, or, when the settings file was written without some
+        entries, that all else was saved. */
+    static juce::String describeFailedQuitSave (const juce::Result& saved, bool settingsFileWritten);
 
     /** How initialise makes the virtual unit: its memory in the application-data folder, and a store that could not
         be written told to the user in a warning that does not wait (posted to the message thread from whichever

@@ -94,6 +94,9 @@ public:
         return juce::Result::fail (problem);
     }
 
+    /** The offset of the byte after the root element's start tag, once read. */
+    size_t getRootStartTagEnd() const { return rootStartTagEnd; }
+
 private:
     struct Name
     {
@@ -104,6 +107,7 @@ private:
     size_t size;
     size_t limit;
     size_t pos = 0;
+    size_t rootStartTagEnd = 0;
     std::vector<Name> open;
     juce::String problem;
 
@@ -315,20 +319,23 @@ private:
         if (open.size() >= limit)
             return refuse ("The text nests elements more than " + juce::String (limit) + " levels deep");
 
+        const bool isRoot = open.empty();
+
         for (;;)
         {
             const bool blank = skipBlanks();
 
-            if (at ("/>"))
+            if (at ("/>") || at (">"))
             {
-                pos += 2;
-                return true;
-            }
+                const bool empty = at ("/>");
+                pos += empty ? 2 : 1;
 
-            if (at (">"))
-            {
-                ++pos;
-                open.push_back (name);
+                if (isRoot)
+                    rootStartTagEnd = pos;
+
+                if (! empty)
+                    open.push_back (name);
+
                 return true;
             }
 
@@ -495,6 +502,13 @@ private:
 
 juce::Result checkXmlText (const void* data, size_t size)
 {
+    size_t rootStartTagEnd = 0;
+    return checkXmlText (data, size, rootStartTagEnd);
+}
+
+juce::Result checkXmlText (const void* data, size_t size, size_t& rootStartTagEnd)
+{
+    rootStartTagEnd = 0;
     const auto* bytes = static_cast<const std::uint8_t*> (data);
 
     if (bytes == nullptr || size == 0)
@@ -508,7 +522,13 @@ juce::Result checkXmlText (const void* data, size_t size)
         ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes), (int) size))
         return juce::Result::fail ("The text is not valid UTF-8" + onLine (bytes, firstInvalidUtf8Byte (bytes, size)));
 
-    return StrictXmlReader (bytes, size, maxXmlNesting).read();
+    StrictXmlReader reader (bytes, size, maxXmlNesting);
+    const auto result = reader.read();
+
+    if (result.wasOk())
+        rootStartTagEnd = reader.getRootStartTagEnd();
+
+    return result;
 }
 
 juce::Result checkXmlText (const juce::MemoryBlock& text)

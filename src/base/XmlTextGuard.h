@@ -60,6 +60,17 @@ constexpr int maxXmlNesting = 256;
 juce::Result checkXmlText (const void* data, size_t size);
 juce::Result checkXmlText (const juce::MemoryBlock& text);
 
+/** The same, giving also, for a text it passes, the offset of the byte after the root element's start tag: the end
+    of what JUCE's first look at a file parses (juceFirstLookBytes). */
+juce::Result checkXmlText (const void* data, size_t size, size_t& rootStartTagEnd);
+
+/** JUCE's first look at a file, which finds its outer element (juce::XmlDocument::getDocumentElement (true), which
+    juce::PropertiesFile's loader makes), reads only this many bytes of it and parses them as a text of their own:
+    the declaration, comments and processing instructions before the root, then the root's start tag. A character
+    that the cut splits inside that part leads JUCE's parser past the end of the bytes it read, so a text the guard
+    passed whole is safe there only when that part ends within them. */
+constexpr size_t juceFirstLookBytes = 8192;
+
 /** The file's bytes pass checkXmlText; a path that names no file passes, since nothing will be read. For
     readers that hand the file to JUCE themselves (juce::PropertiesFile). */
 juce::Result checkXmlFile (const juce::File& file);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zr4
 {
@@ -39,43 +40,213 @@ size_t writtenValueBytes (const juce::String& value)
     return written.getNumBytesAsUTF8() - std::strlen ("<V v=\"\"/>");
 }
 
-/** Takes out of the document each entry whose key or value the next start's XML guard would refuse as too long
-    (maxXmlValueBytes): JUCE's writer writes each character beyond ASCII and each markup character as a
-    reference, so a value grows on the way, and a port name, whatever the system reports, can be of any length.
-    Hands back their keys. */
-juce::StringArray leaveOutEntriesTooLong (juce::XmlElement& properties)
+/** Whether the text's bytes are UTF-8 of Unicode characters only. A name the system hands over (a folder's, a
+    port's) is bytes on Linux, which juce::String keeps as they are: a lone surrogate (ED A0 80) or a code beyond
+    U+10FFFF (F4 90 80 80) is no character any file can hold, and JUCE's writer writes it as a reference to none. */
+bool isUnicodeText (const juce::String& text)
 {
-    juce::StringArray keys;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (text.toRawUTF8());
+    const auto size = text.getNumBytesAsUTF8();
 
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = bytes[i];
+        const size_t extra = lead < 0x80                   ? 0
+                             : lead >= 0xc2 && lead < 0xe0 ? 1
+                             : lead >= 0xe0 && lead < 0xf0 ? 2
+                             : lead >= 0xf0 && lead < 0xf5 ? 3
+                                                           : size;
+        if (extra > size - i - 1)
+            return false;
+
+        std::uint32_t code = lead & (0x7fu >> extra);
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+            code = (code << 6) | (bytes[i + k] & 0x3fu);
+        }
+
+        const std::uint32_t shortest[] = { 0, 0x80, 0x800, 0x10000 };
+        if (code < shortest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+
+        i += extra + 1;
+    }
+
+    return true;
+}
+
+/** Why the next start would not read an entry back as it stands, in a few words for the user; empty when it would.
+    The entry is written as the writer writes it and read back as a start reads it: through the XML guard, then
+    JUCE's parser. */
+juce::String whyUnreadable (const juce::XmlElement& entry)
+{
+    const auto key = entry.getStringAttribute ("name");
+
+    if (key.getNumBytesAsUTF8() > (size_t) maxPropertiesKeyBytes)
+        return "its key is longer than " + juce::String (maxPropertiesKeyBytes) + " bytes";
+
+    juce::MemoryOutputStream text;
+    text << "<PROPERTIES>" << entry.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+         << "</PROPERTIES>";
+
+    juce::String error;
+    const auto read = parseXmlText (text.getMemoryBlock(), &error);
+
+    if (read == nullptr)
+        return error;
+
+    const auto* back = read->getFirstChildElement();
+    if (back == nullptr || ! back->isEquivalentTo (&entry, false))
+        return "it would come back changed";
+
+    return {};
+}
+
+juce::String shortKey (const juce::String& key)
+{
+    return key.length() > 40 ? key.substring (0, 40) + "..." : key;
+}
+
+/** The keys for a message: a few by name, then how many more. */
+juce::String namedKeys (const juce::StringArray& keys)
+{
+    constexpr int named = 8;
+    juce::StringArray shown;
+
+    for (int i = 0; i < juce::jmin (named, keys.size()); ++i)
+        shown.add (shortKey (keys[i]));
+
+    return shown.joinIntoString (", ") +
+           (keys.size() > named ? " and " + juce::String (keys.size() - named) + " more" : juce::String());
+}
+
+/** What a save left out of the settings file, by why. */
+struct EntriesLeftOut
+{
+    juce::StringArray tooLong, notUnicode, unreadable, noRoom;
+    juce::String firstReason;
+
+    bool isEmpty() const
+    {
+        return tooLong.isEmpty() && notUnicode.isEmpty() && unreadable.isEmpty() && noRoom.isEmpty();
+    }
+};
+
+/** Takes out of the document each entry the next start would not read back as it stands: JUCE's writer writes each
+    character beyond ASCII and each markup character as a reference, so a value grows on the way and may grow past
+    maxXmlValueBytes; a name the system handed over may hold bytes that are no character. */
+void leaveOutUnreadableEntries (juce::XmlElement& properties, EntriesLeftOut& leftOut)
+{
     for (auto* entry = properties.getFirstChildElement(); entry != nullptr;)
     {
         auto* next = entry->getNextElement();
-        bool tooLong = false;
+        const auto key = entry->getStringAttribute ("name");
+        bool tooLong = false, notUnicode = false;
 
-        for (int i = 0; i < entry->getNumAttributes() && ! tooLong; ++i)
-            tooLong = writtenValueBytes (entry->getAttributeValue (i)) > maxXmlValueBytes;
+        for (int i = 0; i < entry->getNumAttributes(); ++i)
+        {
+            tooLong = tooLong || writtenValueBytes (entry->getAttributeValue (i)) > maxXmlValueBytes;
+            notUnicode = notUnicode || ! isUnicodeText (entry->getAttributeValue (i));
+        }
+
+        const auto why = tooLong || notUnicode ? juce::String() : whyUnreadable (*entry);
 
         if (tooLong)
-        {
-            const auto key = entry->getStringAttribute ("name");
-            keys.add (key.length() > 40 ? key.substring (0, 40) + "..." : key);
+            leftOut.tooLong.add (key);
+        else if (notUnicode)
+            leftOut.notUnicode.add (key);
+        else if (why.isNotEmpty())
+            leftOut.unreadable.add (key);
+
+        if (why.isNotEmpty() && leftOut.firstReason.isEmpty())
+            leftOut.firstReason = why;
+
+        if (tooLong || notUnicode || why.isNotEmpty())
             properties.removeChildElement (entry, true);
-        }
 
         entry = next;
     }
-
-    return keys;
 }
 
-juce::Result entriesLeftOut (const juce::File& file, const juce::StringArray& keys)
+/** The bytes the writer takes for one entry, on its own line. */
+size_t writtenEntryBytes (const juce::XmlElement& entry)
 {
-    const bool one = keys.size() == 1;
-    return juce::Result::fail ("Unable to save " + keys.joinIntoString (", ") + " in " + file.getFullPathName() +
-                               "\nA value may take at most " + juce::String (maxXmlValueBytes) +
-                               " bytes in the settings file, and " + (one ? "this one" : "these") +
-                               " would take more. " + (one ? "It is" : "They are") +
-                               " left out of the file; every other setting was saved.");
+    return entry.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).getNumBytesAsUTF8() + 3;
+}
+
+/** A start reads at most maxPropertiesEntries entries and maxXmlTextBytes: where the file would hold more, entries
+    that are not the program's (added by hand) are left out, the last first, then, should the program's own values
+    still be too large together, the largest of them. The program's own keys always fit in number. */
+void leaveOutWhatDoesNotFit (juce::XmlElement& properties, const juce::StringArray& programKeys,
+                             EntriesLeftOut& leftOut)
+{
+    juce::MemoryOutputStream empty;
+    juce::XmlElement ("PROPERTIES").writeTo (empty);
+    auto bytes = empty.getDataSize();
+    int entries = 0;
+
+    std::vector<juce::XmlElement*> candidates;
+    for (auto* entry : properties.getChildIterator())
+    {
+        bytes += writtenEntryBytes (*entry);
+        ++entries;
+
+        if (! programKeys.contains (entry->getStringAttribute ("name")))
+            candidates.insert (candidates.begin(), entry);
+    }
+
+    std::vector<juce::XmlElement*> own;
+    for (auto* entry : properties.getChildIterator())
+        if (programKeys.contains (entry->getStringAttribute ("name")))
+            own.push_back (entry);
+
+    std::stable_sort (own.begin(), own.end(),
+                      [] (auto* a, auto* b) { return writtenEntryBytes (*a) > writtenEntryBytes (*b); });
+    candidates.insert (candidates.end(), own.begin(), own.end());
+
+    for (auto* entry : candidates)
+    {
+        if (entries <= maxPropertiesEntries && bytes <= maxXmlTextBytes)
+            break;
+
+        bytes -= writtenEntryBytes (*entry);
+        --entries;
+        leftOut.noRoom.add (entry->getStringAttribute ("name"));
+        properties.removeChildElement (entry, true);
+    }
+}
+
+juce::Result entriesLeftOut (const juce::File& file, const EntriesLeftOut& leftOut)
+{
+    juce::StringArray paragraphs;
+
+    const auto say = [&] (const juce::StringArray& keys, const juce::String& why)
+    {
+        if (keys.isEmpty())
+            return;
+
+        const bool one = keys.size() == 1;
+        paragraphs.add ("Unable to save " + namedKeys (keys) + " in " + file.getFullPathName() + "\n" +
+                        why.replace ("<these>", one ? "this one" : "these").replace ("<hold>", one ? "holds" : "hold") +
+                        " " + (one ? "It is" : "They are") + " left out of the file; every other setting was saved.");
+    };
+
+    say (leftOut.tooLong, "A value may take at most " + juce::String (maxXmlValueBytes) +
+                              " bytes in the settings file, and <these> would take more.");
+    say (leftOut.notUnicode, "A value may hold only Unicode characters, and <these> <hold> bytes that are none, as a "
+                             "name of a folder or a port can on Linux.");
+    say (leftOut.unreadable, "The next start could not read " +
+                                 juce::String (leftOut.unreadable.size() == 1 ? "it" : "them") + ": " +
+                                 leftOut.firstReason + ".");
+    say (leftOut.noRoom, "The settings file may hold at most " + juce::String (maxPropertiesEntries) + " entries and " +
+                             juce::String (maxXmlTextBytes) +
+                             " bytes, and ZR4-Edit's own settings come first: "
+                             "<these> did not fit.");
+
+    return juce::Result::fail (paragraphs.joinIntoString ("\n\n"));
 }
 } // namespace
 
@@ -115,14 +286,23 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName,
 GlobalConfiguration::~GlobalConfiguration() = default;
 
 //==============================================================================
-GlobalConfiguration::KeyExchange::KeyExchange (juce::PropertiesFile& fileToUse, bool isLoading)
+GlobalConfiguration::KeyExchange::KeyExchange (juce::PropertiesFile& fileToUse, bool isLoading,
+                                               juce::StringArray& programKeysToNote)
     : file (fileToUse)
     , loading (isLoading)
+    , programKeys (programKeysToNote)
 {
+}
+
+void GlobalConfiguration::KeyExchange::note (const char* key)
+{
+    programKeys.addIfNotAlreadyThere (key);
 }
 
 void GlobalConfiguration::KeyExchange::text (const char* key, juce::String& value)
 {
+    note (key);
+
     if (loading)
         value = file.getValue (key, value);
     else
@@ -132,6 +312,8 @@ void GlobalConfiguration::KeyExchange::text (const char* key, juce::String& valu
 void GlobalConfiguration::KeyExchange::number (const char* key, int& value, int fallback,
                                                std::initializer_list<int> accepted)
 {
+    note (key);
+
     if (! loading)
     {
         file.setValue (key, value);
@@ -146,6 +328,8 @@ void GlobalConfiguration::KeyExchange::number (const char* key, int& value, int 
 
 void GlobalConfiguration::KeyExchange::flag (const char* key, bool& value, bool fallback)
 {
+    note (key);
+
     if (loading)
         value = file.getBoolValue (key, fallback);
     else
@@ -154,6 +338,8 @@ void GlobalConfiguration::KeyExchange::flag (const char* key, bool& value, bool 
 
 void GlobalConfiguration::KeyExchange::real (const char* key, double& value, double fallback)
 {
+    note (key);
+
     if (loading)
         value = file.getDoubleValue (key, fallback);
     else
@@ -199,7 +385,7 @@ void GlobalConfiguration::loadSettings()
 {
     if (auto* file = openFileForLoading())
     {
-        KeyExchange keys (*file, true);
+        KeyExchange keys (*file, true, programKeys);
         exchangeKeys (keys);
         loadColorAssignments();
     }
@@ -208,10 +394,11 @@ void GlobalConfiguration::loadSettings()
 juce::Result GlobalConfiguration::saveSettings()
 {
     juce::StringArray failures;
+    settingsFileWritten = false;
 
     if (auto* file = settingsFile())
     {
-        KeyExchange keys (*file, false);
+        KeyExchange keys (*file, false, programKeys);
         exchangeKeys (keys);
 
         if (const auto written = writeSettingsFile (*file); written.failed())
@@ -237,13 +424,16 @@ juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
     // line ends, tabs, control characters and everything beyond ASCII as entities, so nothing in a value is
     // ever read as markup. No value is parsed on the way.
     const auto xml = file.createXml ("PROPERTIES");
-    const auto leftOut = leaveOutEntriesTooLong (*xml);
+
+    // A file the next start refuses is set aside whole, with every setting in it, so nothing is written that it
+    // would refuse: what it could not read back is left out, entry by entry, and said.
+    EntriesLeftOut leftOut;
+    leaveOutUnreadableEntries (*xml, leftOut);
+    leaveOutWhatDoesNotFit (*xml, programKeys, leftOut);
 
     juce::MemoryOutputStream text;
     xml->writeTo (text);
 
-    // A file the next start refuses is set aside whole, with every setting in it, so nothing is written that it
-    // would refuse. Past the entries left out, only a file edited by hand into hundreds of keys of its own is.
     auto readable = checkXmlText (text.getData(), text.getDataSize());
     if (readable.wasOk())
         readable = checkPropertiesEntries (*xml);
@@ -258,6 +448,7 @@ juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
         return saveFailure (file.getFile(), written.getErrorMessage());
 
     file.setNeedsToBeSaved (false);
+    settingsFileWritten = true;
     return leftOut.isEmpty() ? written : entriesLeftOut (file.getFile(), leftOut);
 }
 
@@ -321,6 +512,7 @@ void GlobalConfiguration::exchangeMidiName (KeyExchange& keys, const char* key, 
         return;
     }
 
+    keys.note (key);
     value = keys.file.getValue (key, fallback).trim();
 
     if (value.isEmpty())

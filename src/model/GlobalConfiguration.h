@@ -24,8 +24,10 @@ namespace zr4
     to show once its window is up. juce::PropertiesFile reads the file but never
     writes it: saveSettings writes JUCE's layout itself, each value as its entry's "val" attribute and never
     parsed, so that any value (a port name that looks like XML included) comes back exactly as it was saved, and
-    never writes what the next start would refuse: an entry whose value (or key) would take more than
-    maxXmlValueBytes in the file is left out of it, and the save says so.
+    never writes what the next start would refuse or read back changed: an entry whose value would take more than
+    maxXmlValueBytes in the file, or holds bytes that are no Unicode character (as a folder or port name on Linux
+    can), is left out of it, and so are entries added by hand beyond what a start reads (maxPropertiesEntries,
+    maxXmlTextBytes), the program's own keys always kept; the save says so, naming them.
     A file in which JUCE stored values as child elements still loads; the next save writes them as attributes
     too. A save reports whether both files reached the disk (saveSettings); saveSettingsOrWarn also tells the
     user. The only other warning is a templates folder that cannot be created.
@@ -44,9 +46,19 @@ public:
     /** Writes every key and the colour assignments, and puts the settings file on disk. Fails when either
         file could not be written (both are tried); the message names each such file and why, one
         paragraph per file: "Unable to save <path>\n<reason>". Fails too when the settings file was written
-        without some entries, each too long for the file (a value of more than maxXmlValueBytes as written):
-        "Unable to save <keys> in <path>\n<why>"; every other setting is then saved. */
+        without some entries, which the next start would not read back as they stand (see the class), one
+        paragraph per reason: "Unable to save <keys> in <path>\n<why>"; every other setting is then saved. */
     virtual juce::Result saveSettings();
+
+    /** Whether the last saveSettings put the settings file on disk, though it may have left entries out of it (or
+        failed to write the colour assignments). */
+    bool didLastSaveWriteSettingsFile() const { return settingsFileWritten; }
+
+    /** Whether saveSettingsOrWarn has shown this failure already, with no successful save since. */
+    bool wasShownAlready (const juce::Result& failure) const
+    {
+        return failure.failed() && failure.getErrorMessage() == lastReportedSaveFailure;
+    }
 
     /** saveSettings(), and when it fails one warning through the prompt service's async call, titled
         "ZR4-Edit", with the failure's message. The same failure again is not shown again until a save has
@@ -108,9 +120,12 @@ protected:
     class KeyExchange
     {
     public:
-        KeyExchange (juce::PropertiesFile& file, bool loading);
+        /** Each key read or written is noted in programKeys. */
+        KeyExchange (juce::PropertiesFile& file, bool loading, juce::StringArray& programKeys);
 
         bool isLoading() const { return loading; }
+
+        void note (const char* key);
 
         /** Strings keep their current value when the key is absent. */
         void text (const char* key, juce::String& value);
@@ -124,6 +139,7 @@ protected:
 
     private:
         bool loading;
+        juce::StringArray& programKeys;
     };
 
     /** The properties file to read, or nullptr when none can be read. */
@@ -134,6 +150,9 @@ protected:
         getUserSettings(), which would let JUCE parse the file unchecked. */
     juce::PropertiesFile* settingsFile();
 
+    /** The keys the program reads and writes itself; any other key in the file was added by hand. */
+    juce::StringArray programKeys;
+
 private:
     juce::Result writeSettingsFile (juce::PropertiesFile& file);
 
@@ -141,7 +160,7 @@ private:
     void exchangeMidiName (KeyExchange& keys, const char* key, juce::String& value, const juce::String& fallback);
 
     juce::String defaultMidiIn, defaultMidiOut;
-    bool settingsFileChecked = false, settingsFileRefused = false;
+    bool settingsFileChecked = false, settingsFileRefused = false, settingsFileWritten = false;
     juce::String lastReportedSaveFailure;
     juce::String unreadFileNotice;
 

@@ -6,23 +6,38 @@ namespace zr4
 {
 juce::Result checkPropertiesFile (const juce::File& file)
 {
-    if (const auto guarded = checkXmlFile (file); guarded.failed() || ! file.existsAsFile())
+    if (! file.existsAsFile())
+        return juce::Result::ok();
+
+    if (file.getSize() > (juce::int64) maxXmlTextBytes)
+        return checkXmlFile (file);
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail ("Unable to read " + file.getFullPathName());
+
+    size_t rootStartTagEnd = 0;
+    if (const auto guarded = checkXmlText (bytes.getData(), bytes.getSize(), rootStartTagEnd); guarded.failed())
         return guarded;
 
-    // As juce::PropertiesFile looks for it: the outer element only, from the first 8192 bytes. The guard has
-    // passed the whole text, so JUCE may read any part of it.
-    const auto outer = juce::XmlDocument (file).getDocumentElement (true);
+    // juce::PropertiesFile finds the outer element in the file's first bytes alone, parsed as a text of their own: it
+    // must lie whole within them, or the cut falls where JUCE reads, and may split a character there.
+    if (rootStartTagEnd > juceFirstLookBytes)
+        return juce::Result::fail ("Its outermost element does not start and end its tag within the first " +
+                                   juce::String (juceFirstLookBytes) +
+                                   " bytes, where the PROPERTIES element is looked for");
 
-    if (outer == nullptr)
-        return juce::Result::fail ("Its outermost element does not start and end its tag within the first 8192 "
-                                   "bytes, where the PROPERTIES element is looked for");
+    juce::String error;
+    const auto whole = parseXmlText (bytes, &error);
 
-    if (! outer->getTagName().equalsIgnoreCase ("PROPERTIES"))
-        return juce::Result::fail ("Its outermost element is " + outer->getTagName() +
+    if (whole == nullptr)
+        return juce::Result::fail (error);
+
+    if (! whole->getTagName().equalsIgnoreCase ("PROPERTIES"))
+        return juce::Result::fail ("Its outermost element is " + whole->getTagName() +
                                    ", where the file needs PROPERTIES");
 
-    const auto whole = juce::XmlDocument (file).getDocumentElement();
-    return whole != nullptr ? checkPropertiesEntries (*whole) : juce::Result::ok();
+    return checkPropertiesEntries (*whole);
 }
 
 juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
@@ -30,8 +45,12 @@ juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
     int entries = 0;
     for (auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
     {
-        juce::ignoreUnused (entry);
         ++entries;
+
+        if (const auto key = entry->getStringAttribute ("name");
+            key.getNumBytesAsUTF8() > (size_t) maxPropertiesKeyBytes)
+            return juce::Result::fail ("It holds a key longer than " + juce::String (maxPropertiesKeyBytes) +
+                                       " bytes (" + key.substring (0, 40) + "...)");
     }
 
     if (entries > maxPropertiesEntries)

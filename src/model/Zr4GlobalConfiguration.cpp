@@ -20,7 +20,7 @@ void Zr4GlobalConfiguration::loadSettings()
 {
     if (auto* file = openFileForLoading())
     {
-        KeyExchange keys (*file, true);
+        KeyExchange keys (*file, true, programKeys);
         exchangeProductKeys (keys);
     }
 
@@ -31,7 +31,7 @@ juce::Result Zr4GlobalConfiguration::saveSettings()
 {
     if (auto* file = settingsFile())
     {
-        KeyExchange keys (*file, false);
+        KeyExchange keys (*file, false, programKeys);
         exchangeProductKeys (keys);
     }
 

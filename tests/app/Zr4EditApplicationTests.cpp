@@ -411,6 +411,67 @@ TEST (Application, ASettingsSaveThatFailsAtQuitIsSaidBeforeTheProgramEnds)
     }
 }
 
+TEST (Application, SettingsSavedAtQuitWithoutWhatTheFileCannotHoldSayWhichOnceAndKeepTheRest)
+{
+    struct Case
+    {
+        const char* what;
+        bool saidInTheSession; // by a save of the preferences, say
+    };
+
+    const Case cases[] = {
+        { "first left out as the program closes: said then, with what was saved", false },
+        { "said already in the session: not said again as the program closes", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedPromptService prompts;
+        PromptService::ScopedOverride use (prompts);
+
+        app().openArchive = [] { return BuiltInSkin::openArchive(); };
+        app().initialise ({});
+        ASSERT_NE (app().getMainWindow(), nullptr);
+        app().getMainWindow()->stopTimer();
+
+        // A folder whose name holds a lone surrogate, which no file can hold: Linux names are bytes.
+        auto* settings = Zr4GlobalConfiguration::getInstance();
+        settings->mruDirectory = juce::String::fromUTF8 ("/home/me/Ger\xed\xa0\x80t");
+        settings->knobTracking = 2;
+
+        if (c.saidInTheSession)
+        {
+            ASSERT_TRUE (settings->saveSettingsOrWarn().failed());
+        }
+
+        const auto promptsBefore = prompts.getPrompts().size();
+        int quits = 0;
+        app().quitStep = [&] { ++quits; };
+        app().systemRequestedQuit();
+        app().shutdown();
+        app().quitStep = [] { ++ApplicationEnvironment::quits; };
+
+        EXPECT_EQ (quits, 1);
+        const auto file = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
+        EXPECT_TRUE (file.loadFileAsString().contains ("<VALUE name=\"KNOB_TRACKING\" val=\"2\"/>"));
+        EXPECT_FALSE (file.loadFileAsString().contains ("MRU_DIRECTORY"));
+
+        if (c.saidInTheSession)
+        {
+            EXPECT_EQ (prompts.getPrompts().size(), promptsBefore);
+        }
+        else
+        {
+            ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+            const auto& warning = prompts.getPrompts().back();
+            EXPECT_TRUE (warning.message.startsWith ("ZR4-Edit saved its settings as it closes, all but what "
+                                                     "follows.\n\nUnable to save MRU_DIRECTORY in "))
+                << warning.message;
+        }
+    }
+}
+
 TEST (Application, AStartWithoutADisplaySaysWhichOneItTried)
 {
     struct Case

@@ -274,18 +274,31 @@ TEST (GlobalConfiguration, WhatTheFileCannotHoldIsLeftOutAndSaidOnceAndEveryOthe
     Zr4GlobalConfiguration settings;
     settings.loadSettings();
     ASSERT_EQ (settings.knobTracking, 2) << "the file edited by hand is read";
-    settings.midiIn = "USB MIDI 1";
+    const auto documents = settings.mruDirectory;
+
+    // Names on Linux are bytes, which juce::String keeps as they come: a folder's name holding a lone surrogate, a
+    // port's a code beyond U+10FFFF. No character stands for either, and JUCE's writer writes a reference to none.
+    settings.mruDirectory = juce::String::fromUTF8 ("/home/me/exports/Ger\xed\xa0\x80t");
+    settings.midiIn = juce::String::fromUTF8 ("USB \xf4\x90\x80\x80 MIDI");
     settings.midiOut = nestedElements (40000);
+    settings.snapshotsDir = "/home/me/snapshots";
 
     const auto expected = "Unable to save NOTE, MIDI_OUT in " + file.getFullPathName() +
                           "\nA value may take at most 16384 bytes in the settings file, and these would take more. "
-                          "They are left out of the file; every other setting was saved.";
+                          "They are left out of the file; every other setting was saved.\n\n"
+                          "Unable to save MRU_DIRECTORY, MIDI_IN in " +
+                          file.getFullPathName() +
+                          "\nA value may hold only Unicode characters, and these hold bytes that are none, as a name "
+                          "of a folder or a port can on Linux. They are left out of the file; every other setting was "
+                          "saved.";
 
     for (int save = 1; save <= 2; ++save)
     {
         SCOPED_TRACE ("save " + juce::String (save));
         const auto saved = settings.saveSettingsOrWarn();
         EXPECT_EQ (saved.getErrorMessage(), expected);
+        EXPECT_TRUE (settings.didLastSaveWriteSettingsFile());
+        EXPECT_TRUE (settings.wasShownAlready (saved));
         ASSERT_EQ (prompts.getPrompts().size(), 1u) << "said once, through the warning of a failed save";
         EXPECT_EQ (prompts.getPrompts().front().message, expected);
     }
@@ -294,36 +307,94 @@ TEST (GlobalConfiguration, WhatTheFileCannotHoldIsLeftOutAndSaidOnceAndEveryOthe
     next.loadSettings();
     EXPECT_TRUE (next.getUnreadFileNotice().isEmpty()) << next.getUnreadFileNotice();
     EXPECT_EQ (next.knobTracking, 2);
-    EXPECT_EQ (next.midiIn, "USB MIDI 1");
+    EXPECT_EQ (next.snapshotsDir, "/home/me/snapshots");
+    EXPECT_EQ (next.mruDirectory, documents);
+    EXPECT_EQ (next.midiIn, "ZR4 MIDI");
     EXPECT_EQ (next.midiOut, "ZR4 MIDI");
     EXPECT_FALSE (readSettings (storage).containsKey ("NOTE"));
 }
 
-TEST (GlobalConfiguration, AFileEditedByHandIntoMoreEntriesThanAStartReadsIsNotWrittenOver)
+TEST (GlobalConfiguration, AFileEditedByHandIntoMoreEntriesThanFitKeepsEveryOneOfTheProgramsOwn)
 {
-    TemporaryStorage storage;
-    RecordingPrompts prompts;
+    struct Case
+    {
+        const char* what;
+        int entries; // added by hand, each a note of the given value
+        juce::String value;
+        int left; // of the notes, the first left are saved; -1: as many as fit, which the save names
+    };
 
-    // As many entries as a start reads, none of them the program's own: saving adds the program's keys.
-    juce::String text = "<PROPERTIES>\n";
-    for (int i = 0; i < maxPropertiesEntries; ++i)
-        text << "  <VALUE name=\"NOTE_" << i << "\" val=\"\"/>\n";
+    const juce::String ya (juce::CharPointer_UTF8 ("\xd0\xaf")); // 2 bytes typed, written "&#1071;"
 
-    text << "</PROPERTIES>\n";
-    const auto file = settingsFile (storage);
-    ASSERT_TRUE (file.create().wasOk());
-    ASSERT_TRUE (file.replaceWithText (text));
-    const auto edited = file.loadFileAsString();
+    // A start reads at most 1024 entries and 512 KiB; the program's own take some forty entries, and a value beyond
+    // ASCII grows threefold as JUCE's writer writes it.
+    const Case cases[] = {
+        { "a thousand notes", 1000, "", -1 },
+        { "as many entries as a start reads", maxPropertiesEntries - 1, "", -1 },
+        { "notes that fit as typed but not as written", 60, juce::String::repeatedString (ya, 2000), -1 },
+        { "notes that fit", 500, "", 500 },
+    };
 
-    Zr4GlobalConfiguration settings;
-    settings.loadSettings();
-    ASSERT_TRUE (settings.getUnreadFileNotice().isEmpty()) << settings.getUnreadFileNotice();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryStorage storage;
+        RecordingPrompts prompts;
 
-    const auto saved = settings.saveSettings();
-    EXPECT_TRUE (saved.getErrorMessage().startsWith ("Unable to save " + file.getFullPathName() +
-                                                     "\nThe next start could not read it: It holds "))
-        << saved.getErrorMessage();
-    EXPECT_EQ (file.loadFileAsString(), edited);
+        juce::String text = "<PROPERTIES>\n  <VALUE name=\"KNOB_TRACKING\" val=\"2\"/>\n";
+        for (int i = 0; i < c.entries; ++i)
+            text << "  <VALUE name=\"NOTE_" << i << "\" val=\"" << c.value << "\"/>\n";
+
+        text << "</PROPERTIES>\n";
+        const auto file = settingsFile (storage);
+        ASSERT_TRUE (file.create().wasOk());
+        ASSERT_TRUE (file.replaceWithText (text));
+
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        ASSERT_TRUE (settings.getUnreadFileNotice().isEmpty()) << settings.getUnreadFileNotice();
+        ASSERT_EQ (settings.knobTracking, 2);
+        settings.midiIn = "USB MIDI 1";
+
+        const auto saved = settings.saveSettings();
+        EXPECT_TRUE (settings.didLastSaveWriteSettingsFile()) << saved.getErrorMessage();
+
+        const auto written = readSettings (storage);
+        int notes = 0;
+        while (written.containsKey ("NOTE_" + juce::String (notes)))
+            ++notes;
+
+        if (c.left >= 0)
+        {
+            EXPECT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+            EXPECT_EQ (notes, c.left);
+        }
+        else
+        {
+            EXPECT_LT (notes, c.entries);
+            EXPECT_EQ (saved.getErrorMessage(),
+                       "Unable to save NOTE_" + juce::String (c.entries - 1) + ", NOTE_" +
+                           juce::String (c.entries - 2) + ", NOTE_" + juce::String (c.entries - 3) + ", NOTE_" +
+                           juce::String (c.entries - 4) + ", NOTE_" + juce::String (c.entries - 5) + ", NOTE_" +
+                           juce::String (c.entries - 6) + ", NOTE_" + juce::String (c.entries - 7) + ", NOTE_" +
+                           juce::String (c.entries - 8) + " and " + juce::String (c.entries - notes - 8) + " more in " +
+                           file.getFullPathName() +
+                           "\nThe settings file may hold at most 1024 entries and 524288 bytes, and ZR4-Edit's own "
+                           "settings come first: these did not fit. They are left out of the file; every other "
+                           "setting was saved.");
+        }
+
+        EXPECT_EQ (written["MIDI_IN"], "USB MIDI 1");
+
+        // The next start reads the program's own settings, and saves them all again.
+        Zr4GlobalConfiguration next;
+        next.loadSettings();
+        EXPECT_TRUE (next.getUnreadFileNotice().isEmpty()) << next.getUnreadFileNotice();
+        EXPECT_EQ (next.knobTracking, 2);
+        EXPECT_EQ (next.midiIn, "USB MIDI 1");
+        EXPECT_TRUE (next.saveSettings().wasOk());
+        EXPECT_TRUE (prompts.getPrompts().empty());
+    }
 }
 
 TEST (GlobalConfiguration, AFileAsJuceSavedItLoadsAndIsSavedWithEveryValueAsText)
@@ -549,6 +620,20 @@ TEST (GlobalConfiguration, AFileThatCannotBeReadIsKeptAsideAndSaidOnce)
         // Sound XML, but juce::PropertiesFile reads nothing from it, and the next save would write over it.
         { "no PROPERTIES element", edited ("PROPERTIES", "SETTINGS"),
           "Its outermost element is SETTINGS, where the file needs PROPERTIES" },
+        // JUCE finds the PROPERTIES element in the first 8192 bytes alone: a character that cut splits in what it
+        // parses there would take its parser past their end.
+        { "a note in the root's start tag with a letter beyond ASCII crossing byte 8192",
+          [] (const juce::MemoryBlock& good)
+          {
+              // The letter's first byte is the last of the 8192.
+              const auto before = good.toString().indexOf ("<PROPERTIES>") + (int) std::strlen ("<PROPERTIES note=\"");
+              const auto note = "<PROPERTIES note=\"" + juce::String::repeatedString ("x", 8191 - before) +
+                                juce::String::fromUTF8 ("\xe2\x82\xac") + "\">";
+              const auto text = good.toString().replace ("<PROPERTIES>", note);
+              return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+          },
+          "Its outermost element does not start and end its tag within the first 8192 bytes, where the PROPERTIES "
+          "element is looked for" },
     };
 
     for (const auto& c : cases)

@@ -123,6 +123,20 @@ TEST_F (LanguageStoreTest, AFileWrittenByHandIsReadAndOneThatCannotBeIsSaidOnce)
           "The text holds a reference that is not one of XML's own on line 2" },
         { "no PROPERTIES element", "<TEXTS>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n</TEXTS>", "Yes",
           "Its outermost element is TEXTS, where the file needs PROPERTIES" },
+        // JUCE finds the PROPERTIES element in the file's first 8192 bytes alone, where a character cut in two would
+        // take its parser past their end; past the root's start tag it reads nothing of them.
+        { "a note before the root crossing byte 8192 with a letter beyond ASCII",
+          "<!-- " + std::string (juceFirstLookBytes - 6, 'x') + "\xe2\x82\xac -->\n" + entries (1), "Yes",
+          "Its outermost element does not start and end its tag within the first 8192 bytes, where the PROPERTIES "
+          "element is looked for" },
+        { "texts crossing byte 8192 with letters beyond ASCII",
+          "<PROPERTIES>\n  <VALUE name=\"NOTE\" val=\"" + std::string (juceFirstLookBytes, 'x') +
+              "\xe2\x82\xac\"/>\n  <VALUE name=\"PROMPT_YES\" val=\"\xc3\x84\"/>\n</PROPERTIES>\n",
+          "\xc3\x84", "" },
+        { "a key longer than a key may be",
+          "<PROPERTIES>\n  <VALUE name=\"PROMPT_YES\" val=\"Ja\"/>\n  <VALUE name=\"" + std::string (100, 'K') +
+              "\" val=\"\"/>\n</PROPERTIES>\n",
+          "Yes", "It holds a key longer than 64 bytes (KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK...)" },
     };
 
     const auto file = storage.applicationFolder().getChildFile ("english.laxml");
