@@ -5,11 +5,27 @@ The program is built in floors, one static library each; a floor links only the 
 include its own floor and the floors its floor links (and theirs), never one above. The CMake files are the one
 table of the floors, and this check reads them rather than keeping a copy:
 
-- The targets come from src/CMakeLists.txt, tests/CMakeLists.txt and the folders they add, read as CMake reads
-  them (variables, functions such as zr4_add_floor and zr4_add_tests, if and foreach): which sources each
-  library and program compiles (add_library, add_executable, target_sources), what it links
-  (target_link_libraries, followed through PUBLIC and INTERFACE links as CMake passes usage on) and its include
-  path (target_include_directories, include_directories).
+- The targets come from the top-level CMakeLists.txt, src/CMakeLists.txt, tests/CMakeLists.txt, the folders they
+  add and the files of the repository they include, read as CMake reads them with every option at its default
+  (variables, functions such as zr4_add_floor and zr4_add_tests, if and foreach): which sources each library and
+  program compiles (add_library, add_executable, target_sources), what it links (target_link_libraries, followed
+  through PUBLIC and INTERFACE links as CMake passes usage on) and its include path (target_include_directories,
+  its INTERFACE folders left to what links it, and include_directories). A generator expression there is read only as $<BUILD_INTERFACE:folder> (the folder) or
+  $<TARGET_PROPERTY:target,INCLUDE_DIRECTORIES> (that target's include path, as read here); in
+  target_link_libraries only as $<BUILD_INTERFACE:target>.
+- Any other CMake that can put a folder on an include path, or a header in front of a source, is refused with
+  its file and line, since the check could not follow it: an option that steers the compiler's search for headers
+  in any command's arguments (-I, -isystem, -iquote, -idirafter, -include, -imacros and every other -i option,
+  --include..., --sysroot, any of these through -Wp, and @file; in target_compile_options, add_compile_options,
+  CMAKE_CXX_FLAGS, a COMPILE_OPTIONS property or wherever), any other generator expression in the commands above,
+  a command that names a property or variable holding include folders, links or precompiled headers
+  (INCLUDE_DIRECTORIES, INTERFACE_INCLUDE_DIRECTORIES, LINK_LIBRARIES, PRECOMPILE_HEADERS and their kin,
+  CMAKE_INCLUDE_CURRENT_DIR, CMAKE_<LANG>_STANDARD_INCLUDE_DIRECTORIES), target_precompile_headers,
+  link_libraries, a file set in target_sources, cmake_language's CALL, EVAL and DEFER, and a header (by its
+  ending) or a folder that the CMake files write or copy (configure_file, file(), the outputs of
+  add_custom_command and add_custom_target). An include that would find a file the CMake files write, whatever
+  its ending, is refused too: the check runs before the build, so it cannot read it. The folders the top-level
+  file adds besides src/ and tests/ (resources/, tools/, bench/, fuzz/) are not read.
 - A floor is a library that compiles sources under src/. It holds the folders of its sources, and every header
   there. A folder under src/ that no library holds, a folder whose sources sit in two libraries, a source that
   no target compiles, and floors that link each other round are refused.
@@ -24,7 +40,7 @@ table of the floors, and this check reads them rather than keeping a copy:
   "model/../app/MainAppWindow.h" is src/app/MainAppWindow.h. The file found is judged by where it really is,
   however it was spelt, and read wherever it lies, in the repository or outside it. An include found on none of
   these folders (JUCE's, GoogleTest's and the system's headers, on folders the packages and the compiler add; the
-  resources' header, made by the build) is outside the check.
+  resources' header, made by resources/CMakeLists.txt) is outside the check.
 - A file under src/ may include the floors its library reaches (a program's own source: what the program
   reaches); nothing under tests/.
 - A test source may include what its program reaches. A header under tests/ (tests/support/UnitRig.h, a
@@ -47,8 +63,26 @@ import sys
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".mm")
 COMPILED_ENDINGS = (".c", ".cc", ".cpp", ".mm")
 
-# Stands for the build folder, which the check runs before: nothing generated there is found, so none of it is read.
+# Stands for the build folder, which the check runs before: nothing is found there, so an include that would find a
+# file the CMake files write is refused.
 BINARY_DIR = "/nonexistent-build-folder"
+
+# Compiler options that steer where headers are found or put a file in front of each source: -I and every -i option
+# (-isystem, -iquote, -idirafter, -include, -imacros, -isysroot...), --include..., --sysroot, any of them handed to
+# the preprocessor through -Wp, and @file (options read from a file; not CMake's @ONLY, nor a @NAME@ that
+# configure_file replaces). Found alone, in a string of flags, after a generator expression's colon or after =.
+INCLUDE_OPTION = re.compile(
+    r"(?<![^\s:;=>])(-I|-i[a-z]+|--include[a-z-]*|--sysroot|-Wp,(?:[^\s;>,]*,)*(?:-I|-i[a-z]+|--include|--sysroot)"
+    r"|@(?!ONLY\b)(?![\w-]*@)[^\s;>]+)"
+)
+# The properties and variables that hold include folders, links or precompiled headers.
+NAME_NOT_READ = re.compile(
+    r"(INTERFACE_)?(SYSTEM_)?INCLUDE_DIRECTORIES|(INTERFACE_)?LINK_LIBRARIES\w*|(INTERFACE_)?PRECOMPILE_HEADERS\w*"
+    r"|CMAKE_INCLUDE_CURRENT_DIR\w*|CMAKE_\w+_STANDARD_INCLUDE_DIRECTORIES"
+)
+# Another target's include path, which the check reads as it reads that target's.
+TARGET_INCLUDE_PATH = re.compile(r"\$<TARGET_PROPERTY:([^$<>,:]+),INCLUDE_DIRECTORIES>")
+HEADER_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".h++", ".inc", ".inl", ".ipp", ".tcc", ".tpp")
 
 
 class CMakeReadError(Exception):
@@ -219,9 +253,17 @@ class Scope:
 
 
 class Directory:
-    def __init__(self, source_dir, include_dirs):
+    def __init__(self, source_dir, binary_dir, include_dirs):
         self.source_dir = source_dir
+        self.binary_dir = binary_dir
         self.include_dirs = list(include_dirs)
+
+
+class TargetIncludePath:
+    """An include path entry standing for another target's whole include path, looked up once all is read."""
+
+    def __init__(self, name):
+        self.name = name
 
 
 class Target:
@@ -231,7 +273,7 @@ class Target:
         self.directory = None
         self.sources = []
         self.links = []  # (keyword, name)
-        self.include_dirs = []  # (keyword, folder)
+        self.include_dirs = []  # (keyword, folder or TargetIncludePath)
 
 
 class Return(Exception):
@@ -243,7 +285,9 @@ TRUE_CONSTANTS = {"1", "ON", "YES", "TRUE", "Y"}
 
 
 class CMakeReader:
-    """Runs the commands that declare targets, their sources, links and include paths; ignores the rest.
+    """Runs the commands that declare targets, their sources, links and include paths; ignores the rest, but for
+    what could put a folder on an include path or a header in front of a source in a way it does not read: that
+    is refused (refusals), and the files the CMake files write are noted (written), so that no include finds one.
 
     Only src/ and tests/ (and what they add) are followed from the top-level file: the other folders declare
     generators and programs outside the floors. A construct it cannot follow (while, a condition it cannot
@@ -256,6 +300,11 @@ class CMakeReader:
         self.aliases = {}
         self.functions = {}
         self.cache = {}
+        self.refusals = {}  # fault -> None, in the order found, each once
+        self.written = {}  # a file the CMake files write -> where
+
+    def refuse(self, command, why):
+        self.refusals["%s: %s" % (command.where(), why)] = None
 
     def read(self):
         scope = Scope()
@@ -267,19 +316,28 @@ class CMakeReader:
                 "PROJECT_BINARY_DIR": BINARY_DIR,
             }
         )
-        self.run_file(os.path.join(self.root, "CMakeLists.txt"), scope, Directory(self.root, []))
+        self.run_file(os.path.join(self.root, "CMakeLists.txt"), scope, Directory(self.root, BINARY_DIR, []))
         return self.targets
 
     def run_file(self, path, scope, directory):
+        scope.variables["CMAKE_CURRENT_SOURCE_DIR"] = directory.source_dir
+        scope.variables["CMAKE_CURRENT_BINARY_DIR"] = directory.binary_dir
+        self.run_list(path, scope, directory)
+
+    def run_list(self, path, scope, directory):
+        """Runs one CMake file in the scope and folder given: a folder's CMakeLists.txt, or a file it includes."""
         with open(path, encoding="utf-8") as text:
             nodes = structure(parse_cmake(text.read(), os.path.relpath(path, self.root)), path)
-        scope.variables["CMAKE_CURRENT_SOURCE_DIR"] = directory.source_dir
-        scope.variables["CMAKE_CURRENT_LIST_DIR"] = directory.source_dir
-        scope.variables["CMAKE_CURRENT_BINARY_DIR"] = BINARY_DIR
+        outer = scope.variables.get("CMAKE_CURRENT_LIST_DIR"), scope.variables.get("CMAKE_CURRENT_LIST_FILE")
+        scope.variables["CMAKE_CURRENT_LIST_DIR"] = os.path.dirname(path)
+        scope.variables["CMAKE_CURRENT_LIST_FILE"] = path
         try:
             self.run(nodes, scope, directory)
         except Return:
             pass
+        for name, value in zip(("CMAKE_CURRENT_LIST_DIR", "CMAKE_CURRENT_LIST_FILE"), outer):
+            if value is not None:
+                scope.variables[name] = value
 
     # ------------------------------------------------------------------------------------------------------------------
     def lookup(self, scope, name):
@@ -357,12 +415,109 @@ class CMakeReader:
 
     def command(self, command, scope, directory):
         name = command.name
+        args = self.expand(command.args, scope)
+        self.refuse_unread(command, args, directory)
         if name in self.functions:
             self.call(command, scope, directory)
             return
         handler = getattr(self, "do_" + name, None)
         if handler:
-            handler(command, self.expand(command.args, scope), scope, directory)
+            handler(command, args, scope, directory)
+
+    def refuse_unread(self, command, args, directory):
+        """Refuses what in any command could put a folder on an include path, or a header in front of a source,
+        unseen by the rest of the reader; notes the files the command writes."""
+        for value in args:
+            for match in INCLUDE_OPTION.finditer(value):
+                option = match.group(1)
+                if option.startswith("@"):
+                    option = "@file"
+                elif option.startswith("-Wp,"):
+                    option = "-Wp," + re.search(r"[^,]*$", option).group(0)
+                self.refuse(
+                    command,
+                    "%s holds the compiler option %s, which the floor check cannot follow; name include folders "
+                    "with target_include_directories" % (command.name, option),
+                )
+            if NAME_NOT_READ.fullmatch(value):
+                self.refuse(command, "%s names %s, which the floor check does not read" % (command.name, value))
+        unread = {
+            "target_precompile_headers": "puts headers in front of each source",
+            "link_libraries": "links every target of its folder",
+        }
+        if command.name in unread:
+            self.refuse(command, "%s %s, which the floor check does not read" % (command.name, unread[command.name]))
+        elif command.name == "target_sources" and "FILE_SET" in args:
+            self.refuse(command, "target_sources adds a file set, whose folders the floor check does not read")
+        elif command.name == "cmake_language" and args[:1] in (["CALL"], ["EVAL"], ["DEFER"]):
+            self.refuse(command, "cmake_language %s runs commands the floor check does not read" % args[0])
+        for path, is_folder in self.outputs(command.name, args, directory):
+            if is_folder:
+                self.refuse(
+                    command,
+                    "%s copies or unpacks %s, whose files the floor check cannot follow"
+                    % (command.name, path if path is not None else "an archive"),
+                )
+                continue
+            self.written.setdefault(path, command.where())
+            if path.lower().endswith(HEADER_ENDINGS):
+                self.refuse(
+                    command,
+                    "%s writes the header %s; the floor check reads no file the build makes"
+                    % (command.name, os.path.basename(path)),
+                )
+
+    def outputs(self, name, args, directory):
+        """The files a command writes: (path, False); (folder or None, True) for a folder's or an archive's files."""
+
+        def at(value, base):
+            return os.path.normpath(os.path.join(base, value))
+
+        def after(keyword, stops):
+            found, taking = [], False
+            for value in args:
+                if value == keyword:
+                    taking = True
+                elif value in stops:
+                    taking = False
+                elif taking:
+                    found.append(value)
+            return found
+
+        source, binary = directory.source_dir, directory.binary_dir
+        if name == "configure_file" and len(args) >= 2:
+            output = at(args[1], binary)
+            if args[1].endswith("/") or os.path.isdir(output):
+                output = os.path.join(output, os.path.basename(args[0]))
+            return [(output, False)]
+        if name in ("add_custom_command", "add_custom_target"):
+            stops = set(CUSTOM_COMMAND_KEYWORDS)
+            return [(at(value, binary), False) for value in after("OUTPUT", stops) + after("BYPRODUCTS", stops)]
+        if name != "file" or len(args) < 2:
+            return []
+        mode = args[0]
+        if mode in ("WRITE", "APPEND"):
+            return [(at(args[1], source), False)]
+        if mode in ("TOUCH", "TOUCH_NOCREATE"):
+            return [(at(value, source), False) for value in args[1:]]
+        if mode in ("GENERATE", "CONFIGURE"):
+            return [(at(value, binary), False) for value in after("OUTPUT", {"INPUT", "CONTENT", "CONDITION"})[:1]]
+        if mode in ("COPY_FILE", "RENAME", "CREATE_LINK", "DOWNLOAD") and len(args) >= 3:
+            return [(at(args[2], source), False)]
+        if mode == "ARCHIVE_EXTRACT":
+            return [(None, True)]
+        if mode in ("COPY", "INSTALL") and "DESTINATION" in args:
+            end = args.index("DESTINATION")
+            destination = at(args[end + 1] if end + 1 < len(args) else "", binary)
+            found = []
+            for value in args[1:end]:
+                path = at(value, source)
+                if value.endswith("/") or os.path.isdir(path):
+                    found.append((os.path.relpath(path, self.root).replace(os.sep, "/"), True))
+                else:
+                    found.append((os.path.join(destination, os.path.basename(path)), False))
+            return found
+        return []
 
     def call(self, command, scope, directory):
         kind, params, body = self.functions[command.name]
@@ -552,11 +707,30 @@ class CMakeReader:
         folder = os.path.normpath(os.path.join(directory.source_dir, args[0]))
         if not any(folder == top or folder.startswith(top + os.sep) for top in self.followed):
             return
-        self.run_file(os.path.join(folder, "CMakeLists.txt"), Scope(scope), Directory(folder, directory.include_dirs))
+        binary = os.path.normpath(os.path.join(directory.binary_dir, args[1] if len(args) > 1 else args[0]))
+        self.run_file(
+            os.path.join(folder, "CMakeLists.txt"), Scope(scope), Directory(folder, binary, directory.include_dirs)
+        )
+
+    def do_include(self, command, args, scope, directory):
+        """Runs a file of the repository where it is included; CMake's own modules (GoogleTest) lie outside."""
+        if not args:
+            return
+        name = args[0]
+        if "/" in name or name.endswith(".cmake"):
+            candidates = [os.path.join(directory.source_dir, name)]
+        else:
+            folders = split_list(self.lookup(scope, "CMAKE_MODULE_PATH"))
+            candidates = [os.path.join(directory.source_dir, folder, name + ".cmake") for folder in folders if folder]
+        for path in candidates:
+            path = os.path.normpath(path)
+            if os.path.isfile(path) and path.startswith(self.root + os.sep):
+                self.run_list(path, scope, directory)
+                return
 
     def do_include_directories(self, command, args, scope, directory):
         """Adds to the folder's targets made so far and after, and to the folders it adds after."""
-        folders = [self.path(value, directory) for value in args if value not in ("AFTER", "BEFORE", "SYSTEM")]
+        folders = [self.include_folder(command, v, directory) for v in args if v not in ("AFTER", "BEFORE", "SYSTEM")]
         folders = [folder for folder in folders if folder]
         before = "BEFORE" in args
         directory.include_dirs = folders + directory.include_dirs if before else directory.include_dirs + folders
@@ -608,7 +782,7 @@ class CMakeReader:
         return self.targets[name]
 
     def do_target_sources(self, command, args, scope, directory):
-        if args:
+        if args and "FILE_SET" not in args:  # a file set is refused
             target = self.target(command, args[0])
             self.add_sources(target, [v for v in args[1:] if v not in ("PRIVATE", "PUBLIC", "INTERFACE")], directory)
 
@@ -631,9 +805,15 @@ class CMakeReader:
             elif value in ("debug", "optimized", "general") or value.startswith("-"):
                 continue
             else:
-                value = build_interface(value)
-                if value:
-                    target.links.append((keyword, value))
+                linked = build_interface(value)
+                if linked is None or "$<" in linked:
+                    self.refuse(
+                        command,
+                        "target_link_libraries holds a generator expression the floor check cannot read (it reads "
+                        "$<BUILD_INTERFACE:...>)",
+                    )
+                elif linked:
+                    target.links.append((keyword, linked))
 
     def do_target_include_directories(self, command, args, scope, directory):
         if not args:
@@ -644,10 +824,26 @@ class CMakeReader:
             if value in ("PRIVATE", "PUBLIC", "INTERFACE"):
                 keyword = value
             elif value not in ("SYSTEM", "AFTER", "BEFORE"):
-                folder = self.path(value, directory)
+                folder = self.include_folder(command, value, directory)
                 if folder:
                     added.append((keyword, folder))
         target.include_dirs = added + target.include_dirs if "BEFORE" in args else target.include_dirs + added
+
+    def include_folder(self, command, value, directory):
+        """A folder named for an include path, or another target's include path; None, refused, for a generator
+        expression the check cannot read."""
+        match = TARGET_INCLUDE_PATH.fullmatch(value)
+        if match:
+            return TargetIncludePath(self.aliases.get(match.group(1), match.group(1)))
+        folder = build_interface(value)
+        if folder is None or "$<" in folder:
+            self.refuse(
+                command,
+                "%s holds a generator expression the floor check cannot read (it reads $<BUILD_INTERFACE:...> and "
+                "$<TARGET_PROPERTY:target,INCLUDE_DIRECTORIES>)" % command.name,
+            )
+            return None
+        return os.path.normpath(os.path.join(directory.source_dir, folder)) if folder else None
 
     def path(self, value, directory):
         """An absolute path for a file or folder named in a CMake file; None for a generator expression."""
@@ -655,6 +851,14 @@ class CMakeReader:
         if not value:
             return None
         return os.path.normpath(os.path.join(directory.source_dir, value))
+
+
+# The keywords of add_custom_command and add_custom_target, which end a list of outputs.
+CUSTOM_COMMAND_KEYWORDS = (
+    "OUTPUT APPEND BYPRODUCTS CODEGEN COMMAND COMMAND_EXPAND_LISTS COMMENT DEPENDS DEPENDS_EXPLICIT_ONLY DEPFILE "
+    "IMPLICIT_DEPENDS JOB_POOL JOB_SERVER_AWARE MAIN_DEPENDENCY POST_BUILD PRE_BUILD PRE_LINK SOURCES TARGET "
+    "USES_TERMINAL VERBATIM WORKING_DIRECTORY ALL"
+).split()
 
 
 def split_list(value):
@@ -751,17 +955,26 @@ class Floors:
             self.reach_cache[name] = result
         return self.reach_cache[name]
 
-    def include_path(self, name):
-        """The folders a target's compiler searches, in order: its own, then those its links pass on."""
+    def include_path(self, name, within=()):
+        """The folders a target's compiler searches, in order: its own (not those it only passes on), then those its
+        links pass on; where an entry names another target's include path, that path (one that names itself, as
+        zr4_juce's passes its own on to whoever links it, adds nothing more). within: the targets whose paths are
+        being looked up."""
         folders = []
         target = self.targets.get(name)
-        if target:
-            folders += [folder for _, folder in target.include_dirs]
+        if target and name not in within:
+            within += (name,)
+            entries = [folder for keyword, folder in target.include_dirs if keyword != "INTERFACE"]
             for _, linked in target.links:
                 for used in sorted(self.usage(linked)):
                     other = self.targets.get(used)
                     if other:
-                        folders += [folder for keyword, folder in other.include_dirs if keyword != "PRIVATE"]
+                        entries += [folder for keyword, folder in other.include_dirs if keyword != "PRIVATE"]
+            for entry in entries:
+                if isinstance(entry, TargetIncludePath):
+                    folders += self.include_path(entry.name, within)
+                else:
+                    folders.append(entry)
         return list(dict.fromkeys(folders))
 
     def floor_of(self, path):
@@ -985,8 +1198,9 @@ class Rules:
 
 
 class IncludeCheck:
-    def __init__(self, floors):
+    def __init__(self, floors, written):
         self.floors = floors
+        self.written = written  # the files the CMake files write -> where
         self.faults = {}
         self.seen = set()
         self.includes = {}
@@ -1013,11 +1227,15 @@ class IncludeCheck:
         return self.files[path]
 
     def resolve(self, folder, quoted, spelt, include_path):
-        """(the file the compiler opens, its folder), found as it finds it; None when on none of the folders."""
+        """(the file the compiler opens, its folder), found as it finds it; None when on none of the folders; where
+        the CMake files write the file, when that is the one the compiler would open once the build has made it."""
         for each in ([folder] if quoted else []) + include_path:
-            found = self.found_file(os.path.join(each, spelt))
+            path = os.path.join(each, spelt)
+            found = self.found_file(path)
             if found:
                 return found
+            if os.path.normpath(path) in self.written:
+                return self.written[os.path.normpath(path)]
         return None
 
     def run(self):
@@ -1063,6 +1281,12 @@ class IncludeCheck:
             found = self.resolve(folder, quoted, spelt, include_path)
             if found is None:
                 continue  # JUCE's, GoogleTest's and the system's headers, on folders the CMake files do not name
+            if isinstance(found, str):
+                self.faults[(floors.relative(path), number, "")] = (
+                    "%s:%d: %s is written by the CMake files (%s); the floor check cannot read it"
+                    % (floors.relative(path), number, spelt, found)
+                )
+                continue
             found, found_folder = found
             floor = floors.floor_of(found)
             if rules.home and under(rules.home, floors.src) and under(found, floors.tests):
@@ -1148,10 +1372,11 @@ def check_developers_table(floors, root):
 def check(root):
     """(upward includes, faults in how the floors are declared or documented)"""
     root = os.path.realpath(root)
-    floors = Floors(root, CMakeReader(root).read())
+    reader = CMakeReader(root)
+    floors = Floors(root, reader.read())
     floors.check_loops()
-    includes = IncludeCheck(floors).run()
-    return includes, floors.faults + check_developers_table(floors, root)
+    includes = IncludeCheck(floors, reader.written).run()
+    return includes, list(reader.refusals) + floors.faults + check_developers_table(floors, root)
 
 
 def main():

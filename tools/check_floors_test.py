@@ -149,6 +149,37 @@ class FloorCheck(unittest.TestCase):
                     "(a floor may not include the tests)"
                 ],
             ),
+            (
+                "past a folder the floor only passes on to what links it",
+                {
+                    "src/low/CMakeLists.txt": "target_include_directories (zr4_low INTERFACE "
+                    "${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/src/high)\n",
+                    "src/low/High.h": "#pragma once\n",
+                    "src/low/Low.cpp": "#include <High.h>\n",
+                },
+                ["src/low/Low.cpp:4: High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
+            (
+                "along another target's include path, named by a generator expression",
+                {
+                    "src/high/CMakeLists.txt": "target_include_directories (zr4_high PRIVATE "
+                    "${CMAKE_CURRENT_SOURCE_DIR})\n",
+                    "src/low/CMakeLists.txt": "target_include_directories (zr4_low PRIVATE "
+                    "$<TARGET_PROPERTY:zr4_high,INCLUDE_DIRECTORIES>)\n",
+                    "src/low/Low.cpp": "#include <High.h>\n",
+                },
+                ["src/low/Low.cpp:4: High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
+            (
+                "along a folder named in a file the CMake files include",
+                {
+                    "src/CMakeLists.txt": "include (${CMAKE_CURRENT_SOURCE_DIR}/../cmake/More.cmake)\n",
+                    "cmake/More.cmake": "target_include_directories (zr4_low PRIVATE "
+                    "${CMAKE_CURRENT_LIST_DIR}/../src/high)\n",
+                    "src/low/Low.cpp": "#include <High.h>\n",
+                },
+                ["src/low/Low.cpp:4: High.h -> src/high/High.h (zr4_low may not include floor zr4_high)"],
+            ),
         ]
         for what, changes, expected in cases:
             with self.subTest(what):
@@ -286,6 +317,199 @@ class FloorCheck(unittest.TestCase):
         for what, changes, expected in cases:
             with self.subTest(what):
                 self.assertEqual(self.faults(changes), expected)
+
+    def test_cmake_that_puts_folders_on_an_include_path_unread_fails(self):
+        high = "${CMAKE_SOURCE_DIR}/src/high"
+        option = (
+            "src/low/CMakeLists.txt:2: %s holds the compiler option %s, which the floor check cannot follow; name "
+            "include folders with target_include_directories"
+        )
+        expression = (
+            "src/low/CMakeLists.txt:2: %s holds a generator expression the floor check cannot read (it reads "
+            "$<BUILD_INTERFACE:...>%s)"
+        )
+        either = " and $<TARGET_PROPERTY:target,INCLUDE_DIRECTORIES>"
+        not_read = "src/low/CMakeLists.txt:2: %s, which the floor check does not read"
+        written = "src/low/CMakeLists.txt:2: %s writes the header %s; the floor check reads no file the build makes"
+        included = "src/low/Low.cpp:4: %s is written by the CMake files (src/low/CMakeLists.txt:2); the floor check "
+        included += "cannot read it"
+        cases = [
+            (
+                "-I in target_compile_options",
+                "target_compile_options (zr4_low PRIVATE -I%s)\n" % high,
+                {"src/low/Low.cpp": '#include "High.h"\n'},
+                [option % ("target_compile_options", "-I")],
+            ),
+            (
+                "a generator expression other than $<BUILD_INTERFACE:...> in target_include_directories",
+                "target_include_directories (zr4_low PRIVATE $<$<CONFIG:Debug>:%s>)\n" % high,
+                {"src/low/Low.cpp": '#include "High.h"\n'},
+                [expression % ("target_include_directories", either)],
+            ),
+            (
+                "set_property of INCLUDE_DIRECTORIES",
+                "set_property (TARGET zr4_low APPEND PROPERTY INCLUDE_DIRECTORIES %s)\n" % high,
+                {"src/low/Low.cpp": '#include "High.h"\n'},
+                [not_read % "set_property names INCLUDE_DIRECTORIES"],
+            ),
+            (
+                "target_precompile_headers",
+                "target_precompile_headers (zr4_low PRIVATE %s/High.h)\n" % high,
+                {},
+                [not_read % "target_precompile_headers puts headers in front of each source"],
+            ),
+            (
+                "-include",
+                "add_compile_options (-include %s/High.h)\n" % high,
+                {},
+                [option % ("add_compile_options", "-include")],
+            ),
+            (
+                "a header copied by configure_file into the build folder and included from there",
+                "configure_file (%s/High.h copied/High.h COPYONLY)\n"
+                "target_include_directories (zr4_low PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/copied)\n" % high,
+                {"src/low/Low.cpp": '#include "High.h"\n'},
+                [written % ("configure_file", "High.h"), included % "High.h"],
+            ),
+            (
+                "any file the CMake files write, included",
+                "configure_file (%s/High.h High.txt COPYONLY)\n"
+                "target_include_directories (zr4_low PRIVATE ${CMAKE_CURRENT_BINARY_DIR})\n" % high,
+                {"src/low/Low.cpp": '#include "High.txt"\n'},
+                [included % "High.txt"],
+            ),
+            (
+                "a header a custom command makes",
+                "add_custom_command (OUTPUT Made.h COMMAND make-header Made.h VERBATIM)\n",
+                {},
+                [written % ("add_custom_command", "Made.h")],
+            ),
+            (
+                "a header file() writes",
+                'file (WRITE ${CMAKE_CURRENT_BINARY_DIR}/Made.h "#include <high/High.h>")\n',
+                {},
+                [written % ("file", "Made.h")],
+            ),
+            (
+                "a folder file() copies",
+                "file (COPY %s DESTINATION copied)\n" % high,
+                {},
+                [
+                    "src/low/CMakeLists.txt:2: file copies or unpacks src/high, whose files the floor check cannot "
+                    "follow"
+                ],
+            ),
+            (
+                "-isystem in CMAKE_CXX_FLAGS",
+                'set (CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} -Wall -isystem %s")\n' % high,
+                {},
+                [option % ("set", "-isystem")],
+            ),
+            (
+                "-iquote in a source's compile options",
+                "set_source_files_properties (Low.cpp PROPERTIES COMPILE_OPTIONS -iquote%s)\n" % high,
+                {},
+                [option % ("set_source_files_properties", "-iquote")],
+            ),
+            (
+                "an include folder handed to the preprocessor",
+                "add_compile_options (-Wp,-MD,deps.d,-I%s)\n" % high,
+                {},
+                [option % ("add_compile_options", "-Wp,-I")],
+            ),
+            (
+                "options read from a file",
+                "target_compile_options (zr4_low PRIVATE @${CMAKE_CURRENT_SOURCE_DIR}/flags.txt)\n",
+                {},
+                [option % ("target_compile_options", "@file")],
+            ),
+            (
+                "a generator expression inside $<BUILD_INTERFACE:...>",
+                "target_include_directories (zr4_low PRIVATE $<BUILD_INTERFACE:$<$<CONFIG:Debug>:%s>>)\n" % high,
+                {},
+                [expression % ("target_include_directories", either)],
+            ),
+            (
+                "a generator expression in target_link_libraries",
+                "target_link_libraries (zr4_low PRIVATE $<$<CONFIG:Debug>:zr4_high>)\n",
+                {},
+                [expression % ("target_link_libraries", "")],
+            ),
+            (
+                "a floor's folders passed on through a property",
+                "set_target_properties (zr4_low PROPERTIES INTERFACE_INCLUDE_DIRECTORIES %s)\n" % high,
+                {},
+                [not_read % "set_target_properties names INTERFACE_INCLUDE_DIRECTORIES"],
+            ),
+            (
+                "each folder on its own include path",
+                "set (CMAKE_INCLUDE_CURRENT_DIR ON)\n",
+                {},
+                [not_read % "set names CMAKE_INCLUDE_CURRENT_DIR"],
+            ),
+            (
+                "links for the whole folder",
+                "link_libraries (zr4_high)\n",
+                {},
+                [not_read % "link_libraries links every target of its folder"],
+            ),
+            (
+                "a file set",
+                "target_sources (zr4_low PUBLIC FILE_SET HEADERS BASE_DIRS %s FILES %s/High.h)\n" % (high, high),
+                {},
+                [
+                    "src/low/CMakeLists.txt:2: target_sources adds a file set, whose folders the floor check does "
+                    "not read"
+                ],
+            ),
+            (
+                "a command run by name",
+                "cmake_language (CALL target_include_directories zr4_low PRIVATE %s)\n" % high,
+                {},
+                ["src/low/CMakeLists.txt:2: cmake_language CALL runs commands the floor check does not read"],
+            ),
+        ]
+        for what, cmake, changes, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.faults(dict(changes, **{"src/low/CMakeLists.txt": cmake})), expected)
+
+    def test_cmake_that_leaves_the_include_path_alone_or_is_read_passes(self):
+        for what, changes in [
+            (
+                "warnings, sanitizers and definitions",
+                {
+                    "src/low/CMakeLists.txt": "target_compile_options (zr4_low PRIVATE -Wall -Wextra "
+                    "-fsanitize=address,undefined -fno-omit-frame-pointer)\n"
+                    "add_compile_options (-O2 -g -Wp,-D_FORTIFY_SOURCE=2)\n"
+                    'string (APPEND CMAKE_CXX_FLAGS " -DNDEBUG")\n'
+                    'target_compile_definitions (zr4_low PRIVATE FIXTURE_FOLDER="${CMAKE_SOURCE_DIR}/resources")\n'
+                },
+            ),
+            (
+                "a library that passes on its own include path, and $<BUILD_INTERFACE:...>",
+                {
+                    "src/CMakeLists.txt": "add_library (fixture_juce STATIC)\n"
+                    "target_include_directories (fixture_juce INTERFACE "
+                    "$<TARGET_PROPERTY:fixture_juce,INCLUDE_DIRECTORIES>)\n"
+                    "target_link_libraries (zr4_low PUBLIC fixture_juce)\n",
+                    "src/low/CMakeLists.txt": "target_include_directories (zr4_low PUBLIC "
+                    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)\n",
+                },
+            ),
+            (
+                "files written that nothing includes, properties of our own, CMake's modules",
+                {
+                    "src/low/CMakeLists.txt": "configure_file (notes.txt.in notes.txt @ONLY)\n"
+                    "add_custom_command (OUTPUT notes.pdf COMMAND make-pdf notes.txt notes.pdf VERBATIM)\n"
+                    "set_target_properties (zr4_low PROPERTIES FIXTURE_NOTES notes.pdf)\n"
+                    "get_target_property (notes zr4_low FIXTURE_NOTES)\n"
+                    'file (CONFIGURE OUTPUT name.txt CONTENT "@FIXTURE_NAME@" @ONLY)\n',
+                    "tests/CMakeLists.txt": "include (GoogleTest)\n",
+                },
+            ),
+        ]:
+            with self.subTest(what):
+                self.assertEqual(self.faults(changes), [])
 
     def test_cmake_it_cannot_follow_stops_the_check(self):
         with self.assertRaisesRegex(check_floors.CMakeReadError, "cannot follow while"):
