@@ -25,9 +25,8 @@ class Zr4GlobalConfiguration;
 
     The main window creates one for every check (deleting the previous one cancels its fetch and download),
     hears the check's result through onCheckResult, and the download's result through the change message
-    (getDownloadResult(); getWriteError() says why a file was not written, getDownloadRefusal() which redirect
-    was not followed). The installer is only saved; nothing
-   downloaded is run.
+    (getDownloadResult(); getWriteError() says why a file was not written, getDownloadRefusal() which address
+    or redirect was not followed). The installer is only saved; nothing downloaded is run.
 
     The skin's "AutoUpdateSkin" section describes both views; without it the notice is a plain OK/Cancel alert
     and the progress view is empty. Dialogs open through the prompt service, without a modal loop.
@@ -88,7 +87,8 @@ public:
     InstallerDownloadResult getDownloadResult() const;
     juce::String getWriteError() const;
 
-    /** What was refused when a redirect of the installer's address was not followed (incomplete), else empty. */
+    /** What was refused when the installer's address, or a redirect of it, was not followed (incomplete), else
+        empty. */
     juce::String getDownloadRefusal() const;
 
     /** The notice or the progress view is open: the link-up waits meanwhile. */
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<juce::Component> infoPanel;
 
     juce::String displayName, feedFileName, installerFileName, headerText, chosenFolder, installerPath;
-    juce::String fetchedInstallerAddress; // empty when the feed named none the program would follow
+    juce::String fetchedInstallerAddress; // as the feed named it; the download refuses one not to be followed
     juce::String feedAddress;             // empty: no usable UPDATE_FEED_ORIGIN, nothing is fetched
     juce::String feedRefusal;
     const UpdateVersion current;

@@ -89,7 +89,11 @@ void QAVAutoUpdateDownloadThread::run()
     // length nothing tells a complete download from a cut one.
     const auto opened = request->open();
 
-    if (opened == WebFetchResult::Outcome::refusedRedirect)
+    // The feed may name an installer where the program does not go (plain http to another computer) just as a
+    // redirect may lead there: either way the user learns which address and why. A feed that names no installer
+    // has no address to name.
+    if (opened == WebFetchResult::Outcome::refusedRedirect ||
+        (opened == WebFetchResult::Outcome::refusedAddress && installerAddress.isNotEmpty()))
     {
         const juce::ScopedLock sl (lock);
         refusal = request->getRefusal();

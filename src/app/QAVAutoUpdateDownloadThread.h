@@ -26,9 +26,10 @@ enum class InstallerDownloadResult
     it, and reads its result once the thread has ended.
 
     Results: written when every byte arrived and the file was written; cancelled; incomplete when the download
-    is not complete or not to be trusted (no answer, a redirect not followed, a status other than 200, no length
-   announced, more than 512 MiB announced, fewer bytes than announced, a stall longer than the time-out, more than
-   deadlineMs in all); notWritten when every byte arrived but the file could not be written (getWriteError says why).
+    is not complete or not to be trusted (no answer, an address or a redirect not followed, a status other than
+    200, no length announced, more than 512 MiB announced, fewer bytes than announced, a stall longer than the
+    time-out, more than deadlineMs in all); notWritten when every byte arrived but the file could not be written
+    (getWriteError says why).
 
     Nothing is written unless the download is complete, and then through a temporary file that takes its
     name only once it is whole. No file is ever replaced: when one stands at the path, the installer gets
@@ -69,7 +70,8 @@ public:
     /** Why the file could not be written (notWritten). */
     juce::String getWriteError() const;
 
-    /** What was refused when a redirect of the installer's address was not followed (incomplete), else empty. */
+    /** What was refused when the installer's address, or a redirect of it, was not followed (incomplete), else
+        empty. */
     juce::String getRefusal() const;
 
     /** The file the installer was written to (written): the path, or the same with a number added. */

@@ -40,10 +40,16 @@ const juce::XmlElement* findChild (const juce::XmlElement& root, const char* tag
     return nullptr;
 }
 
+/** The attribute as written, trimmed; empty when missing. */
+juce::String addressAttribute (const juce::XmlElement* element, const char* name)
+{
+    return element != nullptr ? element->getStringAttribute (name).trim() : juce::String();
+}
+
 /** The attribute as an address to follow; empty for a missing or unfollowable one. */
 juce::String followableAttribute (const juce::XmlElement* element, const char* name)
 {
-    const auto address = element != nullptr ? element->getStringAttribute (name).trim() : juce::String();
+    const auto address = addressAttribute (element, name);
     return WebAddress::isFollowable (address) ? address : juce::String();
 }
 } // namespace
@@ -86,7 +92,8 @@ bool UpdateFeed::parse (const juce::MemoryBlock& text, UpdateFeed& feed)
         feed.endOfLife = version->getBoolAttribute ("eol");
     }
 
-    feed.installerAddress = followableAttribute (findChild (*root, "URL"), "win");
+    // Kept when it is not to be followed, so that the download can name it and say why it is not fetched.
+    feed.installerAddress = addressAttribute (findChild (*root, "URL"), "win");
     feed.releaseNotesAddress = followableAttribute (findChild (*root, "RELEASENOTES"), "url");
     feed.eolNotesAddress = followableAttribute (findChild (*root, "EOLNOTES"), "url");
     feed.hasReleaseNotes = feed.releaseNotesAddress.isNotEmpty();

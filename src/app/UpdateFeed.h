@@ -25,8 +25,9 @@ struct UpdateVersion
     each tag counting. Numbers read the decimal digits at the start of the text (0 when there are none),
     flags are true when their first non-blank character is 1, t, T, y or Y.
 
-    An address that the program would not follow (anything but https, plain http only to this computer)
-    counts as missing.
+    A notes address that the program would not follow (anything but https, plain http only to this computer)
+    counts as missing. The installer's address is kept as the feed names it, followable or not: the download
+    refuses it then, and says why, rather than end in an error without a reason.
 
     Thread: any; a plain value.
 */
@@ -38,7 +39,7 @@ struct UpdateFeed
     UpdateVersion version;
     bool compatibility = false;
     bool endOfLife = false;
-    juce::String installerAddress;
+    juce::String installerAddress; // as named, possibly not followable; empty when the feed names none
     bool hasReleaseNotes = false, hasEolNotes = false;
     juce::String releaseNotesAddress, eolNotesAddress;
 

@@ -296,14 +296,10 @@ void Zr4EditApplication::removeStaleTemporaries()
                                 &settings->autoUpdateFolder, &settings->mruDirectory })
         zr4::removeStaleTemporariesFromUserFolder (fileAtPath (*folder), now);
 
-    // The library writes its blocks into a folder per category, and over a block read from any depth. Under the
-    // program's own documents folder every level is ours; where the user pointed it, only the library's writes,
-    // in the folder and the category folders it makes there: a walk through every level of /usr would hold the
-    // window back for seconds.
-    const auto library = fileAtPath (settings->blocksDefsDir);
-    const auto ownDocuments = roots.applicationDocumentsFolder();
-    const bool ours = library == ownDocuments || library.isAChildOf (ownDocuments);
-    zr4::removeStaleTemporariesOfKind (library, ".blk", ours ? -1 : 1, now);
+    // The library writes its new blocks into a folder per category, and only those levels are swept, wherever the
+    // folder lies: even in the program's own documents folder it may be a link to another disk, and a walk through
+    // every level of its target (/usr, say) would hold the window back for seconds and take files not ours.
+    zr4::removeStaleTemporariesOfKind (fileAtPath (settings->blocksDefsDir), ".blk", now);
 }
 
 void Zr4EditApplication::showStartupAlert (const juce::String& message)

@@ -144,8 +144,8 @@ bool isTemporaryOfKind (const juce::String& name, const juce::String& extension)
     return target.endsWith (extension);
 }
 
-/** depth: how many levels of sub-folders below this one are swept too; -1 for all of them. */
-int removeStale (const juce::File& folder, int depth, juce::Time writtenBefore,
+/** withSubFolders: the folders directly in this one are swept too, none below them. */
+int removeStale (const juce::File& folder, bool withSubFolders, juce::Time writtenBefore,
                  const std::function<bool (const juce::String&)>& isTemporary)
 {
     if (! folder.isDirectory())
@@ -164,13 +164,15 @@ int removeStale (const juce::File& folder, int depth, juce::Time writtenBefore,
             ++removed;
     }
 
-    if (depth == 0)
+    if (! withSubFolders)
         return removed;
 
+    // The folder itself may be a link (a library kept on another disk); below it a link leads to someone else's
+    // files, and a folder two levels down was never written by us.
     for (const auto& found : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories,
                                                             juce::File::FollowSymlinks::no))
         if (! found.getFile().isSymbolicLink())
-            removed += removeStale (found.getFile(), depth - 1, writtenBefore, isTemporary);
+            removed += removeStale (found.getFile(), false, writtenBefore, isTemporary);
 
     return removed;
 }
@@ -267,19 +269,19 @@ juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::F
 
 int removeStaleTemporaries (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
 {
-    return removeStale (folder, 0, now - maxAge,
+    return removeStale (folder, false, now - maxAge,
                         [] (const juce::String& name) { return isOurTemporary (name) || isSettingsTemporary (name); });
 }
 
 int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time now, juce::RelativeTime maxAge)
 {
-    return removeStale (folder, 0, now - maxAge, isOurTemporary);
+    return removeStale (folder, false, now - maxAge, isOurTemporary);
 }
 
-int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, int depth, juce::Time now,
+int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, juce::Time now,
                                   juce::RelativeTime maxAge)
 {
-    return removeStale (folder, depth, now - maxAge,
+    return removeStale (folder, true, now - maxAge,
                         [extension] (const juce::String& name) { return isTemporaryOfKind (name, extension); });
 }
 } // namespace zr4

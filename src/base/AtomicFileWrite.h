@@ -61,11 +61,11 @@ int removeStaleTemporariesFromUserFolder (const juce::File& folder, juce::Time n
                                           juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 
 /**
-    The same for a folder that holds the program's files of one kind in itself and in folders below it (the block
-    library, a folder per category): only what writes of such files leave (".<name><extension>_temp<n>.tmp"), from
-    the folder and the folders below it down to depth levels (1: those directly in it; -1: every level), never
-    through a link. Gives the number removed.
+    The same for a folder that holds the program's files of one kind in itself and in the folders directly in it
+    (the block library, a folder per category): only what writes of such files leave
+    (".<name><extension>_temp<n>.tmp"), from the folder and the folders directly in it, never from deeper ones.
+    The folder may itself be a link; a link in it is never followed. Gives the number removed.
 */
-int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, int depth, juce::Time now,
+int removeStaleTemporariesOfKind (const juce::File& folder, const juce::String& extension, juce::Time now,
                                   juce::RelativeTime maxAge = juce::RelativeTime::hours (1));
 } // namespace zr4

@@ -67,9 +67,4 @@ juce::File StorageFolders::applicationDataFolder() const
     const auto root = dataRoot != juce::File() ? dataRoot : configRoot.getChildFile ("data");
     return root.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
 }
-
-juce::File StorageFolders::applicationDocumentsFolder() const
-{
-    return documentsRoot.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName);
-}
 } // namespace zr4

@@ -38,9 +38,6 @@ struct StorageFolders
 
     /** The program's own folder under the data root: "Corvane Audio/ZR4-Edit". */
     juce::File applicationDataFolder() const;
-
-    /** The program's own folder under the documents root: "Corvane Audio/ZR4-Edit". */
-    juce::File applicationDocumentsFolder() const;
 };
 
 /**

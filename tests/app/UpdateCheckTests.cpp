@@ -122,15 +122,15 @@ TEST (UpdateFeed, FeedsGiveTheirResults)
     EXPECT_EQ (feed.eolNotesAddress, "https://updates.example/eol.txt");
 }
 
-TEST (UpdateFeed, AddressesThatCannotBeFollowedCountAsMissing)
+TEST (UpdateFeed, NotesThatCannotBeFollowedCountAsMissingAnInstallerIsKeptToBeRefusedByName)
 {
     const auto feed = juce::String ("<rss><VERSION major=\"1\" minor=\"8\" revision=\"0\"/>") +
-                      "<URL win=\"file:///usr/bin/true\"/><RELEASENOTES url=\"http://updates.example/n.txt\"/>" +
+                      "<URL win=\" file:///usr/bin/true \"/><RELEASENOTES url=\"http://updates.example/n.txt\"/>" +
                       "<EOLNOTES url=\"https://updates.example/eol.txt\"/></rss>";
 
     UpdateFeed read;
     ASSERT_TRUE (UpdateFeed::parse (textBlock (feed), read));
-    EXPECT_EQ (read.installerAddress, "");
+    EXPECT_EQ (read.installerAddress, "file:///usr/bin/true") << "the download names it and says why it is refused";
     EXPECT_FALSE (read.hasReleaseNotes);
     EXPECT_TRUE (read.hasEolNotes);
 }

@@ -149,7 +149,8 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         bool folderGone; // a file stands where the chosen folder was when the bytes have arrived
         bool cancelHalfway;
         juce::MessageBoxIconType icon;
-        juce::String message; // "@" stands for the installer's path and the reason it was not written
+        juce::String message;                   // "@" stands for the installer's path and the reason it was not written
+        const char* installerAddress = nullptr; // where the feed says the installer is, when not at the stand-in
     };
 
     const Case cases[] = {
@@ -163,6 +164,11 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
           false, juce::MessageBoxIconType::WarningIcon,
           "Download error.\n\nThe download stopped: a redirect to \"file:///etc/passwd\" was refused because it "
           "must start with https://." },
+        { "an installer on plain http elsewhere", [] (HttpReply&) {}, false, false,
+          juce::MessageBoxIconType::WarningIcon,
+          "Download error.\n\nThe download stopped: the address \"http://updates.example/ZR4-Edit-1.8.0-setup.bin\" "
+          "was refused because only https addresses are used (plain http only on this computer).",
+          "http://updates.example/ZR4-Edit-1.8.0-setup.bin" },
         { "cancelled halfway", [] (HttpReply& r) { r.holdAfter = r.body.getSize() / 2; }, false, true,
           juce::MessageBoxIconType::WarningIcon, "Update canceled." },
         // Held halfway, so that the folder is gone before the last bytes arrive, however fast the transfer is.
@@ -176,6 +182,10 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         ScratchFolder target;
         standIn.setReply (UpdateFeedStandIn::installerPath, HttpReply::bytes (standIn.getInstaller()));
         setInstaller (c.installer);
+        const auto feed = standIn.feedFor ("1.8.0");
+        standIn.setFeed (c.installerAddress == nullptr
+                             ? feed
+                             : feed.replace (standIn.addressOf (UpdateFeedStandIn::installerPath), c.installerAddress));
         const auto installer = target.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
 
         checkByCommand();

@@ -283,9 +283,18 @@ TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
     PromptService::ScopedOverride use (prompts);
 
     // The block library and the templates pointed at a home folder of other programs' files, some named as our
-    // temporaries are; every file is old enough to be swept.
+    // temporaries are; every file is old enough to be swept. The library reaches the home folder either as the
+    // folder the user chose, or through its own folder in the program's documents folder made a link there, as
+    // one keeping the library on another disk does: it is swept as deep either way.
     const auto home = ApplicationEnvironment::storage->root.getChildFile ("home");
     const auto templates = home.getChildFile ("Templates");
+    const auto ownLibrary = ApplicationEnvironment::storage->documents().getChildFile ("Corvane Audio/ZR4-Edit/blocks");
+
+    // A folder in the library that is a link to someone else's files.
+    const auto outside = ApplicationEnvironment::storage->root.getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (home.createDirectory().wasOk());
+    ASSERT_TRUE (outside.createSymbolicLink (home.getChildFile ("Shared"), true));
 
     struct Case
     {
@@ -299,36 +308,66 @@ TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
         { "report_temp2b.settings", false },
         { "Templates/report_temp2b.settings", false },
         { "Documents/Delay/.Lead.blk_temp.tmp", false }, // deeper than the library writes
+        { "Shared/.Lead.blk_temp.tmp", false },          // through a link in the library
         { ".Lead.blk_temp.tmp", true },
         { "Delay/.Lead_20240101_120000.blk_temp2.tmp", true }, // a new block, in its category's folder
         { "Templates/.Clean.syx_temp.tmp", true },
     };
 
-    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
-    for (const auto& c : cases)
+    struct Placement
     {
-        const auto file = home.getChildFile (c.path);
-        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (file.replaceWithText ("x"));
-        ASSERT_TRUE (file.setLastModificationTime (old));
-    }
+        const char* what;
+        juce::File library;
+    };
+
+    const Placement placements[] = {
+        { "the library folder the user chose", home },
+        { "the library's own folder, a link to it", ownLibrary },
+    };
 
     auto* settings = Zr4GlobalConfiguration::getInstance();
     const auto defaultLibrary = settings->blocksDefsDir, defaultTemplates = settings->templatesDir;
-    settings->blocksDefsDir = home.getFullPathName();
-    settings->templatesDir = templates.getFullPathName();
-    ASSERT_TRUE (settings->saveSettings().wasOk());
 
-    app().openArchive = [] { return BuiltInSkin::openArchive(); };
-    app().initialise ({});
-    ASSERT_NE (app().getMainWindow(), nullptr);
-    app().getMainWindow()->stopTimer();
+    for (const auto& placement : placements)
+    {
+        SCOPED_TRACE (placement.what);
+        const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
+        for (const auto& c : cases)
+        {
+            const auto file = home.getChildFile (c.path);
+            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (file.replaceWithText ("x"));
+            ASSERT_TRUE (file.setLastModificationTime (old));
+        }
 
-    for (const auto& c : cases)
-        EXPECT_EQ (home.getChildFile (c.path).exists(), ! c.ours) << c.path;
+        if (placement.library != home)
+        {
+            ASSERT_TRUE (placement.library.deleteRecursively());
+            ASSERT_TRUE (placement.library.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (home.createSymbolicLink (placement.library, true));
+        }
 
-    app().systemRequestedQuit();
-    app().shutdown();
+        settings->blocksDefsDir = placement.library.getFullPathName();
+        settings->templatesDir = templates.getFullPathName();
+        ASSERT_TRUE (settings->saveSettings().wasOk());
+
+        app().openArchive = [] { return BuiltInSkin::openArchive(); };
+        app().initialise ({});
+        ASSERT_NE (app().getMainWindow(), nullptr);
+        app().getMainWindow()->stopTimer();
+
+        for (const auto& c : cases)
+            EXPECT_EQ (home.getChildFile (c.path).exists(), ! c.ours) << c.path;
+
+        app().systemRequestedQuit();
+        app().shutdown();
+
+        if (placement.library != home)
+        {
+            EXPECT_TRUE (placement.library.deleteFile()) << "the link, not what it leads to";
+        }
+    }
+
     settings->blocksDefsDir = defaultLibrary;
     settings->templatesDir = defaultTemplates;
     EXPECT_TRUE (settings->saveSettings().wasOk());

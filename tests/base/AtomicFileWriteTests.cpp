@@ -216,10 +216,9 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
 
     enum Sweep
     {
-        own,        // one of the program's own folders
-        user,       // a folder of the user's, where other programs' files lie too
-        library,    // the block library where the user pointed it: the folder and the category folders in it
-        ownLibrary, // the block library under the program's own folder: every level
+        own,     // one of the program's own folders
+        user,    // a folder of the user's, where other programs' files lie too
+        library, // the block library, wherever it lies: the folder and the category folders in it
         numberOfSweeps
     };
 
@@ -233,30 +232,30 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     // Another program's files, named as ours are, lie in the folder and below it: only the program's own folders
     // give up anything but ours, and only the library is swept below itself.
     const Case cases[] = {
-        { ".virtual-unit.dat_temp.tmp", 61, { true, true, false, false } },
-        { ".color-assignments.dat_temp12.tmp", 300, { true, true, false, false } },
-        { ".CLEAN CHORUS.syx_temp.tmp", 61, { true, true, false, false } },
-        { ".in_temp.tmp", 61, { true, true, false, false } },                    // ours in shape, from a write of "in"
-        { "ZR4-Edit_temp1a2b3c4d.settings", 61, { true, false, false, false } }, // the settings' own: theirs elsewhere
-        { "report_temp2b.settings", 61, { true, false, false, false } },
-        { ".Lead.blk_temp.tmp", 61, { true, true, true, true } },
-        { "Delay/.Lead_20240101_120000.blk_temp2.tmp", 61, { false, false, true, true } },
-        { "Delay/deeper/.Echo.blk_temp.tmp", 61, { false, false, false, true } },
-        { "sub/.in_temp.tmp", 61, { false, false, false, false } },
-        { "sub/deeper/report_temp2b.settings", 61, { false, false, false, false } },
-        { ".virtual-unit.dat_temp2.tmp", 59, { false, false, false, false } }, // a writer may still own it
-        { "Delay/.Lead.blk_temp3.tmp", 59, { false, false, false, false } },
-        { "ZR4-Edit.settings", 600, { false, false, false, false } },
-        { "Lead.blk", 600, { false, false, false, false } },
-        { "notes_temp.txt", 600, { false, false, false, false } },
-        { "notes_temp.tmp", 600, { false, false, false, false } },
-        { ".cache_temp.tmpx", 600, { false, false, false, false } },
-        { ".x_tempo.tmp", 600, { false, false, false, false } },
-        { ".x.blk_tempo.tmp", 600, { false, false, false, false } },
-        { "Lead_tempXYZ.settings", 600, { false, false, false, false } },
+        { ".virtual-unit.dat_temp.tmp", 61, { true, true, false } },
+        { ".color-assignments.dat_temp12.tmp", 300, { true, true, false } },
+        { ".CLEAN CHORUS.syx_temp.tmp", 61, { true, true, false } },
+        { ".in_temp.tmp", 61, { true, true, false } },                    // ours in shape, from a write of "in"
+        { "ZR4-Edit_temp1a2b3c4d.settings", 61, { true, false, false } }, // the settings' own: theirs elsewhere
+        { "report_temp2b.settings", 61, { true, false, false } },
+        { ".Lead.blk_temp.tmp", 61, { true, true, true } },
+        { "Delay/.Lead_20240101_120000.blk_temp2.tmp", 61, { false, false, true } },
+        { "Delay/deeper/.Echo.blk_temp.tmp", 61, { false, false, false } },
+        { "sub/.in_temp.tmp", 61, { false, false, false } },
+        { "sub/deeper/report_temp2b.settings", 61, { false, false, false } },
+        { ".virtual-unit.dat_temp2.tmp", 59, { false, false, false } }, // a writer may still own it
+        { "Delay/.Lead.blk_temp3.tmp", 59, { false, false, false } },
+        { "ZR4-Edit.settings", 600, { false, false, false } },
+        { "Lead.blk", 600, { false, false, false } },
+        { "notes_temp.txt", 600, { false, false, false } },
+        { "notes_temp.tmp", 600, { false, false, false } },
+        { ".cache_temp.tmpx", 600, { false, false, false } },
+        { ".x_tempo.tmp", 600, { false, false, false } },
+        { ".x.blk_tempo.tmp", 600, { false, false, false } },
+        { "Lead_tempXYZ.settings", 600, { false, false, false } },
     };
 
-    for (const auto sweep : { own, user, library, ownLibrary })
+    for (const auto sweep : { own, user, library })
     {
         for (const auto& c : cases)
         {
@@ -270,10 +269,9 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
         for (const auto& c : cases)
             expected += c.removed[sweep] ? 1 : 0;
 
-        const auto removed = sweep == own ? removeStaleTemporaries (folder, now)
-                             : sweep == user
-                                 ? removeStaleTemporariesFromUserFolder (folder, now)
-                                 : removeStaleTemporariesOfKind (folder, ".blk", sweep == library ? 1 : -1, now);
+        const auto removed = sweep == own    ? removeStaleTemporaries (folder, now)
+                             : sweep == user ? removeStaleTemporariesFromUserFolder (folder, now)
+                                             : removeStaleTemporariesOfKind (folder, ".blk", now);
         EXPECT_EQ (removed, expected) << "sweep " << (int) sweep;
 
         for (const auto& c : cases)
@@ -291,7 +289,7 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     const auto linking = folder.getChildFile ("library");
     ASSERT_TRUE (linking.createDirectory().wasOk());
     ASSERT_TRUE (elsewhere.createSymbolicLink (linking.getChildFile ("Delay"), true));
-    EXPECT_EQ (removeStaleTemporariesOfKind (linking, ".blk", -1, now + juce::RelativeTime::days (1)), 0);
+    EXPECT_EQ (removeStaleTemporariesOfKind (linking, ".blk", now + juce::RelativeTime::days (1)), 0);
     EXPECT_TRUE (reached.existsAsFile());
 
     // A link is never a write's temporary, whatever its name and age.
@@ -303,6 +301,47 @@ TEST (AtomicFileWrite, TemporariesOfKilledWritesAreRemovedOnceStale)
     ASSERT_TRUE (target.createSymbolicLink (link, true));
     EXPECT_EQ (removeStaleTemporariesFromUserFolder (links, now + juce::RelativeTime::days (1)), 0);
     EXPECT_TRUE (link.isSymbolicLink());
+}
+
+TEST (AtomicFileWrite, ALibraryFolderThatIsALinkIsSweptOnlyAsDeepAsTheLibraryWrites)
+{
+    TemporaryFolder storage;
+    const auto now = juce::Time::getCurrentTime();
+
+    // The library kept on another disk: its folder a link to "disk", where another link leads on to "elsewhere".
+    const auto library = storage.root.getChildFile ("Documents/blocks");
+    ASSERT_TRUE (library.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (storage.root.getChildFile ("disk").createDirectory().wasOk());
+    ASSERT_TRUE (storage.root.getChildFile ("elsewhere").createDirectory().wasOk());
+    ASSERT_TRUE (storage.root.getChildFile ("disk").createSymbolicLink (library, true));
+    ASSERT_TRUE (storage.root.getChildFile ("elsewhere").createSymbolicLink (library.getChildFile ("Shared"), true));
+
+    struct Case
+    {
+        const char* path; // under the temporary folder, as stored
+        bool removed;
+    };
+
+    const Case cases[] = {
+        { "disk/.Lead.blk_temp.tmp", true },                              // in the library folder itself
+        { "disk/Delay/.Lead_20240101_120000.blk_temp2.tmp", true },       // in a category folder
+        { "disk/Delay/deeper/.deep.blk_temp1.tmp", false },               // two folders down the link's target
+        { "elsewhere/.Lead.blk_temp.tmp", false },                        // reached through a link in the library
+        { "elsewhere/Delay/.Lead_20240101_120000.blk_temp2.tmp", false }, // and below that link
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = storage.root.getChildFile (c.path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("x"));
+        ASSERT_TRUE (file.setLastModificationTime (now - juce::RelativeTime::hours (2)));
+    }
+
+    removeStaleTemporariesOfKind (library, ".blk", now);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (storage.root.getChildFile (c.path).exists(), ! c.removed) << c.path;
 }
 
 TEST (AtomicFileWrite, FilesSetAsideNeverReplaceOneSetAsideBefore)
