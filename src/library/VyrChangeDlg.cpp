@@ -321,7 +321,6 @@ void VyrChangeDlg::setConnectedUnit (const FirmwareVersionInfo& version, std::ui
     setEnabled (true);
     setVisible (true);
     followPresetManager (true);
-    reportWarning();
 }
 
 void VyrChangeDlg::closeDialog()

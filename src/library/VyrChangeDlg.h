@@ -82,8 +82,12 @@ public:
 
     //==============================================================================
     /** Takes the unit's identity, searches both sides unless something was searched since the last reset,
-        then enables and shows the panel and follows the preset manager. */
+        then enables and shows the panel and follows the preset manager. What the searches warned of waits for
+        reportWarning, which the window calls once it shows. */
     void setConnectedUnit (const FirmwareVersionInfo& version, std::uint8_t model, int displayOffset);
+
+    /** The exchange's warning of the last action, if any, in a box titled "Vyr-Change". */
+    void reportWarning();
 
     /** Hides and disables the panel, closes the chooser and the easy setup, and ends the chains, except a store
         already under way: the browser follows that one until it ends (107 or a failure) to lift its holds. */
@@ -202,7 +206,6 @@ private:
     int selectedRow() const;
     void selectRow (int row);
     void setCountLabel (int side, int total);
-    void reportWarning();
     void endChains (bool full);
     void releaseStoreHolds();
     void followPresetManager (bool follow);

@@ -66,6 +66,10 @@ void VyrChangeWindow::setConnectedUnit (const FirmwareVersionInfo& version, std:
     followContentScale();
     setVisible (true);
     toFront (true);
+
+    // What the searches warned of is said once the window stands, so that the box opens centred on it rather
+    // than on the main window behind.
+    panel.reportWarning();
 }
 
 float VyrChangeWindow::getDesktopScaleFactor() const

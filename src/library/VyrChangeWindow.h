@@ -27,7 +27,8 @@ public:
     /** Called on every link state; a drop while connected resets the browser and closes the window. */
     void setDeviceConnected (bool connected);
 
-    /** The unit the exchange searches for: the browser searches (when it has not yet) and the window shows. */
+    /** The unit the exchange searches for: the browser searches (when it has not yet), the window shows, and then
+        says what the searches warned of. */
     void setConnectedUnit (const FirmwareVersionInfo& version, std::uint8_t model, int displayOffset);
 
     /** Keeps the window's place, closes the browser and hides the window. */

@@ -89,9 +89,10 @@ public:
     virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                 std::function<void (int)> onChosen) = 0;
 
-    /** The component as the content of a modal dialog window (not resizable, Escape closes it), centred on
-        centreAround (or the screen); returns when the window is closed. The caller keeps the content. The
-        default hands it to the real service, so it shows a real window unless a test service says otherwise. */
+    /** The component as the content of a modal dialog window (not resizable, Escape closes it), centred on the
+        window of centreAround (with none, on the active or the frontmost window) and wholly on its display;
+        returns when the window is closed. The caller keeps the content. The default hands it to the real
+        service, so it shows a real window unless a test service says otherwise. */
     virtual void showDialog (juce::Component& content, const juce::String& title, juce::Colour background,
                              juce::Component* centreAround);
 

@@ -1,6 +1,7 @@
 #include "skin/QavLookAndFeel.h"
 
 #include "skin/FocusCaret.h"
+#include "skin/ScaledWindowPlacement.h"
 #include "skin/SkinDrawableImage.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -28,20 +29,43 @@ juce::Font fontOrDefault (const std::optional<juce::Font>& font)
 }
 
 /** An alert that draws itself at the content's scale: the stock alert's sizes are fixed pixels, so scaling the
-    whole window keeps text, icon and buttons in proportion with the program at 1.5x or 2x. */
+    whole window keeps text, icon and buttons in proportion with the program at 1.5x or 2x. It opens centred on the
+    window it belongs to and wholly on that window's display. */
 class ScaledAlertWindow final : public juce::AlertWindow
 {
 public:
     ScaledAlertWindow (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
                        juce::Component* associated, float contentScale)
         : juce::AlertWindow (title, message, icon, associated)
+        , associatedComponent (associated)
+        , wantedScale (contentScale)
         , scale (contentScale)
     {
     }
 
     float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
 
+    // The stock alert places itself as it lays out, in its own units, which the scale then moves as well; it is
+    // placed again as it opens, when its size is final and the window it belongs to is known.
+    void setVisible (bool shouldBeVisible) override
+    {
+        if (shouldBeVisible && ! isVisible())
+        {
+            const auto placement = ScaledWindowPlacement::centredOn (
+                ScaledWindowPlacement::findOwner (associatedComponent.getComponent(), *this),
+                { getWidth(), getHeight() }, wantedScale);
+            scale = placement.scale;
+            setBounds (placement.bounds);
+            // The bounds in its own units may be the same while the scale is not.
+            if (auto* peer = getPeer())
+                peer->updateBounds();
+        }
+        juce::AlertWindow::setVisible (shouldBeVisible);
+    }
+
 private:
+    juce::Component::SafePointer<juce::Component> associatedComponent;
+    const float wantedScale;
     float scale;
 };
 

@@ -154,8 +154,9 @@ public:
                                 int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
                                 int columnFlags) override;
 
-    /** An alert window of this look: drawn at the content's scale, centred on the active window when no
-        component is given. */
+    /** An alert window of this look: drawn at the content's scale (less only where it would not fit the display),
+        it opens centred on the window of the component given, else on the active or the frontmost window, and
+        wholly within that window's display (ScaledWindowPlacement). */
     std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message,
                                                         juce::MessageBoxIconType icon,
                                                         juce::Component* associatedComponent = nullptr) const;

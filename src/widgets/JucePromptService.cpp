@@ -1,6 +1,7 @@
 #include "widgets/JucePromptService.h"
 
 #include "skin/QavLookAndFeel.h"
+#include "skin/ScaledWindowPlacement.h"
 #include "widgets/SaveFileDialog.h"
 
 namespace zr4
@@ -23,23 +24,36 @@ std::unique_ptr<juce::AlertWindow> makeAlert (juce::MessageBoxIconType icon, con
 }
 
 /** The program's dialogs: the caller keeps the content, Escape closes, never resizable, and the whole window
-    is drawn at the content's scale, so a dialog opened at 2x is not a small 1x box in a large program. */
+    is drawn at the content's scale, so a dialog opened at 2x is not a small 1x box in a large program. It opens
+    centred on the window it belongs to and wholly on that window's display, as the alerts do. */
 class ProgramDialogWindow final : public juce::DialogWindow
 {
 public:
     ProgramDialogWindow (juce::Component& content, const juce::String& title, juce::Colour background,
                          juce::Component* centreAround)
         : juce::DialogWindow (title, background, true, true, contentScale())
+        , scale (contentScale())
     {
         setContentNonOwned (&content, true);
-        centreAroundComponent (centreAround, getWidth(), getHeight());
         setResizable (false, false);
         setUsingNativeTitleBar (false);
+
+        const auto placement = ScaledWindowPlacement::centredOn (ScaledWindowPlacement::findOwner (centreAround, *this),
+                                                                 { getWidth(), getHeight() }, scale);
+        scale = placement.scale;
+        setBounds (placement.bounds);
+        // The bounds in its own units may be the same while the scale is not.
+        if (auto* peer = getPeer())
+            peer->updateBounds();
     }
+
+    float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
 
     void closeButtonPressed() override { setVisible (false); }
 
 private:
+    float scale;
+
     static float contentScale()
     {
         auto* look = QavLookAndFeel::getDefault();

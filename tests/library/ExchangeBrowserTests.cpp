@@ -13,6 +13,7 @@
 #include "skin/SkinValues.h"
 #include "support/FocusAtTeardown.h"
 #include "support/StandInWindow.h"
+#include "widgets/JucePromptService.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/QAVCheckBox.h"
 #include "widgets/QAVLabelComponent.h"
@@ -216,6 +217,29 @@ TEST_F (ExchangeBrowser, SearchPageTwoDetailsSaveToDiskStoreAndAudition)
     EXPECT_TRUE (controlsEnabled());
     EXPECT_EQ (editBuffer(), storedWords (15));
     EXPECT_EQ (messagesTitled ("Vyr-Change"), 0);
+}
+
+// A warning of the searches the window's opening runs opens over the exchange window, centred on it, not on the
+// main window behind it.
+TEST_F (ExchangeBrowser, AWarningAsTheWindowOpensIsCentredOnIt)
+{
+    settings->exchangeOrigin = "";
+    if (settings->getExchangeOrigin().isNotEmpty())
+        GTEST_SKIP() << "the environment names an exchange";
+    exchangeWindow().setTopLeftPosition (window->getScreenX() + 40, window->getScreenY() + 30);
+
+    const PromptService::ScopedOverride realBoxes (JucePromptService::real());
+    open();
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Vyr-Change");
+    const auto boxCentre = box->getScreenBounds().getCentre();
+    const auto exchangeCentre = exchangeWindow().getScreenBounds().getCentre();
+    EXPECT_NEAR (boxCentre.x, exchangeCentre.x, 1);
+    EXPECT_NEAR (boxCentre.y, exchangeCentre.y, 1);
+
+    box->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 TEST_F (ExchangeBrowser, APresetOfTheOtherModelIsConvertedWhenAuditioned)

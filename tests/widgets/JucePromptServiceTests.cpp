@@ -1,4 +1,5 @@
 #include "model/PromptService.h"
+#include "skin/QavLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,161 @@ TEST (JucePromptService, AsyncQuestionAnswersWithTheButtonIndex)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_EQ (chosen, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+//==============================================================================
+// Questions, messages and dialogs open wholly on the display, centred on the program's window, drawn at its scale:
+// also when the window is not the active one, as after the chooser that an export's overwrite question follows.
+
+enum class Opens
+{
+    question,
+    message,
+    dialog,
+    largeDialog
+};
+
+enum class Lands
+{
+    centred,
+    /** The window stands too far off the display for a box centred on it to stay on it. */
+    onTheDisplay,
+    /** The box is too big for the display at the scale asked for, and is drawn as big as fits. */
+    centredSmaller
+};
+
+struct PlacementCase
+{
+    const char* what;
+    Opens opens;
+    double scale;
+    /** The program's window: its size, and where its centre stands from the centre of the display's user area. */
+    juce::Point<int> windowSize, offCentre;
+    /** A chooser asked from the window has just closed: no window is active. */
+    bool afterChooser;
+    Lands lands;
+};
+
+// The main window at the design size is about 1026 x 677 with its frame, twice that at 2x.
+const PlacementCase placementCases[] = {
+    { "question at 1x", Opens::question, 1.0, { 1026, 677 }, { -60, -40 }, true, Lands::centred },
+    { "message at 1x", Opens::message, 1.0, { 1026, 677 }, { -60, -40 }, true, Lands::centred },
+    { "question at 2x", Opens::question, 2.0, { 2050, 1300 }, { 40, 30 }, true, Lands::centred },
+    { "message at 2x", Opens::message, 2.0, { 2050, 1300 }, { 40, 30 }, true, Lands::centred },
+    { "question at 2x, the window active", Opens::question, 2.0, { 2050, 1300 }, { 40, 30 }, false, Lands::centred },
+    { "question at 1.5x", Opens::question, 1.5, { 1538, 1000 }, { -30, 20 }, true, Lands::centred },
+    { "question at 2x, the window dragged mostly off the display",
+      Opens::question,
+      2.0,
+      { 2050, 1300 },
+      { 1400, 900 },
+      true,
+      Lands::onTheDisplay },
+    { "dialog at 2x, no window named", Opens::dialog, 2.0, { 2050, 1300 }, { 40, 30 }, true, Lands::centred },
+    { "dialog too big for the display at 2x",
+      Opens::largeDialog,
+      2.0,
+      { 2050, 1300 },
+      { 0, 0 },
+      true,
+      Lands::centredSmaller },
+};
+
+/** The program's look at a scale, the default while it lives. */
+struct ScaledLook
+{
+    explicit ScaledLook (double scale)
+    {
+        lookAndFeel.scaleFactor = scale;
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~ScaledLook() { juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr); }
+
+    QavLookAndFeel lookAndFeel;
+};
+
+/** A chooser takes the keys from the program's window, and closes. */
+void aChooserOpensAndCloses()
+{
+    juce::DocumentWindow chooser ("Export Preset", juce::Colours::grey, 0);
+    chooser.setSize (600, 400);
+    chooser.setVisible (true);
+}
+
+/** The open question, message or dialog: the modal window. */
+juce::Component* openBox()
+{
+    auto* box = juce::Component::getCurrentlyModalComponent();
+    return box != nullptr && box->isOnDesktop() ? box : nullptr;
+}
+
+TEST (JucePromptService, QuestionsMessagesAndDialogsOpenCentredOnTheWindowAndWhollyOnTheDisplay)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    if (area.getWidth() < 1200 || area.getHeight() < 900)
+        GTEST_SKIP() << "the display is smaller than the one these windows stand for";
+
+    for (const auto& c : placementCases)
+    {
+        SCOPED_TRACE (c.what);
+        const ScaledLook look (c.scale);
+
+        juce::DocumentWindow window ("ZR4-Edit", juce::Colours::black, juce::DocumentWindow::allButtons);
+        window.setBounds (
+            juce::Rectangle<int> (c.windowSize.x, c.windowSize.y).withCentre (area.getCentre() + c.offCentre));
+        window.setVisible (true);
+        if (c.afterChooser)
+            aChooserOpensAndCloses();
+
+        juce::Component dialogContent;
+        // The generic dialog's size; a long line of text widens it.
+        if (c.opens == Opens::largeDialog)
+            dialogContent.setSize (700, 450);
+        else
+            dialogContent.setSize (390, 245);
+        auto& prompts = PromptService::getInstance();
+        switch (c.opens)
+        {
+        case Opens::question:
+            prompts.askButtonsAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                     "A file named \"CLEAN CHORUS.syx\" already exists. Replace it?",
+                                     { "Replace", "Cancel" }, {});
+            break;
+        case Opens::message:
+            prompts.showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
+                                      "The file could not be written.");
+            break;
+        case Opens::dialog:
+        case Opens::largeDialog:
+            prompts.showDialogAsync (dialogContent, "About ZR4-Edit", juce::Colours::lightgrey, nullptr, {});
+            break;
+        }
+
+        auto* box = openBox();
+        ASSERT_NE (box, nullptr);
+        const auto bounds = box->getScreenBounds();
+        const auto windowCentre = window.getScreenBounds().getCentre();
+        const auto atScale = juce::roundToInt (box->getWidth() * c.scale);
+
+        EXPECT_TRUE (area.contains (bounds)) << bounds.toString() << " is not wholly within " << area.toString();
+        if (c.lands != Lands::onTheDisplay)
+        {
+            EXPECT_NEAR (bounds.getCentreX(), windowCentre.x, 1) << bounds.toString();
+            EXPECT_NEAR (bounds.getCentreY(), windowCentre.y, 1) << bounds.toString();
+        }
+        if (c.lands == Lands::centredSmaller)
+            EXPECT_LT (bounds.getWidth(), atScale);
+        else
+            EXPECT_NEAR (bounds.getWidth(), atScale, 1) << "not drawn at the window's scale";
+
+        if (c.opens == Opens::dialog || c.opens == Opens::largeDialog)
+            prompts.closeDialog (dialogContent, 0);
+        else
+            box->exitModalState (0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (openBox(), nullptr);
+    }
 }
 
 //==============================================================================
