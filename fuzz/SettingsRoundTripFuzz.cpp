@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     juce::PropertiesFile::Options options;
     options.doNotSave = true;
     const auto written = juce::PropertiesFile (file, options).getAllProperties();
-    for (const auto& key : held.getAllKeys())
+    const auto keys = held.getAllKeys();
+    for (const auto& key : keys)
     {
         if (written.containsKey (key))
             continue;
