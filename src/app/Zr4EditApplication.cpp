@@ -414,8 +414,7 @@ void Zr4EditApplication::shutdown()
     // quit the window agreed to has saved them already, where a failure could still be shown; the message loop has
     // stopped now, so a save that fails here (a quit that skipped the window) can only be said in the terminal.
     if (services.settings != nullptr && initialised && ! settingsSavedAtQuit)
-        if (const auto saved = services.settings->saveSettings();
-            saved.failed() && ! services.settings->wasShownAlready (saved))
+        if (const auto saved = services.settings->saveSettings(); saved.failed() && ! isSaidAlready (saved))
             std::cerr << describeFailedQuitSave (saved, services.settings->didLastSaveWriteSettingsFile()) << std::endl;
 }
 
@@ -435,9 +434,7 @@ void Zr4EditApplication::systemRequestedQuit()
     {
         settingsSavedAtQuit = true;
 
-        // What a save during the session said already (entries left out of the file, say) is not said again.
-        if (const auto saved = services.settings->saveSettings();
-            saved.failed() && ! services.settings->wasShownAlready (saved))
+        if (const auto saved = services.settings->saveSettings(); saved.failed() && ! isSaidAlready (saved))
         {
             quitWaitsForWarning = true;
             PromptService::getInstance().showMessageAsync (
@@ -455,6 +452,13 @@ void Zr4EditApplication::systemRequestedQuit()
 
     if (quitStep)
         quitStep();
+}
+
+bool Zr4EditApplication::isSaidAlready (const juce::Result& saved) const
+{
+    // Entries the file cannot hold are left out of every save alike: named once in the session, they are not named
+    // again as the program closes. A save that wrote nothing is said again: what changed is lost now.
+    return services.settings->didLastSaveWriteSettingsFile() && services.settings->wasShownAlready (saved);
 }
 
 juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved, bool settingsFileWritten)

@@ -115,6 +115,9 @@ public:
     bool createsVirtualUnit = true;
 
 private:
+    /** Whether the settings save at quit failed only as a save in the session did, which told the user already. */
+    bool isSaidAlready (const juce::Result& saved) const;
+
     static bool hasDisplay();
     void createSingletons();
     void deleteSingletons();
