@@ -291,6 +291,8 @@ void BrowserChooserDlg::visibilityChanged()
     // A visible progress bar runs a 30 ms timer of its own, shown or not: it is visible only with the dialog.
     if (progressBar != nullptr)
         progressBar->setVisible (isVisible());
+
+    overlayKeys.visibilityChanged();
 }
 
 void BrowserChooserDlg::hideDialog()
@@ -427,6 +429,14 @@ bool BrowserChooserDlg::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+bool BrowserChooserDlg::keyForDialog (const juce::KeyPress& key)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && focused != this && isParentOf (focused) && focused->keyPressed (key))
+        return true;
+    return keyPressed (key);
 }
 
 void BrowserChooserDlg::focusGained (FocusChangeType)

@@ -2,6 +2,7 @@
 
 #include "library/BrowserEntry.h"
 #include "library/BrowserWorkerThread.h"
+#include "panels/OverlayKeys.h"
 #include "panels/ShellServices.h"
 #include "widgets/QAVResizableComponent.h"
 
@@ -121,6 +122,11 @@ private:
     void enableChoices (bool enable);
     void stopWorker();
     void hideDialog();
+
+    /** A key a panel the dialog covers was given while the dialog could not take the keys: the focused button's,
+        then the dialog's. */
+    bool keyForDialog (const juce::KeyPress& key);
+
     static void giveFocus (juce::Component* component);
 
     ShellPort* window;
@@ -144,6 +150,12 @@ private:
     std::unique_ptr<QAVPaintedButton> btnBrowse, btnCancel, btnClose;
     std::unique_ptr<QAVProgressBar> progressBar;
     std::unique_ptr<QAVCheckBox> checkRecursive, checkBankFiles;
+
+    // Opened from the manager's menu, the dialog had its keys taken by the window getting them back from the menu,
+    // which hands them to the panel that had them before: Escape then closed the manager under the dialog, or did
+    // nothing. While it shows, the keys are its own.
+    OverlayKeys overlayKeys{ *this, [this] { return static_cast<juce::Component*> (this); },
+                             [this] (const juce::KeyPress& key) { return keyForDialog (key); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserChooserDlg)
 };

@@ -33,12 +33,7 @@ BlockLibNameDialog::BlockLibNameDialog (SkinManager* skinStore)
     setVisible (false);
 }
 
-BlockLibNameDialog::~BlockLibNameDialog()
-{
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
-    if (keyWindow != nullptr)
-        keyWindow->removeKeyListener (&coveredKeys);
-}
+BlockLibNameDialog::~BlockLibNameDialog() = default;
 
 void BlockLibNameDialog::loadSkin()
 {
@@ -219,51 +214,7 @@ bool BlockLibNameDialog::keyPressed (const juce::KeyPress& key)
 
 void BlockLibNameDialog::visibilityChanged()
 {
-    if (keyWindow != nullptr)
-        keyWindow->removeKeyListener (&coveredKeys);
-    keyWindow = nullptr;
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
-
-    if (isVisible())
-    {
-        juce::Desktop::getInstance().addFocusChangeListener (this);
-        keyWindow = getTopLevelComponent();
-        keyWindow->addKeyListener (&coveredKeys);
-    }
-}
-
-// The window that gets the keys back from the menu the dialog was opened from hands them to the panel that had them
-// before the menu opened, even after the name field has taken them: the field still looks focused, and the name
-// typed at once goes to the grid behind the dialog.
-bool BlockLibNameDialog::covers (const juce::Component* component) const
-{
-    auto* parent = getParentComponent();
-    auto* window = getTopLevelComponent();
-    if (nameField == nullptr || parent == nullptr || component == nullptr || ! isShowing() || component == this ||
-        isParentOf (component) || isCurrentlyBlockedByAnotherModalComponent() ||
-        (component != window && ! window->isParentOf (component)))
-        return false;
-
-    // A panel shown in front of the dialog, such as the paused-communication cover, keeps the keys it took.
-    const auto* panel = component;
-    while (panel != nullptr && panel->getParentComponent() != parent)
-        panel = panel->getParentComponent();
-    return panel == nullptr || parent->getIndexOfChildComponent (panel) < parent->getIndexOfChildComponent (this);
-}
-
-void BlockLibNameDialog::globalFocusChanged (juce::Component* focused)
-{
-    if (covers (focused))
-        nameField->grabKeyboardFocus();
-}
-
-bool BlockLibNameDialog::CoveredKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    if (! dialog.covers (juce::Component::getCurrentlyFocusedComponent()))
-        return false;
-
-    dialog.nameField->grabKeyboardFocus();
-    return dialog.keyPressed (key) || dialog.nameField->keyPressed (key);
+    overlayKeys.visibilityChanged();
 }
 
 void BlockLibNameDialog::mouseDown (const juce::MouseEvent& e)

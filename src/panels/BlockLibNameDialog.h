@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/DialogFrame.h"
+#include "panels/OverlayKeys.h"
 #include "widgets/QAVResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,8 +37,7 @@ class SkinManager;
 class BlockLibNameDialog final : public juce::Component,
                                  public QAVResizableComponent,
                                  public juce::Button::Listener,
-                                 public juce::ChangeBroadcaster,
-                                 private juce::FocusChangeListener
+                                 public juce::ChangeBroadcaster
 {
 public:
     enum Mode
@@ -109,25 +109,6 @@ public:
 private:
     void loadSkin();
 
-    /** True for a component of this window that the shown dialog covers: the user cannot have chosen it. */
-    bool covers (const juce::Component* component) const;
-
-    /** Takes the keys back for the name field when they went to a panel the dialog covers. */
-    void globalFocusChanged (juce::Component* focused) override;
-
-    /** Keys that a covered panel was given pass up to the window; they are the name's. */
-    struct CoveredKeys final : public juce::KeyListener
-    {
-        explicit CoveredKeys (BlockLibNameDialog& d)
-            : dialog (d)
-        {
-        }
-
-        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
-
-        BlockLibNameDialog& dialog;
-    };
-
     SkinManager* skin;
     DialogFrame frame;
 
@@ -145,8 +126,12 @@ private:
     std::unique_ptr<juce::TextEditor> nameField;
     std::unique_ptr<QAVDrawableButton> saveButton, cancelButton;
 
-    CoveredKeys coveredKeys{ *this };
-    juce::Component::SafePointer<juce::Component> keyWindow;
+    // Opened from a menu, the dialog had its keys taken by the window getting them back from the menu, which hands
+    // them to the panel that had them before: the field still looked focused, and the name typed at once went to the
+    // grid behind the dialog. Keys a covered panel is given are the name's.
+    OverlayKeys overlayKeys{ *this, [this] { return static_cast<juce::Component*> (nameField.get()); },
+                             [this] (const juce::KeyPress& key)
+                             { return keyPressed (key) || nameField->keyPressed (key); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibNameDialog)
 };

@@ -32,6 +32,7 @@ namespace zr4
 Zr4ContentComponent::Zr4ContentComponent (ShellPort* mainWindow, const ShellServices& shellServices)
     : window (mainWindow)
     , services (shellServices)
+    , focusReturn (*this, [this] { return static_cast<juce::Component*> (grid.get()); })
 {
     setOpaque (true);
     setSize (designWidth, designHeight);
@@ -154,6 +155,11 @@ void Zr4ContentComponent::createPanels()
     // The paused overlay covers every panel, the progress bar stays above it.
     pausedOverlay->toFront (false);
     progressBar->toFront (false);
+
+    for (auto* overlay : std::initializer_list<juce::Component*>{
+             presetList.get(), modifierDialog.get(), preferences.get(), tuner.get(), blockLibNameDialog.get(),
+             presetManager.get(), sequencer.get(), diskBrowser.get(), pausedOverlay.get() })
+        focusReturn.watch (*overlay);
 
     wireListeners();
 }
@@ -301,6 +307,11 @@ void Zr4ContentComponent::setProgressBarBounds (const juce::Rectangle<int>& desi
 void Zr4ContentComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff262626));
+}
+
+std::unique_ptr<juce::ComponentTraverser> Zr4ContentComponent::createKeyboardFocusTraverser()
+{
+    return focusReturn.createTraverser();
 }
 
 void Zr4ContentComponent::resized()

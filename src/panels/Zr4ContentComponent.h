@@ -2,6 +2,7 @@
 
 #include "panels/ContentPort.h"
 #include "panels/EditorSiblings.h"
+#include "panels/FocusReturn.h"
 #include "panels/PresetManagerSiblings.h"
 #include "panels/ShellServices.h"
 
@@ -108,6 +109,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The framework's, but the keys handed to the content (as an overlay that has them hides) go back to what had
+        them when it opened, or to the grid: not to the first control that takes keys. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
 private:
     void readBubbleSkin();
     void createPanels();
@@ -136,6 +141,8 @@ private:
     std::unique_ptr<QAVProgressBar> progressBar;
 
     juce::BubbleMessageComponent bubble{ 0 };
+
+    FocusReturn focusReturn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zr4ContentComponent)
 };

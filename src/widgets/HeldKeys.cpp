@@ -115,6 +115,11 @@ public:
 
     juce::Array<juce::KeyPress> takeKeys() { return std::move (keys); }
 
+    juce::Component* getOwner() const
+    {
+        return hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
+    }
+
     /** Held at a menu item's click, until its command runs. */
     void awaitCommand() { awaitingCommand = true; }
     bool isAwaitingCommand() const { return awaitingCommand && ! taken && ! left; }
@@ -149,7 +154,7 @@ public:
         if (handedBackTo != nullptr)
             handedBackTo->removeKeyListener (this);
 
-        auto* owner = hadTheKeys != nullptr ? hadTheKeys.getComponent() : handedBackTo.getComponent();
+        auto* owner = getOwner();
         auto* peer = window != nullptr ? window->getPeer() : nullptr;
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
@@ -385,5 +390,11 @@ void HeldKeys::drop()
 bool HeldKeys::isHolding()
 {
     return currentHold() != nullptr;
+}
+
+juce::Component* HeldKeys::getOwner()
+{
+    auto& hold = currentHold();
+    return hold != nullptr ? hold->getOwner() : nullptr;
 }
 } // namespace zr4

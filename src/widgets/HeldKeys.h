@@ -73,6 +73,10 @@ public:
 
     static bool isHolding();
 
+    /** While the keys are held: the component they go back to when the hold is dropped, the one that had them when
+        they were held. Null when nothing is held or nothing in the window had them. */
+    static juce::Component* getOwner();
+
 private:
     HeldKeys() = delete;
 };

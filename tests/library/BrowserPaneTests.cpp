@@ -6,7 +6,9 @@
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetFileTestSupport.h"
+#include "model/CommandIds.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "panels/GridUnitContent.h"
 #include "skin/BuiltInSkin.h"
 #include "support/FocusAtTeardown.h"
 #include "support/StandInWindow.h"
@@ -598,6 +600,90 @@ TEST_F (BrowserPane, CancelWithoutAScanClosesAndDropsTheFinds)
     EXPECT_EQ (dialog().getResult(), BrowserChooserDlg::resultClosed);
     EXPECT_TRUE (dialog().getFoundItems().isEmpty());
     EXPECT_EQ (entryNames(), juce::StringArray ("kept"));
+}
+
+TEST_F (BrowserPane, EscapeClosesTheScanDialogAloneWhereverTheWindowHandsItsKeys)
+{
+    struct Case
+    {
+        const char* what;
+        /** Gives the keys to what had them before the dialog opened from the manager's menu. */
+        std::function<void()> before;
+        /** After the dialog has opened: where the window's keys go. */
+        std::function<void()> handBack;
+    };
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& grid = *content->getGrid();
+
+    // The manager's Browser menu has the keys while it is open: the window loses them to it, and gets them back after
+    // the dialog has taken them, handing them to what had them when it lost them.
+    const Case cases[] = {
+        { "the closing menu hands them to the manager's list", [this] { cells().grabKeyboardFocus(); },
+          [peer] { peer->handleFocusGain(); } },
+        // The grid takes no key while a dialog is open, so Escape did nothing there until the dialog was clicked.
+        { "the closing menu hands them to the grid behind the manager", [&grid] { grid.grabKeyboardFocus(); },
+          [peer] { peer->handleFocusGain(); } },
+        { "the window takes them itself", [this] { cells().grabKeyboardFocus(); },
+          [this] { window->grabKeyboardFocus(); } },
+    };
+
+    // The window system's news that the window has its keys back may come with the next key, when nothing happened
+    // since: the key then reaches what the window hands them to before any focus news goes round.
+    const auto runMessagesUntil = [peer] (const std::function<bool()>& condition)
+    {
+        // Another test's window on the shared display may take the display's keys meanwhile; the window is then given
+        // them back, as when the user comes back.
+        for (int i = 0; i < 300 && ! condition(); ++i)
+        {
+            if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer->isFocused())
+                peer->handleFocusGain();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+    };
+
+    for (const bool pending : { false, true })
+        for (const bool newsFirst : { false, true })
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (c.what) + (pending ? ", a change pending" : ", nothing pending") +
+                              (newsFirst ? ", Escape after the focus news" : ", Escape at once"));
+                if (! manager().isVisible())
+                {
+                    ASSERT_NO_FATAL_FAILURE (openManager());
+                }
+                if (pending)
+                {
+                    ASSERT_NO_FATAL_FAILURE (renameInPlace (5, "RENAMED"));
+                    settle();
+                    ASSERT_FALSE (nothingPendingIn (manager()));
+                }
+                const auto asked = prompts.getPrompts().size();
+
+                c.before();
+                peer->handleFocusLoss();
+                target->invokeCommand (CommandIds::openBrowserDirectory);
+                ASSERT_TRUE (dialog().isVisible());
+                c.handBack();
+                if (newsFirst)
+                {
+                    runMessagesUntil ([this] { return dialog().hasKeyboardFocus (true); });
+                    EXPECT_TRUE (dialog().hasKeyboardFocus (true)) << "the dialog does not have the keys";
+                }
+
+                peer->handleKeyUpOrDown (true);
+                peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+                peer->handleKeyUpOrDown (false);
+                dialog().dispatchPendingMessages();
+
+                EXPECT_FALSE (dialog().isVisible());
+                EXPECT_TRUE (manager().isVisible()) << "Escape closed the manager under the dialog";
+                EXPECT_EQ (prompts.getPrompts().size(), asked) << "a question was asked";
+                EXPECT_EQ (nothingPendingIn (manager()), ! pending);
+                runMessagesUntil ([this] { return cells().hasKeyboardFocus (true); });
+                EXPECT_TRUE (cells().hasKeyboardFocus (true)) << "the manager's list does not have the keys back";
+            }
 }
 
 TEST_F (BrowserPane, TheSummarySaysHowManyNamesCouldNotBeRead)
