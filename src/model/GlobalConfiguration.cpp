@@ -242,9 +242,8 @@ juce::Result entriesLeftOut (const juce::File& file, const EntriesLeftOut& leftO
                                  juce::String (leftOut.unreadable.size() == 1 ? "it" : "them") + ": " +
                                  leftOut.firstReason + ".");
     say (leftOut.noRoom, "The settings file may hold at most " + juce::String (maxPropertiesEntries) + " entries and " +
-                             juce::String (maxXmlTextBytes) +
-                             " bytes, and ZR4-Edit's own settings come first: "
-                             "<these> did not fit.");
+                             juce::String (maxXmlTextBytes / 1024) +
+                             " KiB, and ZR4-Edit's own settings come first: <these> did not fit.");
 
     return juce::Result::fail (paragraphs.joinIntoString ("\n\n"));
 }

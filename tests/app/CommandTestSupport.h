@@ -28,6 +28,24 @@ protected:
         FAIL() << "the requests never ended";
     }
 
+    /** settleRequests, the window's messages running between ticks as they do in the program: what a tick's broadcast
+        posts (a panel taking the keys back, a hold let go) is done before the next tick. */
+    void settleAsTheProgramRuns()
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (this->isIdle() && ! this->presets->isNotificationPending())
+                return;
+
+            this->tick();
+            this->driveUploadSender();
+            ASSERT_FALSE (::testing::Test::HasFatalFailure());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        FAIL() << "the requests never ended";
+    }
+
     /** The command as a menu performs it (no state gates), then ticks until its requests have ended. */
     void perform (int commandId)
     {

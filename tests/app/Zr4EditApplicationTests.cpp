@@ -79,6 +79,15 @@ Zr4EditApplication& app()
     return *ApplicationEnvironment::app;
 }
 
+/** Starts the application with the archive the program carries, its window's timer stopped: the test ticks it. */
+void startWithItsOwnArchive()
+{
+    app().openArchive = [] { return BuiltInSkin::openArchive(); };
+    app().initialise ({});
+    ASSERT_NE (app().getMainWindow(), nullptr);
+    app().getMainWindow()->stopTimer();
+}
+
 juce::ZipFile archiveOf (const std::vector<Member>& members)
 {
     return juce::ZipFile (new juce::MemoryInputStream (zipOf (members), true), true);
@@ -351,10 +360,7 @@ TEST (Application, TheStartSweepsOnlyOurOwnLeftoversFromFoldersTheUserChose)
         settings->templatesDir = templates.getFullPathName();
         ASSERT_TRUE (settings->saveSettings().wasOk());
 
-        app().openArchive = [] { return BuiltInSkin::openArchive(); };
-        app().initialise ({});
-        ASSERT_NE (app().getMainWindow(), nullptr);
-        app().getMainWindow()->stopTimer();
+        ASSERT_NO_FATAL_FAILURE (startWithItsOwnArchive());
 
         for (const auto& c : cases)
             EXPECT_EQ (home.getChildFile (c.path).exists(), ! c.ours) << c.path;
@@ -392,10 +398,7 @@ TEST (Application, ASettingsSaveThatFailsAtQuitIsSaidBeforeTheProgramEnds)
         ScriptedPromptService prompts;
         PromptService::ScopedOverride use (prompts);
 
-        app().openArchive = [] { return BuiltInSkin::openArchive(); };
-        app().initialise ({});
-        ASSERT_NE (app().getMainWindow(), nullptr);
-        app().getMainWindow()->stopTimer();
+        ASSERT_NO_FATAL_FAILURE (startWithItsOwnArchive());
 
         const auto file = StorageFolders::current().applicationFolder().getChildFile ("ZR4-Edit.settings");
         ASSERT_TRUE (Zr4GlobalConfiguration::getInstance()->saveSettings().wasOk());
@@ -469,10 +472,7 @@ TEST (Application, SettingsSavedAtQuitWithoutWhatTheFileCannotHoldSayWhichOnceAn
         ScriptedPromptService prompts;
         PromptService::ScopedOverride use (prompts);
 
-        app().openArchive = [] { return BuiltInSkin::openArchive(); };
-        app().initialise ({});
-        ASSERT_NE (app().getMainWindow(), nullptr);
-        app().getMainWindow()->stopTimer();
+        ASSERT_NO_FATAL_FAILURE (startWithItsOwnArchive());
 
         // A folder whose name holds a lone surrogate, which no file can hold: Linux names are bytes.
         auto* settings = Zr4GlobalConfiguration::getInstance();

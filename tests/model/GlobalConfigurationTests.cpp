@@ -379,7 +379,7 @@ TEST (GlobalConfiguration, AFileEditedByHandIntoMoreEntriesThanFitKeepsEveryOneO
                            juce::String (c.entries - 6) + ", NOTE_" + juce::String (c.entries - 7) + ", NOTE_" +
                            juce::String (c.entries - 8) + " and " + juce::String (c.entries - notes - 8) + " more in " +
                            file.getFullPathName() +
-                           "\nThe settings file may hold at most 1024 entries and 524288 bytes, and ZR4-Edit's own "
+                           "\nThe settings file may hold at most 1024 entries and 512 KiB, and ZR4-Edit's own "
                            "settings come first: these did not fit. They are left out of the file; every other "
                            "setting was saved.");
         }

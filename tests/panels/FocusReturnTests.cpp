@@ -75,22 +75,6 @@ protected:
         }
     }
 
-    /** Ticks until every request has ended, the window's messages running between ticks as in the program. */
-    void settleAsTheProgramRuns()
-    {
-        for (int i = 0; i < 3000; ++i)
-        {
-            if (isIdle() && ! presets->isNotificationPending())
-                return;
-
-            tick();
-            driveUploadSender();
-            ASSERT_FALSE (HasFatalFailure());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-        FAIL() << "the requests never ended";
-    }
-
     int aboutBoxes() const
     {
         int n = 0;

@@ -201,23 +201,6 @@ protected:
         editor().getLibrary().fillLibraryDropDown();
     }
 
-    /** Ticks until every request has ended, the window's messages running between ticks as they do in the program:
-        what a tick's broadcast posts (a panel taking the keys back, a hold let go) is done before the next tick. */
-    void settleAsTheProgramRuns()
-    {
-        for (int i = 0; i < 3000; ++i)
-        {
-            if (isIdle() && ! presets->isNotificationPending())
-                return;
-
-            tick();
-            driveUploadSender();
-            ASSERT_FALSE (HasFatalFailure());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-        FAIL() << "the requests never ended";
-    }
-
     /** A click on Export. */
     void clickExport()
     {
