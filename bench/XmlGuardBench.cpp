@@ -143,10 +143,11 @@ void aSettingsFileOfTheMostEntriesIsReadQuickly (benchmark::State& state)
 {
     const auto which = state.range (0);
     const size_t keyBytes = which == 3 ? (size_t) maxPropertiesKeyBytes : which >= 4 ? 470 : 0;
+    // The padding ends in a character no name holds, so that each key stays its own.
     const auto key = [keyBytes] (size_t n)
     {
         const auto name = nameOf (n);
-        return keyBytes > name.size() ? std::string (keyBytes - name.size(), 'K') + name : name;
+        return keyBytes > name.size() ? std::string (keyBytes - name.size() - 1, 'K') + "~" + name : name;
     };
 
     const auto entry = [&key] (size_t n) { return "<VALUE name=\"" + key (n) + "\"/>"; };
