@@ -13,38 +13,11 @@ class CommandFixture : public Shell
 {
 protected:
     /** Ticks, with the upload sender driven, until every request has ended and its done code has been broadcast. */
-    void settleRequests()
-    {
-        for (int i = 0; i < 3000; ++i)
-        {
-            if (this->isIdle() && ! this->presets->isNotificationPending())
-                return;
-
-            this->tick();
-            this->driveUploadSender();
-            ASSERT_FALSE (::testing::Test::HasFatalFailure());
-        }
-
-        FAIL() << "the requests never ended";
-    }
+    void settleRequests() { tickUntilSettled (false); }
 
     /** settleRequests, the window's messages running between ticks as they do in the program: what a tick's broadcast
         posts (a panel taking the keys back, a hold let go) is done before the next tick. */
-    void settleAsTheProgramRuns()
-    {
-        for (int i = 0; i < 3000; ++i)
-        {
-            if (this->isIdle() && ! this->presets->isNotificationPending())
-                return;
-
-            this->tick();
-            this->driveUploadSender();
-            ASSERT_FALSE (::testing::Test::HasFatalFailure());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-
-        FAIL() << "the requests never ended";
-    }
+    void settleAsTheProgramRuns() { tickUntilSettled (true); }
 
     /** The command as a menu performs it (no state gates), then ticks until its requests have ended. */
     void perform (int commandId)
@@ -60,6 +33,24 @@ protected:
         for (const auto& entry : this->unit->getLog())
             lines.add (entry.describe());
         return lines;
+    }
+
+private:
+    void tickUntilSettled (bool runMessages)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (this->isIdle() && ! this->presets->isNotificationPending())
+                return;
+
+            this->tick();
+            this->driveUploadSender();
+            ASSERT_FALSE (::testing::Test::HasFatalFailure());
+            if (runMessages)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        FAIL() << "the requests never ended";
     }
 };
 
