@@ -414,8 +414,8 @@ void Zr4EditApplication::shutdown()
     // quit the window agreed to has saved them already, where a failure could still be shown; the message loop has
     // stopped now, so a save that fails here (a quit that skipped the window) can only be said in the terminal.
     if (services.settings != nullptr && initialised && ! settingsSavedAtQuit)
-        if (const auto saved = services.settings->saveSettings(); saved.failed() && ! isSaidAlready (saved))
-            std::cerr << describeFailedQuitSave (saved, services.settings->didLastSaveWriteSettingsFile()) << std::endl;
+        if (const auto failure = saveSettingsAtQuit(); failure.isNotEmpty())
+            std::cerr << failure << std::endl;
 }
 
 void Zr4EditApplication::systemRequestedQuit()
@@ -434,18 +434,17 @@ void Zr4EditApplication::systemRequestedQuit()
     {
         settingsSavedAtQuit = true;
 
-        if (const auto saved = services.settings->saveSettings(); saved.failed() && ! isSaidAlready (saved))
+        if (const auto failure = saveSettingsAtQuit(); failure.isNotEmpty())
         {
             quitWaitsForWarning = true;
-            PromptService::getInstance().showMessageAsync (
-                juce::MessageBoxIconType::WarningIcon, "ZR4-Edit",
-                describeFailedQuitSave (saved, services.settings->didLastSaveWriteSettingsFile()), "OK",
-                [this]
-                {
-                    quitWaitsForWarning = false;
-                    if (quitStep)
-                        quitStep();
-                });
+            PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "ZR4-Edit", failure,
+                                                           "OK",
+                                                           [this]
+                                                           {
+                                                               quitWaitsForWarning = false;
+                                                               if (quitStep)
+                                                                   quitStep();
+                                                           });
             return;
         }
     }
@@ -454,11 +453,17 @@ void Zr4EditApplication::systemRequestedQuit()
         quitStep();
 }
 
-bool Zr4EditApplication::isSaidAlready (const juce::Result& saved) const
+juce::String Zr4EditApplication::saveSettingsAtQuit()
 {
+    const auto saved = services.settings->saveSettings();
+    const bool written = services.settings->didLastSaveWriteSettingsFile();
+
     // Entries the file cannot hold are left out of every save alike: named once in the session, they are not named
     // again as the program closes. A save that wrote nothing is said again: what changed is lost now.
-    return services.settings->didLastSaveWriteSettingsFile() && services.settings->wasShownAlready (saved);
+    if (saved.wasOk() || (written && services.settings->wasShownAlready (saved)))
+        return {};
+
+    return describeFailedQuitSave (saved, written);
 }
 
 juce::String Zr4EditApplication::describeFailedQuitSave (const juce::Result& saved, bool settingsFileWritten)

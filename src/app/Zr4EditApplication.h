@@ -115,8 +115,9 @@ public:
     bool createsVirtualUnit = true;
 
 private:
-    /** Whether the settings save at quit failed only as a save in the session did, which told the user already. */
-    bool isSaidAlready (const juce::Result& saved) const;
+    /** Saves the settings as the program closes; gives what the user is to be told of the save, empty when all was
+        saved or what failed is only what a save in the session told them already. */
+    juce::String saveSettingsAtQuit();
 
     static bool hasDisplay();
     void createSingletons();

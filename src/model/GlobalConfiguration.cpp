@@ -188,21 +188,15 @@ void leaveOutWhatDoesNotFit (juce::XmlElement& properties, const juce::StringArr
     auto bytes = empty.getDataSize();
     int entries = 0;
 
-    std::vector<juce::XmlElement*> candidates;
+    std::vector<juce::XmlElement*> candidates, own;
     for (auto* entry : properties.getChildIterator())
     {
         bytes += writtenEntryBytes (*entry);
         ++entries;
-
-        if (! programKeys.contains (entry->getStringAttribute ("name")))
-            candidates.insert (candidates.begin(), entry);
+        (programKeys.contains (entry->getStringAttribute ("name")) ? own : candidates).push_back (entry);
     }
 
-    std::vector<juce::XmlElement*> own;
-    for (auto* entry : properties.getChildIterator())
-        if (programKeys.contains (entry->getStringAttribute ("name")))
-            own.push_back (entry);
-
+    std::reverse (candidates.begin(), candidates.end());
     std::stable_sort (own.begin(), own.end(),
                       [] (auto* a, auto* b) { return writtenEntryBytes (*a) > writtenEntryBytes (*b); });
     candidates.insert (candidates.end(), own.begin(), own.end());

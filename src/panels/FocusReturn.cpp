@@ -66,6 +66,11 @@ juce::Component* FocusReturn::defaultComponent() const
     if (closing != opened.rend() && canTake (closing->owner))
         return closing->owner;
 
+    return fallbackOwner();
+}
+
+juce::Component* FocusReturn::fallbackOwner() const
+{
     auto* other = fallback != nullptr ? fallback() : nullptr;
     return canTake (other) ? other : nullptr;
 }
@@ -134,11 +139,7 @@ void FocusReturn::globalFocusChanged (juce::Component* focused)
 
     if (back)
     {
-        auto* owner = canTake (lastOwner) ? lastOwner.getComponent() : nullptr;
-        if (owner == nullptr)
-            if (auto* other = fallback != nullptr ? fallback() : nullptr; canTake (other))
-                owner = other;
-
+        auto* owner = canTake (lastOwner) ? lastOwner.getComponent() : fallbackOwner();
         if (owner != nullptr && owner != focused)
         {
             owner->grabKeyboardFocus();

@@ -53,6 +53,9 @@ private:
 
     bool canTake (const juce::Component* component) const;
 
+    /** The fallback, when it can take the keys; else null. */
+    juce::Component* fallbackOwner() const;
+
     // juce::ComponentListener
     void componentVisibilityChanged (juce::Component& overlay) override;
 

@@ -50,16 +50,7 @@ public:
     void setVisible (bool shouldBeVisible) override
     {
         if (shouldBeVisible && ! isVisible())
-        {
-            const auto placement = ScaledWindowPlacement::centredOn (
-                ScaledWindowPlacement::findOwner (associatedComponent.getComponent(), *this),
-                { getWidth(), getHeight() }, wantedScale);
-            scale = placement.scale;
-            setBounds (placement.bounds);
-            // The bounds in its own units may be the same while the scale is not.
-            if (auto* peer = getPeer())
-                peer->updateBounds();
-        }
+            ScaledWindowPlacement::place (*this, associatedComponent.getComponent(), wantedScale, scale);
         juce::AlertWindow::setVisible (shouldBeVisible);
     }
 

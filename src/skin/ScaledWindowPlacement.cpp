@@ -64,4 +64,17 @@ ScaledWindowPlacement::Placement ScaledWindowPlacement::centredOn (const juce::C
                place (centre.y, height, area.getY(), area.getBottom()), width, height },
              scale };
 }
+
+void ScaledWindowPlacement::place (juce::Component& window, juce::Component* named, float wantedScale,
+                                   float& drawnScale)
+{
+    const auto placement =
+        centredOn (findOwner (named, window), { window.getWidth(), window.getHeight() }, wantedScale);
+    drawnScale = placement.scale;
+    window.setBounds (placement.bounds);
+
+    // The bounds in its own units may be the same while the scale is not.
+    if (auto* peer = window.getPeer())
+        peer->updateBounds();
+}
 } // namespace zr4

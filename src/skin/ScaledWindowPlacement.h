@@ -34,5 +34,9 @@ public:
     /** A window of size (its own units), asked to be drawn at scale (relative to the desktop's), centred on owner;
         with no owner, centred in the main display's user area. */
     static Placement centredOn (const juce::Component* owner, juce::Point<int> size, float scale);
+
+    /** Places the window, at its present size, centred on the window that named belongs to (findOwner), asked to be
+        drawn at wantedScale: first sets drawnScale, the scale its getDesktopScaleFactor reads, then its bounds. */
+    static void place (juce::Component& window, juce::Component* named, float wantedScale, float& drawnScale);
 };
 } // namespace zr4

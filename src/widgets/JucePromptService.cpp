@@ -38,13 +38,7 @@ public:
         setResizable (false, false);
         setUsingNativeTitleBar (false);
 
-        const auto placement = ScaledWindowPlacement::centredOn (ScaledWindowPlacement::findOwner (centreAround, *this),
-                                                                 { getWidth(), getHeight() }, scale);
-        scale = placement.scale;
-        setBounds (placement.bounds);
-        // The bounds in its own units may be the same while the scale is not.
-        if (auto* peer = getPeer())
-            peer->updateBounds();
+        ScaledWindowPlacement::place (*this, centreAround, scale, scale);
     }
 
     float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
