@@ -156,10 +156,9 @@ void Zr4ContentComponent::createPanels()
     pausedOverlay->toFront (false);
     progressBar->toFront (false);
 
-    for (auto* overlay : std::initializer_list<juce::Component*>{
-             presetList.get(), modifierDialog.get(), preferences.get(), tuner.get(), blockLibNameDialog.get(),
-             presetManager.get(), sequencer.get(), diskBrowser.get(), pausedOverlay.get() })
+    for (auto* overlay : overlayDialogs())
         focusReturn.watch (*overlay);
+    focusReturn.watch (*pausedOverlay);
 
     wireListeners();
 }
@@ -219,13 +218,15 @@ void Zr4ContentComponent::wireListeners()
 }
 
 //==============================================================================
+std::array<juce::Component*, 8> Zr4ContentComponent::overlayDialogs() const
+{
+    return { presetList.get(),         modifierDialog.get(), preferences.get(), tuner.get(),
+             blockLibNameDialog.get(), presetManager.get(),  sequencer.get(),   diskBrowser.get() };
+}
+
 juce::Component* Zr4ContentComponent::getVisibleDialog() const
 {
-    juce::Component* const order[] = { presetList.get(), modifierDialog.get(),     preferences.get(),
-                                       tuner.get(),      blockLibNameDialog.get(), presetManager.get(),
-                                       sequencer.get(),  diskBrowser.get() };
-
-    for (auto* dialog : order)
+    for (auto* dialog : overlayDialogs())
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
 

@@ -8,6 +8,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <array>
 #include <memory>
 
 namespace zr4
@@ -117,6 +118,9 @@ private:
     void readBubbleSkin();
     void createPanels();
     void wireListeners();
+
+    /** The overlay dialogs, in the order getVisibleDialog looks for one shown. */
+    std::array<juce::Component*, 8> overlayDialogs() const;
 
     ShellPort* window;
     ShellServices services;
