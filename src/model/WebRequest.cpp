@@ -285,7 +285,8 @@ juce::String WebAddress::resolve (const juce::String& base, const juce::String& 
 
 juce::String WebAddress::escape (const juce::String& text)
 {
-    return juce::URL::addEscapeChars (text, true);
+    // JUCE leaves round brackets as they are unless told otherwise; a web form escapes them like every other mark.
+    return juce::URL::addEscapeChars (text, true, false);
 }
 
 //==============================================================================

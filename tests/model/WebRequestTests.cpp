@@ -84,6 +84,7 @@ TEST (WebAddress, OriginsEndInASlash)
 
     EXPECT_EQ (WebAddress::escape ("a/b&c=d e.syx"), "a%2Fb%26c%3Dd%20e.syx");
     EXPECT_EQ (WebAddress::escape (juce::String::fromUTF8 ("Caf\xc3\xa9")), "Caf%C3%A9");
+    EXPECT_EQ (WebAddress::escape ("Lead (live)!*'~_-."), "Lead%20%28live%29%21%2A%27~_-.");
 }
 
 TEST (WebAddress, RedirectsAreReadAgainstTheAddressTheyAnswer)
