@@ -1,5 +1,7 @@
 #include "base/AtomicFileWrite.h"
 
+#include "base/FolderWalk.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,31 +150,24 @@ bool isTemporaryOfKind (const juce::String& name, const juce::String& extension)
 int removeStale (const juce::File& folder, bool withSubFolders, juce::Time writtenBefore,
                  const std::function<bool (const juce::String&)>& isTemporary)
 {
-    if (! folder.isDirectory())
-        return 0;
-
-    int removed = 0;
-
-    for (const auto& found : juce::RangedDirectoryIterator (folder, false, "*_temp*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
-    {
-        const auto& file = found.getFile();
-
-        // A write makes a plain file: a link of that name is someone else's.
-        if (isTemporary (file.getFileName()) && ! file.isSymbolicLink() &&
-            found.getModificationTime() < writtenBefore && file.deleteFile())
-            ++removed;
-    }
-
-    if (! withSubFolders)
-        return removed;
-
     // The folder itself may be a link (a library kept on another disk); below it a link leads to someone else's
     // files, and a folder two levels down was never written by us.
-    for (const auto& found : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories,
-                                                            juce::File::FollowSymlinks::no))
-        if (! found.getFile().isSymbolicLink())
-            removed += removeStale (found.getFile(), false, writtenBefore, isTemporary);
+    FolderWalk walk (folder, withSubFolders ? 1 : 0, FolderWalk::Links::onlyTheRoot);
+    int removed = 0;
+
+    for (int looked = 0; looked < maxEntriesSwept; ++looked)
+    {
+        juce::File file;
+        const auto step = walk.next (file);
+
+        if (step == FolderWalk::Step::end)
+            break;
+
+        // A write makes a plain file: a link of that name is someone else's.
+        if (step == FolderWalk::Step::file && isTemporary (file.getFileName()) && ! file.isSymbolicLink() &&
+            file.getLastModificationTime() < writtenBefore && file.deleteFile())
+            ++removed;
+    }
 
     return removed;
 }

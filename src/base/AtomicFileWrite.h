@@ -44,6 +44,15 @@ juce::Result syncFolder (const juce::File& folder);
 juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo);
 
 /**
+    Each sweep below looks at no more entries than this (a folder opened counts as one): a start whose
+    export folder is a download folder of a million files, or whose library holds a category of that many,
+    is held back a moment rather than for as long as listing them all takes. A temporary beyond that many
+    entries is left to a later start, once those before it are gone (in a folder of that many other files,
+    for good: it is hidden, and never read as data).
+*/
+constexpr int maxEntriesSwept = 10000;
+
+/**
     Removes the temporary files that writes killed midway left in one of the program's own folders (not its
     sub-folders): ours (".<name>_temp<n>.tmp") and those juce::PropertiesFile makes for the settings
     ("<name>_temp<hex>.settings"), when last written more than maxAge before now, so that no writer still running

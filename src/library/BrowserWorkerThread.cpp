@@ -1,5 +1,6 @@
 #include "library/BrowserWorkerThread.h"
 
+#include "base/FolderWalk.h"
 #include "link/CabIrDump.h"
 #include "link/MessageRecords.h"
 #include "link/PresetDump.h"
@@ -215,14 +216,23 @@ void BrowserWorkerThread::run()
 void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, int scanMode)
 {
     // Extensions are matched here rather than by a wildcard: wildcards are case-sensitive on this system and
-    // would miss "LEAD.SYX". Without noCycles a folder linked into itself would be walked for ever.
-    for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
+    // would miss "LEAD.SYX". The walk looks at one entry at a time, so a cancel is seen between any two, even in
+    // a folder of a million names none of which is scanned.
+    FolderWalk walk (folder, recursive ? FolderWalk::wholeTree : 0);
+
+    for (;;)
     {
         if (threadShouldExit())
             return;
 
-        const auto& file = found.getFile();
+        juce::File file;
+        const auto step = walk.next (file);
+
+        if (step == FolderWalk::Step::end)
+            return;
+
+        if (step != FolderWalk::Step::file)
+            continue;
 
         if (! isUtf8Path (file.getFullPathName()))
             ++unreadableNames;

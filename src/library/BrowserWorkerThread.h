@@ -27,9 +27,10 @@ namespace zr4
       mono or stereo ".wav" files (one entry per channel).
     - Every member of a bank is checked as a file of its own would be: a damaged member gives no entry, and
       each entry is named from its own dump.
-    Folders are walked for those extensions in any case ("LEAD.SYX"), without following a link back into a
-    folder already being walked. A path that names a file is scanned whatever its extension; anything that
-    is not a regular file (a pipe, a device, a dangling link) is skipped, so a scan never blocks on a read.
+    Folders are walked for those extensions in any case ("LEAD.SYX") by a FolderWalk: each real folder once,
+    however many links lead to it, and never up through a link to a folder the scanned one lies in. A path
+    that names a file is scanned whatever its extension; anything that is not a regular file (a pipe, a
+    device, a dangling link) is skipped, so a scan never blocks on a read.
 
     How the scan dialog drives it (message thread):
     - Before a scan: setMode, setUnitRecord and setScanParameters, then clearResults, so that a scan the
@@ -37,7 +38,8 @@ namespace zr4
     - While it runs (the dialog's timer): getNumResults() for the count, getLastText() for the progress text,
       isThreadRunning() to see it end; once it has ended, takeResults() hands the entries over.
     - Cancel: signalThreadShouldExit(), then waitForThreadToExit (3000). The file being read is finished
-      first, so the wait is short. Never stopThread(), which kills a thread that has not ended in time.
+      first, and the walk looks at the flag before every entry, so the wait is short. Never stopThread(),
+      which kills a thread that has not ended in time.
     - The worker can be started again once the thread has ended; running numbers keep counting.
     The browser list reads BrowserEntry's path, name, data, code, runningNumber and favourite, and keeps its
     own rowNumber and shown there.

@@ -1,6 +1,7 @@
 #include "model/BlockLibraryManager.h"
 
 #include "link/BlockVocabulary.h"
+#include "link/MillisecondClock.h"
 #include "link/ProtocolTables.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
@@ -253,24 +254,44 @@ bool BlockLibraryManager::beginFolderScan()
     if (settings == nullptr)
         return false;
 
-    scan = std::make_unique<juce::RangedDirectoryIterator> (libraryFolder(), true, juce::String ("*") + ".blk",
-                                                            juce::File::findFiles);
+    scan = std::make_unique<FolderWalk> (libraryFolder());
     logWritten = 0;
     return true;
 }
 
 bool BlockLibraryManager::scanNextFile (juce::String& fileName, int& resultCode)
 {
-    if (settings == nullptr || scan == nullptr || *scan == juce::RangedDirectoryIterator())
+    resultCode = noFileYet;
+
+    if (settings == nullptr || scan == nullptr)
         return false;
 
-    const auto file = (*scan)->getFile();
-    ++(*scan);
+    // The scan runs in the main window's tick, which also paints and takes the keys: a folder of a million
+    // entries, or a slow disk, is walked over many ticks rather than in one.
+    const auto started = MillisecondClock::now();
 
-    juce::String message;
+    for (int looked = 0; looked < scanEntriesPerCall; ++looked)
+    {
+        if (MillisecondClock::hasElapsed (started, MillisecondClock::now(), scanSliceMs))
+            return true;
 
-    if (loadBlockFile (file, resultCode, message) != 0 && resultCode == BlockLibraryEntry::readOk)
-        fileName = file.getFileName();
+        juce::File file;
+        const auto step = scan->next (file);
+
+        if (step == FolderWalk::Step::end)
+            return false;
+
+        // As the wildcard "*.blk" always matched here: case and all.
+        if (step == FolderWalk::Step::file && file.getFileName().endsWith (".blk"))
+        {
+            juce::String message;
+
+            if (loadBlockFile (file, resultCode, message) != 0 && resultCode == BlockLibraryEntry::readOk)
+                fileName = file.getFileName();
+
+            return true;
+        }
+    }
 
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FolderWalk.h"
 #include "model/BlockLibraryEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -45,6 +46,7 @@ public:
     /** Result codes of loading a file, beyond those of BlockLibraryEntry::read. */
     enum LoadResult
     {
+        noFileYet = -1, // scanNextFile spent its share of the tick before it came to a block file
         deviceMismatch = 7,
         firmwareTooOld = 8,
         incompatibleEffectType = 9,
@@ -106,11 +108,20 @@ public:
     void clearLinks();
 
     //==============================================================================
-    /** Starts a recursive scan of the library folder for block files. */
+    /** Starts a scan of the library folder and every folder below it for block files (FolderWalk: links are
+        followed, each real folder once, never out of the library through a link to a folder above it). */
     bool beginFolderScan();
 
-    /** Loads the next file of the scan; false at its end. The name is set only for a file that loaded. */
+    /** Walks the scan on to its next block file and loads it; false at the scan's end. One call looks at no
+        more than scanEntriesPerCall entries, and stops looking once scanSliceMs have passed on the program's
+        clock: true with noFileYet then, and the next call goes on from there. The name is set only for a file
+        that loaded. */
     bool scanNextFile (juce::String& fileName, int& resultCode);
+
+    /** One call of scanNextFile is one tick of the main window's 10 ms: a few milliseconds of it at most, and a
+        bound on the entries for a clock that does not move. */
+    static constexpr int scanEntriesPerCall = 2048;
+    static constexpr std::uint32_t scanSliceMs = 4;
 
     /** Reads a block file into a new entry; its index, or 0 with the code and message of the failure. */
     std::uint16_t loadBlockFile (const juce::File& file, int& resultCode, juce::String& message);
@@ -153,7 +164,7 @@ public:
     std::uint16_t nextEntryIndex = 1;
     juce::OwnedArray<BlockLibraryEntry> entries;
     juce::Array<BlockLibraryLink> links;
-    std::unique_ptr<juce::RangedDirectoryIterator> scan;
+    std::unique_ptr<FolderWalk> scan;
     std::unique_ptr<juce::FileLogger> log;
     std::uint8_t logWritten = 0;
     juce::Array<DeviceVersionRecord> acceptedVersions;

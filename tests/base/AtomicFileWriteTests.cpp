@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 namespace zr4
 {
@@ -342,6 +345,29 @@ TEST (AtomicFileWrite, ALibraryFolderThatIsALinkIsSweptOnlyAsDeepAsTheLibraryWri
 
     for (const auto& c : cases)
         EXPECT_EQ (storage.root.getChildFile (c.path).exists(), ! c.removed) << c.path;
+}
+
+TEST (AtomicFileWrite, ASweepLooksAtNoMoreThanItsShareOfEntries)
+{
+    // A category folder of more stale temporaries than a start looks at: this start takes what it looked at, and
+    // leaves the rest to the next.
+    TemporaryFolder storage;
+    const auto category = storage.root.getChildFile ("blocks/Delay");
+    ASSERT_TRUE (category.createDirectory().wasOk());
+    const int count = maxEntriesSwept + 2000;
+    const auto prefix = category.getFullPathName().toStdString() + "/.Lead";
+    for (int i = 0; i < count; ++i)
+    {
+        const int fd = ::open ((prefix + std::to_string (i) + ".blk_temp1.tmp").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE (fd, 0);
+        ::close (fd);
+    }
+
+    const auto later = juce::Time::getCurrentTime() + juce::RelativeTime::days (1);
+    const auto first = removeStaleTemporariesOfKind (category.getParentDirectory(), ".blk", later);
+    EXPECT_GT (first, 0);
+    EXPECT_LE (first, maxEntriesSwept);
+    EXPECT_EQ (first + removeStaleTemporariesOfKind (category.getParentDirectory(), ".blk", later), count);
 }
 
 TEST (AtomicFileWrite, FilesSetAsideNeverReplaceOneSetAsideBefore)

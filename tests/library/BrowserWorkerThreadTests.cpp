@@ -494,6 +494,51 @@ TEST (BrowserWorkerThread, LastTextNamesTheFileOfBankMembersAndWavs)
     }
 }
 
+TEST (BrowserWorkerThread, EachRealFolderIsWalkedOnceAndNoneAboveTheScannedOne)
+{
+    TempFolder folder;
+    const auto scanned = folder.root.getChildFile ("home/presets");
+    folder.write ("home/Stray.syx", cab (5, "Stray"));
+    folder.write ("elsewhere/Far.syx", cab (5, "Far"));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // where, under the scanned folder; to what
+        std::vector<std::string> names;                         // of the entries found, sorted
+    };
+
+    const Case cases[] = {
+        { "two links to itself", { { "a", "." }, { "b", "." } }, { "Good" } },
+        { "a link to the folder above", { { "Sub/up", ".." } }, { "Good" } },
+        { "a link to the home folder", { { "Sub/home", "../.." } }, { "Good" } },
+        { "a link to an ancestor two up", { { "Sub/top", "../../.." } }, { "Good" } },
+        { "a chain of links back to itself", { { "a", "b" }, { "b", "c" }, { "c", "." } }, { "Good" } },
+        { "links to one folder elsewhere",
+          { { "disk", "../../elsewhere" }, { "again", "../../elsewhere" }, { "chain", "again" } },
+          { "Far", "Good" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        scanned.deleteRecursively();
+        folder.write ("home/presets/Sub/Good.syx", cab (5, "Good"));
+        for (const auto& [where, to] : c.links)
+            folder.link (juce::String ("home/presets/") + where, to);
+
+        // A worker of its own: one that never ends keeps its scan lock.
+        BrowserWorkerThread worker;
+        const auto found = scan (worker, { scanned.getFullPathName() }, { cabList });
+
+        std::vector<std::string> names;
+        for (const auto* entry : found)
+            names.push_back (entry->name.toStdString());
+        std::sort (names.begin(), names.end());
+        EXPECT_EQ (names, c.names);
+    }
+}
+
 TEST (BrowserWorkerThread, AskedToExitItFinishesTheFileAndStops)
 {
     // Many files behind the first, each read and parsed: far more work than the test needs to see the first

@@ -581,6 +581,9 @@ TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
         if (! library.scanNextFile (name, code))
             break;
 
+        if (code == BlockLibraryManager::noFileYet) // the tick's share was spent before a file came
+            continue;
+
         ++files;
 
         if (code == BlockLibraryEntry::readOk)

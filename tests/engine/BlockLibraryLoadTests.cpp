@@ -1,0 +1,317 @@
+#include "engine/PresetManager.h"
+#include "link/MillisecondClock.h"
+#include "model/StoredDataTestSupport.h"
+#include "model/Zr4BlockLibraryManager.h"
+#include "model/Zr4GlobalConfiguration.h"
+#include "support/UnitRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace zr4
+{
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// A Delay block saved on model 5 with firmware 5.0, laid out by hand from the block-file format; the name tells
+// the files apart.
+Bytes blockFile (const std::string& name)
+{
+    Bytes bytes = {
+        0x01,
+        0x00, // format version 1
+        0x05,
+        0x00, // model 5
+        0x05,
+        0x00, // firmware 5.0
+        0x20,
+        0x21,
+        0x22,
+        0x23,
+        0x24,
+        0x25,
+        0x26,
+        0x27, // uuid
+        0x28,
+        0x29,
+        0x2a,
+        0x2b,
+        0x2c,
+        0x2d,
+        0x2e,
+        0x2f, //
+        0x08,
+        0x00,
+        0x00,
+        0x00, // effect type 8 (Delay)
+        0x00,
+        0x00,
+        0x00,
+        0x00, // X/Y state 0
+        (std::uint8_t) name.size(),
+        0x00,
+        0x00,
+        0x00, // name length, then the name
+    };
+    bytes.insert (bytes.end(), name.begin(), name.end());
+    const Bytes tail = {
+        0x00, 0x00, 0x00, 0x00,                         // comment: none
+        0x04, 0x00, 0x00, 0x00, 0xf0, 0x74, 0x01, 0xf7, // effect data
+        0x00, 0x00, 0x00, 0x00,                         // no records
+    };
+    bytes.insert (bytes.end(), tail.begin(), tail.end());
+
+    std::uint8_t check = 0;
+    for (auto b : bytes)
+        check ^= b;
+    bytes.push_back (check & 0x7f);
+    return bytes;
+}
+
+/** A clock on which every entry the scan looks at takes a millisecond: a slow disk, or a tick spent on a huge
+    folder, without waiting for either. The transport's thread reads it too, and gets the time the message
+    thread saw last. */
+class EntryClock final : public MillisecondClock
+{
+public:
+    EntryClock (const BlockLibraryManager& l, MillisecondClock& after)
+        : library (l)
+        , putBack (after)
+    {
+        install (this);
+    }
+
+    ~EntryClock() override { install (&putBack); }
+
+    std::uint32_t getMilliseconds() const override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            seen = 1000 + (std::uint32_t) (library.scan != nullptr ? library.scan->getSteps() : 0);
+
+        return seen;
+    }
+
+private:
+    const BlockLibraryManager& library;
+    MillisecondClock& putBack;
+    mutable std::atomic<std::uint32_t> seen{ 1000 };
+};
+
+//==============================================================================
+/** The start's library step as the program runs it: "Block Library Load" on the engine, over the transport to
+    the virtual unit (a request without open ports ends at once), and the product's block library on a folder
+    of the test's own. */
+struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
+{
+    BlockLibraryLoad()
+    {
+        home = storage.root.getChildFile ("home");
+        settings.blocksDefsDir = home.getChildFile ("blocks").getFullPathName();
+        library.addAcceptedVersions (test::EngineRig::bothEditions);
+        library.deviceModel = 5;
+        library.deviceFirmwareMajor = 5;
+        library.deviceFirmwareMinor = 0;
+
+        create (quickOptions (5));
+        EXPECT_TRUE (openPorts());
+        engine = std::make_unique<PresetManager> (midi.get(), nullptr, nullptr, &library);
+    }
+
+    ~BlockLibraryLoad() override
+    {
+        midi.reset(); // the transport first, as the program stops
+        engine.reset();
+        stop();
+    }
+
+    juce::File blocks() const { return juce::File (settings.blocksDefsDir); }
+
+    void write (const juce::File& file, const std::string& blockName) const
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const auto bytes = blockFile (blockName);
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    }
+
+    void link (const juce::File& at, const juce::String& target) const
+    {
+        ASSERT_TRUE (at.getParentDirectory().createDirectory().wasOk());
+        ASSERT_EQ (::symlink (target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
+    }
+
+    /** Empty files, made with the system's calls: JUCE's would take a while over this many. */
+    void plainFiles (const juce::File& folder, int count) const
+    {
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        const auto prefix = folder.getFullPathName().toStdString() + "/plain";
+        for (int i = 0; i < count; ++i)
+        {
+            const int fd = ::open ((prefix + std::to_string (i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE (fd, 0);
+            ::close (fd);
+        }
+    }
+
+    std::int64_t scanSteps() const { return library.scan != nullptr ? library.scan->getSteps() : 0; }
+
+    ManualClock clock;
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    juce::File home;
+    Zr4GlobalConfiguration settings;
+    Zr4BlockLibraryManager library{ &settings };
+    std::unique_ptr<PresetManager> engine;
+};
+
+TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
+{
+    // Outside the library: a folder of blocks on another disk, a block that a link of its own leads to, and one
+    // in the home folder beside the library.
+    const auto elsewhere = storage.root.getChildFile ("elsewhere");
+    write (elsewhere.getChildFile ("Far.blk"), "Far");
+    write (storage.root.getChildFile ("loose/One.blk"), "One");
+    write (home.getChildFile ("Stray.blk"), "Stray");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::vector<juce::String> names; // the blocks the library lists afterwards, sorted
+        std::int64_t maxSteps;           // what a walk that looks at each entry and folder once can take
+    };
+
+    const auto at = [this] (const char* path) { return blocks().getChildFile (path); };
+    const auto echo = [&] { write (at ("Delay/Echo.blk"), "Echo"); };
+    const Case cases[] = {
+        { "an ordinary library",
+          [&]
+          {
+              echo();
+              write (at ("Lead.blk"), "Lead");
+          },
+          { "Echo", "Lead" },
+          16 },
+        { "two links to itself",
+          [&]
+          {
+              echo();
+              link (at ("a"), ".");
+              link (at ("b"), ".");
+          },
+          { "Echo" },
+          16 },
+        { "a link in a category to the folder above",
+          [&]
+          {
+              echo();
+              link (at ("Delay/up"), "..");
+          },
+          { "Echo" },
+          16 },
+        { "a link to the home folder",
+          [&]
+          {
+              echo();
+              link (at ("Delay/home"), home.getFullPathName());
+          },
+          { "Echo" },
+          16 },
+        { "a link to an ancestor two up",
+          [&]
+          {
+              echo();
+              link (at ("Delay/top"), "../../..");
+          },
+          { "Echo" },
+          16 },
+        { "a chain of links back to itself",
+          [&]
+          {
+              echo();
+              link (at ("a"), "b");
+              link (at ("b"), "c");
+              link (at ("c"), ".");
+          },
+          { "Echo" },
+          16 },
+        { "links to a folder and a file elsewhere, each found once",
+          [&]
+          {
+              link (at ("disk"), elsewhere.getFullPathName());
+              link (at ("again"), elsewhere.getFullPathName());
+              link (at ("chain"), "again");
+              link (at ("Delay/One.blk"), storage.root.getChildFile ("loose/One.blk").getFullPathName());
+          },
+          { "Far", "One" },
+          16 },
+        { "60,000 plain entries with one block deep inside",
+          [&]
+          {
+              plainFiles (at ("Many"), 60000);
+              write (at ("Many/deep/er/Deep.blk"), "Deep");
+          },
+          { "Deep" },
+          60000 + 16 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        blocks().deleteRecursively();
+        ASSERT_TRUE (blocks().createDirectory().wasOk());
+        c.make();
+
+        // A clock that stands still leaves the bound on entries; one that a slow disk moves, the slice of time.
+        for (const bool slowDisk : { false, true })
+        {
+            SCOPED_TRACE (slowDisk ? "each entry takes a millisecond" : "the clock stands still");
+            std::unique_ptr<EntryClock> slow;
+            if (slowDisk)
+                slow = std::make_unique<EntryClock> (library, clock);
+
+            const auto perTickMax = slowDisk ? (std::int64_t) BlockLibraryManager::scanSliceMs + 1
+                                             : (std::int64_t) BlockLibraryManager::scanEntriesPerCall;
+            const auto perTickMin = slowDisk ? (std::int64_t) BlockLibraryManager::scanSliceMs
+                                             : (std::int64_t) BlockLibraryManager::scanEntriesPerCall;
+            const auto maxTicks = (int) (8 + (std::int64_t) c.names.size() + c.maxSteps / perTickMin);
+
+            ASSERT_TRUE (engine->loadBlockLibrary());
+            auto& machine = engine->getMachine (NamedRequest::blockLibraryLoad);
+            int ticks = 0;
+            std::int64_t mostInATick = 0;
+
+            while (machine.running != 0 && ticks < maxTicks)
+            {
+                const auto* walk = library.scan.get();
+                const auto before = scanSteps();
+                engine->tick (false);
+                ++ticks;
+                mostInATick = std::max (mostInATick, scanSteps() - (library.scan.get() == walk ? before : 0));
+            }
+
+            EXPECT_EQ (machine.running, 0) << "the scan still ran after " << ticks << " ticks";
+            EXPECT_LE (mostInATick, perTickMax) << "entries looked at in one tick";
+            EXPECT_LE (scanSteps(), c.maxSteps) << "entries looked at in all";
+
+            std::vector<juce::String> names;
+            for (const auto* entry : library.entries)
+                names.push_back (entry->name);
+            std::sort (names.begin(), names.end());
+            EXPECT_EQ (names, c.names);
+
+            EXPECT_EQ (library.logWritten, 0) << "a loop is no error";
+            EXPECT_TRUE (prompts.getPrompts().empty());
+            engine->tick (false); // the done code
+        }
+    }
+}
+} // namespace
+} // namespace zr4
