@@ -354,8 +354,9 @@ void writeXmlNesting (SeedWriter& seeds)
 }
 
 /** Settings and language files whose outer element JUCE's first look would read cut, with a character of two, three
-    or four bytes split by the cut (juceFirstLookBytes); and files of the most entries, the longest keys and names of
-    bytes that are no character, which the settings writer leaves out. */
+    or four bytes split by the cut (juceFirstLookBytes); files of the most entries, the longest keys and names of
+    bytes that are no character, which the settings writer leaves out; and files just under the most bytes a start
+    reads, from which it leaves out the last entries. */
 void writePropertiesEdges (SeedWriter& seeds)
 {
     const std::string texts = "<VALUE name=\"PROMPT_YES\" val=\"Ja\"/><VALUE name=\"KNOB_TRACKING\" val=\"2\"/>"
@@ -383,6 +384,33 @@ void writePropertiesEdges (SeedWriter& seeds)
     files.push_back ("<PROPERTIES><VALUE name=\"MRU_DIRECTORY\" val=\"/home/Ger\xed\xa0\x80t\"/>"
                      "<VALUE name=\"MIDI_IN\" val=\"USB \xf4\x90\x80\x80\"/>" +
                      texts);
+
+    // Files edited by hand to just under 512 KiB, which a start reads, and which JUCE's writer takes past it: its CR LF
+    // line ends, its indentation, "val" on a line of its own after a long key, references for characters beyond ASCII.
+    for (const auto& [key, pattern] :
+         { std::pair<std::string, std::string>{ "NOTE_", "Amp settings, lead channel. " },
+           { "NOTE_ABOUT_THE_RIG_AS_SET_UP_FOR_THE_SPRING_TOUR_NO_", "R\xc3\xa9glage caf\xc3\xa9, 5 \xe2\x82\xac. " } })
+    {
+        const std::string end = "</PROPERTIES>\n";
+        std::string full = "<PROPERTIES>\n  <VALUE name=\"MIDI_IN\" val=\"" + std::string (385, 'M') + "\"/>\n";
+
+        for (int i = 0; i < 900; ++i)
+        {
+            std::string value;
+            while (value.size() + pattern.size() <= (size_t) (540 + i % 9))
+                value += pattern;
+
+            value.resize ((size_t) (540 + i % 9), 'x');
+            const auto line = "  <VALUE name=\"" + key + std::to_string (i) + "\" val=\"" + value + "\"/>\n";
+
+            if (full.size() + line.size() + end.size() > maxXmlTextBytes)
+                break;
+
+            full += line;
+        }
+
+        files.push_back (full + end);
+    }
 
     for (const auto* target : { "settings", "settings_roundtrip", "language_texts", "xml_guard" })
         for (const auto& text : files)

@@ -3,7 +3,7 @@
 // load-only target (settings) never reaches the save, where JUCE's own writer once parsed each value as XML. Only
 // what the next start would refuse is not written, and the first save says so: an entry too long for the file or
 // holding bytes that are no character, and entries added by hand beyond what a start reads, are left out; the
-// program's own keys are always written.
+// program's own keys are always written, and a file the start read is always saved.
 
 #include "FuzzSupport.h"
 #include "base/XmlTextGuard.h"
@@ -73,10 +73,10 @@ bool holdsOnlyUnicode (const juce::StringPairArray& values)
     return true;
 }
 
-/** The keys the program writes itself: those of a file saved from nothing. */
-const juce::StringArray& programKeys()
+/** The keys the program writes itself, with their defaults: those of a file saved from nothing. */
+const juce::StringPairArray& programDefaults()
 {
-    static const juce::StringArray keys = []
+    static const juce::StringPairArray defaults = []
     {
         zr4::ScriptedPromptService prompts;
         zr4::PromptService::ScopedOverride usePrompts (prompts);
@@ -84,10 +84,15 @@ const juce::StringArray& programKeys()
         file.deleteFile();
         zr4::Zr4GlobalConfiguration settings;
         require (settings.saveSettings().wasOk(), "the defaults cannot be saved");
-        return settings.getUserSettings()->getAllProperties().getAllKeys();
+        return settings.getUserSettings()->getAllProperties();
     }();
 
-    return keys;
+    return defaults;
+}
+
+bool isProgramKey (const juce::String& key)
+{
+    return programDefaults().getAllKeys().contains (key);
 }
 } // namespace
 
@@ -95,7 +100,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     zr4::fuzz::keepMessageManagerForTheRun();
     zr4::fuzz::redirectStorageToScratch();
-    programKeys();
+    programDefaults();
     return 0;
 }
 
@@ -125,8 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         held = settings.getUserSettings()->getAllProperties();
         firstSave = bytesOf (file);
 
-        if (saved.failed() && saved.getErrorMessage().contains ("The next start could not read it"))
+        // A save writes nothing that the next start could not read; but a file this start read is always saved, with
+        // what the next start could not read left out of it.
+        if (! settings.didLastSaveWriteSettingsFile() &&
+            saved.getErrorMessage().contains ("The next start could not read it"))
         {
+            require (settings.getUnreadFileNotice().isNotEmpty(),
+                     "a file the start read was not saved: the next start could not have read what it would write");
             require (firstSave == juce::MemoryBlock (data, size), "a file that could not be saved was written over");
             return 0;
         }
@@ -141,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     options.doNotSave = true;
     const auto written = juce::PropertiesFile (file, options).getAllProperties();
     const auto keys = held.getAllKeys();
+    juce::StringArray ownLeftOut;
     for (const auto& key : keys)
     {
         if (written.containsKey (key))
@@ -148,8 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
         const bool cannotBeHeld =
             tooLongForTheFile (key) || tooLongForTheFile (held[key]) || ! isUnicode (key) || ! isUnicode (held[key]);
-        require (cannotBeHeld || ! programKeys().contains (key), "a key of the program's own was left out");
+        require (cannotBeHeld || ! isProgramKey (key), "a key of the program's own was left out");
         held.remove (juce::StringRef (key));
+
+        if (isProgramKey (key))
+            ownLeftOut.add (key);
     }
 
     for (const auto& key : written.getAllKeys())
@@ -165,8 +179,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     require (settings.saveSettings().wasOk(), "the second save failed");
 
-    if (holdsOnlyUnicode (held))
+    // A key of the program's own that the first save left out is at its default in the next start, which saves that.
+    if (holdsOnlyUnicode (held) && ownLeftOut.isEmpty())
         require (bytesOf (file) == firstSave, "the second save wrote another file");
+
+    if (holdsOnlyUnicode (held) && ! ownLeftOut.isEmpty())
+    {
+        auto expected = held;
+        for (const auto& key : ownLeftOut)
+            expected.set (key, programDefaults()[key]);
+
+        require (juce::PropertiesFile (file, options).getAllProperties() == expected,
+                 "the second save wrote other values than the first, defaults aside");
+    }
 
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zr4
@@ -171,46 +172,76 @@ void leaveOutUnreadableEntries (juce::XmlElement& properties, EntriesLeftOut& le
     }
 }
 
-/** The bytes the writer takes for one entry, on its own line. */
-size_t writtenEntryBytes (const juce::XmlElement& entry)
+/** The settings file as the writer puts it on disk: JUCE's layout, with its header, CR LF line ends, each entry
+    indented on a line of its own, and "val" moved onto a line of its own after a key of more than 52 bytes. */
+juce::MemoryBlock writtenText (const juce::XmlElement& properties)
 {
-    return entry.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).getNumBytesAsUTF8() + 3;
+    juce::MemoryOutputStream text;
+    properties.writeTo (text);
+    return text.getMemoryBlock();
 }
 
-/** A start reads at most maxPropertiesEntries entries and maxXmlTextBytes: where the file would hold more, entries
-    that are not the program's (added by hand) are left out, the last first, then, should the program's own values
-    still be too large together, the largest of them. The program's own keys always fit in number. */
-void leaveOutWhatDoesNotFit (juce::XmlElement& properties, const juce::StringArray& programKeys,
-                             EntriesLeftOut& leftOut)
+/** The bytes one entry takes in the written file: measured there, as the difference it makes to a file holding it once
+    and twice, rather than reckoned from how JUCE's writer lays an entry out. */
+size_t writtenEntryBytes (const juce::XmlElement& entry)
 {
-    juce::MemoryOutputStream empty;
-    juce::XmlElement ("PROPERTIES").writeTo (empty);
-    auto bytes = empty.getDataSize();
-    int entries = 0;
+    juce::XmlElement once ("PROPERTIES"), twice ("PROPERTIES");
+    once.addChildElement (new juce::XmlElement (entry));
 
-    std::vector<juce::XmlElement*> candidates, own;
+    for (int i = 0; i < 2; ++i)
+        twice.addChildElement (new juce::XmlElement (entry));
+
+    return writtenText (twice).getSize() - writtenText (once).getSize();
+}
+
+/** A start reads at most maxPropertiesEntries entries and maxXmlTextBytes: where the written file would hold more,
+    entries that are not the program's (added by hand) are left out, the last first, then, should the program's own
+    values still be too large together, the largest of them. The program's own keys always fit in number. Gives the
+    file's text as it is to be written, measured with what is left. */
+juce::MemoryBlock leaveOutWhatDoesNotFit (juce::XmlElement& properties, const juce::StringArray& programKeys,
+                                          EntriesLeftOut& leftOut)
+{
+    auto text = writtenText (properties);
+    auto entries = properties.getNumChildElements();
+
+    const auto fits = [&entries] (size_t bytes) { return entries <= maxPropertiesEntries && bytes <= maxXmlTextBytes; };
+
+    if (fits (text.getSize()))
+        return text;
+
+    std::vector<juce::XmlElement*> candidates;
+    std::vector<std::pair<size_t, juce::XmlElement*>> own;
     for (auto* entry : properties.getChildIterator())
     {
-        bytes += writtenEntryBytes (*entry);
-        ++entries;
-        (programKeys.contains (entry->getStringAttribute ("name")) ? own : candidates).push_back (entry);
+        if (programKeys.contains (entry->getStringAttribute ("name")))
+            own.emplace_back (writtenEntryBytes (*entry), entry);
+        else
+            candidates.push_back (entry);
     }
 
     std::reverse (candidates.begin(), candidates.end());
-    std::stable_sort (own.begin(), own.end(),
-                      [] (auto* a, auto* b) { return writtenEntryBytes (*a) > writtenEntryBytes (*b); });
-    candidates.insert (candidates.end(), own.begin(), own.end());
+    std::stable_sort (own.begin(), own.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : own)
+        candidates.push_back (entry.second);
 
-    for (auto* entry : candidates)
+    // Each entry's bytes as written tell how many to leave out, so that the file is written once or twice, whatever the
+    // number of entries; what is left is measured again, and more go while it is still too large, so that the bytes
+    // checked and written are the bytes measured.
+    for (size_t next = 0; ! fits (text.getSize()) && next < candidates.size();)
     {
-        if (entries <= maxPropertiesEntries && bytes <= maxXmlTextBytes)
-            break;
+        for (auto bytes = text.getSize(); ! fits (bytes) && next < candidates.size(); ++next)
+        {
+            auto* entry = candidates[next];
+            bytes -= juce::jmin (bytes, writtenEntryBytes (*entry));
+            --entries;
+            leftOut.noRoom.add (entry->getStringAttribute ("name"));
+            properties.removeChildElement (entry, true);
+        }
 
-        bytes -= writtenEntryBytes (*entry);
-        --entries;
-        leftOut.noRoom.add (entry->getStringAttribute ("name"));
-        properties.removeChildElement (entry, true);
+        text = writtenText (properties);
     }
+
+    return text;
 }
 
 juce::Result entriesLeftOut (const juce::File& file, const EntriesLeftOut& leftOut)
@@ -422,20 +453,14 @@ juce::Result GlobalConfiguration::writeSettingsFile (juce::PropertiesFile& file)
     // would refuse: what it could not read back is left out, entry by entry, and said.
     EntriesLeftOut leftOut;
     leaveOutUnreadableEntries (*xml, leftOut);
-    leaveOutWhatDoesNotFit (*xml, programKeys, leftOut);
+    const auto text = leaveOutWhatDoesNotFit (*xml, programKeys, leftOut);
 
-    juce::MemoryOutputStream text;
-    xml->writeTo (text);
-
-    auto readable = checkXmlText (text.getData(), text.getDataSize());
-    if (readable.wasOk())
-        readable = checkPropertiesEntries (*xml);
-
-    if (readable.failed())
+    // Read back as the next start reads the file, from the very bytes that go to disk.
+    if (const auto readable = checkPropertiesText (text); readable.failed())
         return saveFailure (file.getFile(), "The next start could not read it: " + readable.getErrorMessage() + ".");
 
     const auto written = writeFileAtomically (file.getFile(), [&text] (juce::OutputStream& out)
-                                              { return out.write (text.getData(), text.getDataSize()); });
+                                              { return out.write (text.getData(), text.getSize()); });
 
     if (written.failed())
         return saveFailure (file.getFile(), written.getErrorMessage());

@@ -16,6 +16,11 @@ juce::Result checkPropertiesFile (const juce::File& file)
     if (! file.loadFileAsData (bytes))
         return juce::Result::fail ("Unable to read " + file.getFullPathName());
 
+    return checkPropertiesText (bytes);
+}
+
+juce::Result checkPropertiesText (const juce::MemoryBlock& bytes)
+{
     size_t rootStartTagEnd = 0;
     if (const auto guarded = checkXmlText (bytes.getData(), bytes.getSize(), rootStartTagEnd); guarded.failed())
         return guarded;

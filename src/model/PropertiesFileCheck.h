@@ -25,6 +25,9 @@ namespace zr4
 */
 juce::Result checkPropertiesFile (const juce::File& file);
 
+/** The same for a file's bytes, read or about to be written: what a start decides on reading them. */
+juce::Result checkPropertiesText (const juce::MemoryBlock& bytes);
+
 /** The settings hold some thirty-five keys, a language file 114 texts. */
 constexpr int maxPropertiesEntries = 1024;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace zr4
@@ -394,6 +395,162 @@ TEST (GlobalConfiguration, AFileEditedByHandIntoMoreEntriesThanFitKeepsEveryOneO
         EXPECT_EQ (next.midiIn, "USB MIDI 1");
         EXPECT_TRUE (next.saveSettings().wasOk());
         EXPECT_TRUE (prompts.getPrompts().empty());
+    }
+}
+
+/** Text of at least the given bytes as typed, made of the pattern's characters over and over. */
+juce::String typedText (const juce::String& pattern, int bytes)
+{
+    juce::String text;
+    for (auto [p, taken] = std::pair (pattern.getCharPointer(), 0); taken < bytes;)
+    {
+        if (p.isEmpty())
+            p = pattern.getCharPointer();
+
+        const auto c = p.getAndAdvance();
+        taken += (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        text += c;
+    }
+
+    return text;
+}
+
+TEST (GlobalConfiguration, AFileEditedByHandToJustUnderWhatAStartReadsIsSavedWithEveryOneOfTheProgramsOwn)
+{
+    struct Case
+    {
+        const char* what;
+        const char* key;   // of each note, before its number
+        const char* value; // the characters each note's value is made of
+        int valueBytes;    // as typed, for the first note; each of the next eight takes one byte more, and so on
+        const char* lineEnd;
+    };
+
+    // Each file as typed holds less than a start reads (1024 entries, 512 KiB), and is read. As JUCE's writer writes
+    // it, it holds more: each line ends in CR LF and is indented, "val" goes on a line of its own after a key of more
+    // than 52 bytes, each character beyond ASCII and each apostrophe becomes a reference, and the program adds its
+    // own keys that the file lacks.
+    const Case cases[] = {
+        { "notes of ASCII", "NOTE_", "Amp settings for the Friday gig, lead channel. ", 540, "\n" },
+        { "keys after which val goes on a line of its own", "NOTE_ABOUT_THE_RIG_AS_SET_UP_FOR_THE_SPRING_TOUR_NO_",
+          "Amp settings for the Friday gig, lead channel. ", 540, "\n" },
+        { "notes beyond ASCII, written as references", "NOTE_",
+          "R\xc3\xa9glage du caf\xc3\xa9-concert, 5 \xe2\x82\xac l'entr\xc3\xa9"
+          "e. ",
+          540, "\n" },
+        { "lines ended as JUCE ends them", "NOTE_", "Amp settings for the Friday gig, lead channel. ", 544, "\r\n" },
+        { "nearly as many entries as a start reads", "NOTE_", "Amp settings for the Friday gig. ", 473, "\n" },
+    };
+
+    // A MIDI input named by hand, longer than any the system gives.
+    const auto midiIn = typedText ("USB MIDI Interface (hub port 3) ", 385);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryStorage storage;
+        RecordingPrompts prompts;
+        const auto file = settingsFile (storage);
+
+        juce::StringArray programKeys;
+        {
+            Zr4GlobalConfiguration defaults;
+            ASSERT_TRUE (defaults.saveSettings().wasOk());
+            programKeys = readSettings (storage).getAllKeys();
+        }
+
+        const juce::String eol (c.lineEnd), end = "</PROPERTIES>" + eol;
+        juce::MemoryOutputStream text;
+        text << "<PROPERTIES>" << eol << "  <VALUE name=\"MIDI_IN\" val=\"" << midiIn << "\"/>" << eol
+             << "  <VALUE name=\"KNOB_TRACKING\" val=\"2\"/>" << eol;
+
+        juce::StringArray notes;
+        while (notes.size() + 2 < maxPropertiesEntries)
+        {
+            const auto key = c.key + juce::String (notes.size()).paddedLeft ('0', 4);
+            const auto line = "  <VALUE name=\"" + key + "\" val=\"" +
+                              typedText (c.value, c.valueBytes + notes.size() % 9) + "\"/>" + eol;
+
+            if (text.getDataSize() + line.getNumBytesAsUTF8() + end.getNumBytesAsUTF8() > maxXmlTextBytes)
+                break;
+
+            text << line;
+            notes.add (key);
+        }
+
+        text << end;
+        ASSERT_TRUE (file.replaceWithData (text.getData(), text.getDataSize()));
+        ASSERT_GT (file.getSize(), (juce::int64) maxXmlTextBytes - 600) << "just under what a start reads";
+
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        ASSERT_TRUE (settings.getUnreadFileNotice().isEmpty()) << settings.getUnreadFileNotice();
+        ASSERT_EQ (settings.midiIn, midiIn);
+        ASSERT_EQ (settings.knobTracking, 2);
+        settings.mainWindowState = "fs 0 0 1280 800";
+
+        // Saved while the program runs, and again as it quits: the same notes left out, said once.
+        juce::Result saved = juce::Result::ok();
+        bool fileWritten = true;
+        for (int save = 1; save <= 2; ++save)
+        {
+            saved = settings.saveSettingsOrWarn();
+            fileWritten = fileWritten && settings.didLastSaveWriteSettingsFile();
+        }
+
+        EXPECT_TRUE (fileWritten) << saved.getErrorMessage();
+        if (! fileWritten)
+            continue;
+
+        ASSERT_EQ (prompts.getPrompts().size(), 1u);
+        EXPECT_EQ (prompts.getPrompts().front().message, saved.getErrorMessage());
+        EXPECT_TRUE (checkPropertiesFile (file).wasOk()) << checkPropertiesFile (file).getErrorMessage();
+
+        const auto written = readSettings (storage);
+        for (const auto& key : programKeys)
+            EXPECT_TRUE (written.containsKey (key)) << key;
+
+        EXPECT_EQ (written["MIDI_IN"], midiIn);
+        EXPECT_EQ (written["KNOB_TRACKING"], "2");
+        EXPECT_EQ (written["MAIN_WINDOW_STATE"], "fs 0 0 1280 800");
+
+        // The notes left out are the last ones, and no more than must be: the file is full to within one note.
+        int kept = 0;
+        while (kept < notes.size() && written.containsKey (notes[kept]))
+            ++kept;
+
+        ASSERT_LT (kept, notes.size());
+        EXPECT_EQ (written.size(), programKeys.size() + kept) << "the notes saved are the first ones";
+        EXPECT_TRUE (written.size() == maxPropertiesEntries || file.getSize() > (juce::int64) maxXmlTextBytes - 1000)
+            << written.size() << " entries, " << file.getSize() << " bytes";
+
+        juce::StringArray named;
+        for (int i = notes.size() - 1; i >= juce::jmax (kept, notes.size() - 8); --i)
+            named.add (notes[i].length() > 40 ? notes[i].substring (0, 40) + "..." : notes[i]);
+
+        const auto leftOut = notes.size() - kept;
+        EXPECT_EQ (saved.getErrorMessage(),
+                   "Unable to save " + named.joinIntoString (", ") +
+                       (leftOut > 8 ? " and " + juce::String (leftOut - 8) + " more" : juce::String()) + " in " +
+                       file.getFullPathName() +
+                       "\nThe settings file may hold at most 1024 entries and 512 KiB, and ZR4-Edit's own settings "
+                       "come first: " +
+                       (leftOut == 1 ? "this one" : "these") + " did not fit. " +
+                       (leftOut == 1 ? "It is" : "They are") + " left out of the file; every other setting was saved.");
+
+        // The next start reads it all, and writes the same file again.
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before));
+        Zr4GlobalConfiguration next;
+        next.loadSettings();
+        EXPECT_TRUE (next.getUnreadFileNotice().isEmpty()) << next.getUnreadFileNotice();
+        EXPECT_EQ (next.midiIn, midiIn);
+        EXPECT_EQ (next.mainWindowState, "fs 0 0 1280 800");
+        EXPECT_TRUE (next.saveSettings().wasOk());
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (file.loadFileAsData (after));
+        EXPECT_TRUE (after == before);
     }
 }
 
