@@ -1,5 +1,6 @@
 #include "library/BrowserWorkerThread.h"
 
+#include "base/NamesNotUtf8.h"
 #include "link/CabIrDump.h"
 #include "link/MessageRecords.h"
 #include "link/PresetDump.h"
@@ -42,9 +43,11 @@ bool isRegularFile (const juce::File& file)
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
 }
 
-// JUCE keeps a name that is not UTF-8 as its bytes, but steps through it as if it were UTF-8: it reads
-// another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step past the end of a name that
-// ends inside a sequence. Such a path is never handed to JUCE's text functions, only counted.
+// JUCE's listing leaves out names that are not UTF-8 (base/NamesNotUtf8.h), and a String made from such bytes holds
+// U+FFFD in their place; but text appended as a char pointer keeps its bytes unchecked, and JUCE steps through them
+// as if they were UTF-8: it reads another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step
+// past the end of a name that ends inside a sequence. Such a path is never handed to JUCE's text functions, only
+// counted.
 bool isUtf8Path (const juce::String& path)
 {
     const auto* bytes = path.toRawUTF8();
@@ -214,13 +217,22 @@ void BrowserWorkerThread::run()
 
 void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, int scanMode)
 {
+    // The walk's listing leaves out, and counts on this thread, every name in it that is not UTF-8: a file's, or a
+    // folder's with all it holds.
+    const auto leftOutBefore = namesNotUtf8LeftOutOnThisThread();
+    const auto countLeftOut = [this, leftOutBefore]
+    { unreadableNames += (int) (namesNotUtf8LeftOutOnThisThread() - leftOutBefore); };
+
     // Extensions are matched here rather than by a wildcard: wildcards are case-sensitive on this system and
     // would miss "LEAD.SYX". Without noCycles a folder linked into itself would be walked for ever.
     for (const auto& found : juce::RangedDirectoryIterator (folder, recursive, "*", juce::File::findFiles,
                                                             juce::File::FollowSymlinks::noCycles))
     {
         if (threadShouldExit())
+        {
+            countLeftOut();
             return;
+        }
 
         const auto& file = found.getFile();
 
@@ -229,6 +241,8 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
         else if (isScannedInFolder (file, scanMode))
             scanFile (file, scanBankFiles, scanMode);
     }
+
+    countLeftOut();
 }
 
 void BrowserWorkerThread::scanFile (const juce::File& file, bool bankFiles, int scanMode)
