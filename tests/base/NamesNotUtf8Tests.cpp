@@ -32,7 +32,7 @@ TEST (NamesNotUtf8, TheListingLeavesThemOutAndCountsThemOnItsOwnThread)
     const test::FolderOfNamesNotUtf8 names (folder.root, ".txt", { 'x' });
 
     const auto before = namesNotUtf8LeftOutOnThisThread();
-    EXPECT_EQ (listAll (folder.root), juce::StringArray ("plain.txt", "presets", "presets/inner.txt"));
+    EXPECT_EQ (listAll (folder.root).joinIntoString (", "), "plain.txt, presets, presets/inner.txt");
     EXPECT_EQ (namesNotUtf8LeftOutOnThisThread() - before, test::FolderOfNamesNotUtf8::numNamesNotUtf8)
         << "each name, the folder's as one";
 

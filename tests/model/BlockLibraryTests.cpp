@@ -620,13 +620,13 @@ TEST_F (BlockLibraryTest, TheScanPassesOverNamesThatAreNotUtf8)
     }
 
     loaded.sort (false);
-    EXPECT_EQ (loaded, juce::StringArray ("inner.blk", "plain.blk"));
+    EXPECT_EQ (loaded.joinIntoString (", "), "inner.blk, plain.blk");
 
     juce::StringArray paths;
     for (const auto* entry : library.entries)
         paths.add (juce::File (entry->filePath).getRelativePathFrom (folder().getChildFile ("Delay")));
     paths.sort (false);
-    EXPECT_EQ (paths, test::FolderOfNamesNotUtf8::ordinaryFiles (".blk"));
+    EXPECT_EQ (paths.joinIntoString (", "), test::FolderOfNamesNotUtf8::ordinaryFiles (".blk").joinIntoString (", "));
 }
 
 TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)

@@ -47,7 +47,7 @@ TEST (SaveFileDialog, ListsNoNameThatIsNotUtf8)
     for (int i = 0; i < contents.getNumFiles(); ++i)
         listed.add (contents.getFile (i).getRelativePathFrom (root));
     listed.sort (false);
-    EXPECT_EQ (listed, juce::StringArray ("plain.syx", "presets"));
+    EXPECT_EQ (listed.joinIntoString (", "), "plain.syx, presets");
 }
 } // namespace
 } // namespace zr4
