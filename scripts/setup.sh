@@ -8,6 +8,8 @@ build_dir=${ZR4_BUILD_DIR:-"$repo_root/build"}
 
 packages=(
     build-essential cmake ninja-build pkg-config
+    # Applies the build's patches to JUCE's sources (third_party/juce/).
+    patch
     juce-modules-source
     libasound2-dev libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libxtst-dev libpng-dev libjpeg-dev zlib1g-dev

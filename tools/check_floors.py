@@ -25,7 +25,7 @@ table of the floors, and this check reads them rather than keeping a copy:
   ending) or a folder that the CMake files write or copy (configure_file, file(), the outputs of
   add_custom_command and add_custom_target). An include that would find a file the CMake files write, whatever
   its ending, is refused too: the check runs before the build, so it cannot read it. The folders the top-level
-  file adds besides src/ and tests/ (resources/, tools/, bench/, fuzz/) are not read.
+  file adds besides src/ and tests/ (resources/, tools/, bench/, fuzz/, third_party/) are not read.
 - A floor is a library that compiles sources under src/. It holds the folders of its sources, and every header
   there. A folder under src/ that no library holds, a folder whose sources sit in two libraries, a source that
   no target compiles, and floors that link each other round are refused.
@@ -290,8 +290,8 @@ class CMakeReader:
     is refused (refusals), and the files the CMake files write are noted (written), so that no include finds one.
 
     Only src/ and tests/ (and what they add) are followed from the top-level file: the other folders declare
-    generators and programs outside the floors. A construct it cannot follow (while, a condition it cannot
-    evaluate) stops the check rather than guessing."""
+    generators and programs outside the floors, or patch JUCE's sources (third_party/). A construct it cannot
+    follow (while, a condition it cannot evaluate) stops the check rather than guessing."""
 
     def __init__(self, root):
         self.root = root

@@ -90,9 +90,10 @@ public:
     /** Deletes every waiting entry. */
     void clearResults();
 
-    /** Files of the last scan whose path is not UTF-8 (the name, or a folder's on the way): JUCE would read
-        them wrongly (another extension, or past the name's end), so they are skipped, and the scan dialog
-        says how many there were. */
+    /** Names of the last scan that are not UTF-8, which it skipped: each file or folder that a folder's walk
+        passed over (the folder's files are not counted apart), and each path given whose text holds such bytes.
+        JUCE would read them wrongly (another extension, or past the name's end) or not name them at all, so the
+        scan dialog says how many there were. */
     int getNumUnreadableNames() const noexcept { return unreadableNames.load(); }
 
     /** Whether the data is a .syx file that suits the unit and the list; kind gets its classification in

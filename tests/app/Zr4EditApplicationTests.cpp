@@ -474,9 +474,10 @@ TEST (Application, SettingsSavedAtQuitWithoutWhatTheFileCannotHoldSayWhichOnceAn
 
         ASSERT_NO_FATAL_FAILURE (startWithItsOwnArchive());
 
-        // A folder whose name holds a lone surrogate, which no file can hold: Linux names are bytes.
+        // A folder whose name holds a lone surrogate, which no file can hold: Linux names are bytes. Appended as a
+        // char pointer, they stay in the String as they come.
         auto* settings = Zr4GlobalConfiguration::getInstance();
-        settings->mruDirectory = juce::String::fromUTF8 ("/home/me/Ger\xed\xa0\x80t");
+        settings->mruDirectory = juce::String ("/home/me/Ger") + "\xed\xa0\x80" + "t";
         settings->knobTracking = 2;
 
         if (c.saidInTheSession)

@@ -1,6 +1,7 @@
 #include "library/BrowserWorkerThread.h"
 
 #include "link/SysExFixtures.h"
+#include "support/NamesNotUtf8.h"
 #include "support/WaitUntil.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,7 +109,12 @@ struct TempFolder
         root.createDirectory();
     }
 
-    ~TempFolder() { root.deleteRecursively(); }
+    // By its bytes: JUCE's own removal cannot name what a test wrote under names that are not UTF-8.
+    ~TempFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all (root.getFullPathName().toStdString(), error);
+    }
 
     juce::File write (const juce::String& relativePath, const Bytes& bytes) const
     {
@@ -409,9 +416,10 @@ TEST (BrowserWorkerThread, NamesThatAreNotUtf8AreCountedNotSkippedInSilence)
     TempFolder folder;
     folder.write ("good.syx", cab (5, "Good"));
     folder.link ("dangling.syx", folder.root.getChildFile ("gone.syx").getFullPathName());
+    const test::FolderOfNamesNotUtf8 unpacked (folder.root.getChildFile ("unpacked"), ".syx", cab (5, "Unpacked"));
 
-    // Written by their bytes, which are not UTF-8: JUCE reads "caf\xe9.syx" as ending in "yx", and steps past
-    // the end of "end\xf0".
+    // Written by their bytes, which are not UTF-8: unpatched, JUCE read "caf\xe9.syx" as ending in "yx", and
+    // stepped past the end of "end\xf0".
     const auto raw = [&folder] (const char* name) { return folder.root.getFullPathName().toStdString() + "/" + name; };
     const auto bytes = cab (5, "Latin-1");
     const auto writeRaw = [&] (const char* name)
@@ -430,8 +438,11 @@ TEST (BrowserWorkerThread, NamesThatAreNotUtf8AreCountedNotSkippedInSilence)
 
     BrowserWorkerThread worker;
     const auto found = scan (worker, { folder.root.getFullPathName() }, { cabList });
-    EXPECT_EQ (describeAll (folder, found), std::vector<std::string>{ "good.syx: Good #2" });
-    EXPECT_EQ (worker.getNumUnreadableNames(), 3) << "every file, also one in such a folder; not the dangling link";
+    const std::vector<std::string> expected{ "good.syx: Good #2", "unpacked/plain.syx: Unpacked #2",
+                                             "unpacked/presets/inner.syx: Unpacked #2" };
+    EXPECT_EQ (describeAll (folder, found), expected);
+    EXPECT_EQ (worker.getNumUnreadableNames(), 4 + test::FolderOfNamesNotUtf8::numNamesNotUtf8)
+        << "every name, a folder's as one, also an empty folder's; not the dangling link";
 
     scan (worker, { folder.root.getChildFile ("good.syx").getFullPathName() }, { cabList });
     EXPECT_EQ (worker.getNumUnreadableNames(), 0) << "counted afresh by every scan";

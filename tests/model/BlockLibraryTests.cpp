@@ -3,6 +3,7 @@
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "support/FileSizeLimit.h"
+#include "support/NamesNotUtf8.h"
 
 #include <gtest/gtest.h>
 
@@ -600,6 +601,35 @@ TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
     juce::String name;
     int code = -1;
     EXPECT_FALSE (library.scanNextFile (name, code)) << "the scan stays at its end";
+}
+
+TEST_F (BlockLibraryTest, TheScanPassesOverNamesThatAreNotUtf8)
+{
+    const test::FolderOfNamesNotUtf8 names (folder().getChildFile ("Delay"), ".blk", delayBlockFile);
+
+    ASSERT_TRUE (library.beginFolderScan());
+
+    juce::StringArray loaded;
+    for (;;)
+    {
+        juce::String name;
+        int code = -1;
+
+        if (! library.scanNextFile (name, code))
+            break;
+
+        EXPECT_EQ (code, BlockLibraryEntry::readOk) << name;
+        loaded.add (name);
+    }
+
+    loaded.sort (false);
+    EXPECT_EQ (loaded.joinIntoString (", "), "inner.blk, plain.blk");
+
+    juce::StringArray paths;
+    for (const auto* entry : library.entries)
+        paths.add (juce::File (entry->filePath).getRelativePathFrom (folder().getChildFile ("Delay")));
+    paths.sort (false);
+    EXPECT_EQ (paths.joinIntoString (", "), test::FolderOfNamesNotUtf8::ordinaryFiles (".blk").joinIntoString (", "));
 }
 
 TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)

@@ -277,10 +277,11 @@ TEST (GlobalConfiguration, WhatTheFileCannotHoldIsLeftOutAndSaidOnceAndEveryOthe
     ASSERT_EQ (settings.knobTracking, 2) << "the file edited by hand is read";
     const auto documents = settings.mruDirectory;
 
-    // Names on Linux are bytes, which juce::String keeps as they come: a folder's name holding a lone surrogate, a
-    // port's a code beyond U+10FFFF. No character stands for either, and JUCE's writer writes a reference to none.
-    settings.mruDirectory = juce::String::fromUTF8 ("/home/me/exports/Ger\xed\xa0\x80t");
-    settings.midiIn = juce::String::fromUTF8 ("USB \xf4\x90\x80\x80 MIDI");
+    // Names on Linux are bytes: a folder's name holding a lone surrogate, a port's a code beyond U+10FFFF. A String
+    // made from them holds U+FFFD for each such byte, but text appended to one as a char pointer keeps its bytes as
+    // they come. No character stands for either, and JUCE's writer writes a reference to none.
+    settings.mruDirectory = juce::String ("/home/me/exports/Ger") + "\xed\xa0\x80" + "t";
+    settings.midiIn = juce::String ("USB ") + "\xf4\x90\x80\x80" + " MIDI";
     settings.midiOut = nestedElements (40000);
     settings.snapshotsDir = "/home/me/snapshots";
 
