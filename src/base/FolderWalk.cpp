@@ -1,6 +1,8 @@
 #include "base/FolderWalk.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -19,23 +21,35 @@ bool realFolderOf (const char* path, std::pair<std::uint64_t, std::uint64_t>& id
     id = { (std::uint64_t) info.st_dev, (std::uint64_t) info.st_ino };
     return true;
 }
+
+bool isDotOrDotDot (const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
 } // namespace
+
+void FolderWalk::FolderCloser::operator() (DIR* folder) const noexcept
+{
+    ::closedir (folder);
+}
 
 FolderWalk::FolderWalk (const juce::File& root, int depth, Links linksToFollow)
     : maxDepth (depth)
     , links (linksToFollow)
 {
+    const auto rootPath = root.getFullPathName();
+
     FolderId id;
-    if (! realFolderOf (root.getFullPathName().toRawUTF8(), id))
+    if (! realFolderOf (rootPath.toRawUTF8(), id))
         return;
 
     seen.insert (id);
-    pending.emplace_back (root, 0);
+    pending.emplace_back (rootPath, 0);
 
     // The folders the root lies in, found from its real path (the root may itself be a link): a link up to one
     // of them would lead round into the root again, or across all that lies beside it. Taken apart as bytes,
     // whatever they are.
-    auto* real = ::realpath (root.getFullPathName().toRawUTF8(), nullptr);
+    auto* real = ::realpath (rootPath.toRawUTF8(), nullptr);
     if (real == nullptr)
         return;
 
@@ -57,52 +71,84 @@ FolderWalk::~FolderWalk() = default;
 
 FolderWalk::Step FolderWalk::next (juce::File& found)
 {
-    if (listing == nullptr || *listing == juce::RangedDirectoryIterator())
+    if (listing != nullptr)
     {
+        const dirent* entry = nullptr;
+        do
+            entry = ::readdir (listing.get());
+        while (entry != nullptr && isDotOrDotDot (entry->d_name));
+
+        if (entry != nullptr)
+            return look (*entry, found);
+
         listing.reset();
+    }
 
-        if (pending.empty())
-            return Step::end;
+    // The next folder opens in the step that came to the end of the one before, as if its listing had been read
+    // ahead; one that cannot be read takes a step of its own and gives nothing.
+    if (pending.empty())
+        return Step::end;
 
-        ++steps;
-        const auto folder = pending.back().first;
-        listingDepth = pending.back().second;
-        pending.pop_back();
+    ++steps;
+    listingPath = pending.back().first;
+    listingDepth = pending.back().second;
+    pending.pop_back();
 
-        // One folder, not the tree below it: every folder in it comes back here to be looked at before it is
-        // walked. JUCE reads the first entry as the listing opens.
-        listing = std::make_unique<juce::RangedDirectoryIterator> (
-            folder, false, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no);
+    if (! listingPath.endsWithChar ('/'))
+        listingPath << '/';
+
+    listing.reset (::opendir (listingPath.toRawUTF8()));
+    return Step::nothing;
+}
+
+FolderWalk::Step FolderWalk::look (const dirent& entry, juce::File& found)
+{
+    ++steps;
+
+    // The juce::String of a name holds its bytes exactly when they are UTF-8 (the build's patch to JUCE reads
+    // any other byte as U+FFFD): a name that does not come back as it was cannot be named back to the system.
+    const juce::String name (juce::CharPointer_UTF8 (entry.d_name));
+    if (std::strcmp (name.toRawUTF8(), entry.d_name) != 0)
+    {
+        ++namesNotUtf8;
         return Step::nothing;
     }
 
-    ++steps;
-    const auto entry = **listing;
-    ++(*listing);
+    // Most file systems say what an entry is as they list it: a stat only for a link, for a folder the walk
+    // may go into (its identity), and for a name whose type the listing does not give.
+    const int folderHandle = ::dirfd (listing.get());
+    bool isLink = entry.d_type == DT_LNK;
+    bool isFolder = entry.d_type == DT_DIR;
+    bool known = false;
+    struct stat target;
 
-    // JUCE says "folder" for a link to one too.
-    if (! entry.isDirectory())
+    if (entry.d_type == DT_UNKNOWN && ::fstatat (folderHandle, entry.d_name, &target, AT_SYMLINK_NOFOLLOW) == 0)
     {
-        found = entry.getFile();
+        isLink = S_ISLNK (target.st_mode);
+        isFolder = S_ISDIR (target.st_mode);
+        known = ! isLink;
+    }
+
+    if (isLink)
+        isFolder = known = ::fstatat (folderHandle, entry.d_name, &target, 0) == 0 && S_ISDIR (target.st_mode);
+
+    if (! isFolder)
+    {
+        found = juce::File (listingPath + name);
         return Step::file;
     }
 
-    if (maxDepth == wholeTree || listingDepth < maxDepth)
-        noteFolder (entry.getFile(), listingDepth + 1);
+    const bool wanted = (maxDepth == wholeTree || listingDepth < maxDepth) && ! (isLink && links == Links::onlyTheRoot);
+
+    if (wanted && (known || ::fstatat (folderHandle, entry.d_name, &target, AT_SYMLINK_NOFOLLOW) == 0))
+        noteFolder (listingPath + name, target);
 
     return Step::nothing;
 }
 
-void FolderWalk::noteFolder (const juce::File& folder, int folderDepth)
+void FolderWalk::noteFolder (const juce::String& path, const struct stat& target)
 {
-    const auto* path = folder.getFullPathName().toRawUTF8();
-
-    struct stat info;
-    if (links == Links::onlyTheRoot && (::lstat (path, &info) != 0 || S_ISLNK (info.st_mode)))
-        return;
-
-    FolderId id;
-    if (realFolderOf (path, id) && seen.insert (id).second)
-        pending.emplace_back (folder, folderDepth);
+    if (seen.insert ({ (std::uint64_t) target.st_dev, (std::uint64_t) target.st_ino }).second)
+        pending.emplace_back (path, listingDepth + 1);
 }
 } // namespace zr4

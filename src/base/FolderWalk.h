@@ -3,10 +3,13 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <dirent.h>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
+
+struct stat;
 
 namespace zr4
 {
@@ -23,9 +26,12 @@ namespace zr4
     (its parent, the home folder, "/"): the walk never climbs out of the tree it was pointed at. A link to a
     folder elsewhere (another disk, say) is walked, once.
 
-    Folders are listed one at a time by JUCE, without recursion and without following links: one folder is
-    open at once however deep the tree, and the names JUCE's listing passes over are passed over here too.
-    Hidden files and folders are walked like any other; a folder that cannot be read gives nothing.
+    Folders are read one at a time with the system's own listing, one entry a step, its type taken from the
+    listing where the file system gives it (a stat only for a link or an unknown type): one folder is open at
+    once however deep the tree, and a huge tree costs little more than the system's reading of it. A name that
+    is not UTF-8 is passed over and counted (getNamesNotUtf8): no juce::String can hold it as its bytes, so no
+    juce::File would name the entry. Hidden files and folders are walked like any other; a folder that cannot be
+    read gives nothing.
 
     Thread: one thread at a time; the library's scan and the sweep walk on the message thread, the disk
     browser on its worker.
@@ -61,18 +67,32 @@ public:
     /** The steps taken so far (every call of next() but those that said end). */
     std::int64_t getSteps() const noexcept { return steps; }
 
+    /** The names passed over so far because they are not UTF-8; a folder of such a name counts once, with all it
+        holds. */
+    int getNamesNotUtf8() const noexcept { return namesNotUtf8; }
+
 private:
     using FolderId = std::pair<std::uint64_t, std::uint64_t>; // device, inode
 
-    void noteFolder (const juce::File& folder, int folderDepth);
+    struct FolderCloser
+    {
+        void operator() (DIR* folder) const noexcept;
+    };
+
+    /** One entry of the folder being read. */
+    Step look (const dirent& entry, juce::File& found);
+
+    void noteFolder (const juce::String& path, const struct stat& target);
 
     const int maxDepth;
     const Links links;
-    std::set<FolderId> seen;                         // walked or to be walked, and the folders the root lies in
-    std::vector<std::pair<juce::File, int>> pending; // with its depth below the root
+    std::set<FolderId> seen;                           // walked or to be walked, and the folders the root lies in
+    std::vector<std::pair<juce::String, int>> pending; // a folder's path, with its depth below the root
+    std::unique_ptr<DIR, FolderCloser> listing;
+    juce::String listingPath; // with a separator at its end
     int listingDepth = 0;
-    std::unique_ptr<juce::RangedDirectoryIterator> listing;
     std::int64_t steps = 0;
+    int namesNotUtf8 = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderWalk)
 };

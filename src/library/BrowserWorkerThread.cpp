@@ -1,7 +1,6 @@
 #include "library/BrowserWorkerThread.h"
 
 #include "base/FolderWalk.h"
-#include "base/NamesNotUtf8.h"
 #include "link/CabIrDump.h"
 #include "link/MessageRecords.h"
 #include "link/PresetDump.h"
@@ -44,7 +43,7 @@ bool isRegularFile (const juce::File& file)
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
 }
 
-// JUCE's listing leaves out names that are not UTF-8 (base/NamesNotUtf8.h), and a String made from such bytes holds
+// The walk leaves out names that are not UTF-8 (base/FolderWalk.h), and a String made from such bytes holds
 // U+FFFD in their place; but text appended as a char pointer keeps its bytes unchecked, and JUCE steps through them
 // as if they were UTF-8: it reads another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step
 // past the end of a name that ends inside a sequence. Such a path is never handed to JUCE's text functions, only
@@ -218,10 +217,6 @@ void BrowserWorkerThread::run()
 
 void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, int scanMode)
 {
-    // The walk's listing leaves out, and counts on this thread, every name in it that is not UTF-8: a file's, or a
-    // folder's with all it holds.
-    const auto leftOutBefore = namesNotUtf8LeftOutOnThisThread();
-
     // Extensions are matched here rather than by a wildcard: wildcards are case-sensitive on this system and
     // would miss "LEAD.SYX". The walk looks at one entry at a time, so a cancel is seen between any two, even in
     // a folder of a million names none of which is scanned.
@@ -244,7 +239,8 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
             scanFile (file, scanBankFiles, scanMode);
     }
 
-    unreadableNames += (int) (namesNotUtf8LeftOutOnThisThread() - leftOutBefore);
+    // The walk leaves out every name in it that is not UTF-8: a file's, or a folder's with all it holds.
+    unreadableNames += walk.getNamesNotUtf8();
 }
 
 void BrowserWorkerThread::scanFile (const juce::File& file, bool bankFiles, int scanMode)
