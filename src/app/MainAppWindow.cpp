@@ -29,6 +29,7 @@
 #include "skin/QavLookAndFeel.h"
 #include "widgets/PresetListContent.h"
 #include "widgets/QAVDrawableButton.h"
+#include "widgets/QueuedWindowEvents.h"
 #include "widgets/SystemOpener.h"
 
 namespace zr4
@@ -440,6 +441,9 @@ void MainAppWindow::setPauseToggled()
 //==============================================================================
 void MainAppWindow::timerCallback()
 {
+    // Keys typed as the last tick opened a chooser or moved the keys may wait unread in Xlib's queue.
+    QueuedWindowEvents::deliver();
+
     auto* midi = services.midi;
     auto* pm = services.presets;
     if (midi == nullptr || pm == nullptr || content == nullptr || content->getControlUnit() == nullptr ||

@@ -216,6 +216,14 @@ void BankManagerListContent::exportSelected()
         return;
     }
 
+    // A click on the selected slot opens its rename editor, and Ctrl+E reaches the panel through it. Left open, the
+    // editor (modal while it shows) was given every key typed next, Return going on to the list, and it closed only
+    // a message after the hold below had taken the keys, handing them to the list: that ended the hold, and the name
+    // typed for the file was lost. It closes now, as the run would close it (a name committed during the run goes
+    // back), before the keys are held.
+    for (int i = 0; i < list->getNumCells(); ++i)
+        list->getCell (i)->cancelRename();
+
     operation.clear();
     operation.active = true;
     operation.kind = PendingOperation::exportSlots;

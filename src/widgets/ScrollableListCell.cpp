@@ -141,6 +141,11 @@ bool ScrollableListCell::beginRename()
     return true;
 }
 
+void ScrollableListCell::cancelRename()
+{
+    label.hideEditor (true);
+}
+
 void ScrollableListCell::getDroppedFiles (juce::StringArray& files) const
 {
     files = droppedFiles;

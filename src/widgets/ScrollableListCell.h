@@ -88,6 +88,9 @@ public:
     bool beginRename();
     bool isRenaming() const { return label.isBeingEdited(); }
 
+    /** Closes an open rename editor as Escape closes it: the cell keeps its name and reports nothing. */
+    void cancelRename();
+
     /** The files of the last drop on this cell, in natural order. */
     void getDroppedFiles (juce::StringArray& files) const;
     void clearDroppedFiles() { droppedFiles.clear(); }

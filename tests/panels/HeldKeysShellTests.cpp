@@ -137,13 +137,16 @@ protected:
         return nullptr;
     }
 
-    /** Ctrl+B, as the window system delivers it; the main window's key mappings give the command. */
-    void pressCtrlB()
+    /** Ctrl and the letter, as the window system delivers them: Ctrl+B reaches the main window's key mappings, Ctrl+E
+        the preset manager's keys. */
+    void pressCtrl (char letter)
     {
         peer().handleKeyUpOrDown (true);
-        peer().handleKeyPress (juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 0));
+        peer().handleKeyPress (juce::KeyPress (letter, juce::ModifierKeys::ctrlModifier, 0));
         peer().handleKeyUpOrDown (false);
     }
+
+    void pressCtrlB() { pressCtrl ('b'); }
 
     /** A click on Export with Shift, Ctrl and Alt held; they are let go before anything is typed. */
     void clickExportForCsv()
@@ -187,6 +190,21 @@ protected:
         list.setSelected (3, true, false, false);
         list.grabKeyboardFocus();
         ASSERT_TRUE (list.hasKeyboardFocus (true));
+    }
+
+    /** A click on the slot's cell through the main window's peer, as the user clicks it. Clicks are far apart in
+        time, so none makes a double click. */
+    void clickSlot (int slot)
+    {
+        auto* cell = content->getPresetManager()->getCellForSlot (slot);
+        ASSERT_NE (cell, nullptr);
+        const auto at = window->getLocalPoint (cell, cell->getLocalBounds().getCentre()).toFloat();
+        clickTime += 5000;
+        for (const auto& [buttons, time] : { std::pair (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0),
+                                             std::pair (juce::ModifierKeys(), 50) })
+            peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, clickTime + time);
     }
 
     /** A library entry the shown block was saved to, shown in the library's drop-down. */
@@ -241,6 +259,17 @@ protected:
         return dynamic_cast<juce::FileChooserDialogBox*> (modal) != nullptr ? modal : nullptr;
     }
 
+    /** The file name the chooser's name field shows. */
+    static juce::String nameInChooser (juce::Component& chooser)
+    {
+        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&chooser))
+            return browser->getSelectedFile (0).getFileName();
+        for (auto* child : chooser.getChildren())
+            if (auto name = nameInChooser (*child); name.isNotEmpty())
+                return name;
+        return {};
+    }
+
     BlockLibraryEntry* entryNamed (const juce::String& name) const
     {
         for (auto* entry : library->entries)
@@ -250,6 +279,7 @@ protected:
     }
 
     KeySpy gridKeys;
+    juce::int64 clickTime = juce::Time::currentTimeMillis();
 };
 
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
@@ -341,14 +371,7 @@ TEST_F (HeldKeysInTheShell, ANameTypedBeforeTheDialogOpensIsTheName)
           "MyDelayTwo", nameDialogEnded, [this] { return entryNamed ("MyDelayTwo") != nullptr; } },
         // The preset manager stays open from here on.
         { "Ctrl+E on one slot in the preset manager", [this] { openManagerOnOneSlot(); },
-          givenThenTyped (
-              [this]
-              {
-                  peer().handleKeyUpOrDown (true);
-                  peer().handleKeyPress (juce::KeyPress ('e', juce::ModifierKeys::ctrlModifier, 0));
-                  peer().handleKeyUpOrDown (false);
-              }),
-          "MySlot", chooserWrote (documents.getChildFile ("MySlot.syx")),
+          givenThenTyped ([this] { pressCtrl ('e'); }), "MySlot", chooserWrote (documents.getChildFile ("MySlot.syx")),
           exists (documents.getChildFile ("MySlot.syx")) },
         // The slot's menu waits for its answer, running the messages meanwhile: the item is chosen, and the name
         // typed, from one of them.
@@ -412,6 +435,188 @@ TEST_F (HeldKeysInTheShell, ANameTypedBeforeTheDialogOpensIsTheName)
         EXPECT_FALSE (HeldKeys::isHolding());
         EXPECT_TRUE (gridKeys.keys.isEmpty()) << "the grid was given a key of the name";
         EXPECT_TRUE (hadTheKeys.spy.keys.isEmpty()) << "what had the keys was given a key of the name";
+    }
+}
+
+// Ctrl+E in the preset manager with the slot's file name typed at once: the unit answers somewhere between the keys,
+// and the keys typed after that reach the program's window, or the chooser's once the window system has given it the
+// keys.
+TEST_F (HeldKeysInTheShell, ASlotsFileIsNamedWhateverKeyTheUnitAnswersBetween)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        /** The user first clicks the selected slot, which opens its rename editor. */
+        bool renameEditorOpen;
+        /** How many keys of the name and its Return come before the unit answers; or allLetters, allKeys. */
+        int keysBeforeTheAnswer;
+        /** Once the chooser is up, the window system gives it the keys. */
+        bool chooserGetsTheKeys;
+    };
+
+    constexpr int allLetters = -1, allKeys = -2;
+    const Case cases[] = {
+        { "the unit answers before the first key", "SlotAnsweredFirst", false, 0, false },
+        { "the unit answers after the first key, the chooser then given the keys", "SlotAfterOne", false, 1, true },
+        { "the unit answers between the name and Return", "SlotBeforeReturn", false, allLetters, false },
+        { "the rename editor open; the unit answers after the first key", "RenameAfterOne", true, 1, true },
+        { "the rename editor open; the unit answers after two keys, the keys going on to the program's window",
+          "RenameAfterTwo", true, 2, false },
+        { "the rename editor open; the unit answers once Return has been typed", "RenameAllFirst", true, allKeys,
+          false },
+    };
+
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own chooser is used here, and takes no key from the program";
+    PromptService::ScopedOverride realPrompts (JucePromptService::real());
+
+    const auto folder = storage.documents().getChildFile ("slots");
+    ASSERT_TRUE (folder.createDirectory());
+    constexpr int slot = 3;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settings->mruDirectory = folder.getFullPathName();
+        ASSERT_NO_FATAL_FAILURE (openManagerOnOneSlot());
+        auto& manager = *content->getPresetManager();
+        auto* cell = manager.getCellForSlot (slot);
+        juce::String number, slotName;
+        cell->getTexts (number, slotName);
+
+        if (c.renameEditorOpen)
+        {
+            ASSERT_NO_FATAL_FAILURE (clickSlot (slot));
+            runMessagesUntil ([cell] { return cell->isRenaming(); });
+            ASSERT_TRUE (cell->isRenaming());
+        }
+        ScopedKeySpy listKeys (manager.getList());
+
+        auto keys = keysOf (c.name);
+        keys.add (returnKey);
+        const int answeredAfter = c.keysBeforeTheAnswer == allLetters ? keys.size() - 1
+                                  : c.keysBeforeTheAnswer == allKeys  ? keys.size()
+                                                                      : c.keysBeforeTheAnswer;
+
+        pressCtrl ('e');
+        listKeys.spy.keys.clear(); // Ctrl+E itself reached the manager through the list
+        auto* keysGoTo = &peer();
+        for (int i = 0; i <= keys.size(); ++i)
+        {
+            if (i == answeredAfter)
+            {
+                ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
+                if (c.chooserGetsTheKeys && openChooser() != nullptr)
+                {
+                    peer().handleFocusLoss();
+                    keysGoTo = openChooser()->getPeer();
+                    keysGoTo->handleFocusGain();
+                }
+            }
+
+            if (i < keys.size())
+            {
+                keysGoTo->handleKeyUpOrDown (true);
+                keysGoTo->handleKeyPress (keys[i]);
+                keysGoTo->handleKeyUpOrDown (false);
+            }
+        }
+
+        const auto file = folder.getChildFile (juce::String (c.name) + ".syx");
+        runMessagesUntil ([file] { return openChooser() == nullptr && file.existsAsFile(); });
+        if (auto* chooser = openChooser())
+        {
+            ADD_FAILURE() << "the chooser is still up, its name field showing " << nameInChooser (*chooser);
+            chooser->exitModalState (0);
+            runMessagesUntil ([] { return openChooser() == nullptr; });
+        }
+
+        juce::StringArray written;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            written.add (f.getFileName());
+        EXPECT_TRUE (file.existsAsFile()) << "written: " << written.joinIntoString (", ");
+        EXPECT_EQ (written.size(), 1) << "nothing under another name: " << written.joinIntoString (", ");
+        EXPECT_TRUE (listKeys.spy.keys.isEmpty()) << "the slots were given a key of the file's name";
+        EXPECT_FALSE (HeldKeys::isHolding());
+
+        // The slot keeps its name, with nothing to save.
+        juce::String numberAfter, nameAfter;
+        cell->getTexts (numberAfter, nameAfter);
+        EXPECT_EQ (nameAfter, slotName);
+        EXPECT_FALSE (cell->isRenaming());
+        EXPECT_LT (manager.getPendingChanges().findNextChanged (0), 0);
+
+        ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory());
+    }
+}
+
+// The keys held by Ctrl+E in the preset manager, when no chooser comes: they act on nothing, and go back to the slots,
+// or with the manager closed to the grid.
+TEST_F (HeldKeysInTheShell, KeysTypedForASlotsChooserThatDoesNotComeActOnNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool unitNeverAnswers;
+    };
+
+    const Case cases[] = {
+        { "the unit never sends the slot", true },
+        { "the manager is closed while the slot is fetched", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (&c != cases)
+        {
+            ASSERT_NO_FATAL_FAILURE (startAfresh());
+        }
+        ASSERT_NO_FATAL_FAILURE (openManagerOnOneSlot());
+        auto& manager = *content->getPresetManager();
+        if (c.unitNeverAnswers)
+            unit->addFault (VirtualUnitFault::forCode (VirtualUnitFault::Kind::noReply, SYSEX_PATCH_DUMP, 3));
+        ScopedKeySpy listKeys (manager.getList());
+
+        pressCtrl ('e');
+        listKeys.spy.keys.clear(); // Ctrl+E itself reached the manager through the list
+        ASSERT_TRUE (HeldKeys::isHolding());
+
+        // Delete would empty the slot, Return load it, Escape close the manager.
+        auto keys = keysOf ("Gone");
+        keys.addArray (
+            { juce::KeyPress (juce::KeyPress::deleteKey), returnKey, juce::KeyPress (juce::KeyPress::escapeKey) });
+        type (keys);
+        ASSERT_TRUE (manager.isVisible());
+
+        if (c.unitNeverAnswers)
+        {
+            ASSERT_NO_FATAL_FAILURE (tickTimingOut (SYSEX_PATCH_DUMP));
+        }
+        else
+        {
+            prompts.answer (0); // stop the fetch and close
+            manager.buttonClicked (manager.getCloseButton());
+            ASSERT_FALSE (manager.isVisible());
+            settleRequests();
+        }
+        runMessagesUntil ([] { return ! HeldKeys::isHolding(); });
+
+        EXPECT_FALSE (HeldKeys::isHolding());
+        EXPECT_EQ (openChooser(), nullptr);
+        EXPECT_TRUE (listKeys.spy.keys.isEmpty()) << "the slots were given a held key";
+        EXPECT_LT (manager.getPendingChanges().findNextChanged (0), 0);
+
+        auto* keysNowWith = c.unitNeverAnswers ? static_cast<juce::Component*> (manager.getList()) : &grid();
+        runMessagesUntil (
+            [this, keysNowWith]
+            {
+                if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer().isFocused())
+                    peer().handleFocusGain();
+                return keysNowWith->hasKeyboardFocus (true);
+            });
+        EXPECT_TRUE (keysNowWith->hasKeyboardFocus (true));
     }
 }
 
