@@ -4,6 +4,31 @@
 
 namespace zr4
 {
+namespace
+{
+/** At most maxPropertiesEntries entries (VALUE elements, as JUCE's loader reads them), none with a key (its "name")
+    longer than maxPropertiesKeyBytes. */
+juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
+{
+    int entries = 0;
+    for (auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
+    {
+        ++entries;
+
+        if (const auto key = entry->getStringAttribute ("name");
+            key.getNumBytesAsUTF8() > (size_t) maxPropertiesKeyBytes)
+            return juce::Result::fail ("It holds a key longer than " + juce::String (maxPropertiesKeyBytes) +
+                                       " bytes (" + key.substring (0, 40) + "...)");
+    }
+
+    if (entries > maxPropertiesEntries)
+        return juce::Result::fail ("It holds " + juce::String (entries) + " entries, more than the " +
+                                   juce::String (maxPropertiesEntries) + " such a file may hold");
+
+    return juce::Result::ok();
+}
+} // namespace
+
 juce::Result checkPropertiesFile (const juce::File& file)
 {
     if (! file.existsAsFile())
@@ -43,26 +68,6 @@ juce::Result checkPropertiesText (const juce::MemoryBlock& bytes)
                                    ", where the file needs PROPERTIES");
 
     return checkPropertiesEntries (*whole);
-}
-
-juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
-{
-    int entries = 0;
-    for (auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
-    {
-        ++entries;
-
-        if (const auto key = entry->getStringAttribute ("name");
-            key.getNumBytesAsUTF8() > (size_t) maxPropertiesKeyBytes)
-            return juce::Result::fail ("It holds a key longer than " + juce::String (maxPropertiesKeyBytes) +
-                                       " bytes (" + key.substring (0, 40) + "...)");
-    }
-
-    if (entries > maxPropertiesEntries)
-        return juce::Result::fail ("It holds " + juce::String (entries) + " entries, more than the " +
-                                   juce::String (maxPropertiesEntries) + " such a file may hold");
-
-    return juce::Result::ok();
 }
 
 juce::String describeUnreadFile (const juce::String& whichFile, const juce::File& file, const juce::Result& why,

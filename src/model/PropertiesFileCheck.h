@@ -15,8 +15,7 @@ namespace zr4
     JUCE's loader also looks each key up among those it has read before it (juce::StringPairArray::set), so that
     its time grows with the square of the number of entries and with the length of the keys: the 27,000 short
     entries that fit in what the guard passes hold a start back for a second, 1024 keys of 470 bytes for half a
-    second. So a file holds at most maxPropertiesEntries, none with a key longer than maxPropertiesKeyBytes
-    (checkPropertiesEntries).
+    second. So a file holds at most maxPropertiesEntries, none with a key longer than maxPropertiesKeyBytes.
 
     A path that names no file passes: there is nothing to read. Failure: a juce::Result whose message says what
     was refused (the guard's reason with its line, what JUCE would not find, or how many entries it holds).
@@ -33,11 +32,6 @@ constexpr int maxPropertiesEntries = 1024;
 
 /** In bytes; the longest key of either, a text's, takes 45. */
 constexpr int maxPropertiesKeyBytes = 64;
-
-/** Whether the PROPERTIES element holds at most maxPropertiesEntries entries (VALUE elements, as JUCE's loader
-    reads them), none with a key (its "name") longer than maxPropertiesKeyBytes; for the writer of a settings file as
-    for its reader. */
-juce::Result checkPropertiesEntries (const juce::XmlElement& properties);
 
 /** The note a start gives about a file it could not read: the file, why, and what is used instead. */
 juce::String describeUnreadFile (const juce::String& whichFile, const juce::File& file, const juce::Result& why,

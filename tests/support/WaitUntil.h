@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 
@@ -19,5 +20,13 @@ inline bool waitUntil (const std::function<bool()>& condition)
     }
 
     return condition();
+}
+
+/** Runs the message thread's messages until the condition holds, for at most about a second: for what the
+    program does on its own messages (a window's events, a message posted for later). */
+inline void runMessagesUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 100 && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 }
 } // namespace zr4::test

@@ -4,6 +4,8 @@
 
 #include "widgets/HeldKeys.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,11 +101,7 @@ struct CommandWindow
     bool stillComing = true;
 };
 
-void runMessagesUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 100 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
+using test::runMessagesUntil;
 
 /** Until the component has the keys. Another test's window on the shared display may take the display's keys while
     messages run; the window is then given them back, as when the user comes back to it. */

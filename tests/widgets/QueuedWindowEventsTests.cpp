@@ -9,6 +9,8 @@
 
 #include "widgets/QueuedWindowEvents.h"
 
+#include "support/WaitUntil.h"
+
 #include <functional>
 
 namespace zr4
@@ -43,11 +45,7 @@ struct KeyWindow final : public juce::Component
     juce::Array<juce::KeyPress> keys;
 };
 
-void runMessagesUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 100 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
+using test::runMessagesUntil;
 
 /** The letter's key pressed in the window, as the window system sends it, then a question to the display: while
     Xlib waits for the answer it reads the key, which came first, into its queue. */
