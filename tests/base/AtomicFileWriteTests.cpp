@@ -1,6 +1,7 @@
 #include "base/AtomicFileWrite.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@ namespace zr4
 {
 namespace
 {
-/** A fresh folder of the test's own, removed with everything in it afterwards. */
-struct TemporaryFolder
-{
-    TemporaryFolder() { root.createDirectory(); }
-    ~TemporaryFolder() { root.deleteRecursively(); }
-
-    const juce::File root{ juce::File::createTempFile ("zr4-atomic") };
-};
+using test::TemporaryFolder;
 
 juce::MemoryBlock bytesOf (const char* text)
 {

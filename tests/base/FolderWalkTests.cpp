@@ -1,6 +1,7 @@
 #include "base/FolderWalk.h"
 
 #include "support/NamesNotUtf8.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@ namespace zr4
 {
 namespace
 {
-struct TemporaryFolder
-{
-    ~TemporaryFolder() { root.deleteRecursively(); }
-
-    const juce::File root{ juce::File::createTempFile ("zr4-names") };
-};
+using test::TemporaryFolder;
 
 juce::String sorted (juce::StringArray names)
 {

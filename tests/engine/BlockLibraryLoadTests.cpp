@@ -1,4 +1,5 @@
 #include "engine/PresetManager.h"
+#include "link/BlockVocabulary.h"
 #include "link/MillisecondClock.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
@@ -19,63 +20,6 @@ namespace zr4
 {
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
-
-// A Delay block saved on model 5 with firmware 5.0, laid out by hand from the block-file format; the name tells
-// the files apart.
-Bytes blockFile (const std::string& name)
-{
-    Bytes bytes = {
-        0x01,
-        0x00, // format version 1
-        0x05,
-        0x00, // model 5
-        0x05,
-        0x00, // firmware 5.0
-        0x20,
-        0x21,
-        0x22,
-        0x23,
-        0x24,
-        0x25,
-        0x26,
-        0x27, // uuid
-        0x28,
-        0x29,
-        0x2a,
-        0x2b,
-        0x2c,
-        0x2d,
-        0x2e,
-        0x2f, //
-        0x08,
-        0x00,
-        0x00,
-        0x00, // effect type 8 (Delay)
-        0x00,
-        0x00,
-        0x00,
-        0x00, // X/Y state 0
-        (std::uint8_t) name.size(),
-        0x00,
-        0x00,
-        0x00, // name length, then the name
-    };
-    bytes.insert (bytes.end(), name.begin(), name.end());
-    const Bytes tail = {
-        0x00, 0x00, 0x00, 0x00,                         // comment: none
-        0x04, 0x00, 0x00, 0x00, 0xf0, 0x74, 0x01, 0xf7, // effect data
-        0x00, 0x00, 0x00, 0x00,                         // no records
-    };
-    bytes.insert (bytes.end(), tail.begin(), tail.end());
-
-    std::uint8_t check = 0;
-    for (auto b : bytes)
-        check ^= b;
-    bytes.push_back (check & 0x7f);
-    return bytes;
-}
-
 /** A clock on which every entry the scan looks at takes a millisecond: a slow disk, or a tick spent on a huge
     folder, without waiting for either. The transport's thread reads it too, and gets the time the message
     thread saw last. */
@@ -134,11 +78,19 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
 
     juce::File blocks() const { return juce::File (settings.blocksDefsDir); }
 
-    void write (const juce::File& file, const std::string& blockName) const
+    /** A Delay block saved on the unit the library is for, written as the program writes one; the name tells the
+        files apart. */
+    void write (const juce::File& file, const juce::String& blockName) const
     {
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        const auto bytes = blockFile (blockName);
-        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        BlockLibraryEntry block (effectTypeDelay);
+        block.model = library.deviceModel;
+        block.firmwareMajor = library.deviceFirmwareMajor;
+        block.firmwareMinor = library.deviceFirmwareMinor;
+        block.name = blockName;
+        const std::uint8_t effectData[] = { 0xf0, 0x74, 0x01, 0xf7 };
+        block.data.append (effectData, sizeof (effectData));
+        ASSERT_TRUE (block.write (file.getFullPathName()).wasOk());
     }
 
     void link (const juce::File& at, const juce::String& target) const

@@ -2,6 +2,7 @@
 
 #include "link/SysExFixtures.h"
 #include "support/NamesNotUtf8.h"
+#include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,21 +101,8 @@ void writeWav (const juce::File& file, int channels)
 }
 
 //==============================================================================
-struct TempFolder
+struct TempFolder : public test::TemporaryFolder
 {
-    TempFolder()
-        : root (juce::File::createTempFile ("zr4-scan"))
-    {
-        root.createDirectory();
-    }
-
-    // By its bytes: JUCE's own removal cannot name what a test wrote under names that are not UTF-8.
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all (root.getFullPathName().toStdString(), error);
-    }
-
     juce::File write (const juce::String& relativePath, const Bytes& bytes) const
     {
         const auto file = root.getChildFile (relativePath);
@@ -137,8 +124,6 @@ struct TempFolder
         return (juce::File (e.path).getRelativePathFrom (root) + ": " + e.name + " #" + juce::String (e.code))
             .toStdString();
     }
-
-    juce::File root;
 };
 
 struct Scan

@@ -7,9 +7,8 @@
 // The framework's X11 declarations, as the code under test uses them.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "widgets/QueuedWindowEvents.h"
-
 #include "support/WaitUntil.h"
+#include "widgets/QueuedWindowEvents.h"
 
 #include <functional>
 

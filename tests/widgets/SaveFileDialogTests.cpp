@@ -1,6 +1,7 @@
 #include "widgets/SaveFileDialog.h"
 
 #include "support/NamesNotUtf8.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,9 @@ juce::DirectoryContentsDisplayComponent* findFileList (juce::Component& parent)
     return nullptr;
 }
 
-struct TemporaryFolder
-{
-    ~TemporaryFolder() { root.deleteRecursively(); }
-
-    const juce::File root = juce::File::createTempFile ("zr4-save-chooser");
-};
-
 TEST (SaveFileDialog, ListsNoNameThatIsNotUtf8)
 {
-    const TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const auto& root = folder.root;
     const test::FolderOfNamesNotUtf8 names (root, ".syx", { 0xf0, 0xf7 });
 
