@@ -14,6 +14,7 @@
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "panels/TunerContent.h"
+#include "support/WaitUntil.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/HeldKeys.h"
 #include "widgets/JucePromptService.h"
@@ -246,11 +247,8 @@ protected:
         return keys;
     }
 
-    static void runMessagesUntil (const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 300 && ! condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
+    /** The chooser and the windows it moves the keys between may take a while on a busy machine. */
+    static void runMessagesUntil (const std::function<bool()>& condition) { test::runMessagesUntil (condition, 300); }
 
     /** The chooser of the framework's own, while one is open. */
     static juce::Component* openChooser()

@@ -22,11 +22,11 @@ inline bool waitUntil (const std::function<bool()>& condition)
     return condition();
 }
 
-/** Runs the message thread's messages until the condition holds, for at most about a second: for what the
-    program does on its own messages (a window's events, a message posted for later). */
-inline void runMessagesUntil (const std::function<bool()>& condition)
+/** Runs the message thread's messages until the condition holds, for at most about a second (or as many hundredths
+    of one as given): for what the program does on its own messages (a window's events, a message posted for later). */
+inline void runMessagesUntil (const std::function<bool()>& condition, int hundredthsOfASecond = 100)
 {
-    for (int i = 0; i < 100 && ! condition(); ++i)
+    for (int i = 0; i < hundredthsOfASecond && ! condition(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 }
 } // namespace zr4::test
