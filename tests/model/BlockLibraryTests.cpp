@@ -109,6 +109,40 @@ struct BlockLibraryTest : public ::testing::Test
         return library.loadBlockFile (file, code, message);
     }
 
+    struct Scanned
+    {
+        int files = 0;            // the block files the scan came to
+        juce::StringArray loaded; // the names of those that loaded, sorted
+    };
+
+    /** A scan of the library folder, run to its end. A call that spent its share of the tick before a file came is
+        passed over: how often that happens depends on the machine's speed. */
+    Scanned scanToTheEnd()
+    {
+        Scanned scanned;
+        EXPECT_TRUE (library.beginFolderScan());
+
+        for (;;)
+        {
+            juce::String name;
+            int code = -1;
+
+            if (! library.scanNextFile (name, code))
+                break;
+
+            if (code == BlockLibraryManager::noFileYet)
+                continue;
+
+            ++scanned.files;
+
+            if (code == BlockLibraryEntry::readOk)
+                scanned.loaded.add (name);
+        }
+
+        scanned.loaded.sort (false);
+        return scanned;
+    }
+
     juce::StringArray logLines() const
     {
         juce::StringArray lines;
@@ -430,13 +464,7 @@ TEST_F (BlockLibraryTest, CategoriesAndNamesStayInsideTheLibrary)
         EXPECT_TRUE (saved.isAChildOf (folder()));
 
         // The scan finds it again.
-        ASSERT_TRUE (library.beginFolderScan());
-        bool found = false;
-        juce::String loaded;
-        int code = -1;
-        while (library.scanNextFile (loaded, code))
-            found = found || loaded == saved.getFileName();
-        EXPECT_TRUE (found);
+        EXPECT_TRUE (scanToTheEnd().loaded.contains (saved.getFileName()));
 
         library.clearEntries();
     }
@@ -569,31 +597,9 @@ TEST_F (BlockLibraryTest, TheScanLoadsEveryBlockFileBelowTheFolder)
     writeFile ("Broken.blk", {});
     writeFile ("notes.txt", delayBlockFile);
 
-    ASSERT_TRUE (library.beginFolderScan());
-
-    juce::StringArray loaded;
-    int files = 0;
-
-    for (;;)
-    {
-        juce::String name;
-        int code = -1;
-
-        if (! library.scanNextFile (name, code))
-            break;
-
-        if (code == BlockLibraryManager::noFileYet) // the tick's share was spent before a file came
-            continue;
-
-        ++files;
-
-        if (code == BlockLibraryEntry::readOk)
-            loaded.add (name);
-    }
-
-    loaded.sort (false);
-    EXPECT_EQ (files, 3);
-    EXPECT_EQ (loaded, juce::StringArray ("Echo.blk", "Lead.blk"));
+    const auto scanned = scanToTheEnd();
+    EXPECT_EQ (scanned.files, 3);
+    EXPECT_EQ (scanned.loaded, juce::StringArray ("Echo.blk", "Lead.blk"));
     EXPECT_EQ (library.entries.size(), 2);
     EXPECT_EQ (library.logWritten, 1);
     EXPECT_TRUE (logLines().contains ("Broken.blk: Invalid file format"));
@@ -607,23 +613,9 @@ TEST_F (BlockLibraryTest, TheScanPassesOverNamesThatAreNotUtf8)
 {
     const test::FolderOfNamesNotUtf8 names (folder().getChildFile ("Delay"), ".blk", delayBlockFile);
 
-    ASSERT_TRUE (library.beginFolderScan());
-
-    juce::StringArray loaded;
-    for (;;)
-    {
-        juce::String name;
-        int code = -1;
-
-        if (! library.scanNextFile (name, code))
-            break;
-
-        EXPECT_EQ (code, BlockLibraryEntry::readOk) << name;
-        loaded.add (name);
-    }
-
-    loaded.sort (false);
-    EXPECT_EQ (loaded.joinIntoString (", "), "inner.blk, plain.blk");
+    const auto scanned = scanToTheEnd();
+    EXPECT_EQ (scanned.files, scanned.loaded.size()) << "a block file found failed to load";
+    EXPECT_EQ (scanned.loaded.joinIntoString (", "), "inner.blk, plain.blk");
 
     juce::StringArray paths;
     for (const auto* entry : library.entries)
