@@ -2,6 +2,7 @@
 
 #include "model/ScriptedPromptService.h"
 #include "model/StorageFolders.h"
+#include "support/TemporaryFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,14 +10,15 @@
 
 namespace zr4
 {
-/** Points every folder the program writes into a fresh temporary folder, removed afterwards. */
+/** Points every folder the program writes into a fresh temporary folder, removed afterwards with whatever a test
+    wrote there. */
 class TemporaryStorage
 {
+    test::TemporaryFolder folder{ "zr4-stored" };
+
 public:
     TemporaryStorage()
-        : root (juce::File::createTempFile ("zr4-stored"))
     {
-        root.createDirectory();
         StorageFolders::redirect (
             { root.getChildFile ("config"), root.getChildFile ("Documents"), root.getChildFile ("data") });
         StorageFolders::current().documentsRoot.createDirectory();
@@ -25,14 +27,13 @@ public:
     ~TemporaryStorage()
     {
         StorageFolders::restore();
-        root.deleteRecursively();
     }
 
     juce::File config() const { return StorageFolders::current().configRoot; }
     juce::File documents() const { return StorageFolders::current().documentsRoot; }
     juce::File applicationFolder() const { return StorageFolders::current().applicationFolder(); }
 
-    const juce::File root;
+    const juce::File root = folder.root;
 };
 
 /** Takes the place of the prompt service for a test: every prompt is recorded, none is shown. */
