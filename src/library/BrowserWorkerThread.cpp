@@ -43,11 +43,11 @@ bool isRegularFile (const juce::File& file)
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
 }
 
-// The walk leaves out names that are not UTF-8 (base/FolderWalk.h), and a String made from such bytes holds
-// U+FFFD in their place; but text appended as a char pointer keeps its bytes unchecked, and JUCE steps through them
-// as if they were UTF-8: it reads another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step
-// past the end of a name that ends inside a sequence. Such a path is never handed to JUCE's text functions, only
-// counted.
+// A path given to the scan (dropped, or chosen) may not be UTF-8: a String made from such bytes holds U+FFFD in
+// their place, but text appended as a char pointer keeps its bytes unchecked, and JUCE steps through them as if they
+// were UTF-8: it reads another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step past the end
+// of a name that ends inside a sequence. Such a path is never handed to JUCE's text functions, only counted. The
+// walk of a folder leaves out such names itself (base/FolderWalk.h), so every path it gives is UTF-8.
 bool isUtf8Path (const juce::String& path)
 {
     const auto* bytes = path.toRawUTF8();
@@ -230,12 +230,7 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
         if (step == FolderWalk::Step::end)
             break;
 
-        if (step != FolderWalk::Step::file)
-            continue;
-
-        if (! isUtf8Path (file.getFullPathName()))
-            ++unreadableNames;
-        else if (isScannedInFolder (file, scanMode))
+        if (step == FolderWalk::Step::file && isScannedInFolder (file, scanMode))
             scanFile (file, scanBankFiles, scanMode);
     }
 

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <unistd.h>
 
 namespace zr4
 {
@@ -349,13 +346,7 @@ TEST (AtomicFileWrite, ASweepLooksAtNoMoreThanItsShareOfEntries)
     const auto category = storage.root.getChildFile ("blocks/Delay");
     ASSERT_TRUE (category.createDirectory().wasOk());
     const int count = maxEntriesSwept + 2000;
-    const auto prefix = category.getFullPathName().toStdString() + "/.Lead";
-    for (int i = 0; i < count; ++i)
-    {
-        const int fd = ::open ((prefix + std::to_string (i) + ".blk_temp1.tmp").c_str(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE (fd, 0);
-        ::close (fd);
-    }
+    ASSERT_TRUE (test::makeEmptyFiles (category, ".Lead", count, ".blk_temp1.tmp"));
 
     const auto later = juce::Time::getCurrentTime() + juce::RelativeTime::days (1);
     const auto first = removeStaleTemporariesOfKind (category.getParentDirectory(), ".blk", later);

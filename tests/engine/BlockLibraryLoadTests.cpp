@@ -4,13 +4,13 @@
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "support/TemporaryFolder.h"
 #include "support/UnitRig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -97,19 +97,6 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
     {
         ASSERT_TRUE (at.getParentDirectory().createDirectory().wasOk());
         ASSERT_EQ (::symlink (target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
-    }
-
-    /** Empty files, made with the system's calls: JUCE's would take a while over this many. */
-    void plainFiles (const juce::File& folder, int count) const
-    {
-        ASSERT_TRUE (folder.createDirectory().wasOk());
-        const auto prefix = folder.getFullPathName().toStdString() + "/plain";
-        for (int i = 0; i < count; ++i)
-        {
-            const int fd = ::open ((prefix + std::to_string (i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-            ASSERT_GE (fd, 0);
-            ::close (fd);
-        }
     }
 
     std::int64_t scanSteps() const { return library.scan != nullptr ? library.scan->getSteps() : 0; }
@@ -207,7 +194,8 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
         { "60,000 plain entries with one block deep inside",
           [&]
           {
-              plainFiles (at ("Many"), 60000);
+              ASSERT_TRUE (at ("Many").createDirectory().wasOk());
+              ASSERT_TRUE (test::makeEmptyFiles (at ("Many"), "plain", 60000));
               write (at ("Many/deep/er/Deep.blk"), "Deep");
           },
           { "Deep" },

@@ -24,10 +24,7 @@ public:
         StorageFolders::current().documentsRoot.createDirectory();
     }
 
-    ~TemporaryStorage()
-    {
-        StorageFolders::restore();
-    }
+    ~TemporaryStorage() { StorageFolders::restore(); }
 
     juce::File config() const { return StorageFolders::current().configRoot; }
     juce::File documents() const { return StorageFolders::current().documentsRoot; }

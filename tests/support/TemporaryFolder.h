@@ -2,8 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace zr4::test
 {
@@ -27,4 +30,19 @@ struct TemporaryFolder
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
 };
+
+/** Empty files in a folder that is there, named first + a number from 0 + last, made with the system's calls: JUCE's
+    take a while over thousands. False when one could not be made. */
+inline bool makeEmptyFiles (const juce::File& folder, const std::string& first, int count, const std::string& last = {})
+{
+    const auto prefix = folder.getFullPathName().toStdString() + "/" + first;
+    for (int i = 0; i < count; ++i)
+    {
+        const int fd = ::open ((prefix + std::to_string (i) + last).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return false;
+        ::close (fd);
+    }
+    return true;
+}
 } // namespace zr4::test

@@ -2,6 +2,7 @@
 
 #include "support/NamesNotUtf8.h"
 #include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ TEST (SaveFileDialog, ListsNoNameThatIsNotUtf8)
 
     // The browser lists the folder on a thread of its own.
     auto& contents = list->directoryContentsList;
-    for (int i = 0; i < 500 && contents.isStillLoading(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    test::runMessagesUntil ([&contents] { return ! contents.isStillLoading(); }, 500);
     ASSERT_FALSE (contents.isStillLoading());
 
     juce::StringArray listed;
