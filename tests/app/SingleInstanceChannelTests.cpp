@@ -1,5 +1,7 @@
 #include "app/SingleInstanceChannel.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -83,12 +85,6 @@ juce::String uniqueApplicationName()
     return "ZR4-Edit-channel-test-" + juce::String (::getpid()) + "-" + juce::Uuid().toString().substring (0, 8);
 }
 
-bool runMessagesUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return condition();
-}
 } // namespace
 
 //==============================================================================
@@ -130,7 +126,7 @@ TEST (SingleInstanceChannel, ASecondStartIsHeardThoughTheRunningEditorMakesItsPi
         }
 
         EXPECT_TRUE (told.get());
-        EXPECT_TRUE (runMessagesUntil ([&] { return heard == 1; }));
+        EXPECT_TRUE (test::runMessagesUntil ([&] { return heard == 1; }, 500));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/QAVAutoUpdate.h"
 #include "model/ScriptedPromptService.h"
 #include "platform/update/UpdateFeedStandIn.h"
+#include "support/WaitUntil.h"
 #include "widgets/QAVLabelComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,10 +19,7 @@ namespace zr4::test
     about five seconds. Time-outs never pass this way: the fetch's and download's run on the stand-in's holds. */
 inline bool pumpUntil (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return condition();
+    return runMessagesUntil (condition, 500);
 }
 
 /** Clicks the button as the mouse would (the click arrives as a message). */

@@ -23,10 +23,13 @@ inline bool waitUntil (const std::function<bool()>& condition)
 }
 
 /** Runs the message thread's messages until the condition holds, for at most about a second (or as many hundredths
-    of one as given): for what the program does on its own messages (a window's events, a message posted for later). */
-inline void runMessagesUntil (const std::function<bool()>& condition, int hundredthsOfASecond = 100)
+    of one as given): for what the program does on its own messages (a window's events, a message posted for later).
+    Whether it holds at the end. */
+inline bool runMessagesUntil (const std::function<bool()>& condition, int hundredthsOfASecond = 100)
 {
     for (int i = 0; i < hundredthsOfASecond && ! condition(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return condition();
 }
 } // namespace zr4::test
