@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE (standIn.start());
         ASSERT_TRUE (BuiltInSkin::load (skin).wasOk());
         settings.updateFeedOrigin = standIn.getOrigin();
-        settings.autoUpdateFolder = scratch.folder.getFullPathName();
+        settings.autoUpdateFolder = scratch.root.getFullPathName();
     }
 
     void make (const SkinManager* skinStore)
@@ -239,7 +239,7 @@ TEST_F (AutoUpdateTest, TheChosenFolderReceivesTheInstallerAndIsKept)
 
     update->showProgressDialog (nullptr);
     EXPECT_TRUE (update->getProgressBar()->isVisible());
-    const auto chosen = scratch.folder.getChildFile ("chosen");
+    const auto chosen = scratch.root.getChildFile ("chosen");
     ASSERT_TRUE (chosen.createDirectory().wasOk());
     prompts.answerFile (chosen);
 
@@ -251,7 +251,7 @@ TEST_F (AutoUpdateTest, TheChosenFolderReceivesTheInstallerAndIsKept)
     ASSERT_NE (asked, nullptr);
     EXPECT_EQ (asked->file.title, "Save installer to...");
     EXPECT_EQ (asked->file.mode, PromptService::FileMode::folder);
-    EXPECT_EQ (asked->file.initialFile, scratch.folder) << "the folder of the last download";
+    EXPECT_EQ (asked->file.initialFile, scratch.root) << "the folder of the last download";
     EXPECT_EQ (settings.autoUpdateFolder, chosen.getFullPathName());
 
     int changes = 0;
@@ -286,7 +286,7 @@ TEST_F (AutoUpdateTest, ACancelledFolderChoiceStartsNothing)
     update->startDownload ([&started] (bool s) { started = s; });
     EXPECT_EQ (started, false);
     EXPECT_FALSE (update->isTimerRunning (QAVAutoUpdate::watchTimer));
-    EXPECT_EQ (settings.autoUpdateFolder, scratch.folder.getFullPathName());
+    EXPECT_EQ (settings.autoUpdateFolder, scratch.root.getFullPathName());
 }
 } // namespace
 } // namespace zr4::test

@@ -17,7 +17,7 @@ protected:
     {
         EXPECT_TRUE (standIn.start());
         settings->updateFeedOrigin = standIn.getOrigin();
-        settings->autoUpdateFolder = scratch.folder.getFullPathName();
+        settings->autoUpdateFolder = scratch.root.getFullPathName();
     }
 
     ~UpdateShell() override { tearDown(); } // the window goes before the stand-in it may still be asking
@@ -94,10 +94,10 @@ TEST_F (UpdateShell, AnOfferedUpdateIsDownloadedAndSavedNeverRun)
     EXPECT_TRUE (update()->getInfoLabel()->getText().contains ("Version 1.8.0 is available."));
 
     // A file of that name is the user's: the installer goes beside it.
-    const auto earlier = scratch.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
+    const auto earlier = scratch.root.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
     ASSERT_TRUE (earlier.replaceWithText ("kept"));
 
-    acceptInto (scratch.folder);
+    acceptInto (scratch.root);
     const auto* progressView = lastPrompt (prompts, Kind::dialog);
     EXPECT_EQ (progressView->title, "ZR4-Edit Update");
     EXPECT_EQ (progressView->target, update());
@@ -118,7 +118,7 @@ TEST_F (UpdateShell, AnOfferedUpdateIsDownloadedAndSavedNeverRun)
     EXPECT_EQ (update()->getShownProgress(), 1.0);
 
     EXPECT_EQ (earlier.loadFileAsString(), "kept");
-    const auto saved = scratch.folder.getChildFile ("ZR4-Edit-1.8.0-setup (2).bin");
+    const auto saved = scratch.root.getChildFile ("ZR4-Edit-1.8.0-setup (2).bin");
     juce::MemoryBlock written;
     ASSERT_TRUE (saved.loadFileAsData (written));
     EXPECT_EQ (written, standIn.getInstaller());
@@ -186,17 +186,17 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         standIn.setFeed (c.installerAddress == nullptr
                              ? feed
                              : feed.replace (standIn.addressOf (UpdateFeedStandIn::installerPath), c.installerAddress));
-        const auto installer = target.folder.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
+        const auto installer = target.root.getChildFile ("ZR4-Edit-1.8.0-setup.bin");
 
         checkByCommand();
-        acceptInto (target.folder);
+        acceptInto (target.root);
 
         if (c.folderGone)
         {
             // A release given before the server holds would be missed, and the download would wait for ever.
             ASSERT_TRUE (pumpUntil ([this] { return standIn.getServer().getNumHeld() > 0; }));
-            ASSERT_TRUE (target.folder.deleteRecursively());
-            ASSERT_TRUE (target.folder.replaceWithText ("mine"));
+            ASSERT_TRUE (target.root.deleteRecursively());
+            ASSERT_TRUE (target.root.replaceWithText ("mine"));
             standIn.getServer().releaseHeld();
         }
 
@@ -225,7 +225,7 @@ TEST_F (UpdateShell, EveryOtherDownloadEndIsReported)
         if (c.folderGone)
         {
             EXPECT_TRUE (update()->getWriteError().isNotEmpty());
-            EXPECT_EQ (target.folder.loadFileAsString(), "mine") << "nothing replaced";
+            EXPECT_EQ (target.root.loadFileAsString(), "mine") << "nothing replaced";
         }
         else
         {

@@ -3,6 +3,7 @@
 #include "app/QAVAutoUpdate.h"
 #include "model/ScriptedPromptService.h"
 #include "platform/update/UpdateFeedStandIn.h"
+#include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 #include "widgets/QAVLabelComponent.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <unistd.h>
 
 namespace zr4::test
 {
@@ -33,18 +33,16 @@ inline void press (juce::Button* button)
     button->onClick = nullptr;
 }
 
-/** A folder of its own under the temporary folder; ctest runs tests side by side, so the name is drawn. */
-struct ScratchFolder
+/** A folder of the test's own for what is downloaded. */
+struct ScratchFolder : public TemporaryFolder
 {
-    ScratchFolder() { folder.createDirectory(); }
-    ~ScratchFolder() { folder.deleteRecursively(); }
+    ScratchFolder()
+        : TemporaryFolder ("zr4-update")
+    {
+    }
 
     /** Every entry, hidden ones too. */
-    int countEntries() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("zr4-update-" + juce::String (::getpid()) + "-" +
-                                                 juce::String::toHexString (juce::Random().nextInt64()));
+    int countEntries() const { return root.getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
 };
 
 /** The last prompt of the kind, or null. */

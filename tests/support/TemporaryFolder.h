@@ -10,12 +10,16 @@
 
 namespace zr4::test
 {
-/** A fresh folder of the test's own, removed with everything in it afterwards: by its bytes, since JUCE's own
-    removal cannot name what a test wrote under names that are not UTF-8. */
+/** A fresh folder of the test's own under the temporary folder, removed with everything in it afterwards: by its
+    bytes, since JUCE's own removal cannot name what a test wrote under names that are not UTF-8. ctest runs tests
+    side by side, each in a process of its own, so the name holds the process and a drawn number: a counted name
+    (the first free one) was the same folder for two of them, and the first to end took the other's files with it. */
 struct TemporaryFolder
 {
     explicit TemporaryFolder (const juce::String& prefix = "zr4-test")
-        : root (juce::File::createTempFile (prefix))
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile (prefix + "-" + juce::String (::getpid()) + "-" +
+                                   juce::String::toHexString (juce::Random().nextInt64())))
     {
         root.createDirectory();
     }

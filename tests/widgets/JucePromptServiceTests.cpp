@@ -1,5 +1,7 @@
 #include "model/PromptService.h"
 #include "skin/QavLookAndFeel.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -212,29 +214,26 @@ struct ProgramWindow
     juce::Component window, panel;
 };
 
-struct SaveFolder
+struct SaveFolder : public test::TemporaryFolder
 {
     explicit SaveFolder (bool holdsTheProposedFile = false)
+        : TemporaryFolder ("zr4-save-chooser")
     {
-        folder.createDirectory();
         if (holdsTheProposedFile)
-            folder.getChildFile (proposedName).replaceWithText ("F0 F7");
+            root.getChildFile (proposedName).replaceWithText ("F0 F7");
     }
-
-    ~SaveFolder() { folder.deleteRecursively(); }
 
     PromptService::FileRequest request() const
     {
         PromptService::FileRequest r;
         r.mode = PromptService::FileMode::save;
         r.title = "Export Preset";
-        r.initialFile = folder.getChildFile (proposedName);
+        r.initialFile = root.getChildFile (proposedName);
         r.patterns = "*.syx";
         return r;
     }
 
     const juce::String proposedName{ "CLEAN CHORUS.syx" };
-    const juce::File folder{ juce::File::createTempFile ("zr4-save-chooser") };
 };
 
 juce::FileListComponent* findFileList (juce::Component& c)
@@ -252,8 +251,7 @@ void letTheListShowTheFolder (juce::Component& chooser)
 {
     auto* list = findFileList (chooser);
     ASSERT_NE (list, nullptr);
-    for (int i = 0; i < 500 && list->getViewport()->getViewedComponent()->getHeight() == 0; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    test::runMessagesUntil ([list] { return list->getViewport()->getViewedComponent()->getHeight() > 0; }, 500);
     ASSERT_GT (list->getViewport()->getViewedComponent()->getHeight(), 0) << "the folder's scan never ended";
 }
 
@@ -410,7 +408,7 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheModalChooserOpensIsTheFile
 
         ASSERT_NE (leftOpen, nullptr) << "no chooser of the framework's own opened";
         EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
-        EXPECT_EQ (chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+        EXPECT_EQ (chosen.getFullPathName(), save.root.getChildFile (typedFirst + typedRest).getFullPathName())
             << "the typed name, not the proposed one";
         if (! news.before) // a menu had the keys: there is no panel to give them back to
         {
@@ -444,7 +442,7 @@ TEST_F (JucePromptServiceSave, TheNameTypedAsSoonAsTheAsyncChooserOpensIsTheFile
         saving.waitForTheAnswer();
         EXPECT_TRUE (saving.answered);
         EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
-        EXPECT_EQ (saving.chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+        EXPECT_EQ (saving.chosen.getFullPathName(), save.root.getChildFile (typedFirst + typedRest).getFullPathName())
             << "the typed name, not the proposed one";
         EXPECT_EQ (openChooser(), nullptr);
         // The answer may write a file for a while: the chooser must not stand on the program's window meanwhile.
@@ -477,7 +475,7 @@ TEST_F (JucePromptServiceSave, ANameTypedBeforeTheChoosersWindowHasTheKeysReplac
     saving.waitForTheAnswer();
     EXPECT_TRUE (saving.answered);
     EXPECT_FALSE (*leftOpen) << "Return did not close the chooser";
-    EXPECT_EQ (saving.chosen.getFullPathName(), save.folder.getChildFile (typedFirst + typedRest).getFullPathName())
+    EXPECT_EQ (saving.chosen.getFullPathName(), save.root.getChildFile (typedFirst + typedRest).getFullPathName())
         << "the typed name, not one after the proposed name";
 }
 

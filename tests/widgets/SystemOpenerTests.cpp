@@ -1,34 +1,20 @@
 #include "widgets/SystemOpener.h"
 
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <unistd.h>
 
 namespace zr4
 {
 namespace
 {
-/** A folder of its own under the temporary folder, gone with the test. */
-struct Scratch
-{
-    Scratch() { folder.createDirectory(); }
-    ~Scratch() { folder.deleteRecursively(); }
-
-    // ctest runs each test in a process of its own, several at once: a counted name ("zr4-opener", the first
-    // free one) was the same folder for two of them, and the first to end took the other's files with it.
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("zr4-opener-" + juce::String (::getpid()) + "-" +
-                                           juce::String::toHexString (juce::Random().nextInt64()));
-};
-
 /** Runs the message loop until the opener has told its outcome, for at most about five seconds. */
 bool pumpWhileOpening (const SystemOpener& opener)
 {
-    for (int i = 0; i < 500 && opener.isOpening(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return ! opener.isOpening();
+    return test::runMessagesUntil ([&opener] { return ! opener.isOpening(); }, 500);
 }
 
 struct Case
@@ -40,8 +26,8 @@ struct Case
 
 TEST (SystemOpener, TellsFromTheOpenersExitWhetherItOpenedTheFile)
 {
-    Scratch scratch;
-    const auto notes = scratch.folder.getChildFile ("Release Notes.pdf");
+    const test::TemporaryFolder scratch ("zr4-opener");
+    const auto notes = scratch.root.getChildFile ("Release Notes.pdf");
     ASSERT_TRUE (notes.replaceWithText ("%PDF-1.4"));
 
     const Case cases[] = {
@@ -75,8 +61,8 @@ TEST (SystemOpener, TellsFromTheOpenersExitWhetherItOpenedTheFile)
 
 TEST (SystemOpener, ReturnsAtOnceAndStopsWaitingWhenItGoes)
 {
-    Scratch scratch;
-    const auto release = scratch.folder.getChildFile ("release");
+    const test::TemporaryFolder scratch ("zr4-opener");
+    const auto release = scratch.root.getChildFile ("release");
 
     // The opener ends only once the test lets it: the file it is given appears.
     const juce::StringArray waitsForTheFile{ "/bin/sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done" };
