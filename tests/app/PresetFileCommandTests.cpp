@@ -361,11 +361,7 @@ TEST_F (PresetFileCommands, ReleaseNotesAndTheSnapshotFolderSayWhenNoProgramOpen
     };
 
     const auto pumpWhileOpening = [] (const SystemOpener& opener)
-    {
-        for (int i = 0; i < 500 && opener.isOpening(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return ! opener.isOpening();
-    };
+    { return test::runMessagesUntil ([&opener] { return ! opener.isOpening(); }, 500); };
 
     for (const auto& c : cases)
     {

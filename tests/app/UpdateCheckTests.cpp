@@ -265,9 +265,7 @@ TEST (UpdateFeed, InstallerFilesStayInTheFolder)
 /** Pumps the message loop until the posted result arrives, for about five seconds at most. */
 std::optional<UpdateFetchResult> awaitResult (std::optional<UpdateFetchResult>& slot)
 {
-    for (int i = 0; i < 500 && ! slot.has_value(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
+    test::runMessagesUntil ([&slot] { return slot.has_value(); }, 500);
     return slot;
 }
 

@@ -21,6 +21,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinFixtures.h"
 #include "support/FileSizeLimit.h"
+#include "support/WaitUntil.h"
 #include "widgets/Zr4ControlManager.h"
 
 #include <gtest/gtest.h>
@@ -570,8 +571,7 @@ TEST (Application, AVirtualUnitThatCannotStoreItsMemoryIsToldInAWarningThatDoesN
             std::thread ([&unit] { unit.renamePresetAtUnit (3, "Not Kept"); }).join();
         }
         EXPECT_TRUE (prompts.getPrompts().empty());
-        for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        test::runMessagesUntil ([&prompts] { return ! prompts.getPrompts().empty(); });
 
         ASSERT_EQ (prompts.getPrompts().size(), 1u);
         const auto& warning = prompts.getPrompts()[0];

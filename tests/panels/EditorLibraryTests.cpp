@@ -12,6 +12,7 @@
 #include "panels/EffectEditorTestSupport.h"
 #include "panels/GridUnitContent.h"
 #include "support/FileSizeLimit.h"
+#include "support/WaitUntil.h"
 #include "widgets/DropDownLargeList.h"
 #include "widgets/Zr4BlockComponent.h"
 
@@ -610,8 +611,7 @@ TEST_F (EditorLibrary, ThePlusButtonOpensTheLibraryMenu)
     ASSERT_TRUE (plus.isEnabled()) << "a disabled Plus never shows its menu";
 
     plus.triggerClick(); // a click arrives as a message
-    for (int i = 0; i < 100 && prompts.getPrompts().empty(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    test::runMessagesUntil ([this] { return ! prompts.getPrompts().empty(); });
     ASSERT_FALSE (prompts.getPrompts().empty());
     EXPECT_EQ (prompts.getPrompts().back().kind, ScriptedPromptService::Kind::menu);
     EXPECT_TRUE (prompts.getPrompts().back().choices.contains ("Save As..."))

@@ -365,8 +365,7 @@ struct AsyncSave
 
     void waitForTheAnswer()
     {
-        for (int i = 0; i < 500 && ! answered; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        test::runMessagesUntil ([this] { return answered; }, 500);
     }
 
     bool answered = false;
