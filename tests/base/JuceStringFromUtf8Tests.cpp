@@ -1,11 +1,12 @@
 // juce::String made from UTF-8 bytes, as third_party/juce/juce_core-string-from-utf8.patch mends it: well-formed
-// UTF-8 is kept as it stands, each byte that starts no well-formed sequence becomes U+FFFD, and nothing is written
-// past the string's buffer (the sanitizer build shows that).
+// UTF-8 is kept as it stands, each byte that starts no well-formed sequence becomes U+FFFD, and nothing is read past
+// the text or written past the string's buffer (the sanitizer build shows that).
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zr4
 {
@@ -74,8 +75,16 @@ TEST (JuceStringFromUtf8, ReadsNothingPastItsEndOrItsCharacters)
     // Each bad byte counts as one character, a well-formed sequence as one.
     EXPECT_EQ (bytesOf (juce::String (juce::CharPointer_UTF8 ("\xc1\x81\xe2\x82\xac"
                                                               "cd"),
-                                      3)),
-               bad + bad + "\xe2\x82\xac");
+                                      5)),
+               bad + bad + "\xe2\x82\xac" + "cd");
+
+    // Up to a number of characters, the text need not end in a zero byte: it holds that many, each a byte at least,
+    // and nothing past them may be read. A sequence that would reach past the bytes they surely hold is not read on:
+    // its bytes there are read as U+FFFD, whatever follows, even the rest of a euro sign. The bytes are allocated
+    // exactly, so the sanitizer build sees a read past them.
+    const std::vector<char> cut{ 'a', 'b', '\xe2' };
+    EXPECT_EQ (bytesOf (juce::String (juce::CharPointer_UTF8 (cut.data()), cut.size())), "ab" + bad);
+    EXPECT_EQ (bytesOf (juce::String (juce::CharPointer_UTF8 ("ab\xe2\x82\xac"), 3)), "ab" + bad);
 
     // A zero byte before the end ends the text, as it ends a std::string's in JUCE.
     const char zero[] = { 'a', 0, 'b' };
