@@ -1,5 +1,7 @@
 #include "base/FolderWalk.h"
 
+#include "base/RegularFileRead.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -46,25 +48,33 @@ FolderWalk::FolderWalk (const juce::File& root, int depth, Links linksToFollow)
     seen.insert (id);
     pending.emplace_back (rootPath, 0);
 
-    // The folders the root lies in, found from its real path (the root may itself be a link): a link up to one
-    // of them would lead round into the root again, or across all that lies beside it. Taken apart as bytes,
-    // whatever they are.
-    auto* real = ::realpath (rootPath.toRawUTF8(), nullptr);
-    if (real == nullptr)
-        return;
+    // The folders the root lies in: a link up to one of them would lead round into the root again, or across all
+    // that lies beside it. The root may itself be a link (blocks kept on another disk), so the folders above the
+    // path as given count as much as those above its real path: the link's parent and the home folder are as near
+    // to the user as the folders the blocks really lie in.
+    noteFoldersAbove (rootPath.toRawUTF8());
 
-    std::string above (real);
-    std::free (real);
-
-    for (auto slash = above.rfind ('/'); slash != std::string::npos && slash > 0; slash = above.rfind ('/'))
+    if (auto* real = ::realpath (rootPath.toRawUTF8(), nullptr))
     {
-        above.resize (slash);
-        if (realFolderOf (above.c_str(), id))
-            seen.insert (id);
+        noteFoldersAbove (real);
+        std::free (real);
     }
 
     if (realFolderOf ("/", id))
         seen.insert (id);
+}
+
+void FolderWalk::noteFoldersAbove (std::string path)
+{
+    // Taken apart as bytes, whatever they are.
+    FolderId id;
+
+    for (auto slash = path.rfind ('/'); slash != std::string::npos && slash > 0; slash = path.rfind ('/'))
+    {
+        path.resize (slash);
+        if (realFolderOf (path.c_str(), id))
+            seen.insert (id);
+    }
 }
 
 FolderWalk::~FolderWalk() = default;
@@ -98,6 +108,13 @@ FolderWalk::Step FolderWalk::next (juce::File& found)
         listingPath << '/';
 
     listing.reset (::opendir (listingPath.toRawUTF8()));
+    listingHadNameNotUtf8 = false;
+
+    // A folder of the kernel's own trees is passed over whole: /proc leads through every process's "cwd" into
+    // folders that are none of the user's, and their files' sizes say nothing of what a read gives.
+    if (listing != nullptr && isOnKernelFileSystem (::dirfd (listing.get())))
+        listing.reset();
+
     return Step::nothing;
 }
 
@@ -111,6 +128,12 @@ FolderWalk::Step FolderWalk::look (const dirent& entry, juce::File& found)
     if (std::strcmp (name.toRawUTF8(), entry.d_name) != 0)
     {
         ++namesNotUtf8;
+
+        if (! listingHadNameNotUtf8)
+            foldersWithNamesNotUtf8.push_back ({ juce::File (listingPath), 0 });
+
+        listingHadNameNotUtf8 = true;
+        ++foldersWithNamesNotUtf8.back().second;
         return Step::nothing;
     }
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,20 @@ namespace zr4
     Links to folders are followed (but with Links::onlyTheRoot), yet a real folder, told by its device and
     inode rather than by the path that led to it, is walked once: a second link to a folder, a chain of links
     and a link to "." end quietly. Nor is a link followed to the root itself or to a folder the root lies in
-    (its parent, the home folder, "/"): the walk never climbs out of the tree it was pointed at. A link to a
-    folder elsewhere (another disk, say) is walked, once.
+    (its parent, the home folder, "/"), whether above the path as given or above the real path of a root that is
+    itself a link: the walk never climbs out of the tree it was pointed at. A link to a folder elsewhere (another
+    disk, say) is walked, once. A folder on one of the kernel's own file systems (proc, sysfs and their kin:
+    isOnKernelFileSystem) is passed over whole, the root too: /proc leads through every process's working folder.
 
     Folders are read one at a time with the system's own listing, one entry a step, its type taken from the
     listing where the file system gives it (a stat only for a link or an unknown type): one folder is open at
     once however deep the tree, and a huge tree costs little more than the system's reading of it. A name that
-    is not UTF-8 is passed over and counted (getNamesNotUtf8): no juce::String can hold it as its bytes, so no
-    juce::File would name the entry. Hidden files and folders are walked like any other; a folder that cannot be
-    read gives nothing.
+    is not UTF-8 is passed over and counted, with the folder that held it (getNamesNotUtf8,
+    getFoldersWithNamesNotUtf8): no juce::String can hold it as its bytes, so no juce::File would name the entry.
+    Hidden files and folders are walked like any other; a folder that cannot be read gives nothing.
+
+    A file found may be anything that is not a folder (a device, a pipe, a socket, a link to one): read it only
+    through base/RegularFileRead.h.
 
     Thread: one thread at a time; the library's scan and the sweep walk on the message thread, the disk
     browser on its worker.
@@ -71,6 +77,12 @@ public:
         holds. */
     int getNamesNotUtf8() const noexcept { return namesNotUtf8; }
 
+    /** The folders that held those names, each with how many, in the order the walk listed them. */
+    const std::vector<std::pair<juce::File, int>>& getFoldersWithNamesNotUtf8() const noexcept
+    {
+        return foldersWithNamesNotUtf8;
+    }
+
 private:
     using FolderId = std::pair<std::uint64_t, std::uint64_t>; // device, inode
 
@@ -83,6 +95,7 @@ private:
     Step look (const dirent& entry, juce::File& found);
 
     void noteFolder (const juce::String& path, const struct stat& target);
+    void noteFoldersAbove (std::string path);
 
     const int maxDepth;
     const Links links;
@@ -93,6 +106,8 @@ private:
     int listingDepth = 0;
     std::int64_t steps = 0;
     int namesNotUtf8 = 0;
+    std::vector<std::pair<juce::File, int>> foldersWithNamesNotUtf8;
+    bool listingHadNameNotUtf8 = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderWalk)
 };

@@ -1,5 +1,7 @@
 #include "base/XmlTextGuard.h"
 
+#include "base/RegularFileRead.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -49,6 +51,11 @@ juce::String onLine (const std::uint8_t* bytes, size_t offset)
 juce::String tooLarge()
 {
     return "The text is larger than " + juce::String (maxXmlTextBytes) + " bytes";
+}
+
+juce::String unableToRead (const juce::File& file, RegularFileOutcome outcome)
+{
+    return "Unable to read " + file.getFullPathName() + ": " + describeFileRead (outcome);
 }
 
 /** Where the first byte that is not part of a whole UTF-8 sequence (or is zero) stands, for the message only:
@@ -538,17 +545,24 @@ juce::Result checkXmlText (const juce::MemoryBlock& text)
 
 juce::Result checkXmlFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return juce::Result::ok();
-
-    if (file.getSize() > (juce::int64) maxXmlTextBytes)
-        return juce::Result::fail (tooLarge());
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail ("Unable to read " + file.getFullPathName());
 
-    return checkXmlText (bytes);
+    switch (const auto outcome = readRegularFile (file, (std::int64_t) maxXmlTextBytes, bytes))
+    {
+    case RegularFileOutcome::read:
+        return checkXmlText (bytes);
+    case RegularFileOutcome::missing:
+    case RegularFileOutcome::folder:
+        return juce::Result::ok();
+    case RegularFileOutcome::tooLarge:
+        return juce::Result::fail (tooLarge());
+    case RegularFileOutcome::notRegular:
+    case RegularFileOutcome::kernelFile:
+    case RegularFileOutcome::unreadable:
+        return juce::Result::fail (unableToRead (file, outcome));
+    }
+
+    return juce::Result::fail (unableToRead (file, RegularFileOutcome::unreadable));
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, juce::String* error)
@@ -586,16 +600,23 @@ std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::St
         return std::unique_ptr<juce::XmlElement>();
     };
 
-    if (! file.existsAsFile())
-        return fail ("No such file: " + file.getFullPathName());
-
-    if (file.getSize() > (juce::int64) maxXmlTextBytes)
-        return fail (tooLarge());
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return fail ("Unable to read " + file.getFullPathName());
 
-    return parseXmlText (bytes, error);
+    switch (const auto outcome = readRegularFile (file, (std::int64_t) maxXmlTextBytes, bytes))
+    {
+    case RegularFileOutcome::read:
+        return parseXmlText (bytes, error);
+    case RegularFileOutcome::missing:
+    case RegularFileOutcome::folder:
+        return fail ("No such file: " + file.getFullPathName());
+    case RegularFileOutcome::tooLarge:
+        return fail (tooLarge());
+    case RegularFileOutcome::notRegular:
+    case RegularFileOutcome::kernelFile:
+    case RegularFileOutcome::unreadable:
+        return fail (unableToRead (file, outcome));
+    }
+
+    return fail (unableToRead (file, RegularFileOutcome::unreadable));
 }
 } // namespace zr4

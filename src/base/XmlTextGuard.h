@@ -71,14 +71,17 @@ juce::Result checkXmlText (const void* data, size_t size, size_t& rootStartTagEn
     passed whole is safe there only when that part ends within them. */
 constexpr size_t juceFirstLookBytes = 8192;
 
-/** The file's bytes pass checkXmlText; a path that names no file passes, since nothing will be read. For
-    readers that hand the file to JUCE themselves (juce::PropertiesFile). */
+/** The file's bytes pass checkXmlText; a path that names no file (or a folder) passes, since nothing will be read.
+    What is no regular file (a pipe, a device, a file of /proc: base/RegularFileRead.h) fails unopened, so JUCE,
+    which would wait on it or read it without end, is handed only a regular file or nothing. For readers that hand
+    the file to JUCE themselves (juce::PropertiesFile). */
 juce::Result checkXmlFile (const juce::File& file);
 
 /** Checks the text, then parses it; null when it is refused or the parser reports any error (JUCE hands back
     what it read before some errors), with the reason in error when one is given. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, juce::String* error = nullptr);
 
-/** Reads the whole file (refused above maxXmlTextBytes) and parses it as parseXmlText does. */
+/** Reads the whole file (refused above maxXmlTextBytes, and when it is no regular file) and parses it as
+    parseXmlText does. */
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::String* error = nullptr);
 } // namespace zr4

@@ -1,6 +1,7 @@
 #include "library/BrowserWorkerThread.h"
 
 #include "base/FolderWalk.h"
+#include "base/RegularFileRead.h"
 #include "link/CabIrDump.h"
 #include "link/MessageRecords.h"
 #include "link/PresetDump.h"
@@ -10,7 +11,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace zr4
@@ -35,14 +35,6 @@ bool isScannedInFolder (const juce::File& file, int mode)
     return mode == BrowserWorkerThread::userCabListMode && (hasExtension (file, ".wav") || hasExtension (file, ".ir"));
 }
 
-// Only regular files are opened: reading a pipe waits for a writer that may never come, and a device such
-// as /dev/zero (perhaps behind a link named "x.ir") never ends.
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
-}
-
 // A path given to the scan (dropped, or chosen) may not be UTF-8: a String made from such bytes holds U+FFFD in
 // their place, but text appended as a char pointer keeps its bytes unchecked, and JUCE steps through them as if they
 // were UTF-8: it reads another extension than the name has ("caf\xe9.syx" ends in "yx"), and can step past the end
@@ -54,23 +46,12 @@ bool isUtf8Path (const juce::String& path)
     return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
 }
 
-// Reads at most maxSize bytes, so a file that grows while it is read cannot fill the memory either.
+// Only regular files are opened, and without waiting: opening a pipe waits for a writer that may never come, and a
+// device such as /dev/zero (perhaps behind a link named "x.ir") never ends. At most maxSize bytes are read, so a
+// file that grows while it is read cannot fill the memory either.
 bool readWholeFile (const juce::File& file, std::int64_t maxSize, juce::MemoryBlock& out)
 {
-    if (! isRegularFile (file) || file.getSize() > maxSize)
-        return false;
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return false;
-
-    juce::MemoryBlock contents;
-    in.readIntoMemoryBlock (contents, (size_t) maxSize + 1);
-    if ((std::int64_t) contents.getSize() > maxSize)
-        return false;
-
-    out.swapWith (contents);
-    return true;
+    return readRegularFile (file, maxSize, out) == RegularFileOutcome::read;
 }
 
 std::uint8_t fileModelOf (const juce::MemoryBlock& data)
@@ -359,11 +340,9 @@ void BrowserWorkerThread::addIrEntry (const juce::File& file)
 
 void BrowserWorkerThread::addWavEntries (const juce::File& file)
 {
-    if (! isRegularFile (file))
-        return;
-
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (! stream->openedOk())
+    auto outcome = RegularFileOutcome::unreadable;
+    auto stream = openRegularFile (file, outcome);
+    if (stream == nullptr)
         return;
 
     juce::WavAudioFormat format;

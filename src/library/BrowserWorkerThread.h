@@ -30,7 +30,8 @@ namespace zr4
     Folders are walked for those extensions in any case ("LEAD.SYX") by a FolderWalk: each real folder once,
     however many links lead to it, and never up through a link to a folder the scanned one lies in. A path
     that names a file is scanned whatever its extension; anything that is not a regular file (a pipe, a
-    device, a dangling link) is skipped, so a scan never blocks on a read.
+    device, a dangling link, a file of /proc) is skipped unopened (base/RegularFileRead.h), so a scan never
+    blocks on an open or a read.
 
     How the scan dialog drives it (message thread):
     - Before a scan: setMode, setUnitRecord and setScanParameters, then clearResults, so that a scan the

@@ -1,5 +1,6 @@
 #include "library/PresetFileImport.h"
 
+#include "base/RegularFileRead.h"
 #include "engine/PresetManager.h"
 #include "link/PresetDump.h"
 #include "link/ProtocolTables.h"
@@ -10,18 +11,23 @@ namespace zr4
 {
 PresetFileRead readPresetFile (const juce::File& file, juce::MemoryBlock& out)
 {
-    // readSysExFile refuses an oversized file too, but cannot tell it from a missing one.
-    if (file.existsAsFile() && file.getSize() > maxSysExFileSize)
-        return PresetFileRead::tooLarge;
-
-    // An empty file was read; what it holds is nothing the program knows.
-    if (file.existsAsFile() && file.getSize() == 0)
+    // An empty file is read too; what it holds is nothing the program knows. A pipe or a device, which says it is
+    // empty as well, is never opened.
+    switch (readRegularFile (file, maxSysExFileSize, out))
     {
-        out.reset();
+    case RegularFileOutcome::read:
         return PresetFileRead::read;
+    case RegularFileOutcome::tooLarge:
+        return PresetFileRead::tooLarge;
+    case RegularFileOutcome::missing:
+    case RegularFileOutcome::folder:
+    case RegularFileOutcome::notRegular:
+    case RegularFileOutcome::kernelFile:
+    case RegularFileOutcome::unreadable:
+        break;
     }
 
-    return readSysExFile (file, out) ? PresetFileRead::read : PresetFileRead::unreadable;
+    return PresetFileRead::unreadable;
 }
 
 std::uint8_t presetFileModel (const juce::MemoryBlock& blob)

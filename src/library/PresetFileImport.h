@@ -21,7 +21,7 @@ class PresetManager;
 enum class PresetFileRead
 {
     read,       // the whole file is in the block
-    unreadable, // missing, a folder, or it could not be read
+    unreadable, // missing, a folder, no regular file (a pipe, a device), or it could not be read
     tooLarge    // larger than any file of the unit: not read, and not a file the program knows
 };
 

@@ -1,5 +1,6 @@
 #include "link/SysExFileKind.h"
 
+#include "base/RegularFileRead.h"
 #include "link/CabIrDump.h"
 #include "link/MessageBuilders.h"
 #include "link/MessageLayouts.h"
@@ -154,19 +155,7 @@ SysExFileKind classifySysExFile (const juce::File& file)
 
 bool readSysExFile (const juce::File& file, juce::MemoryBlock& out)
 {
-    if (! file.existsAsFile() || file.getSize() > maxSysExFileSize)
-        return false;
-
-    juce::MemoryBlock contents;
-    if (! file.loadFileAsData (contents))
-        return false;
-
-    // The file may have grown between the size check and the read.
-    if ((std::int64_t) contents.getSize() > maxSysExFileSize)
-        return false;
-
-    out = contents;
-    return true;
+    return readRegularFile (file, maxSysExFileSize, out) == RegularFileOutcome::read;
 }
 
 void describeSysExFile (const juce::MemoryBlock& blob, juce::String& out)

@@ -37,8 +37,8 @@ SysExFileKind classifySysExFile (const juce::MemoryBlock& blob);
 /** Classifies a file; one larger than maxSysExFileSize is unknown without being read. */
 SysExFileKind classifySysExFile (const juce::File& file);
 
-/** Reads a whole .syx file; false, out untouched, for a file that cannot be read or is larger than
-    maxSysExFileSize. */
+/** Reads a whole .syx file; false, out untouched, for a file that cannot be read, is larger than maxSysExFileSize
+    or is no regular file (base/RegularFileRead.h: a pipe or a device is never opened). */
 bool readSysExFile (const juce::File& file, juce::MemoryBlock& out);
 
 /** "Device:        <unit name>\nFile Type:    <kind text>". */

@@ -1,6 +1,7 @@
 #include "model/BlockLibraryEntry.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/RegularFileRead.h"
 #include "model/StorageFolders.h"
 #include "model/StoredBytes.h"
 
@@ -43,17 +44,22 @@ void BlockLibraryEntry::setName (const juce::String& newName)
 
 int BlockLibraryEntry::read (const juce::String& path)
 {
-    const auto file = fileAtPath (path);
     juce::MemoryBlock image;
 
-    if (! file.existsAsFile())
-        return unableToOpen;
-
-    if (file.getSize() > largestBlockFile)
+    switch (readRegularFile (fileAtPath (path), largestBlockFile, image))
+    {
+    case RegularFileOutcome::read:
+        break;
+    case RegularFileOutcome::tooLarge:
         return invalidFormat;
-
-    if (! file.loadFileAsData (image))
+    case RegularFileOutcome::notRegular:
+    case RegularFileOutcome::kernelFile:
+        return notRegularFile;
+    case RegularFileOutcome::folder:
+    case RegularFileOutcome::missing:
+    case RegularFileOutcome::unreadable:
         return unableToOpen;
+    }
 
     if (image.isEmpty())
         return invalidFormat;

@@ -37,9 +37,11 @@ public:
         badChecksum = 4,
         invalidEffectType = 5,
         invalidXYState = 6,
+        notRegularFile = 10, // a device, a pipe, a socket, a file of the kernel's own: never read
     };
 
-    /** Reads a block file into this entry; a file cut short, too big or damaged is refused with its code. */
+    /** Reads a block file into this entry; a file cut short, too big or damaged is refused with its code, and
+        what is no regular file is not read at all (base/RegularFileRead.h). */
     int read (const juce::String& path);
 
     /** Writes the entry's file, replacing an old one only once the new one is complete: a failed write leaves the old

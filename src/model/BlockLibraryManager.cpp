@@ -256,6 +256,7 @@ bool BlockLibraryManager::beginFolderScan()
 
     scan = std::make_unique<FolderWalk> (libraryFolder());
     logWritten = 0;
+    scanEndLogged = false;
     return true;
 }
 
@@ -279,7 +280,10 @@ bool BlockLibraryManager::scanNextFile (juce::String& fileName, int& resultCode)
         const auto step = scan->next (file);
 
         if (step == FolderWalk::Step::end)
+        {
+            logNamesPassedOver();
             return false;
+        }
 
         // As the wildcard "*.blk" always matched here: case and all.
         if (step == FolderWalk::Step::file && file.getFileName().endsWith (".blk"))
@@ -533,6 +537,9 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
     case BlockLibraryEntry::invalidXYState:
         text = "Invalid XY state value";
         break;
+    case BlockLibraryEntry::notRegularFile:
+        text = "Not a regular file";
+        break;
     case deviceMismatch:
         text = "The block's device Id did not match the connected device's Id.";
         break;
@@ -564,6 +571,30 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
 }
 
 //==============================================================================
+void BlockLibraryManager::logNamesPassedOver()
+{
+    // The scan's end is said again on every later call; its names are logged once.
+    if (scanEndLogged || scan == nullptr)
+        return;
+
+    scanEndLogged = true;
+
+    // A block that listed before must not vanish without a word: a name that is not UTF-8 cannot be read as a
+    // juce::File, so the walk passes it over, and the log says where, as for a file that failed to load.
+    for (const auto& [folder, count] : scan->getFoldersWithNamesNotUtf8())
+    {
+        openLog();
+
+        if (log != nullptr)
+            log->logMessage (folder.getFullPathName() + ": " + juce::String (count) +
+                             (count == 1 ? " name that is not UTF-8 was passed over; rename it in UTF-8 to use it"
+                                         : " names that are not UTF-8 were passed over; rename them in UTF-8 to use "
+                                           "them"));
+
+        logWritten = 1;
+    }
+}
+
 void BlockLibraryManager::openLog()
 {
     if (log != nullptr || settings == nullptr)

@@ -35,8 +35,10 @@ struct DeviceVersionRecord
     and deleting of block files.
 
     Files that fail to load are logged in "block_library.log" in the library folder and left
-    where they are; a file is only ever deleted when the user deletes its entry. Folder, file and
-    deletion failures are shown through the prompt service.
+    where they are; a file is only ever deleted when the user deletes its entry. What is named like a
+    block file but is no regular file (a device, a pipe, a socket, a link to one) is never opened, and
+    is logged so too; so is each folder in which the scan passed over names that are not UTF-8, with
+    how many. Folder, file and deletion failures are shown through the prompt service.
 
     Thread: message thread.
 */
@@ -172,11 +174,16 @@ public:
 private:
     void openLog();
 
+    /** Logs, once a scan has ended, each folder in which it passed over names that are not UTF-8, and how many. */
+    void logNamesPassedOver();
+
     /** The entry's changes could not be written: it becomes its file again, or goes. Gives the entry now standing
         for that file, null when none. */
     BlockLibraryEntry* revertToFile (const juce::Uuid& uuid, const juce::File& olderFile);
 
     juce::File newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const;
+
+    bool scanEndLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryManager)
 };

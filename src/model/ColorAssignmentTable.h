@@ -36,6 +36,10 @@ public:
     */
     bool deserialise (const juce::MemoryBlock& data);
 
+    /** A stored table larger than this is not read: a colour for each of a hundred thousand names takes a few
+        megabytes, more names than any hand gives colours to. */
+    static constexpr std::int64_t largestStoredBytes = 16 * 1024 * 1024;
+
     std::uint16_t header;
     juce::OwnedArray<ColorAssignmentGroup> groups;
 

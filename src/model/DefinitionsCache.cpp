@@ -1,6 +1,7 @@
 #include "model/DefinitionsCache.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/RegularFileRead.h"
 #include "model/EffectManager.h"
 #include "model/PromptService.h"
 #include "model/StorageFolders.h"
@@ -170,13 +171,14 @@ bool EffectManager::readDefinitionsCache (const juce::String& folder, int modelC
 {
     const auto file = cacheFile (folder, modelCode);
 
-    if (file == juce::File() || file.isDirectory())
+    // A pipe or a device in the cache's place is never opened: it reads as no cache, and is left where it is.
+    auto outcome = RegularFileOutcome::unreadable;
+    const auto opened = openRegularFile (file, outcome);
+
+    if (opened == nullptr)
         return false;
 
-    juce::FileInputStream in (file);
-
-    if (in.failedToOpen())
-        return false;
+    auto& in = *opened;
 
     std::uint32_t major = 0, minor = 0, count = 0;
     std::uint16_t format = 0;

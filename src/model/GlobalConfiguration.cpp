@@ -1,6 +1,7 @@
 #include "model/GlobalConfiguration.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/RegularFileRead.h"
 #include "base/XmlTextGuard.h"
 #include "link/FileNames.h"
 #include "model/ProductInfo.h"
@@ -545,14 +546,10 @@ juce::File GlobalConfiguration::colorAssignmentsFile()
 
 void GlobalConfiguration::loadColorAssignments()
 {
-    const auto file = colorAssignmentsFile();
-
-    if (! file.existsAsFile())
-        return;
-
     juce::MemoryBlock data;
 
-    if (file.loadFileAsData (data))
+    if (readRegularFile (colorAssignmentsFile(), ColorAssignmentTable::largestStoredBytes, data) ==
+        RegularFileOutcome::read)
         colorAssignments.deserialise (data);
 }
 

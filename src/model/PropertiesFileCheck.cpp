@@ -1,5 +1,6 @@
 #include "model/PropertiesFileCheck.h"
 
+#include "base/RegularFileRead.h"
 #include "base/XmlTextGuard.h"
 
 namespace zr4
@@ -31,17 +32,26 @@ juce::Result checkPropertiesEntries (const juce::XmlElement& properties)
 
 juce::Result checkPropertiesFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return juce::Result::ok();
-
-    if (file.getSize() > (juce::int64) maxXmlTextBytes)
-        return checkXmlFile (file);
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail ("Unable to read " + file.getFullPathName());
 
-    return checkPropertiesText (bytes);
+    // juce::PropertiesFile reads the file again itself, unguarded: it is given one only when this read found a
+    // regular file, or nothing at all to read.
+    switch (const auto outcome = readRegularFile (file, (std::int64_t) maxXmlTextBytes, bytes))
+    {
+    case RegularFileOutcome::read:
+        return checkPropertiesText (bytes);
+    case RegularFileOutcome::missing:
+    case RegularFileOutcome::folder:
+        return juce::Result::ok();
+    case RegularFileOutcome::tooLarge:
+        return checkXmlFile (file);
+    case RegularFileOutcome::notRegular:
+    case RegularFileOutcome::kernelFile:
+    case RegularFileOutcome::unreadable:
+        return juce::Result::fail ("Unable to read " + file.getFullPathName() + ": " + describeFileRead (outcome));
+    }
+
+    return juce::Result::fail ("Unable to read " + file.getFullPathName());
 }
 
 juce::Result checkPropertiesText (const juce::MemoryBlock& bytes)

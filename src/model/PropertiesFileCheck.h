@@ -17,8 +17,10 @@ namespace zr4
     entries that fit in what the guard passes hold a start back for a second, 1024 keys of 470 bytes for half a
     second. So a file holds at most maxPropertiesEntries, none with a key longer than maxPropertiesKeyBytes.
 
-    A path that names no file passes: there is nothing to read. Failure: a juce::Result whose message says what
-    was refused (the guard's reason with its line, what JUCE would not find, or how many entries it holds).
+    A path that names no file passes: there is nothing to read. One that names no regular file (a pipe, a device,
+    a file of /proc: base/RegularFileRead.h) fails unopened, so juce::PropertiesFile is never handed it. Failure: a
+    juce::Result whose message says what was refused (the guard's reason with its line, what JUCE would not find,
+    how many entries it holds, or that it is no regular file).
 
     Thread: any.
 */

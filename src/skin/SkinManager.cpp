@@ -1,6 +1,7 @@
 #include "skin/SkinManager.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/RegularFileRead.h"
 #include "base/XmlTextGuard.h"
 
 #include <vector>
@@ -229,9 +230,15 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
     if (result.failed())
         return result;
 
-    // Joined as text, as a skin author writes it: the archive sits beside the description.
-    juce::ZipFile archive (
-        juce::File (file.getParentDirectory().getFullPathName() + juce::File::getSeparatorString() + skinArchiveName));
+    // Joined as text, as a skin author writes it: the archive sits beside the description. JUCE would open it,
+    // and each member again, with a stream that waits on a pipe and reads a device without end: it reads from one
+    // stream of ours over a regular file, or from none (no members, as for a missing archive).
+    auto outcome = RegularFileOutcome::unreadable;
+    juce::ZipFile archive (openRegularFile (juce::File (file.getParentDirectory().getFullPathName() +
+                                                        juce::File::getSeparatorString() + skinArchiveName),
+                                            outcome)
+                               .release(),
+                           true);
     return loadArchive (archive);
 }
 

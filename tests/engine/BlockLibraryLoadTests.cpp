@@ -4,6 +4,8 @@
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
 #include "support/TemporaryFolder.h"
 #include "support/UnitRig.h"
 
@@ -11,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -101,6 +105,28 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
 
     std::int64_t scanSteps() const { return library.scan != nullptr ? library.scan->getSteps() : 0; }
 
+    /** The lines of the library's log, its heading and times left out. */
+    juce::StringArray loggedLines() const
+    {
+        juce::StringArray lines, logged;
+        lines.addLines (blocks().getChildFile ("block_library.log").loadFileAsString());
+        for (const auto& line : lines)
+            if (line.isNotEmpty() && ! line.startsWith ("*") && ! line.startsWith ("ZR4-Edit block library") &&
+                ! line.startsWith ("Log started"))
+                logged.add (line);
+        return logged;
+    }
+
+    /** The names the library lists, sorted. */
+    std::vector<juce::String> listedNames() const
+    {
+        std::vector<juce::String> names;
+        for (const auto* entry : library.entries)
+            names.push_back (entry->name);
+        std::sort (names.begin(), names.end());
+        return names;
+    }
+
     ManualClock clock;
     TemporaryStorage storage;
     RecordingPrompts prompts;
@@ -118,6 +144,7 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
     write (elsewhere.getChildFile ("Far.blk"), "Far");
     write (storage.root.getChildFile ("loose/One.blk"), "One");
     write (home.getChildFile ("Stray.blk"), "Stray");
+    const test::TemporaryFolder otherDisk;
 
     struct Case
     {
@@ -191,6 +218,20 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
           },
           { "Far", "One" },
           16 },
+        { "a library that is itself a link, with links inside to the link's parent and above",
+          [&]
+          {
+              // Blocks kept on another disk: the links lead up from the path the settings give, not from the
+              // folder the blocks really lie in.
+              const auto real = otherDisk.root.getChildFile ("blocks");
+              ASSERT_TRUE (blocks().deleteFile());
+              write (real.getChildFile ("Delay/Echo.blk"), "Echo");
+              link (blocks(), real.getFullPathName());
+              link (at ("Delay/home"), home.getFullPathName());
+              link (at ("Delay/top"), storage.root.getFullPathName());
+          },
+          { "Echo" },
+          16 },
         { "60,000 plain entries with one block deep inside",
           [&]
           {
@@ -205,7 +246,7 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        blocks().deleteRecursively();
+        blocks().deleteRecursively(); // a link itself, never what it leads to
         ASSERT_TRUE (blocks().createDirectory().wasOk());
         c.make();
 
@@ -251,6 +292,93 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
             EXPECT_TRUE (prompts.getPrompts().empty());
             engine->tick (false); // the done code
         }
+    }
+}
+
+TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnreadAndLogged)
+{
+    const auto loose = storage.root.getChildFile ("loose/One.blk");
+    write (loose, "One");
+
+    struct Case
+    {
+        const char* what;
+        const char* name; // what stands in the library's Delay folder beside a block of its own
+        std::function<void (const std::string& path)> make;
+        std::vector<juce::String> names; // the blocks the library lists afterwards, sorted
+        const char* logged;              // the log's lines
+        bool pipe = false;               // an open would wait for a writer: the watchdog releases it
+    };
+
+    // The devices last: unmended, a read of one fills the memory, and the watchdog ends the program.
+    const Case cases[] = {
+        { "a pipe nobody writes to",
+          "p.blk",
+          [] (const std::string& path) { test::makePipe (path); },
+          { "Echo" },
+          "p.blk: Not a regular file",
+          true },
+        { "a socket",
+          "s.blk",
+          [] (const std::string& path) { test::makeSocket (path); },
+          { "Echo" },
+          "s.blk: Not a regular file" },
+        { "a link to a file of /proc that says it is empty",
+          "k.blk",
+          [] (const std::string& path) { test::makeLink (path, "/proc/self/status"); },
+          { "Echo" },
+          "k.blk: Not a regular file" },
+        { "a link to a regular block file",
+          "One.blk",
+          [&] (const std::string& path) { test::makeLink (path, loose.getFullPathName().toStdString()); },
+          { "Echo", "One" },
+          "" },
+        { "a link to /proc", "proc", [] (const std::string& path) { test::makeLink (path, "/proc"); }, { "Echo" }, "" },
+        { "a link to a device that says it is empty",
+          "z.blk",
+          [] (const std::string& path) { test::makeLink (path, "/dev/zero"); },
+          { "Echo" },
+          "z.blk: Not a regular file" },
+        { "a link to a device that never ends",
+          "r.blk",
+          [] (const std::string& path) { test::makeLink (path, "/dev/urandom"); },
+          { "Echo" },
+          "r.blk: Not a regular file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (blocks().getFullPathName().toStdString()); // JUCE's removal leaves a socket
+        write (blocks().getChildFile ("Delay/Echo.blk"), "Echo");
+        const auto path = blocks().getChildFile ("Delay").getChildFile (c.name).getFullPathName().toStdString();
+        c.make (path);
+
+        // Each tick looks at a few entries here: the loop ends in a few ticks unless the walk wanders off.
+        const int maxTicks = 16;
+        ASSERT_TRUE (engine->loadBlockLibrary());
+        auto& machine = engine->getMachine (NamedRequest::blockLibraryLoad);
+        int ticks = 0;
+        {
+            test::StepWatchdog watchdog (c.what, c.pipe ? [path] { test::StepWatchdog::releasePipe (path); }
+                                                        : std::function<void()>());
+
+            while (machine.running != 0 && ticks < maxTicks)
+            {
+                engine->tick (false);
+                ++ticks;
+            }
+
+            EXPECT_FALSE (watchdog.fired()) << "a tick waited to open the pipe";
+        }
+
+        EXPECT_EQ (machine.running, 0) << "the scan still ran after " << ticks << " ticks";
+        EXPECT_LE (scanSteps(), 16) << "entries looked at in all";
+        EXPECT_EQ (listedNames(), c.names);
+        EXPECT_EQ (loggedLines().joinIntoString ("\n"), c.logged);
+        EXPECT_EQ (library.logWritten, *c.logged == 0 ? 0 : 1);
+        EXPECT_TRUE (prompts.getPrompts().empty()) << "the editor says it once the load is done, not the library";
+        engine->tick (false); // the done code
     }
 }
 } // namespace

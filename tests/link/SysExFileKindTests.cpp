@@ -2,10 +2,15 @@
 
 #include "link/SysExFixtures.h"
 #include "link/SysExFrame.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace zr4
 {
@@ -118,6 +123,38 @@ TEST (SysExFileKind, OversizedFilesAreUnknownWithoutBeingRead)
 
     EXPECT_FALSE (readSysExFile (file.getSiblingFile ("missing.syx"), contents));
     file.deleteFile();
+}
+
+// A .syx import, a template or a snapshot chosen among what an archive unpacked as it is left: JUCE's own reading
+// waits for ever on the open of a pipe nobody writes to, and reads /dev/zero (which says it is empty) without end.
+TEST (SysExFileKind, WhatIsNoRegularFileIsNeverOpened)
+{
+    const test::TemporaryFolder folder;
+    const auto at = [&folder] (const char* name)
+    { return folder.root.getChildFile (name).getFullPathName().toStdString(); };
+    const struct
+    {
+        const char* what;
+        std::string path;
+        bool pipe;
+    } cases[] = {
+        { "a pipe nobody writes to", test::makePipe (at ("p.syx")), true },
+        { "a link to a device that says it is empty", test::makeLink (at ("z.syx"), "/dev/zero"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto path = c.path;
+        test::StepWatchdog watchdog (c.what, c.pipe ? [path] { test::StepWatchdog::releasePipe (path); }
+                                                    : std::function<void()>());
+
+        juce::MemoryBlock contents ("keep", 4);
+        EXPECT_FALSE (readSysExFile (juce::File (path), contents));
+        EXPECT_EQ (contents, juce::MemoryBlock ("keep", 4));
+        EXPECT_EQ (classifySysExFile (juce::File (path)), sysExFileUnknown);
+        EXPECT_FALSE (watchdog.fired()) << "the open waited for a writer";
+    }
 }
 
 TEST (SysExFileKind, DescribesDeviceAndKind)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -622,6 +623,18 @@ TEST_F (BlockLibraryTest, TheScanPassesOverNamesThatAreNotUtf8)
         paths.add (juce::File (entry->filePath).getRelativePathFrom (folder().getChildFile ("Delay")));
     paths.sort (false);
     EXPECT_EQ (paths.joinIntoString (", "), test::FolderOfNamesNotUtf8::ordinaryFiles (".blk").joinIntoString (", "));
+
+    // A block that listed before does not vanish without a word: the folder that holds such names is logged once,
+    // with their count, however often the scan is asked past its end.
+    juce::String name;
+    int code = -1;
+    EXPECT_FALSE (library.scanNextFile (name, code));
+    EXPECT_EQ (library.logWritten, 1);
+    const auto line = folder().getChildFile ("Delay").getFullPathName() + ": " +
+                      juce::String (test::FolderOfNamesNotUtf8::numNamesNotUtf8) +
+                      " names that are not UTF-8 were passed over; rename them in UTF-8 to use them";
+    const auto lines = logLines();
+    EXPECT_EQ (std::count (lines.begin(), lines.end(), line), 1) << lines.joinIntoString ("\n");
 }
 
 TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)

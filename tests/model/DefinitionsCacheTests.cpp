@@ -2,9 +2,13 @@
 
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4EffectManager.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace zr4
@@ -193,6 +197,32 @@ TEST_F (DefinitionsCacheTest, MissingFilesAndFoldersAreNoCache)
     EXPECT_FALSE (effects.readDefinitionsCache ({}, 5));
     ASSERT_TRUE (cacheFor (5).createDirectory().wasOk());
     EXPECT_FALSE (effects.readDefinitionsCache (folder(), 5));
+}
+
+// What an archive unpacked as it is can leave in the cache's place: JUCE's reading waits for ever on a pipe's open, and
+// took the zeros of /dev/zero for a cache of another format, which it then removed: the link, set by someone else.
+TEST_F (DefinitionsCacheTest, APipeOrADeviceInItsPlaceIsNoCacheAndIsLeftThere)
+{
+    ASSERT_TRUE (cacheFor (5).getParentDirectory().createDirectory().wasOk());
+    const auto path = cacheFor (5).getFullPathName().toStdString();
+
+    for (const bool pipe : { true, false })
+    {
+        SCOPED_TRACE (pipe ? "a pipe nobody writes to" : "a link to /dev/zero");
+        pipe ? test::makePipe (path) : test::makeLink (path, "/dev/zero");
+        Zr4EffectManager model;
+        fill (model);
+        {
+            test::StepWatchdog watchdog ("the cache's read", [path] { test::StepWatchdog::releasePipe (path); });
+            EXPECT_FALSE (model.readDefinitionsCache (folder(), 5));
+            EXPECT_FALSE (watchdog.fired()) << "the open waited for a writer";
+        }
+
+        EXPECT_EQ (model.firmwareMajor, 4u);
+        EXPECT_NE (model.findParamDefinition (116, 3), nullptr);
+        EXPECT_TRUE (std::filesystem::is_symlink (path) || std::filesystem::is_fifo (path)) << "left where it is";
+        std::filesystem::remove (path);
+    }
 }
 
 TEST_F (DefinitionsCacheTest, AFolderThatCannotBeMadeIsReported)

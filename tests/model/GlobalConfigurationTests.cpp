@@ -2,11 +2,14 @@
 #include "model/PropertiesFileCheck.h"
 #include "model/StoredDataTestSupport.h"
 #include "model/Zr4GlobalConfiguration.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <utility>
@@ -827,6 +830,35 @@ TEST (GlobalConfiguration, AFileThatCannotBeReadIsKeptAsideAndSaidOnce)
         EXPECT_EQ (keptAfterSave, damaged) << "the old file outlives the save";
         EXPECT_TRUE (prompts.getPrompts().empty()) << "the application shows the notice once its window is up";
     }
+}
+
+// A pipe or a device where the settings belong (an archive of them unpacked as it is, a link set by hand): JUCE's
+// reading would wait for ever on the pipe's open, and read the device, which says it is empty, without end.
+TEST (GlobalConfiguration, WhatIsNoRegularFileIsSetAsideUnopened)
+{
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    const auto file = settingsFile (storage);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    const auto path = test::makePipe (file.getFullPathName().toStdString());
+    test::makeLink (file.getSiblingFile ("color-assignments.dat").getFullPathName().toStdString(), "/dev/zero");
+
+    Zr4GlobalConfiguration settings;
+    {
+        test::StepWatchdog watchdog ("the settings' load", [path] { test::StepWatchdog::releasePipe (path); });
+        settings.loadSettings();
+        EXPECT_FALSE (watchdog.fired()) << "the start waited on the pipe";
+    }
+
+    const auto aside = file.getSiblingFile ("ZR4-Edit.settings.damaged");
+    EXPECT_TRUE (std::filesystem::is_fifo (aside.getFullPathName().toStdString())) << "kept as it was";
+    EXPECT_EQ (settings.getUnreadFileNotice(),
+               "ZR4-Edit could not read its settings file:\n" + file.getFullPathName() + "\n\nUnable to read " +
+                   file.getFullPathName() +
+                   ": not a regular file.\n\nThe default settings are in use. The old file is kept as\n" +
+                   aside.getFullPathName());
+    EXPECT_TRUE (settings.colorAssignments.groups.isEmpty());
+    EXPECT_TRUE (prompts.getPrompts().empty());
 }
 
 TEST (GlobalConfiguration, EachRefusedFileIsKeptBesideTheOnesBefore)

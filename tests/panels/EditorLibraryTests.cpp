@@ -16,6 +16,9 @@
 #include "widgets/DropDownLargeList.h"
 #include "widgets/Zr4BlockComponent.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace zr4::test
 {
 namespace
@@ -347,6 +350,43 @@ TEST_F (EditorLibrary, ALibraryReloadDropsTheLinksSoSaveAsksForAName)
     perform (1700);
     EXPECT_TRUE (nameDialog().isVisible()) << "no link: Save makes a new entry and asks for its name";
     EXPECT_EQ (nameDialog().getTitleText(), "Save: Block Library");
+}
+
+TEST_F (EditorLibrary, AReloadThatPassedOverANameNotUtf8SaysSo)
+{
+    connectAndSettle();
+    show (delay);
+    const auto tape = juce::File (addFileEntry (effectTypeDelay, "Tape").filePath);
+    const auto bytes = fileBytes (tape.getFullPathName());
+
+    // The same block as an archive unpacked as it is leaves it, under a Latin-1 name that listed before.
+    const auto latin1 = tape.getParentDirectory().getFullPathName().toStdString() + "/Caf\xe9.blk";
+    std::ofstream (latin1, std::ios::binary)
+        .write (static_cast<const char*> (bytes.getData()), (std::streamsize) bytes.getSize());
+    ASSERT_TRUE (std::filesystem::is_regular_file (latin1));
+    const auto promptsBefore = prompts.getPrompts().size();
+
+    // The rig's engine holds no library of its own: the scan runs here as the load's steps run it, and the load's
+    // done code then reaches the editor as ever.
+    ASSERT_TRUE (library->beginFolderScan());
+    juce::String loaded;
+    for (int code = 0; library->scanNextFile (loaded, code);)
+        ;
+    ASSERT_TRUE (presets->loadBlockLibrary());
+    settle();
+    EXPECT_EQ (dropDownNames(), juce::StringArray ({ "Tape" }));
+
+    juce::StringArray logged;
+    logged.addLines (library->libraryFolder().getChildFile ("block_library.log").loadFileAsString());
+    EXPECT_TRUE (logged.contains (tape.getParentDirectory().getFullPathName() +
+                                  ": 1 name that is not UTF-8 was passed over; rename it in UTF-8 to use it"))
+        << logged.joinIntoString ("\n");
+
+    ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+    EXPECT_EQ (prompts.getPrompts().back().title, "Block Library");
+    EXPECT_TRUE (prompts.getPrompts().back().message.startsWith (
+        "Errors were encountered while reading the Block Library entries."))
+        << prompts.getPrompts().back().message;
 }
 
 TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)

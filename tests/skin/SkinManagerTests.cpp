@@ -1,8 +1,13 @@
 #include "skin/SkinManager.h"
 
 #include "skin/SkinFixtures.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zr4
 {
@@ -178,6 +183,37 @@ TEST (SkinManager, TrueTypeMemberNamedOutsideTheWorkingFolderIsPassedOver)
     EXPECT_FALSE (root.getFile().getChildFile ("absolute.stf").exists());
     EXPECT_EQ (root.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "only the folder";
     root.getFile().deleteRecursively();
+}
+
+// A skin unpacked as it is may hold a pipe or a link to a device under either name: JUCE's reading waits for ever on a
+// pipe's open, and reads a device, which says it is empty, without end.
+TEST (SkinManager, ADescriptionOrArchiveThatIsNoRegularFileIsNeverOpened)
+{
+    const test::TemporaryFolder folder;
+    const auto description = folder.root.getChildFile ("look.xml");
+    const auto archive = folder.root.getChildFile ("look.zip").getFullPathName().toStdString();
+
+    SkinManager skin;
+    skin.loadFromXmlText (textOf ("<SKIN skinEngineVersion=\"2.0\" skin=\"a.zip\"/>"), 2.0);
+
+    for (const auto* device : { "/dev/zero", "/dev/urandom" })
+    {
+        SCOPED_TRACE (device);
+        test::StepWatchdog watchdog (std::string ("a description linked to ") + device);
+        test::makeLink (description.getFullPathName().toStdString(), device);
+        EXPECT_EQ (skin.loadDocument (description).getErrorMessage(), "Not a valid Skin file");
+        ASSERT_TRUE (description.deleteFile());
+    }
+
+    ASSERT_TRUE (description.replaceWithText ("<SKIN skinEngineVersion=\"2.0\" skin=\"look.zip\"/>"));
+    test::makePipe (archive);
+    {
+        test::StepWatchdog watchdog ("an archive that is a pipe",
+                                     [archive] { test::StepWatchdog::releasePipe (archive); });
+        EXPECT_EQ (skin.loadDocument (description).getErrorMessage(), "Not a valid Skin file")
+            << "read as a missing archive is";
+        EXPECT_FALSE (watchdog.fired()) << "the open waited for a writer";
+    }
 }
 
 TEST (SkinManager, ExternalDescriptionLoadsTheArchiveBesideIt)
