@@ -715,7 +715,13 @@ bool MainAppWindow::openPort (const juce::String& setting, bool input)
         return opened ? midi->openPorts() : opened;
     }
 
-    midi->closePorts();
+    // No port named closes this side alone: the link goes down, but the other side stays open, so a device named
+    // here again brings the link back at once rather than with the link-down tick's reopen, a second or more later.
+    midi->stopTransport();
+    if (input)
+        midi->getPortPair().closeInput();
+    else
+        midi->getPortPair().closeOutput();
     return false;
 }
 

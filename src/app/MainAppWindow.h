@@ -101,6 +101,9 @@ public:
     void setDeviceConnected (bool connected);
     bool isLinkUp() const noexcept { return linkState; }
 
+    /** (Re)opens one port from the settings (MIDI_IN, MIDI_OUT) and starts the transport with whatever is open.
+        No port named ("<< none >>" or empty) stops the transport, which takes the link down, and closes that port
+        alone: the other stays open for a device named again. */
     bool openMidiInput() override;
     bool openMidiOutput() override;
     void reopenMidiPorts();

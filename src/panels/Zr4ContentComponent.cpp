@@ -19,6 +19,7 @@
 #include "panels/SequencerContent.h"
 #include "panels/ShellPort.h"
 #include "panels/TunerContent.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "skin/QavLookAndFeel.h"
 #include "skin/SkinManager.h"
@@ -45,6 +46,10 @@ Zr4ContentComponent::~Zr4ContentComponent()
     // The panels go below member by member; a part that goes with the focus hands it to its parent, and that
     // panel's focus callbacks then run with its members half gone. Nothing here keeps the focus as they go.
     giveAwayKeyboardFocus();
+
+    for (auto* overlay : overlayDialogs())
+        if (overlay != nullptr)
+            overlay->removeComponentListener (this);
 
     if (services.presets != nullptr)
     {
@@ -157,7 +162,10 @@ void Zr4ContentComponent::createPanels()
     progressBar->toFront (false);
 
     for (auto* overlay : overlayDialogs())
+    {
         focusReturn.watch (*overlay);
+        overlay->addComponentListener (this);
+    }
     focusReturn.watch (*pausedOverlay);
 
     wireListeners();
@@ -222,6 +230,16 @@ std::array<juce::Component*, 8> Zr4ContentComponent::overlayDialogs() const
 {
     return { presetList.get(),         modifierDialog.get(), preferences.get(), tuner.get(),
              blockLibNameDialog.get(), presetManager.get(),  sequencer.get(),   diskBrowser.get() };
+}
+
+void Zr4ContentComponent::componentVisibilityChanged (juce::Component&)
+{
+    // The menus take the command states as they are built, and an overlay gates most commands. Many ways open and
+    // close an overlay without the unit being asked anything (a key, a click outside, Escape, another overlay taking
+    // its place), so no completion code would bring the menus up to date: a menu built while the preset list stood
+    // kept its commands off after the list had gone.
+    if (controlUnit != nullptr)
+        controlUnit->getMenuBarModel().refreshMenus();
 }
 
 juce::Component* Zr4ContentComponent::getVisibleDialog() const

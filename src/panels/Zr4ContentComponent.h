@@ -34,7 +34,8 @@ class VyrChangeWindow;
     The main window's content: creates every panel and overlay dialog once, in a fixed order, and keeps them
     for the program's life; scales them all from the design size 1024 x 647 to its own width; owns the bubble
     used for short notices and the progress bar of long requests; and says whether an overlay dialog is open,
-    which the command states and the communication pause depend on.
+    which the command states and the communication pause depend on. The menus, built with the command states of
+    their moment, are brought up to date whenever an overlay shows or hides, whatever showed or hid it.
 
     Seams for the panel issues: each panel is made in createPanels() from the services and the main window;
     a panel that listens to another (the grid's events, the main window's pause toggles, the request engine's
@@ -47,7 +48,8 @@ class VyrChangeWindow;
 class Zr4ContentComponent final : public juce::Component,
                                   public ContentPort,
                                   public EditorSiblings,
-                                  public PresetManagerSiblings
+                                  public PresetManagerSiblings,
+                                  private juce::ComponentListener
 {
 public:
     static constexpr int designWidth = 1024;
@@ -121,6 +123,9 @@ private:
 
     /** The overlay dialogs, in the order getVisibleDialog looks for one shown. */
     std::array<juce::Component*, 8> overlayDialogs() const;
+
+    // juce::ComponentListener
+    void componentVisibilityChanged (juce::Component& overlay) override;
 
     ShellPort* window;
     ShellServices services;

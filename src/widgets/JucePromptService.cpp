@@ -55,10 +55,11 @@ private:
     }
 };
 
-// Where the desktop has no chooser of its own, the framework's would lose a name typed as it opens.
-bool savesInOwnDialog (const PromptService::FileRequest& request)
+// Where the desktop has no chooser of its own the program shows the framework's window itself: to save, since the
+// framework's would lose a name typed as it opens; to open, since the window manager's close did nothing on it.
+bool choosesInOwnDialog()
 {
-    return request.mode == PromptService::FileMode::save && ! juce::FileChooser::isPlatformDialogAvailable();
+    return ! juce::FileChooser::isPlatformDialogAvailable();
 }
 } // namespace
 
@@ -140,8 +141,13 @@ void JucePromptService::askButtonsAsync (juce::MessageBoxIconType icon, const ju
 
 juce::File JucePromptService::chooseFile (const FileRequest& request)
 {
-    if (savesInOwnDialog (request))
-        return SaveFileDialog::choose (request.title, request.initialFile, request.patterns);
+    if (choosesInOwnDialog())
+    {
+        if (request.mode == FileMode::save)
+            return SaveFileDialog::choose (request.title, request.initialFile, request.patterns);
+        return OpenFileDialog::choose (request.mode == FileMode::folder, request.title, request.initialFile,
+                                       request.patterns);
+    }
 
     juce::FileChooser chooser (request.title, request.initialFile, request.patterns);
 
@@ -166,11 +172,17 @@ void JucePromptService::chooseFileAsync (const FileRequest& request, std::functi
     activeChooser.reset();
     if (activeSaveDialog != nullptr)
         activeSaveDialog->closeUnanswered();
+    if (activeOpenDialog != nullptr)
+        activeOpenDialog->closeUnanswered();
 
-    if (savesInOwnDialog (request))
+    if (choosesInOwnDialog())
     {
-        activeSaveDialog =
-            SaveFileDialog::launch (request.title, request.initialFile, request.patterns, std::move (onChosen));
+        if (request.mode == FileMode::save)
+            activeSaveDialog =
+                SaveFileDialog::launch (request.title, request.initialFile, request.patterns, std::move (onChosen));
+        else
+            activeOpenDialog = OpenFileDialog::launch (request.mode == FileMode::folder, request.title,
+                                                       request.initialFile, request.patterns, std::move (onChosen));
         return;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PromptService.h"
+#include "widgets/OpenFileDialog.h"
 #include "widgets/SaveFileDialog.h"
 
 namespace zr4
@@ -36,5 +37,6 @@ private:
     // An async chooser lives until it has answered; a new one replaces it, and the one replaced answers nothing.
     std::unique_ptr<juce::FileChooser> activeChooser;
     juce::Component::SafePointer<SaveFileDialog> activeSaveDialog;
+    juce::Component::SafePointer<OpenFileDialog> activeOpenDialog;
 };
 } // namespace zr4

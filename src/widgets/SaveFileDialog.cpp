@@ -48,8 +48,7 @@ SaveFileDialogParts::SaveFileDialogParts (const juce::File& initialFile, const j
 //==============================================================================
 SaveFileDialog::SaveFileDialog (const juce::String& title, const juce::File& initialFile, const juce::String& patterns)
     : SaveFileDialogParts (initialFile, patterns)
-    , juce::FileChooserDialogBox (title, {}, browser, true, browser.findColour (juce::AlertWindow::backgroundColourId),
-                                  nullptr)
+    , ChooserDialogBox (title, {}, browser, true, browser.findColour (juce::AlertWindow::backgroundColourId), nullptr)
     , nameField (findNameField (browser))
 {
     jassert (nameField != nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/ChooserDialogBox.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ struct SaveFileDialogParts
     window, browser, flags, title, filter and starting file as juce::FileChooser's, with the keys in the file name
     field from the moment it opens and the proposed name selected there, so that a name typed at once replaces it
     and Return saves under it. The framework's window takes the keys itself, so such a name was lost and Return
-    saved under the proposed one.
+    saved under the proposed one. The window manager's close closes it as Cancel does (ChooserDialogBox).
 
     The keys stay the name's whatever order the window manager's focus news comes in: the window hands them to the
     field, keys that reach the window while the focus is elsewhere are typed into the field (the first replacing the
@@ -31,7 +31,7 @@ struct SaveFileDialogParts
 
     Thread: message thread.
 */
-class SaveFileDialog final : private SaveFileDialogParts, public juce::FileChooserDialogBox
+class SaveFileDialog final : private SaveFileDialogParts, public ChooserDialogBox
 {
 public:
     SaveFileDialog (const juce::String& title, const juce::File& initialFile, const juce::String& patterns);

@@ -104,6 +104,56 @@ TEST_F (MainWindowLink, UnpluggedGoesDownAndReplugsByName)
     ASSERT_TRUE (tickUntil ([this, versionQueries] { return receivedCount (SYSEX_QUERY_VERSION) > versionQueries; }));
 }
 
+TEST_F (MainWindowLink, NoPortClosesOnlyItsSideAndADeviceNamedAgainBringsTheLinkBackAtOnce)
+{
+    struct Side
+    {
+        const char* what;
+        /** The port chosen in the preferences, and the window opening it. */
+        std::function<bool (const juce::String&)> choose;
+        bool input;
+    };
+
+    const Side sides[] = {
+        { "input",
+          [this] (const juce::String& port)
+          {
+              settings->midiIn = port;
+              return window->openMidiInput();
+          },
+          true },
+        { "output",
+          [this] (const juce::String& port)
+          {
+              settings->midiOut = port;
+              return window->openMidiOutput();
+          },
+          false },
+    };
+
+    for (const auto& side : sides)
+    {
+        SCOPED_TRACE (side.what);
+        build (5);
+        connect();
+        auto& ports = midi->getPortPair();
+        juce::String inputName, outputName;
+
+        EXPECT_FALSE (side.choose ("<< none >>"));
+        EXPECT_FALSE (midi->isThreadRunning());
+        EXPECT_FALSE (midi->isInputOpen() || midi->isOutputOpen()) << "the link is down";
+        EXPECT_NE (ports.getInputName (inputName), side.input) << "only the side named none is closed";
+        EXPECT_NE (ports.getOutputName (outputName), ! side.input) << "only the side named none is closed";
+
+        // No tick between: the link-down tick's reopen, a second later, is not what brings the other side back.
+        EXPECT_TRUE (side.choose (unit->getDeviceName()));
+        EXPECT_TRUE (midi->arePortsOpen());
+        EXPECT_TRUE (midi->isThreadRunning());
+        tick();
+        EXPECT_TRUE (window->isLinkUp());
+    }
+}
+
 //==============================================================================
 struct TickCase
 {

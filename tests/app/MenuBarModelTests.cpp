@@ -169,7 +169,7 @@ protected:
 TEST_F (MenuRefresh, OnlyMenusWhoseInputsChangedAreBuiltAgain)
 {
     BlockLibraryEntry* entry = nullptr;
-    const std::set<int> none, block{ Zr4MenuBarModel::blockMenuIndex }, all{ 0, 1, 2, 3, 4 };
+    const std::set<int> none, block{ Zr4MenuBarModel::blockMenuIndex };
 
     struct Step
     {
@@ -192,9 +192,9 @@ TEST_F (MenuRefresh, OnlyMenusWhoseInputsChangedAreBuiltAgain)
           },
           block },
         { "the entry renamed", [&] { entry->setName ("Tape Echo"); }, block },
-        { "an overlay dialog shown: every menu's states", [this] { content->getPreferences()->setVisible (true); },
-          all },
-        { "the dialog hidden", [this] { content->getPreferences()->setVisible (false); }, all },
+        // Every menu's states change with an overlay; the content builds them again as it shows or hides one.
+        { "an overlay dialog shown", [this] { content->getPreferences()->setVisible (true); }, none },
+        { "the dialog hidden", [this] { content->getPreferences()->setVisible (false); }, none },
     };
 
     for (const auto& step : steps)

@@ -1,13 +1,18 @@
+#include "app/MenuTestSupport.h"
 #include "app/ShellTestSupport.h"
 #include "library/BankManagerListContent.h"
 #include "library/BrowserChooserDlg.h"
+#include "panels/BlockLibNameDialog.h"
 #include "panels/ControlUnitContent.h"
 #include "panels/GridUnitContent.h"
+#include "panels/ModifierDlgContent.h"
 #include "panels/PausedCommContent.h"
 #include "panels/SequencerContent.h"
 #include "panels/TunerContent.h"
+#include "panels/Zr4MenuBarModel.h"
 #include "preferences/PreferencesDialogContent.h"
 #include "support/FocusAtTeardown.h"
+#include "widgets/PresetListContent.h"
 #include "widgets/QAVPaintedButton.h"
 #include "widgets/QAVProgressBar.h"
 
@@ -44,6 +49,37 @@ TEST_F (MainContent, NamesTheFirstVisibleOverlay)
     content->closeVisibleDialogs();
     EXPECT_EQ (content->getVisibleDialog(), nullptr);
     EXPECT_EQ (content->getSequencer()->getResult(), 2);
+}
+
+TEST_F (MainContent, TheMenusFollowEveryOverlayShownOrHidden)
+{
+    connect();
+    ASSERT_TRUE (tickUntil ([this] { return isIdle(); }));
+    auto& menuBar = content->getControlUnit()->getMenuBarModel();
+    const auto presetMenu = [&menuBar]
+    { return describeMenu (menuBar.getMenuForIndex (0, menuBar.getMenuBarNames()[0])); };
+    ASSERT_TRUE (presetMenu().contains ("Clear Preset"));
+
+    // However an overlay comes and goes (its own keys and buttons, a click outside it, another one taking its place),
+    // it shows and hides.
+    const std::pair<const char*, juce::Component*> overlays[] = {
+        { "preset list", content->getPresetList() },
+        { "modifier dialog", content->getModifierDialog() },
+        { "preferences", content->getPreferences() },
+        { "tuner", content->getTuner() },
+        { "library name dialog", content->getBlockLibNameDialog() },
+        { "preset manager", content->getPresetManager() },
+        { "sequencer", content->getSequencer() },
+        { "disk browser", content->getDiskBrowser() },
+    };
+    for (const auto& [what, overlay] : overlays)
+    {
+        SCOPED_TRACE (what);
+        overlay->setVisible (true);
+        EXPECT_TRUE (presetMenu().contains ("Clear Preset (off)")) << "the menu kept the states of no overlay";
+        overlay->setVisible (false);
+        EXPECT_TRUE (presetMenu().contains ("Clear Preset")) << "the menu kept the states of the overlay gone";
+    }
 }
 
 TEST_F (MainContent, TheBubbleTakesItsLookFromTheSkin)
