@@ -386,21 +386,73 @@ TEST_F (MainWindowLink, AStateSavedOnALargerScreenComesBackInsideThisOne)
 }
 
 //==============================================================================
-TEST_F (MainWindowLink, MaximiseFillsTheScreenAtTheDesignAspectAndNormalSizeGoesBack)
+/** Counts the window's resizes, to show that a refit ends there rather than setting off another. */
+struct ResizeCount final : private juce::ComponentListener
+{
+    explicit ResizeCount (juce::Component& c)
+        : component (c)
+    {
+        component.addComponentListener (this);
+    }
+    ~ResizeCount() override { component.removeComponentListener (this); }
+
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override { resizes += wasResized ? 1 : 0; }
+
+    juce::Component& component;
+    int resizes = 0;
+};
+
+/** The window lies wholly on the display's user area, from its top left corner, fills it in width or height, and
+    its content keeps the design aspect. */
+void expectFitted (MainAppWindow& window, juce::Rectangle<int> area)
+{
+    EXPECT_TRUE (area.contains (window.getBounds())) << window.getBounds().toString() << " in " << area.toString();
+    EXPECT_EQ (window.getPosition(), area.getPosition());
+    EXPECT_TRUE (window.getWidth() == area.getWidth() || window.getHeight() == area.getHeight())
+        << window.getBounds().toString() << " fills " << area.toString();
+
+    const auto border = window.getBorderThickness();
+    const int innerWidth = window.getWidth() - border.getLeftAndRight();
+    const int innerHeight = window.getHeight() - window.getTitleBarHeight() - border.getTopAndBottom();
+    EXPECT_NEAR (innerWidth * 647.0 / 1024.0, innerHeight, 1.0) << "within a row of the design aspect";
+}
+
+// Under scripts/test the display is 1280 x 1024, narrower than the design aspect: there the height that fills
+// the display would take the width, and the title-bar buttons, past its right edge.
+TEST_F (MainWindowLink, MaximiseFitsTheScreenAtTheDesignAspectAndNormalSizeGoesBack)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getBounds());
     ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
 
     window->maximiseButtonPressed();
-    const auto border = window->getBorderThickness();
-    const int innerHeight = window->getHeight() - window->getTitleBarHeight() - border.getTopAndBottom();
-    EXPECT_EQ (window->getHeight(), display->userArea.getHeight());
-    EXPECT_EQ (window->getWidth() - border.getLeftAndRight(), juce::roundToInt (innerHeight * 1024.0 / 647.0));
+    expectFitted (*window, area);
 
+    const auto fitted = window->getBounds();
+    ResizeCount count (*window);
+    window->maximiseButtonPressed();
+    EXPECT_EQ (window->getBounds(), fitted) << "full screen again lands on the same bounds";
+    EXPECT_EQ (count.resizes, 0);
+
+    // On a display narrower than the normal size, normal size too is kept to the display's width.
+    ASSERT_LE (window->getNormalBounds().getWidth(), area.getWidth()) << "this display has room for the normal size";
     const auto position = window->getPosition();
     window->buttonClicked (lookAndFeel.getNetbookButton());
     EXPECT_EQ (window->getBounds(), window->getNormalBounds().withPosition (position));
     EXPECT_EQ (content->getWidth(), 1024);
+}
+
+TEST_F (MainWindowLink, AWindowTheWindowManagerMaximisedIsRefittedOnTheScreen)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getBounds());
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+
+    // As the window manager sets it, past the constrainer; the window's own resize check refits it, once.
+    ResizeCount count (*window);
+    window->setBounds (area);
+    expectFitted (*window, area);
+    EXPECT_EQ (count.resizes, 2) << "the window manager's size, then the refit";
 }
 
 TEST_F (MainWindowLink, TheSettingsButtonOpensThePreferences)

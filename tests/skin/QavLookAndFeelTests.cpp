@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace zr4
@@ -303,6 +304,63 @@ TEST (QavBoundsConstrainer, KeepsTheInnerAreaAtTheDesignAspect)
     juce::Rectangle<int> bounds (0, 0, 900, 500);
     noAspect.checkBounds (bounds, {}, { 0, 0, 4000, 4000 }, false, false, true, false);
     EXPECT_EQ (bounds, juce::Rectangle<int> (0, 0, 900, 500)) << "no aspect: nothing to divide by";
+}
+
+TEST (QavBoundsConstrainer, NeverMakesTheWindowWiderThanItsLimits)
+{
+    // The main window's shape: a 1-pixel border and a 30-pixel title bar round content at 1024 x 647, so the
+    // chrome takes 2 pixels of the width and 32 of the height. Full Screen asks for the display's user area.
+    QavBoundsConstrainer constrainer;
+    constrainer.aspectWidth = 1024;
+    constrainer.aspectHeight = 647;
+    constrainer.borderTop = constrainer.borderLeft = constrainer.borderBottom = constrainer.borderRight = 1;
+    constrainer.titleBarHeight = 30;
+
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> requested, limits, expected;
+    };
+
+    const juce::Rectangle<int> fiveByFour (0, 0, 1280, 1024), everywhere (0, 0, INT_MAX, INT_MAX);
+    const Case cases[] = {
+        // At the aspect 807 rows are 1277.2 wide, 808 rows 1278.8: the lowest to reach the 1278 inside
+        { "full screen on 5:4: as wide as the display", fiveByFour, fiveByFour, { 0, 0, 1280, 840 } },
+        // 645 rows: 1020.8, 646: 1022.4
+        { "full screen on 4:3", { 0, 0, 1024, 768 }, { 0, 0, 1024, 768 }, { 0, 0, 1024, 678 } },
+        // 680 rows: 1076.2, 681: 1077.8
+        { "full screen on a portrait display", { 0, 0, 1080, 1920 }, { 0, 0, 1080, 1920 }, { 0, 0, 1080, 713 } },
+        { "full screen on a 5:4 display right of another",
+          { 1920, 0, 1280, 1024 },
+          { 1920, 0, 1280, 1024 },
+          { 1920, 0, 1280, 840 } },
+        // 1568 x 1024 / 647 = 2481.7: the height still wins where the display is wider than the aspect
+        { "full screen on 16:10: as high as the display",
+          { 0, 0, 2560, 1600 },
+          { 0, 0, 2560, 1600 },
+          { 0, 0, 2484, 1600 } },
+        // 468 x 1024 / 647 = 740.7
+        { "a drag within the display", { 100, 50, 900, 500 }, fiveByFour, { 100, 50, 743, 500 } },
+        // 807 rows: 1277.2, within the display's 1278; 808 rows would pass it
+        { "a drag to just within the display's width", { 0, 0, 900, 839 }, fiveByFour, { 0, 0, 1279, 839 } },
+        { "a drag past the display's width", { 100, 50, 900, 1000 }, fiveByFour, { 100, 50, 1280, 840 } },
+        // 992 x 1024 / 647 = 1570.0
+        { "no display: nothing to keep within", fiveByFour, everywhere, { 0, 0, 1572, 1024 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto bounds = c.requested;
+        constrainer.checkBounds (bounds, {}, c.limits, false, false, true, true);
+        EXPECT_EQ (bounds, c.expected) << bounds.toString();
+
+        // A refit of what it gave, to the same limits, lands on the same bounds: the window's resize check,
+        // which refits a window as wide or as high as its display, then ends.
+        auto again = bounds;
+        constrainer.checkBounds (again, bounds, c.limits, false, false, false, false);
+        EXPECT_EQ (again, bounds) << again.toString();
+    }
 }
 
 TEST (QavLookAndFeel, TooltipBoxFitsItsText)
