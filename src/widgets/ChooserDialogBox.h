@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace zr4
 {
 //==============================================================================
@@ -21,5 +23,16 @@ public:
     /** As Cancel; nothing while another window of the program blocks this one (the overwrite question), whose own
         answer comes first, as Cancel cannot be pressed then either. */
     void userTriedToCloseWindow() override;
+
+    /** Closes a launched dialog without calling its onChosen (a newer chooser replaces it). */
+    void closeUnanswered();
+
+protected:
+    /** Shows the dialog and returns at once; the dialog deletes itself as it closes, and onChosen then gets the
+        browser's file, or juce::File() when cancelled. */
+    void launchAnswering (juce::FileBrowserComponent& browser, std::function<void (const juce::File&)> onChosen);
+
+private:
+    bool answers = true;
 };
 } // namespace zr4

@@ -2,6 +2,7 @@
 
 #include "skin/QavLookAndFeel.h"
 #include "skin/ScaledWindowPlacement.h"
+#include "widgets/OpenFileDialog.h"
 #include "widgets/SaveFileDialog.h"
 
 namespace zr4
@@ -170,19 +171,17 @@ juce::File JucePromptService::chooseFile (const FileRequest& request)
 void JucePromptService::chooseFileAsync (const FileRequest& request, std::function<void (const juce::File&)> onChosen)
 {
     activeChooser.reset();
-    if (activeSaveDialog != nullptr)
-        activeSaveDialog->closeUnanswered();
-    if (activeOpenDialog != nullptr)
-        activeOpenDialog->closeUnanswered();
+    if (activeOwnDialog != nullptr)
+        activeOwnDialog->closeUnanswered();
 
     if (choosesInOwnDialog())
     {
         if (request.mode == FileMode::save)
-            activeSaveDialog =
+            activeOwnDialog =
                 SaveFileDialog::launch (request.title, request.initialFile, request.patterns, std::move (onChosen));
         else
-            activeOpenDialog = OpenFileDialog::launch (request.mode == FileMode::folder, request.title,
-                                                       request.initialFile, request.patterns, std::move (onChosen));
+            activeOwnDialog = OpenFileDialog::launch (request.mode == FileMode::folder, request.title,
+                                                      request.initialFile, request.patterns, std::move (onChosen));
         return;
     }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/PromptService.h"
-#include "widgets/OpenFileDialog.h"
-#include "widgets/SaveFileDialog.h"
+#include "widgets/ChooserDialogBox.h"
 
 namespace zr4
 {
@@ -36,7 +35,6 @@ public:
 private:
     // An async chooser lives until it has answered; a new one replaces it, and the one replaced answers nothing.
     std::unique_ptr<juce::FileChooser> activeChooser;
-    juce::Component::SafePointer<SaveFileDialog> activeSaveDialog;
-    juce::Component::SafePointer<OpenFileDialog> activeOpenDialog;
+    juce::Component::SafePointer<ChooserDialogBox> activeOwnDialog;
 };
 } // namespace zr4

@@ -41,27 +41,7 @@ OpenFileDialog* OpenFileDialog::launch (bool folder, const juce::String& title, 
                                         const juce::String& patterns, std::function<void (const juce::File&)> onChosen)
 {
     auto* dialog = new OpenFileDialog (folder, title, initialFile, patterns);
-    dialog->centreWithDefaultSize (nullptr);
-
-    // The window deletes itself after this has run: the answer waits for the next message, with the window gone, as
-    // the framework's own chooser answers.
-    const juce::Component::SafePointer<OpenFileDialog> safe (dialog);
-    dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [safe, onChosen = std::move (onChosen)] (int result)
-                                 {
-                                     if (safe == nullptr || ! safe->answers || ! onChosen)
-                                         return;
-                                     const auto chosen = result != 0 ? safe->browser.getSelectedFile (0) : juce::File();
-                                     juce::MessageManager::callAsync ([onChosen, chosen] { onChosen (chosen); });
-                                 }),
-                             true);
+    dialog->launchAnswering (dialog->browser, std::move (onChosen));
     return dialog;
-}
-
-void OpenFileDialog::closeUnanswered()
-{
-    answers = false;
-    exitModalState (0);
 }
 } // namespace zr4

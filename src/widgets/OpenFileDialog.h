@@ -42,12 +42,7 @@ public:
     static OpenFileDialog* launch (bool folder, const juce::String& title, const juce::File& initialFile,
                                    const juce::String& patterns, std::function<void (const juce::File&)> onChosen);
 
-    /** Closes a launched dialog without calling its onChosen (a newer chooser replaces it). */
-    void closeUnanswered();
-
 private:
-    bool answers = true;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OpenFileDialog)
 };
 } // namespace zr4

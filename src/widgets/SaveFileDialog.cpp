@@ -94,34 +94,12 @@ SaveFileDialog* SaveFileDialog::launch (const juce::String& title, const juce::F
                                         const juce::String& patterns, std::function<void (const juce::File&)> onChosen)
 {
     auto* dialog = new SaveFileDialog (title, initialFile, patterns);
-    dialog->centreWithDefaultSize (nullptr);
-
-    // The window deletes itself after this has run, so the answer waits for the next message, as the framework's
-    // own chooser takes its window down before it answers. Answered with the window still up, a slow answer (an
-    // export's write) left the chooser's picture on the program's window until the mouse moved, on a desktop that
-    // keeps no copy of covered windows.
-    const juce::Component::SafePointer<SaveFileDialog> safe (dialog);
-    dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [safe, onChosen = std::move (onChosen)] (int result)
-                                 {
-                                     if (safe == nullptr || ! safe->answers || ! onChosen)
-                                         return;
-                                     const auto chosen = result != 0 ? safe->browser.getSelectedFile (0) : juce::File();
-                                     juce::MessageManager::callAsync ([onChosen, chosen] { onChosen (chosen); });
-                                 }),
-                             true);
+    dialog->launchAnswering (dialog->browser, std::move (onChosen));
 
     // Launched when the unit has answered an export: the name typed since the command is the field's.
     if (dialog->nameField != nullptr)
         HeldKeys::typeInto (*dialog->nameField);
     return dialog;
-}
-
-void SaveFileDialog::closeUnanswered()
-{
-    answers = false;
-    exitModalState (0);
 }
 
 std::unique_ptr<juce::ComponentTraverser> SaveFileDialog::createKeyboardFocusTraverser()

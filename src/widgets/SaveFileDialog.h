@@ -46,9 +46,6 @@ public:
     static SaveFileDialog* launch (const juce::String& title, const juce::File& initialFile,
                                    const juce::String& patterns, std::function<void (const juce::File&)> onChosen);
 
-    /** Closes a launched dialog without calling its onChosen (a newer chooser replaces it). */
-    void closeUnanswered();
-
 private:
     // juce::Component
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
@@ -85,7 +82,7 @@ private:
     juce::TextEditor* nameField = nullptr;
     StrayKeys strayKeys{ *this };
     FieldKeys fieldKeys{ *this };
-    bool nameTyped = false, answers = true;
+    bool nameTyped = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveFileDialog)
 };
