@@ -2,8 +2,12 @@
 
 #include "app/BlockMenus.h"
 #include "app/ShellTestSupport.h"
+#include "link/ProtocolTables.h"
 #include "panels/GridUnitContent.h"
 #include "widgets/ApplicationServices.h"
+#include "widgets/Zr4BlockComponent.h"
+
+#include <cstdint>
 
 namespace zr4::test
 {
@@ -23,6 +27,28 @@ protected:
     void perform (int commandId)
     {
         this->target->invokeCommand (commandId);
+        settleRequests();
+    }
+
+    /** The grid's tile that shows the block, or null. */
+    Zr4BlockComponent* findGridCell (std::uint16_t blockId)
+    {
+        auto& grid = *this->content->getGrid();
+        for (int i = 0; i < numGridCells; ++i)
+            if (auto* cell = grid.getCell (i); cell != nullptr && cell->getIndex() == blockId)
+                return cell;
+        return nullptr;
+    }
+
+    /** The user clicks the block's tile: the grid selects it and the editor reads it, every request ended. */
+    void clickGridTile (std::uint16_t blockId)
+    {
+        auto& grid = *this->content->getGrid();
+        grid.selectEffect (0);
+        auto* cell = findGridCell (blockId);
+        ASSERT_NE (cell, nullptr);
+        cell->setToggleState (true, juce::sendNotification);
+        grid.dispatchPendingMessages();
         settleRequests();
     }
 

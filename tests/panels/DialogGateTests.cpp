@@ -9,7 +9,6 @@
 #include "panels/Zr4MenuBarModel.h"
 #include "widgets/HeldKeys.h"
 #include "widgets/PresetListContent.h"
-#include "widgets/Zr4BlockComponent.h"
 
 #include <functional>
 
@@ -25,15 +24,8 @@ protected:
         connectAndSettle();
 
         // The user clicks the Delay tile, whose grid takes the keys.
-        grid().selectEffect (0);
-        Zr4BlockComponent* cell = nullptr;
-        for (int i = 0; i < numGridCells && cell == nullptr; ++i)
-            if (auto* c = grid().getCell (i); c != nullptr && c->getIndex() == delay)
-                cell = c;
-        ASSERT_NE (cell, nullptr);
-        cell->setToggleState (true, juce::sendNotification);
-        grid().dispatchPendingMessages();
-        settleRequests();
+        clickGridTile (delay);
+        ASSERT_FALSE (HasFatalFailure());
         ASSERT_EQ (editor().getCurrentEffectId(), delay);
         grid().grabKeyboardFocus();
         runMessagesUntil ([this] { return grid().hasKeyboardFocus (false); });

@@ -11,7 +11,6 @@
 #include "preferences/PreferencesDialogContent.h"
 #include "widgets/HeldKeys.h"
 #include "widgets/JucePromptService.h"
-#include "widgets/Zr4BlockComponent.h"
 
 #include <functional>
 
@@ -29,15 +28,8 @@ protected:
         settings->templatesDir = storage.documents().getFullPathName();
 
         // The user selects Delay in the grid, which takes the keys.
-        grid().selectEffect (0);
-        Zr4BlockComponent* cell = nullptr;
-        for (int i = 0; i < numGridCells && cell == nullptr; ++i)
-            if (auto* c = grid().getCell (i); c != nullptr && c->getIndex() == delay)
-                cell = c;
-        ASSERT_NE (cell, nullptr);
-        cell->setToggleState (true, juce::sendNotification);
-        grid().dispatchPendingMessages();
-        settleRequests();
+        clickGridTile (delay);
+        ASSERT_FALSE (HasFatalFailure());
         ASSERT_EQ (editor().getCurrentEffectId(), delay);
     }
 

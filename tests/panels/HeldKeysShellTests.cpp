@@ -19,7 +19,6 @@
 #include "widgets/HeldKeys.h"
 #include "widgets/JucePromptService.h"
 #include "widgets/QavScrollableListCtrl.h"
-#include "widgets/Zr4BlockComponent.h"
 
 #include <functional>
 
@@ -114,12 +113,8 @@ protected:
         gridKeys.keys.clear();
 
         // The user selects Delay in the grid, which takes the keys.
-        grid().selectEffect (0);
-        auto* cell = findCell (delay);
-        ASSERT_NE (cell, nullptr);
-        cell->setToggleState (true, juce::sendNotification);
-        grid().dispatchPendingMessages();
-        settleRequests();
+        clickGridTile (delay);
+        ASSERT_FALSE (HasFatalFailure());
         ASSERT_EQ (editor().getCurrentEffectId(), delay);
         grid().grabKeyboardFocus();
         ASSERT_TRUE (grid().hasKeyboardFocus (false));
@@ -129,14 +124,6 @@ protected:
     GridUnitContent& grid() { return *content->getGrid(); }
     BlockLibNameDialog& nameDialog() { return *content->getBlockLibNameDialog(); }
     juce::ComponentPeer& peer() { return *window->getPeer(); }
-
-    Zr4BlockComponent* findCell (std::uint16_t blockId)
-    {
-        for (int i = 0; i < numGridCells; ++i)
-            if (auto* cell = grid().getCell (i); cell != nullptr && cell->getIndex() == blockId)
-                return cell;
-        return nullptr;
-    }
 
     /** Ctrl and the letter, as the window system delivers them: Ctrl+B reaches the main window's key mappings, Ctrl+E
         the preset manager's keys. */
@@ -698,7 +685,7 @@ TEST_F (HeldKeysInTheShell, KeysTypedForADialogThatDoesNotComeActOnNothing)
         EXPECT_EQ (openChooser(), nullptr);
         EXPECT_EQ (library->entries.size(), entries);
         EXPECT_EQ (grid().getSelectedEffectId(), delay);
-        EXPECT_NE (findCell (delay), nullptr);
+        EXPECT_NE (findGridCell (delay), nullptr);
         EXPECT_FALSE (content->getTuner()->isVisible());
 
         // The grid has the keys back: the next key is its own. Another test's window on the shared display may have
