@@ -8,6 +8,7 @@
 #include "widgets/Zr4BlockComponent.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace zr4::test
 {
@@ -50,6 +51,19 @@ protected:
         cell->setToggleState (true, juce::sendNotification);
         grid.dispatchPendingMessages();
         settleRequests();
+    }
+
+    /** The messages run as in the program, until the condition holds. Another test's window on the shared display may
+        take the display's keys meanwhile; the window is then given them back, as when the user comes back. */
+    void runMessagesKeepingTheKeys (const std::function<bool()>& condition)
+    {
+        auto& peer = *this->window->getPeer();
+        for (int i = 0; i < 300 && ! condition(); ++i)
+        {
+            if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer.isFocused())
+                peer.handleFocusGain();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
     }
 
     /** Every message the unit received since its log was cleared, as the log describes it. */

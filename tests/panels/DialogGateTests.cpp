@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_EQ (editor().getCurrentEffectId(), delay);
         grid().grabKeyboardFocus();
-        runMessagesUntil ([this] { return grid().hasKeyboardFocus (false); });
+        runMessagesKeepingTheKeys ([this] { return grid().hasKeyboardFocus (false); });
         ASSERT_TRUE (grid().hasKeyboardFocus (false));
     }
 
@@ -52,18 +52,6 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
-    /** The messages run as in the program, until the condition holds. Another test's window on the shared display may
-        take the display's keys meanwhile; the window is then given them back, as when the user comes back. */
-    void runMessagesUntil (const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 300 && ! condition(); ++i)
-        {
-            if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer().isFocused())
-                peer().handleFocusGain();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-    }
-
     /** The menu as the bar builds it when the user opens it. */
     juce::StringArray openMenu (int index)
     {
@@ -83,12 +71,12 @@ TEST_F (DialogGateInTheShell, XThenPWhileTheToggleRunsThenEscapeLeavesTheMenusEn
     type (p);
     ASSERT_NE (presets->getMachine (NamedRequest::setXY).running, 0) << "the toggle's request has ended already";
     ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
-    runMessagesUntil ([&list] { return list.isShowing(); });
+    runMessagesKeepingTheKeys ([&list] { return list.isShowing(); });
     ASSERT_TRUE (list.isShowing());
     ASSERT_TRUE (openMenu (0).contains ("Clear Preset (off)")) << "the list gates the menus while it shows";
 
     type (escape);
-    runMessagesUntil ([&list] { return ! list.isVisible(); });
+    runMessagesKeepingTheKeys ([&list] { return ! list.isVisible(); });
     ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
     ASSERT_EQ (content->getVisibleDialog(), nullptr);
 

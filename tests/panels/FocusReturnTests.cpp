@@ -55,18 +55,6 @@ protected:
         }
     }
 
-    /** The messages run as in the program, until the condition holds. Another test's window on the shared display may
-        take the display's keys meanwhile; the window is then given them back, as when the user comes back. */
-    void runMessagesUntil (const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 300 && ! condition(); ++i)
-        {
-            if (juce::Component::getCurrentlyFocusedComponent() == nullptr && ! peer().isFocused())
-                peer().handleFocusGain();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-    }
-
     int aboutBoxes() const
     {
         int n = 0;
@@ -139,14 +127,14 @@ TEST_F (FocusReturnInTheShell, TheKeysGoBackWhereTheyWereWhenADialogCloses)
               PromptService::ScopedOverride realPrompts (JucePromptService::real());
               type ({ juce::KeyPress ('t', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0) });
               ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
-              runMessagesUntil (
+              runMessagesKeepingTheKeys (
                   [] {
                       return dynamic_cast<juce::FileChooserDialogBox*> (
                                  juce::Component::getCurrentlyModalComponent()) != nullptr;
                   });
               ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "no chooser opened";
               type ({ escapeKey });
-              runMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+              runMessagesKeepingTheKeys ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
               ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "Escape did not close the chooser";
 
               // The window system gives the program's window its keys back.
@@ -163,11 +151,11 @@ TEST_F (FocusReturnInTheShell, TheKeysGoBackWhereTheyWereWhenADialogCloses)
         if (c.before)
             c.before();
         grid().grabKeyboardFocus();
-        runMessagesUntil ([this] { return grid().hasKeyboardFocus (false); });
+        runMessagesKeepingTheKeys ([this] { return grid().hasKeyboardFocus (false); });
         ASSERT_TRUE (grid().hasKeyboardFocus (false));
 
         ASSERT_NO_FATAL_FAILURE (c.openAndClose());
-        runMessagesUntil ([this] { return grid().hasKeyboardFocus (false); });
+        runMessagesKeepingTheKeys ([this] { return grid().hasKeyboardFocus (false); });
         EXPECT_TRUE (grid().hasKeyboardFocus (false)) << "the keys did not go back to the grid";
         EXPECT_FALSE (logo->hasKeyboardFocus (false));
 
