@@ -166,5 +166,33 @@ TEST_F (FocusReturnInTheShell, TheKeysGoBackWhereTheyWereWhenADialogCloses)
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     }
 }
+
+// A dialog that waits for its answer gives the keys back to what had them as it closes, taking the window's keys
+// from the window system at once; the window system's news of that comes afterwards. The framework then handed the
+// keys to what had them when the window last lost them to another program (or to the window itself), and they
+// stayed there: the logo, whose Return opens the About box.
+TEST_F (FocusReturnInTheShell, TheWindowSystemsNewsOfKeysAlreadyBackLeavesThemWhereTheyAre)
+{
+    auto* logo = content->getControlUnit()->getWidget ("logoButton");
+    ASSERT_NE (logo, nullptr);
+
+    // The window lost its keys to another program while the logo had them.
+    logo->grabKeyboardFocus();
+    peer().handleFocusLoss();
+    peer().handleFocusGain();
+
+    grid().grabKeyboardFocus();
+    runMessagesKeepingTheKeys ([this] { return grid().hasKeyboardFocus (false); });
+    ASSERT_TRUE (grid().hasKeyboardFocus (false));
+
+    peer().handleFocusGain();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (grid().hasKeyboardFocus (false)) << "the keys left the grid";
+
+    const int shown = aboutBoxes();
+    type ({ returnKey });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (aboutBoxes(), shown) << "Return opened the About box";
+}
 } // namespace
 } // namespace zr4::test
