@@ -223,27 +223,32 @@ std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, Regu
     return std::make_unique<RegularFileStream> (std::move (opened), (juce::int64) info.st_size);
 }
 
-juce::String describeFileRead (RegularFileOutcome outcome)
+juce::String describeFailedRead (const juce::File& file, RegularFileOutcome outcome)
 {
-    switch (outcome)
+    const auto why = [outcome]() -> juce::String
     {
-    case RegularFileOutcome::read:
-        return "read";
-    case RegularFileOutcome::missing:
-        return "no such file";
-    case RegularFileOutcome::folder:
-        return "a folder, not a file";
-    case RegularFileOutcome::notRegular:
-        return "not a regular file";
-    case RegularFileOutcome::kernelFile:
-        return "a file of the kernel's own (proc, sysfs), not a regular file";
-    case RegularFileOutcome::tooLarge:
-        return "too large";
-    case RegularFileOutcome::unreadable:
-        break;
-    }
+        switch (outcome)
+        {
+        case RegularFileOutcome::read:
+            return "read";
+        case RegularFileOutcome::missing:
+            return "no such file";
+        case RegularFileOutcome::folder:
+            return "a folder, not a file";
+        case RegularFileOutcome::notRegular:
+            return "not a regular file";
+        case RegularFileOutcome::kernelFile:
+            return "a file of the kernel's own (proc, sysfs), not a regular file";
+        case RegularFileOutcome::tooLarge:
+            return "too large";
+        case RegularFileOutcome::unreadable:
+            break;
+        }
 
-    return "could not be read";
+        return "could not be read";
+    };
+
+    return "Unable to read " + file.getFullPathName() + ": " + why();
 }
 
 bool isOnKernelFileSystem (int descriptor)

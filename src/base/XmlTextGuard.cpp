@@ -53,11 +53,6 @@ juce::String tooLarge()
     return "The text is larger than " + juce::String (maxXmlTextBytes) + " bytes";
 }
 
-juce::String unableToRead (const juce::File& file, RegularFileOutcome outcome)
-{
-    return "Unable to read " + file.getFullPathName() + ": " + describeFileRead (outcome);
-}
-
 /** Where the first byte that is not part of a whole UTF-8 sequence (or is zero) stands, for the message only:
     juce::CharPointer_UTF8::isValidString decides. */
 size_t firstInvalidUtf8Byte (const std::uint8_t* bytes, size_t size)
@@ -559,10 +554,10 @@ juce::Result checkXmlFile (const juce::File& file)
     case RegularFileOutcome::notRegular:
     case RegularFileOutcome::kernelFile:
     case RegularFileOutcome::unreadable:
-        return juce::Result::fail (unableToRead (file, outcome));
+        return juce::Result::fail (describeFailedRead (file, outcome));
     }
 
-    return juce::Result::fail (unableToRead (file, RegularFileOutcome::unreadable));
+    return juce::Result::fail (describeFailedRead (file, RegularFileOutcome::unreadable));
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::MemoryBlock& text, juce::String* error)
@@ -614,9 +609,9 @@ std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::St
     case RegularFileOutcome::notRegular:
     case RegularFileOutcome::kernelFile:
     case RegularFileOutcome::unreadable:
-        return fail (unableToRead (file, outcome));
+        return fail (describeFailedRead (file, outcome));
     }
 
-    return fail (unableToRead (file, RegularFileOutcome::unreadable));
+    return fail (describeFailedRead (file, RegularFileOutcome::unreadable));
 }
 } // namespace zr4

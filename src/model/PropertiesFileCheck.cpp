@@ -48,10 +48,10 @@ juce::Result checkPropertiesFile (const juce::File& file)
     case RegularFileOutcome::notRegular:
     case RegularFileOutcome::kernelFile:
     case RegularFileOutcome::unreadable:
-        return juce::Result::fail ("Unable to read " + file.getFullPathName() + ": " + describeFileRead (outcome));
+        return juce::Result::fail (describeFailedRead (file, outcome));
     }
 
-    return juce::Result::fail ("Unable to read " + file.getFullPathName());
+    return juce::Result::fail (describeFailedRead (file, RegularFileOutcome::unreadable));
 }
 
 juce::Result checkPropertiesText (const juce::MemoryBlock& bytes)
