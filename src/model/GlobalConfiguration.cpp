@@ -585,19 +585,21 @@ void GlobalConfiguration::checkTemplatesFolder()
 {
     const auto folder = fileAtPath (templatesDir);
 
-    if (folder.isDirectory())
+    if (folder.isDirectory() || (folder != juce::File() && folder.createDirectory().wasOk()))
+    {
+        templatesFolderReported.clear();
+        return;
+    }
+
+    // The start reads the settings twice; one folder that cannot be made is one warning.
+    if (templatesDir == templatesFolderReported)
         return;
 
-    const auto created =
-        folder == juce::File() ? juce::Result::fail ("Not a full path: " + templatesDir) : folder.createDirectory();
-
-    if (created.failed())
-        PromptService::getInstance().showMessageAsync (
-            juce::MessageBoxIconType::WarningIcon, "Preset Templates",
-            "Unable to create Templates directory: " +
-                (folder == juce::File() ? templatesDir : folder.getFullPathName()) + "\n" +
-                "Please correct the Preset Templates path in the "
-                "Preferences::Workpsace.");
+    templatesFolderReported = templatesDir;
+    PromptService::getInstance().showMessageAsync (
+        juce::MessageBoxIconType::WarningIcon, "Preset Templates",
+        "Unable to create Templates directory: " + (folder == juce::File() ? templatesDir : folder.getFullPathName()) +
+            "\nPlease correct the Preset Templates path in the Preferences::Workpsace.");
 }
 
 void ensureExistingFolder (juce::String& path)

@@ -76,7 +76,8 @@ public:
     void getImportDirectory (juce::String& folder);
     void getTemplatesDirectory (juce::String& folder);
 
-    /** Creates the templates folder when missing; a failure is shown and the setting kept. */
+    /** Creates the templates folder when missing; a failure is shown and the setting kept. The program reads its
+        settings twice as it starts: a folder already said to fail is not said again until it has been made. */
     void checkTemplatesFolder();
 
     /** "color-assignments.dat" in the settings file's folder. */
@@ -162,6 +163,7 @@ private:
     juce::String defaultMidiIn, defaultMidiOut;
     bool settingsFileChecked = false, settingsFileRefused = false, settingsFileWritten = false;
     juce::String lastReportedSaveFailure;
+    juce::String templatesFolderReported;
     juce::String unreadFileNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalConfiguration)

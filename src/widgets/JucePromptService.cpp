@@ -24,6 +24,43 @@ std::unique_ptr<juce::AlertWindow> makeAlert (juce::MessageBoxIconType icon, con
     return alert;
 }
 
+/** Whether a window of the program other than an alert shows: one that an alert can stand in front of. */
+bool aProgramWindowShows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i);
+            window != nullptr && window->isVisible() && dynamic_cast<juce::AlertWindow*> (window) == nullptr)
+            return true;
+
+    return false;
+}
+
+/** Shows the alert now or, while no window of the program shows (the program starting, its window not made yet),
+    once the messages already waiting have run. A window system stacks a window above those shown before it: an
+    alert shown first stood behind the program's window when that came, holding its clicks and keys with nothing to
+    be seen, and the program looked stuck. Shown later, the alert stands in front, centred on that window. An alert
+    asked for while others wait follows them, so they come in the order asked. Thread: message thread. */
+void showInFrontOfTheProgram (std::function<void()> show)
+{
+    static int alertsWaiting = 0;
+
+    if (alertsWaiting == 0 && aProgramWindowShows())
+    {
+        show();
+        return;
+    }
+
+    ++alertsWaiting;
+    juce::MessageManager::callAsync (
+        [show = std::move (show)]
+        {
+            --alertsWaiting;
+            show();
+        });
+}
+
 /** The program's dialogs: the caller keeps the content, Escape closes, never resizable, and the whole window
     is drawn at the content's scale, so a dialog opened at 2x is not a small 1x box in a large program. It opens
     centred on the window it belongs to and wholly on that window's display, as the alerts do. */
@@ -109,13 +146,17 @@ void JucePromptService::showMessageAsync (juce::MessageBoxIconType icon, const j
                                           const juce::String& message, const juce::String& buttonText,
                                           std::function<void()> onClosed)
 {
-    juce::AlertWindow::showMessageBoxAsync (icon, title, message, buttonText, nullptr,
-                                            juce::ModalCallbackFunction::create (
-                                                [onClosed] (int)
-                                                {
-                                                    if (onClosed)
-                                                        onClosed();
-                                                }));
+    showInFrontOfTheProgram (
+        [icon, title, message, buttonText, onClosed = std::move (onClosed)]
+        {
+            juce::AlertWindow::showMessageBoxAsync (icon, title, message, buttonText, nullptr,
+                                                    juce::ModalCallbackFunction::create (
+                                                        [onClosed] (int)
+                                                        {
+                                                            if (onClosed)
+                                                                onClosed();
+                                                        }));
+        });
 }
 
 int JucePromptService::askButtons (juce::MessageBoxIconType icon, const juce::String& title,
@@ -129,15 +170,19 @@ void JucePromptService::askButtonsAsync (juce::MessageBoxIconType icon, const ju
                                          const juce::String& message, const juce::StringArray& buttons,
                                          std::function<void (int)> onChosen)
 {
-    auto* alert = makeAlert (icon, title, message, buttons).release();
-    alert->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [onChosen] (int result)
-                                {
-                                    if (onChosen)
-                                        onChosen (result - 1);
-                                }),
-                            true);
+    showInFrontOfTheProgram (
+        [icon, title, message, buttons, onChosen = std::move (onChosen)]
+        {
+            auto* alert = makeAlert (icon, title, message, buttons).release();
+            alert->enterModalState (true,
+                                    juce::ModalCallbackFunction::create (
+                                        [onChosen] (int result)
+                                        {
+                                            if (onChosen)
+                                                onChosen (result - 1);
+                                        }),
+                                    true);
+        });
 }
 
 juce::File JucePromptService::chooseFile (const FileRequest& request)

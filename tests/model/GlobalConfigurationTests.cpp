@@ -967,16 +967,25 @@ TEST (GlobalConfiguration, ATemplatesFolderThatCannotBeMadeIsReported)
     const auto wanted = blocker.getChildFile ("templates").getFullPathName();
     writeSettings (storage, { { "TEMPLATES_DIR", wanted } });
 
+    // As the program starts: the settings are read for the instance question, then again.
     Zr4GlobalConfiguration settings;
+    settings.loadSettings();
     settings.loadSettings();
 
     EXPECT_EQ (settings.templatesDir, wanted);
-    ASSERT_EQ (prompts.getPrompts().size(), 1u);
+    ASSERT_EQ (prompts.getPrompts().size(), 1u) << "the same folder is told once";
     EXPECT_EQ (prompts.getPrompts()[0].icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (prompts.getPrompts()[0].title, "Preset Templates");
     EXPECT_EQ (prompts.getPrompts()[0].message, "Unable to create Templates directory: " + wanted +
                                                     "\nPlease correct the Preset Templates path in the "
                                                     "Preferences::Workpsace.");
+
+    // Made meanwhile, the folder fails again later: that is news.
+    ASSERT_TRUE (blocker.deleteFile());
+    settings.loadSettings();
+    ASSERT_TRUE (juce::File (wanted).deleteRecursively() && blocker.replaceWithText ("in the way"));
+    settings.loadSettings();
+    EXPECT_EQ (prompts.getPrompts().size(), 2u);
 }
 
 TEST (GlobalConfiguration, FolderGettersFallBackToDocuments)

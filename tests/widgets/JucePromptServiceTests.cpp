@@ -21,6 +21,8 @@ TEST (JucePromptService, AsyncQuestionAnswersWithTheButtonIndex)
                                                   "Save changes?", { "Save", "Discard", "Cancel" },
                                                   [&] (int c) { chosen = c; });
 
+    // No window of the program shows here: the question waits for the messages already waiting.
+    test::runMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; });
     auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (alert, nullptr);
     juce::Button* discard = nullptr;
@@ -33,6 +35,44 @@ TEST (JucePromptService, AsyncQuestionAnswersWithTheButtonIndex)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_EQ (chosen, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+// The program starting: a folder it cannot make is told before its window is made. Shown at once, the alert stood
+// behind the window that came next, which it kept from clicks and keys, with nothing to be seen.
+TEST (JucePromptService, AnAlertAskedForBeforeTheProgramsWindowOpensInFrontOfIt)
+{
+    ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    bool closed = false;
+    PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Preset Templates",
+                                                   "Unable to create Templates directory: /media/stick/templates", "OK",
+                                                   [&] { closed = true; });
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "shown with no window to stand before";
+
+    juce::DocumentWindow window ("ZR4-Edit", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.centreWithSize (800, 500);
+    window.setVisible (true);
+
+    ASSERT_TRUE (test::runMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+    auto* alert = juce::Component::getCurrentlyModalComponent();
+    ASSERT_TRUE (alert->isOnDesktop());
+
+    // The desktop lists its windows from the back to the front.
+    auto& desktop = juce::Desktop::getInstance();
+    int alertAt = -1, windowAt = -1;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        if (desktop.getComponent (i) == alert)
+            alertAt = i;
+        if (desktop.getComponent (i) == &window)
+            windowAt = i;
+    }
+    EXPECT_GT (alertAt, windowAt) << "the alert is not in front of the window";
+    EXPECT_NEAR (alert->getScreenBounds().getCentreX(), window.getScreenBounds().getCentreX(), 1);
+    EXPECT_NEAR (alert->getScreenBounds().getCentreY(), window.getScreenBounds().getCentreY(), 1);
+
+    alert->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (closed);
 }
 
 //==============================================================================
