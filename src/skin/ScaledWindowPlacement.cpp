@@ -10,14 +10,14 @@ namespace
 // that the peer's rounding of a scaled position and size may add.
 constexpr int edgeRoom = 12;
 
-bool canOwn (const juce::Component* window, const juce::Component& placed)
+bool canOwn (const juce::Component* window, const juce::Component* placed)
 {
-    return window != nullptr && window != &placed && window->isShowing() &&
+    return window != nullptr && window != placed && window->isShowing() &&
            dynamic_cast<const juce::AlertWindow*> (window) == nullptr;
 }
 } // namespace
 
-juce::Component* ScaledWindowPlacement::findOwner (juce::Component* named, const juce::Component& placed)
+juce::Component* ScaledWindowPlacement::findOwner (juce::Component* named, const juce::Component* placed)
 {
     if (named != nullptr)
         if (auto* window = named->getTopLevelComponent(); canOwn (window, placed))
@@ -69,7 +69,7 @@ void ScaledWindowPlacement::place (juce::Component& window, juce::Component* nam
                                    float& drawnScale)
 {
     const auto placement =
-        centredOn (findOwner (named, window), { window.getWidth(), window.getHeight() }, wantedScale);
+        centredOn (findOwner (named, &window), { window.getWidth(), window.getHeight() }, wantedScale);
     drawnScale = placement.scale;
     window.setBounds (placement.bounds);
 

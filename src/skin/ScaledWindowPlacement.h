@@ -28,8 +28,8 @@ public:
 
     /** The window that placed belongs to: the one holding named when it shows, else the active window, else the
         program's frontmost window (a chooser asked from it has just closed, and no window is active yet); never
-        placed itself nor another alert. nullptr when no window shows. */
-    static juce::Component* findOwner (juce::Component* named, const juce::Component& placed);
+        placed itself nor another alert. nullptr when no window shows. placed may be null: a window not made yet. */
+    static juce::Component* findOwner (juce::Component* named, const juce::Component* placed);
 
     /** A window of size (its own units), asked to be drawn at scale (relative to the desktop's), centred on owner;
         with no owner, centred in the main display's user area. */

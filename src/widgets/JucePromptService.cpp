@@ -24,29 +24,17 @@ std::unique_ptr<juce::AlertWindow> makeAlert (juce::MessageBoxIconType icon, con
     return alert;
 }
 
-/** Whether a window of the program other than an alert shows: one that an alert can stand in front of. */
-bool aProgramWindowShows()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = desktop.getComponent (i);
-            window != nullptr && window->isVisible() && dynamic_cast<juce::AlertWindow*> (window) == nullptr)
-            return true;
-
-    return false;
-}
-
-/** Shows the alert now or, while no window of the program shows (the program starting, its window not made yet),
-    once the messages already waiting have run. A window system stacks a window above those shown before it: an
-    alert shown first stood behind the program's window when that came, holding its clicks and keys with nothing to
-    be seen, and the program looked stuck. Shown later, the alert stands in front, centred on that window. An alert
-    asked for while others wait follows them, so they come in the order asked. Thread: message thread. */
+/** Shows the alert now or, while no window of the program shows that it could stand in front of (the program
+    starting, its window not made yet), once the messages already waiting have run. A window system stacks a window
+    above those shown before it: an alert shown first stood behind the program's window when that came, holding its
+    clicks and keys with nothing to be seen, and the program looked stuck. Shown later, the alert stands in front,
+    centred on that window. An alert asked for while others wait follows them, so they come in the order asked.
+    Thread: message thread. */
 void showInFrontOfTheProgram (std::function<void()> show)
 {
     static int alertsWaiting = 0;
 
-    if (alertsWaiting == 0 && aProgramWindowShows())
+    if (alertsWaiting == 0 && ScaledWindowPlacement::findOwner (nullptr, nullptr) != nullptr)
     {
         show();
         return;
