@@ -3,9 +3,12 @@
 #include "model/StoredDataTestSupport.h"
 #include "platform/VirtualUnitFixture.h"
 #include "platform/virtualunit/VirtualUnit.h"
+#include "support/SpecialFiles.h"
+#include "support/StepWatchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -129,6 +132,48 @@ TEST_F (VirtualUnitMemoryFile, WritesAfterEveryStoreAndSetsADamagedFileAside)
 
     for (const auto* aside : { "virtual-unit.damaged", "virtual-unit.damaged-2" })
         EXPECT_EQ (file.getSiblingFile (aside).loadFileAsString(), aside);
+}
+
+// A link to a device or a pipe where the unit keeps its memory (the folder copied by hand, an archive unpacked as
+// it is): opening the pipe would wait for its writer and the device would be read without end, at the start.
+TEST_F (VirtualUnitMemoryFile, WhatIsNoRegularFileIsSetAsideUnopened)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<std::string (const std::string&)> make;
+    };
+
+    const Row rows[] = {
+        { "a link to an endless device", [] (const std::string& path) { return test::makeLink (path, "/dev/zero"); } },
+        { "a named pipe", [] (const std::string& path) { return test::makePipe (path); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TemporaryStorage storage;
+        auto options = quickOptions();
+        options.memoryFile = storage.config().getChildFile ("virtual-unit.dat");
+        ASSERT_TRUE (storage.config().createDirectory().wasOk());
+        const auto path = row.make (options.memoryFile.getFullPathName().toStdString());
+
+        CapturedLog log;
+        {
+            test::StepWatchdog watchdog ("the unit's start", [path] { test::StepWatchdog::releasePipe (path); });
+            start (options);
+            EXPECT_FALSE (watchdog.fired()) << "the start waited on the pipe";
+        }
+
+        EXPECT_EQ (unit->read ([] (const VirtualUnitEngine& e) { return e.getStoredPreset (9); }),
+                   VirtualUnitEngine (5).getStoredPreset (9));
+        const auto aside = options.memoryFile.getSiblingFile ("virtual-unit.damaged");
+        EXPECT_TRUE (std::filesystem::exists (std::filesystem::symlink_status (aside.getFullPathName().toStdString())))
+            << "kept as it was";
+        EXPECT_TRUE (
+            log.text().contains ("Unable to read " + options.memoryFile.getFullPathName() + ": not a regular file"))
+            << log.text();
+    }
 }
 
 TEST_F (VirtualUnitMemoryFile, TellsOncePerRunOfFailedStoresAndKeepsWorkingFromMemory)

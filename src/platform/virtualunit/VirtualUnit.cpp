@@ -1,6 +1,7 @@
 #include "platform/virtualunit/VirtualUnit.h"
 
 #include "base/AtomicFileWrite.h"
+#include "base/RegularFileRead.h"
 #include "link/MillisecondClock.h"
 #include "link/SysExFrame.h"
 
@@ -292,15 +293,21 @@ void VirtualUnit::loadMemory()
     if (memoryFile == juce::File())
         return;
 
+    // Memory of this model is always the same size; a link to a device or a pipe in its place is never opened, so
+    // the start cannot wait on it or fill the memory.
     juce::MemoryBlock data;
-    if (! memoryFile.existsAsFile())
+    const auto outcome = readRegularFile (memoryFile, (std::int64_t) engine.saveMemory().getSize(), data);
+    if (outcome == RegularFileOutcome::missing)
     {
         juce::Logger::writeToLog ("Virtual unit: no stored memory yet; starting with the factory presets.");
         return;
     }
 
-    if (memoryFile.loadFileAsData (data) && engine.loadMemory (data))
+    if (outcome == RegularFileOutcome::read && engine.loadMemory (data))
         return;
+
+    if (outcome != RegularFileOutcome::read)
+        juce::Logger::writeToLog ("Virtual unit: " + describeFailedRead (memoryFile, outcome));
 
     // Kept aside, so the next store does not overwrite what someone may still want, and the notice comes once;
     // never over a file set aside before, which may be the memory someone wants back.
