@@ -71,7 +71,7 @@ TEST (JucePromptService, AnAlertAskedForBeforeTheProgramsWindowOpensInFrontOfIt)
     EXPECT_NEAR (alert->getScreenBounds().getCentreY(), window.getScreenBounds().getCentreY(), 1);
 
     alert->exitModalState (0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    test::runMessagesUntil ([&] { return closed; });
     EXPECT_TRUE (closed);
 }
 
