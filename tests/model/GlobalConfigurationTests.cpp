@@ -1,6 +1,8 @@
 #include "base/XmlTextGuard.h"
 #include "model/PropertiesFileCheck.h"
+#include "model/StorageFolders.h"
 #include "model/StoredDataTestSupport.h"
+#include "model/Zr4BlockLibraryManager.h"
 #include "model/Zr4GlobalConfiguration.h"
 #include "support/SpecialFiles.h"
 #include "support/StepWatchdog.h"
@@ -986,6 +988,46 @@ TEST (GlobalConfiguration, ATemplatesFolderThatCannotBeMadeIsReported)
     ASSERT_TRUE (juce::File (wanted).deleteRecursively() && blocker.replaceWithText ("in the way"));
     settings.loadSettings();
     EXPECT_EQ (prompts.getPrompts().size(), 2u);
+}
+
+TEST (GlobalConfiguration, FoldersCopiedWithATrailingSeparatorAreTheFoldersNamed)
+{
+    // As a file manager copies a path, edited into the settings by hand: the folders are there, and each name ends in
+    // a character beyond ASCII, then "/".
+    TemporaryStorage storage;
+    RecordingPrompts prompts;
+    const auto blocks =
+        storage.documents().getChildFile (juce::CharPointer_UTF8 ("\xe3\x83\x96\xe3\x83\xad\xe3\x83\x83\xe3\x82\xaf"));
+    const auto templates = storage.documents().getChildFile (
+        juce::CharPointer_UTF8 ("\xd0\xa8\xd0\xb0\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xbd\xd1\x8b"));
+    ASSERT_TRUE (blocks.createDirectory().wasOk() && templates.createDirectory().wasOk());
+    const auto blocksSetting = blocks.getFullPathName() + "/";
+    const auto templatesSetting = templates.getFullPathName() + "/";
+    writeSettings (storage, { { "BLOCKS_DEFS_DIR", blocksSetting }, { "TEMPLATES_DIR", templatesSetting } });
+
+    {
+        Zr4GlobalConfiguration settings;
+        settings.loadSettings();
+        EXPECT_EQ (settings.blocksDefsDir, blocksSetting);
+        EXPECT_EQ (settings.templatesDir, templatesSetting);
+
+        Zr4BlockLibraryManager library{ &settings };
+        library.createLibraryFolder();
+        EXPECT_EQ (library.libraryFolder(), blocks);
+
+        juce::String folder;
+        settings.getTemplatesDirectory (folder);
+        EXPECT_EQ (fileAtPath (folder), templates);
+        ASSERT_TRUE (settings.saveSettings().wasOk());
+    }
+
+    EXPECT_EQ (storage.documents().getNumberOfChildFiles (juce::File::findDirectories), 2)
+        << "no folder of another name was made";
+    EXPECT_TRUE (prompts.getPrompts().empty());
+
+    const auto saved = readSettings (storage);
+    EXPECT_EQ (saved["BLOCKS_DEFS_DIR"], blocksSetting);
+    EXPECT_EQ (saved["TEMPLATES_DIR"], templatesSetting);
 }
 
 TEST (GlobalConfiguration, FolderGettersFallBackToDocuments)
