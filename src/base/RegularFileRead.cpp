@@ -108,7 +108,8 @@ Descriptor openChecked (const juce::File& file, RegularFileOutcome& outcome, str
     return opened;
 }
 
-/** Reads a regular file through its descriptor, never past the length it had as it was opened. */
+/** Reads a regular file through its descriptor, never past the length it had as it was opened, nor past where a read
+    found it ending since. */
 class RegularFileStream final : public juce::InputStream
 {
 public:
@@ -142,8 +143,14 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
 
+            // The file was cut short since it was opened (a download still being written, a file a save replaced),
+            // or can no longer be read: it ends here. A stream that said it had more while giving nothing would keep
+            // JUCE's readers skipping for ever (InputStream::skipNextBytes reads until the stream is exhausted).
             if (got <= 0)
+            {
+                length = position;
                 return 0;
+            }
 
             position += got;
             return (int) got;
@@ -152,7 +159,7 @@ public:
 
 private:
     const Descriptor descriptor;
-    const juce::int64 length;
+    juce::int64 length;
     juce::int64 position = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RegularFileStream)

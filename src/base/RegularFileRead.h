@@ -39,7 +39,7 @@ RegularFileOutcome readRegularFile (const juce::File& file, std::int64_t maxByte
 
 /** A stream over the file for a reader that reads a part of it (JUCE's WAV reader, a cache read record by record),
     opened by the same rules; null, with the outcome saying why, when it was refused. The stream ends where the
-    file ended as it was opened. */
+    file ended as it was opened, or sooner where a read finds that it has been cut short since. */
 std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, RegularFileOutcome& outcome);
 
 /** A read that failed, for a log or an alert: "Unable to read <path>: <why>", the why in a few plain words, such

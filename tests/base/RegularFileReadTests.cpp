@@ -4,6 +4,8 @@
 #include "support/StepWatchdog.h"
 #include "support/TemporaryFolder.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -138,6 +140,57 @@ TEST (RegularFileRead, AStreamEndsWhereTheFileEndedAsItWasOpened)
     EXPECT_EQ (stream->getPosition(), 10);
     EXPECT_TRUE (stream->setPosition (0));
     EXPECT_EQ (stream->readEntireStreamAsString(), "0123456789");
+}
+
+TEST (RegularFileRead, AStreamEndsWhereAFileCutShortSinceItWasOpenedNowEnds)
+{
+    // A WAV cut inside its format chunk between the open and the read, as a download still being written or a file a
+    // save replaces can be: JUCE's reader skips bytes there until the stream says it is exhausted.
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (36 + 8);
+    wav.write ("WAVE", 4);
+    wav.write ("fmt ", 4);
+    wav.writeInt (16);
+    wav.writeShort (1);   // PCM
+    wav.writeShort (1);   // one channel
+    wav.writeInt (48000); // samples a second
+    wav.writeInt (96000); // bytes a second
+    wav.writeShort (2);   // bytes a frame
+    wav.writeShort (16);  // bits a sample
+    wav.write ("data", 4);
+    wav.writeInt (8);
+    wav.writeRepeatedByte (0, 8);
+    constexpr int cutAt = 12 + 8 + 4; // the format chunk's header, its format and its channels
+
+    const TemporaryFolder folder;
+    const auto file = folder.root.getChildFile ("cut.wav");
+    ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getDataSize()));
+
+    auto outcome = RegularFileOutcome::unreadable;
+    auto stream = openRegularFile (file, outcome);
+    ASSERT_NE (stream, nullptr);
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), cutAt), 0);
+
+    {
+        const test::StepWatchdog watchdog ("a WAV cut short after its open");
+        juce::WavAudioFormat format;
+        const std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+        EXPECT_TRUE (reader == nullptr || reader->lengthInSamples == 0);
+    }
+
+    // The stream itself: a read that gives nothing ends it, where the file now ends; what lies before reads as ever.
+    stream = openRegularFile (file, outcome);
+    ASSERT_NE (stream, nullptr);
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 4), 0);
+    char bytes[8];
+    EXPECT_EQ (stream->read (bytes, 8), 4);
+    EXPECT_FALSE (stream->isExhausted()) << "the length it had as it was opened";
+    EXPECT_EQ (stream->read (bytes, 8), 0);
+    EXPECT_TRUE (stream->isExhausted());
+    EXPECT_EQ (stream->getPosition(), 4);
+    EXPECT_TRUE (stream->setPosition (0));
+    EXPECT_EQ (stream->readEntireStreamAsString(), "RIFF");
 }
 
 TEST (RegularFileRead, KernelFileSystemsAreKnownByTheirFolders)
