@@ -26,18 +26,15 @@ namespace
 {
 /** A clock on which every entry the scan looks at takes a millisecond: a slow disk, or a tick spent on a huge
     folder, without waiting for either. The transport's thread reads it too, and gets the time the message
-    thread saw last. */
+    thread saw last; so it lives as long as the fixture, past the threads that read it, and is only installed and
+    put back meanwhile. */
 class EntryClock final : public MillisecondClock
 {
 public:
-    EntryClock (const BlockLibraryManager& l, MillisecondClock& after)
+    explicit EntryClock (const BlockLibraryManager& l)
         : library (l)
-        , putBack (after)
     {
-        install (this);
     }
-
-    ~EntryClock() override { install (&putBack); }
 
     std::uint32_t getMilliseconds() const override
     {
@@ -49,7 +46,6 @@ public:
 
 private:
     const BlockLibraryManager& library;
-    MillisecondClock& putBack;
     mutable std::atomic<std::uint32_t> seen{ 1000 };
 };
 
@@ -78,6 +74,7 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
         midi.reset(); // the transport first, as the program stops
         engine.reset();
         stop();
+        MillisecondClock::install (&clock); // the threads that could read another have stopped
     }
 
     juce::File blocks() const { return juce::File (settings.blocksDefsDir); }
@@ -133,6 +130,7 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
     juce::File home;
     Zr4GlobalConfiguration settings;
     Zr4BlockLibraryManager library{ &settings };
+    EntryClock slowDiskClock{ library };
     std::unique_ptr<PresetManager> engine;
 };
 
@@ -254,9 +252,7 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
         for (const bool slowDisk : { false, true })
         {
             SCOPED_TRACE (slowDisk ? "each entry takes a millisecond" : "the clock stands still");
-            std::unique_ptr<EntryClock> slow;
-            if (slowDisk)
-                slow = std::make_unique<EntryClock> (library, clock);
+            MillisecondClock::install (slowDisk ? (MillisecondClock*) &slowDiskClock : &clock);
 
             const auto perTickMax = slowDisk ? (std::int64_t) BlockLibraryManager::scanSliceMs + 1
                                              : (std::int64_t) BlockLibraryManager::scanEntriesPerCall;
@@ -291,6 +287,7 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
             EXPECT_EQ (library.logWritten, 0) << "a loop is no error";
             EXPECT_TRUE (prompts.getPrompts().empty());
             engine->tick (false); // the done code
+            MillisecondClock::install (&clock);
         }
     }
 }
