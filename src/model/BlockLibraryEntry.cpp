@@ -44,9 +44,19 @@ void BlockLibraryEntry::setName (const juce::String& newName)
 
 int BlockLibraryEntry::read (const juce::String& path)
 {
-    juce::MemoryBlock image;
+    juce::String whyNotOpened;
+    return read (path, whyNotOpened);
+}
 
-    switch (readRegularFile (fileAtPath (path), largestBlockFile, image))
+int BlockLibraryEntry::read (const juce::String& path, juce::String& whyNotOpened)
+{
+    whyNotOpened.clear();
+    juce::MemoryBlock image;
+    const auto file = fileAtPath (path);
+
+    // What is no file to read was never opened: to the block file's result codes it is a file that could not be,
+    // and only the reason tells it apart.
+    switch (const auto outcome = readRegularFile (file, largestBlockFile, image))
     {
     case RegularFileOutcome::read:
         break;
@@ -54,8 +64,11 @@ int BlockLibraryEntry::read (const juce::String& path)
         return invalidFormat;
     case RegularFileOutcome::notRegular:
     case RegularFileOutcome::kernelFile:
-        return notRegularFile;
     case RegularFileOutcome::folder:
+        // The reader's own words, after its "Unable to read <path>: ".
+        whyNotOpened =
+            describeFailedRead (file, outcome).fromFirstOccurrenceOf (file.getFullPathName() + ": ", false, false);
+        return unableToOpen;
     case RegularFileOutcome::missing:
     case RegularFileOutcome::unreadable:
         return unableToOpen;

@@ -37,12 +37,16 @@ public:
         badChecksum = 4,
         invalidEffectType = 5,
         invalidXYState = 6,
-        notRegularFile = 10, // a device, a pipe, a socket, a file of the kernel's own: never read
     };
 
     /** Reads a block file into this entry; a file cut short, too big or damaged is refused with its code, and
-        what is no regular file is not read at all (base/RegularFileRead.h). */
+        what is no regular file is not read at all (base/RegularFileRead.h): unableToOpen, as for a file that
+        could not be opened. */
     int read (const juce::String& path);
+
+    /** The same; for unableToOpen of what is no file to read (a device, a pipe, a socket, a folder, a file of the
+        kernel's own), whyNotOpened says so in a few words ("not a regular file"), and is left empty otherwise. */
+    int read (const juce::String& path, juce::String& whyNotOpened);
 
     /** Writes the entry's file, replacing an old one only once the new one is complete: a failed write leaves the old
         file as it was. The failure's reason is the caller's to show. */

@@ -306,7 +306,8 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
     message.clear();
 
     auto entry = std::make_unique<BlockLibraryEntry> (0);
-    resultCode = entry->read (file.getFullPathName());
+    juce::String whyNotOpened;
+    resultCode = entry->read (file.getFullPathName(), whyNotOpened);
 
     if (resultCode == BlockLibraryEntry::readOk)
     {
@@ -324,6 +325,9 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
         juce::String text;
         resultText (entry.get(), resultCode, text);
         message = file.getFileName() + ": " + text;
+
+        if (whyNotOpened.isNotEmpty())
+            message << ": " << whyNotOpened;
 
         openLog();
 
@@ -536,9 +540,6 @@ void BlockLibraryManager::resultText (const BlockLibraryEntry* entry, int code, 
         break;
     case BlockLibraryEntry::invalidXYState:
         text = "Invalid XY state value";
-        break;
-    case BlockLibraryEntry::notRegularFile:
-        text = "Not a regular file";
         break;
     case deviceMismatch:
         text = "The block's device Id did not match the connected device's Id.";

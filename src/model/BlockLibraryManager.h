@@ -37,8 +37,8 @@ struct DeviceVersionRecord
     Files that fail to load are logged in "block_library.log" in the library folder and left
     where they are; a file is only ever deleted when the user deletes its entry. What is named like a
     block file but is no regular file (a device, a pipe, a socket, a link to one) is never opened, and
-    is logged so too; so is each folder in which the scan passed over names that are not UTF-8, with
-    how many. Folder, file and deletion failures are shown through the prompt service.
+    is logged as a file that could not be opened; so is each folder in which the scan passed over names that
+    are not UTF-8, with how many. Folder, file and deletion failures are shown through the prompt service.
 
     Thread: message thread.
 */

@@ -292,7 +292,7 @@ TEST_F (BlockLibraryLoad, EveryFolderShapeIsScannedOnceInShortTicks)
     }
 }
 
-TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnreadAndLogged)
+TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnopenedAndLogged)
 {
     const auto loose = storage.root.getChildFile ("loose/One.blk");
     write (loose, "One");
@@ -313,18 +313,18 @@ TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnreadAndLogged)
           "p.blk",
           [] (const std::string& path) { test::makePipe (path); },
           { "Echo" },
-          "p.blk: Not a regular file",
+          "p.blk: Unable to open file: not a regular file",
           true },
         { "a socket",
           "s.blk",
           [] (const std::string& path) { test::makeSocket (path); },
           { "Echo" },
-          "s.blk: Not a regular file" },
+          "s.blk: Unable to open file: not a regular file" },
         { "a link to a file of /proc that says it is empty",
           "k.blk",
           [] (const std::string& path) { test::makeLink (path, "/proc/self/status"); },
           { "Echo" },
-          "k.blk: Not a regular file" },
+          "k.blk: Unable to open file: a file of the kernel's own (proc, sysfs), not a regular file" },
         { "a link to a regular block file",
           "One.blk",
           [&] (const std::string& path) { test::makeLink (path, loose.getFullPathName().toStdString()); },
@@ -335,12 +335,12 @@ TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnreadAndLogged)
           "z.blk",
           [] (const std::string& path) { test::makeLink (path, "/dev/zero"); },
           { "Echo" },
-          "z.blk: Not a regular file" },
+          "z.blk: Unable to open file: not a regular file" },
         { "a link to a device that never ends",
           "r.blk",
           [] (const std::string& path) { test::makeLink (path, "/dev/urandom"); },
           { "Echo" },
-          "r.blk: Not a regular file" },
+          "r.blk: Unable to open file: not a regular file" },
     };
 
     for (const auto& c : cases)

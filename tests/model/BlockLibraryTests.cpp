@@ -337,6 +337,9 @@ TEST_F (BlockLibraryTest, TheFirmwareMessageNamesTheFilesUnitAndVersion)
     juce::String text;
     BlockLibraryManager::resultText (nullptr, BlockLibraryEntry::readOk, text);
     EXPECT_EQ (text, "Okay");
+    // The block file's codes end at 9: a file not opened because it is no regular file has code 1, not one of its own.
+    BlockLibraryManager::resultText (nullptr, 0x0a, text);
+    EXPECT_EQ (text, "Unknown error (0xa)");
     BlockLibraryManager::resultText (nullptr, 0x2a, text);
     EXPECT_EQ (text, "Unknown error (0x2a)");
 }
