@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace zr4
 {
@@ -125,20 +127,11 @@ FolderWalk::Step FolderWalk::look (const dirent& entry, juce::File& found)
     // The juce::String of a name holds its bytes exactly when they are UTF-8 (the build's patch to JUCE reads
     // any other byte as U+FFFD): a name that does not come back as it was cannot be named back to the system.
     const juce::String name (juce::CharPointer_UTF8 (entry.d_name));
-    if (std::strcmp (name.toRawUTF8(), entry.d_name) != 0)
-    {
-        ++namesNotUtf8;
-
-        if (! listingHadNameNotUtf8)
-            foldersWithNamesNotUtf8.push_back ({ juce::File (listingPath), 0 });
-
-        listingHadNameNotUtf8 = true;
-        ++foldersWithNamesNotUtf8.back().second;
-        return Step::nothing;
-    }
+    const bool nameIsUtf8 = std::strcmp (name.toRawUTF8(), entry.d_name) == 0;
 
     // Most file systems say what an entry is as they list it: a stat only for a link, for a folder the walk
-    // may go into (its identity), and for a name whose type the listing does not give.
+    // may go into (its identity), and for a name whose type the listing does not give. A name that is not UTF-8
+    // is looked at the same way, by its bytes, to tell whether it is one the caller would have used.
     const int folderHandle = ::dirfd (listing.get());
     bool isLink = entry.d_type == DT_LNK;
     bool isFolder = entry.d_type == DT_DIR;
@@ -157,16 +150,73 @@ FolderWalk::Step FolderWalk::look (const dirent& entry, juce::File& found)
 
     if (! isFolder)
     {
-        found = juce::File (listingPath + name);
-        return Step::file;
+        if (nameIsUtf8)
+        {
+            found = juce::File (listingPath + name);
+            return Step::file;
+        }
+
+        if (isCountedFileName (entry.d_name))
+            countNameNotUtf8();
+
+        return Step::nothing;
     }
 
     const bool wanted = (maxDepth == wholeTree || listingDepth < maxDepth) && ! (isLink && links == Links::onlyTheRoot);
 
-    if (wanted && (known || ::fstatat (folderHandle, entry.d_name, &target, AT_SYMLINK_NOFOLLOW) == 0))
-        noteFolder (listingPath + name, target);
+    if (! wanted || ! (known || ::fstatat (folderHandle, entry.d_name, &target, AT_SYMLINK_NOFOLLOW) == 0))
+        return Step::nothing;
 
+    // A folder of such a name could hold what the caller lists; one walked already by another name adds nothing.
+    if (! nameIsUtf8)
+    {
+        if (seen.count ({ (std::uint64_t) target.st_dev, (std::uint64_t) target.st_ino }) == 0)
+            countNameNotUtf8();
+
+        return Step::nothing;
+    }
+
+    noteFolder (listingPath + name, target);
     return Step::nothing;
+}
+
+void FolderWalk::countFilesEndingIn (std::vector<std::string> suffixes, Case letterCase)
+{
+    countedSuffixes = std::move (suffixes);
+    suffixCase = letterCase;
+}
+
+bool FolderWalk::isCountedFileName (const char* name) const
+{
+    if (countedSuffixes.empty())
+        return true;
+
+    const auto length = std::strlen (name);
+
+    for (const auto& suffix : countedSuffixes)
+    {
+        if (suffix.size() > length)
+            continue;
+
+        const auto* end = name + length - suffix.size();
+        const bool same = suffixCase == Case::matters ? std::memcmp (end, suffix.data(), suffix.size()) == 0
+                                                      : ::strncasecmp (end, suffix.data(), suffix.size()) == 0;
+        if (same)
+            return true;
+    }
+
+    return false;
+}
+
+void FolderWalk::countNameNotUtf8()
+{
+    ++namesNotUtf8;
+
+    if (! listingHadNameNotUtf8)
+        foldersWithNamesNotUtf8.push_back ({ juce::File (listingPath), 0 });
+
+    listingHadNameNotUtf8 = true;
+    ++foldersWithNamesNotUtf8.back().second;
 }
 
 void FolderWalk::noteFolder (const juce::String& path, const struct stat& target)

@@ -32,9 +32,11 @@ namespace zr4
     Folders are read one at a time with the system's own listing, one entry a step, its type taken from the
     listing where the file system gives it (a stat only for a link or an unknown type): one folder is open at
     once however deep the tree, and a huge tree costs little more than the system's reading of it. A name that
-    is not UTF-8 is passed over and counted, with the folder that held it (getNamesNotUtf8,
-    getFoldersWithNamesNotUtf8): no juce::String can hold it as its bytes, so no juce::File would name the entry.
-    Hidden files and folders are walked like any other; a folder that cannot be read gives nothing.
+    is not UTF-8 is passed over: no juce::String can hold it as its bytes, so no juce::File would name the entry.
+    It is counted, with the folder that held it (getNamesNotUtf8, getFoldersWithNamesNotUtf8), when it is what
+    the caller would have used: a folder the walk would have gone into, and a file whose name ends as the caller
+    says (countFilesEndingIn; every file while it names no suffix). Hidden files and folders are walked like any
+    other; a folder that cannot be read gives nothing.
 
     A file found may be anything that is not a folder (a device, a pipe, a socket, a link to one): read it only
     through base/RegularFileRead.h.
@@ -67,14 +69,26 @@ public:
         end,     // every folder has been listed; every later call says so again
     };
 
+    /** Whether a suffix's letters must match in case. */
+    enum class Case
+    {
+        matters,
+        ignored // ASCII letters alone: the bytes around them are not UTF-8
+    };
+
+    /** From now on, a file whose name is not UTF-8 is counted only when its bytes end in one of the suffixes (ASCII,
+        such as ".blk"): the files the caller lists, so that a stray "notes-\xe9.txt" is not reported as a file it
+        passed over. Call it before the walk's first step. */
+    void countFilesEndingIn (std::vector<std::string> suffixes, Case letterCase);
+
     /** Lists the next entry, or opens the next folder. */
     Step next (juce::File& found);
 
     /** The steps taken so far (every call of next() but those that said end). */
     std::int64_t getSteps() const noexcept { return steps; }
 
-    /** The names passed over so far because they are not UTF-8; a folder of such a name counts once, with all it
-        holds. */
+    /** The names passed over so far because they are not UTF-8, those counted alone (countFilesEndingIn); a folder
+        of such a name counts once, with all it holds. */
     int getNamesNotUtf8() const noexcept { return namesNotUtf8; }
 
     /** The folders that held those names, each with how many, in the order the walk listed them. */
@@ -95,6 +109,8 @@ private:
     Step look (const dirent& entry, juce::File& found);
 
     void noteFolder (const juce::String& path, const struct stat& target);
+    void countNameNotUtf8();
+    bool isCountedFileName (const char* name) const;
     void noteFoldersAbove (std::string path);
 
     const int maxDepth;
@@ -108,6 +124,8 @@ private:
     int namesNotUtf8 = 0;
     std::vector<std::pair<juce::File, int>> foldersWithNamesNotUtf8;
     bool listingHadNameNotUtf8 = false;
+    std::vector<std::string> countedSuffixes; // empty: every file's name counts
+    Case suffixCase = Case::matters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderWalk)
 };

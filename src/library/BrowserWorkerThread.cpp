@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zr4
 {
@@ -27,12 +29,22 @@ bool hasExtension (const juce::File& file, const char* extension)
     return file.getFileExtension().equalsIgnoreCase (extension);
 }
 
+/** The extensions a folder's walk lists in the mode, in any case. */
+std::vector<std::string> extensionsScannedInFolder (int mode)
+{
+    if (mode == BrowserWorkerThread::userCabListMode)
+        return { ".syx", ".wav", ".ir" };
+
+    return { ".syx" };
+}
+
 bool isScannedInFolder (const juce::File& file, int mode)
 {
-    if (hasExtension (file, ".syx"))
-        return true;
+    for (const auto& extension : extensionsScannedInFolder (mode))
+        if (hasExtension (file, extension.c_str()))
+            return true;
 
-    return mode == BrowserWorkerThread::userCabListMode && (hasExtension (file, ".wav") || hasExtension (file, ".ir"));
+    return false;
 }
 
 // A path given to the scan (dropped, or chosen) may not be UTF-8: a String made from such bytes holds U+FFFD in
@@ -203,6 +215,10 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
     // a folder of a million names none of which is scanned.
     FolderWalk walk (folder, recursive ? FolderWalk::wholeTree : 0);
 
+    // Only a name that would have been scanned counts as skipped: another program's "notes-\xe9.txt" is no file
+    // the list misses.
+    walk.countFilesEndingIn (extensionsScannedInFolder (scanMode), FolderWalk::Case::ignored);
+
     while (! threadShouldExit())
     {
         juce::File file;
@@ -215,7 +231,8 @@ void BrowserWorkerThread::scanFolder (const juce::File& folder, bool recursive, 
             scanFile (file, scanBankFiles, scanMode);
     }
 
-    // The walk leaves out every name in it that is not UTF-8: a file's, or a folder's with all it holds.
+    // The walk leaves out every name in it that is not UTF-8, and counts those of the files it would have scanned and
+    // of the folders it would have walked, each with all it holds.
     unreadableNames += walk.getNamesNotUtf8();
 }
 

@@ -91,8 +91,9 @@ public:
     /** Deletes every waiting entry. */
     void clearResults();
 
-    /** Names of the last scan that are not UTF-8, which it skipped: each file or folder that a folder's walk
-        passed over (the folder's files are not counted apart), and each path given whose text holds such bytes.
+    /** Names of the last scan that are not UTF-8, which it skipped: each file that a folder's walk passed over and
+        would have scanned (by its extension, as above), each folder it would have walked (the folder's files are not
+        counted apart), and each path given whose text holds such bytes.
         JUCE would read them wrongly (another extension, or past the name's end) or not name them at all, so the
         scan dialog says how many there were. */
     int getNumUnreadableNames() const noexcept { return unreadableNames.load(); }

@@ -255,6 +255,10 @@ bool BlockLibraryManager::beginFolderScan()
         return false;
 
     scan = std::make_unique<FolderWalk> (libraryFolder());
+
+    // The names a library could use: a stray file of another program's is no block that went missing.
+    scan->countFilesEndingIn ({ blockFileSuffix }, FolderWalk::Case::matters);
+
     logWritten = 0;
     scanEndLogged = false;
     return true;
@@ -285,8 +289,7 @@ bool BlockLibraryManager::scanNextFile (juce::String& fileName, int& resultCode)
             return false;
         }
 
-        // As the wildcard "*.blk" always matched here: case and all.
-        if (step == FolderWalk::Step::file && file.getFileName().endsWith (".blk"))
+        if (step == FolderWalk::Step::file && file.getFileName().endsWith (blockFileSuffix))
         {
             juce::String message;
 

@@ -38,7 +38,8 @@ struct DeviceVersionRecord
     where they are; a file is only ever deleted when the user deletes its entry. What is named like a
     block file but is no regular file (a device, a pipe, a socket, a link to one) is never opened, and
     is logged as a file that could not be opened; so is each folder in which the scan passed over names that
-    are not UTF-8, with how many. Folder, file and deletion failures are shown through the prompt service.
+    are not UTF-8 and could have been blocks (".blk" files, folders), with how many. Folder, file and deletion
+    failures are shown through the prompt service.
 
     Thread: message thread.
 */
@@ -158,6 +159,9 @@ public:
 
     /** The folder the library lives in. */
     juce::File libraryFolder() const;
+
+    /** The suffix of a block file's name, case and all, as the wildcard "*.blk" always matched it. */
+    static constexpr const char* blockFileSuffix = ".blk";
 
     //==============================================================================
     Zr4GlobalConfiguration* settings;

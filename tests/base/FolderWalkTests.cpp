@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zr4
 {
@@ -54,6 +58,57 @@ TEST (FolderWalk, TheFoldersThatHeldThemAreNamedWithTheirCounts)
 
     EXPECT_EQ (sorted (folders), ". 7, presets/more 7");
     EXPECT_EQ (walk.getNamesNotUtf8(), 2 * test::FolderOfNamesNotUtf8::numNamesNotUtf8);
+}
+
+// A name the caller would never have used is no loss to report: another program's "notes-\xe9.txt" beside the
+// block files, a folder the walk does not go into.
+TEST (FolderWalk, CountsOnlyTheNamesItsCallerWouldHaveUsed)
+{
+    const TemporaryFolder folder;
+    const auto root = folder.root.getFullPathName().toStdString() + "/";
+    ASSERT_EQ (::mkdir ((root + "d\xe0 presets").c_str(), 0700), 0);
+    ASSERT_EQ (::mkdir ((root + "sub").c_str(), 0700), 0);
+
+    for (const auto* name : { "notes-\xe9.txt", "lead-\xe9.blk", "LOUD-\xe9.BLK", "d\xe0 presets/inner.blk",
+                              "sub/deep-\xe9.blk", "sub/plain.txt" })
+        ASSERT_TRUE (std::ofstream (root + name).good()) << name;
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> suffixes;
+        FolderWalk::Case letterCase;
+        int depth;
+        int counted;
+    };
+
+    const Case cases[] = {
+        { "every name when no suffix is named", {}, FolderWalk::Case::matters, FolderWalk::wholeTree, 5 },
+        { "block files, case and all, and the folder",
+          { ".blk" },
+          FolderWalk::Case::matters,
+          FolderWalk::wholeTree,
+          3 },
+        { "block files in any case", { ".blk" }, FolderWalk::Case::ignored, FolderWalk::wholeTree, 4 },
+        { "either suffix", { ".txt", ".blk" }, FolderWalk::Case::matters, FolderWalk::wholeTree, 4 },
+        { "no folder the walk does not go into", { ".blk" }, FolderWalk::Case::matters, 0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FolderWalk walk (folder.root, c.depth);
+        walk.countFilesEndingIn (c.suffixes, c.letterCase);
+
+        juce::StringArray files;
+        juce::File found;
+        for (auto step = walk.next (found); step != FolderWalk::Step::end; step = walk.next (found))
+            if (step == FolderWalk::Step::file)
+                files.add (found.getRelativePathFrom (folder.root));
+
+        EXPECT_EQ (sorted (files), c.depth == 0 ? "" : "sub/plain.txt") << "whatever counts, the walk lists the same";
+        EXPECT_EQ (walk.getNamesNotUtf8(), c.counted);
+    }
 }
 
 // /proc leads through each process's working folder into folders that are none of the user's, and its files' sizes

@@ -416,7 +416,9 @@ TEST (BrowserWorkerThread, NamesThatAreNotUtf8AreCountedNotSkippedInSilence)
     };
 
     writeRaw ("caf\xe9.syx");
+    writeRaw ("caf\xe9.WAV");
     writeRaw ("end\xf0");
+    writeRaw ("notes-\xe9.txt");
     ASSERT_EQ (::mkdir (raw ("f\xfe").c_str(), 0700), 0);
     writeRaw ("f\xfe/inner.syx");
     ASSERT_EQ (::mkdir (raw ("empty\xfe").c_str(), 0700), 0);
@@ -427,7 +429,12 @@ TEST (BrowserWorkerThread, NamesThatAreNotUtf8AreCountedNotSkippedInSilence)
                                              "unpacked/presets/inner.syx: Unpacked #2" };
     EXPECT_EQ (describeAll (folder, found), expected);
     EXPECT_EQ (worker.getNumUnreadableNames(), 4 + test::FolderOfNamesNotUtf8::numNamesNotUtf8)
-        << "every name, a folder's as one, also an empty folder's; not the dangling link";
+        << "each name the list could have shown, a folder's as one, also an empty folder's; not the dangling link, "
+           "nor a name the scan would not have read";
+
+    scan (worker, { folder.root.getFullPathName() });
+    EXPECT_EQ (worker.getNumUnreadableNames(), 3 + test::FolderOfNamesNotUtf8::numNamesNotUtf8)
+        << "the preset list reads no .wav";
 
     scan (worker, { folder.root.getChildFile ("good.syx").getFullPathName() }, { cabList });
     EXPECT_EQ (worker.getNumUnreadableNames(), 0) << "counted afresh by every scan";

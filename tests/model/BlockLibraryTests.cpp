@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <vector>
@@ -638,6 +640,51 @@ TEST_F (BlockLibraryTest, TheScanPassesOverNamesThatAreNotUtf8)
                       " names that are not UTF-8 were passed over; rename them in UTF-8 to use them";
     const auto lines = logLines();
     EXPECT_EQ (std::count (lines.begin(), lines.end(), line), 1) << lines.joinIntoString ("\n");
+}
+
+// Another program's file beside the blocks is no block that went missing: only a name that could have been a block
+// (a ".blk" as the scan reads it, or a folder) is logged, and with it the notice that errors were logged.
+TEST_F (BlockLibraryTest, OnlyNamesThatCouldBeBlocksAreReportedWhenNotUtf8)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name; // in the Delay folder, by its bytes
+        bool folder;
+        bool logged;
+    };
+
+    const Case cases[] = {
+        { "another program's text file", "notes-\xe9.txt", false, false },
+        { "a block file", "Caf\xe9.blk", false, true },
+        { "a file in capitals, which the scan never reads", "CAF\xc9.BLK", false, false },
+        { "a folder", "d\xe0 presets", true, true },
+    };
+
+    const auto delay = folder().getChildFile ("Delay");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (delay.getFullPathName().toStdString());
+        folder().getChildFile ("block_library.log").deleteFile();
+        writeFile ("Delay/Lead.blk", delayBlockFile);
+
+        const auto path = delay.getFullPathName().toStdString() + "/" + c.name;
+        if (c.folder)
+            ASSERT_TRUE (std::filesystem::create_directory (path));
+        else
+            ASSERT_TRUE (std::ofstream (path).good());
+
+        EXPECT_EQ (scanToTheEnd().loaded, juce::StringArray ("Lead.blk"));
+        EXPECT_EQ (library.logWritten, c.logged ? 1 : 0);
+        EXPECT_EQ (logLines().contains (delay.getFullPathName() +
+                                        ": 1 name that is not UTF-8 was passed over; rename it in UTF-8 to use it"),
+                   c.logged);
+        library.clearEntries();
+    }
+
+    std::filesystem::remove_all (delay.getFullPathName().toStdString());
 }
 
 TEST_F (BlockLibraryTest, DeletingAnEntryDeletesItsFileOnlyWhenAsked)
