@@ -259,7 +259,16 @@ bool BlockLibraryManager::beginFolderScan()
     // The names a library could use: a stray file of another program's is no block that went missing.
     scan->countFilesEndingIn ({ blockFileSuffix }, FolderWalk::Case::matters);
 
+    // Each load opens the log afresh, as its first error comes: one held since an earlier load could be a file
+    // deleted or renamed since, or in a folder the preferences no longer name, and its errors would go where the
+    // notice does not send the user.
+    log.reset();
     logWritten = 0;
+    logRefused = false;
+    refusedLogPath.clear();
+    whyLogRefused.clear();
+    unloggedLines.clear();
+    numUnloggedLines = 0;
     scanEndLogged = false;
     return true;
 }
@@ -332,12 +341,7 @@ std::uint16_t BlockLibraryManager::loadBlockFile (const juce::File& file, int& r
         if (whyNotOpened.isNotEmpty())
             message << ": " << whyNotOpened;
 
-        openLog();
-
-        if (log != nullptr)
-            log->logMessage (message);
-
-        logWritten = 1;
+        writeToLog (message);
         return 0;
     }
 
@@ -586,25 +590,70 @@ void BlockLibraryManager::logNamesPassedOver()
     // A block that listed before must not vanish without a word: a name that is not UTF-8 cannot be read as a
     // juce::File, so the walk passes it over, and the log says where, as for a file that failed to load.
     for (const auto& [folder, count] : scan->getFoldersWithNamesNotUtf8())
-    {
-        openLog();
-
-        if (log != nullptr)
-            log->logMessage (folder.getFullPathName() + ": " + juce::String (count) +
-                             (count == 1 ? " name that is not UTF-8 was passed over; rename it in UTF-8 to use it"
-                                         : " names that are not UTF-8 were passed over; rename them in UTF-8 to use "
-                                           "them"));
-
-        logWritten = 1;
-    }
+        writeToLog (folder.getFullPathName() + ": " + juce::String (count) +
+                    (count == 1 ? " name that is not UTF-8 was passed over; rename it in UTF-8 to use it"
+                                : " names that are not UTF-8 were passed over; rename them in UTF-8 to use them"));
 }
 
 void BlockLibraryManager::openLog()
 {
-    if (log != nullptr || settings == nullptr)
+    if (log != nullptr || logRefused || settings == nullptr)
         return;
 
-    log = std::make_unique<juce::FileLogger> (libraryFolder().getChildFile (juce::String ("block_library") + ".log"),
-                                              "ZR4-Edit block library");
+    const auto folder = libraryFolder();
+    const juce::String name ("block_library.log");
+    juce::String whyNot;
+    log = AppendOnlyLog::open (folder, name, "ZR4-Edit block library", whyNot);
+
+    if (log == nullptr)
+    {
+        logRefused = true;
+        refusedLogPath = folder.getChildFile (name).getFullPathName();
+        whyLogRefused = whyNot;
+    }
+}
+
+void BlockLibraryManager::writeToLog (const juce::String& line)
+{
+    logWritten = 1;
+    openLog();
+
+    juce::String whyNot;
+
+    if (log != nullptr && log->logMessage (line, whyNot))
+        return;
+
+    // A log that took lines before and fails now (a full disk) is given up for the rest of the load, as one
+    // refused at the start.
+    if (log != nullptr)
+    {
+        logRefused = true;
+        refusedLogPath = log->getFile().getFullPathName();
+        whyLogRefused = whyNot;
+        log.reset();
+    }
+
+    if (unloggedLines.size() < maxUnloggedLines)
+        unloggedLines.add (AppendOnlyLog::escape (line));
+
+    ++numUnloggedLines;
+}
+
+juce::String BlockLibraryManager::describeUnwrittenLog() const
+{
+    if (! logRefused)
+        return {};
+
+    // The user still learns what failed, and where the log would have been: the file that stands there is
+    // someone else's (a link, a pipe) and is left as it is.
+    auto text = "The log could not be written at " + refusedLogPath + " (" + whyLogRefused + "); it would have said:";
+
+    for (const auto& line : unloggedLines)
+        text << "\n" << line;
+
+    if (numUnloggedLines > unloggedLines.size())
+        text << "\n... and " << (numUnloggedLines - unloggedLines.size()) << " more.";
+
+    return text;
 }
 } // namespace zr4

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AppendOnlyLog.h"
 #include "base/FolderWalk.h"
 #include "model/BlockLibraryEntry.h"
 
@@ -40,6 +41,11 @@ struct DeviceVersionRecord
     is logged as a file that could not be opened; so is each folder in which the scan passed over names that
     are not UTF-8 and could have been blocks (".blk" files, folders), with how many. Folder, file and deletion
     failures are shown through the prompt service.
+
+    The log is written only as a regular file of the library folder itself (base/AppendOnlyLog.h), each
+    failing name on one line: what else stands under its name (a link, a pipe, a folder) is left as it is.
+    The library then keeps why, and the first lines it could not log, for the editor's notice
+    (describeUnwrittenLog).
 
     Thread: message thread.
 */
@@ -160,6 +166,13 @@ public:
     /** The folder the library lives in. */
     juce::File libraryFolder() const;
 
+    /** Empty when the errors since the scan began went to the log. Otherwise where the log could not be written
+        and why, then the first maxUnloggedLines of those errors, one a line, and how many more: for the notice that
+        would have sent the user to the log. */
+    juce::String describeUnwrittenLog() const;
+
+    static constexpr int maxUnloggedLines = 10;
+
     /** The suffix of a block file's name, case and all, as the wildcard "*.blk" always matched it. */
     static constexpr const char* blockFileSuffix = ".blk";
 
@@ -171,12 +184,16 @@ public:
     juce::OwnedArray<BlockLibraryEntry> entries;
     juce::Array<BlockLibraryLink> links;
     std::unique_ptr<FolderWalk> scan;
-    std::unique_ptr<juce::FileLogger> log;
-    std::uint8_t logWritten = 0;
+    std::unique_ptr<AppendOnlyLog> log;
+    std::uint8_t logWritten = 0; // a load's errors were logged, or would have been had the log been writable
     juce::Array<DeviceVersionRecord> acceptedVersions;
 
 private:
+    /** Opens the log when it is not open and has not been refused since the scan began. */
     void openLog();
+
+    /** Writes the line to the log, or keeps it for describeUnwrittenLog; a load's error either way (logWritten). */
+    void writeToLog (const juce::String& line);
 
     /** Logs, once a scan has ended, each folder in which it passed over names that are not UTF-8, and how many. */
     void logNamesPassedOver();
@@ -188,6 +205,10 @@ private:
     juce::File newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const;
 
     bool scanEndLogged = false;
+    bool logRefused = false; // since the scan began
+    juce::String refusedLogPath, whyLogRefused;
+    juce::StringArray unloggedLines; // the first maxUnloggedLines of them
+    int numUnloggedLines = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryManager)
 };

@@ -396,8 +396,15 @@ void EditorBlockLibrary::reportLibraryErrors()
     if (library->logWritten == 0 || services.texts == nullptr)
         return;
 
+    // The notice sends the user to the log; when the log could not be written, it says where and why, and what the
+    // log would have said.
+    auto message = textOf (PROMPT_BLOCKLIB_ERROR_LOGGED, "");
+    const auto unwritten = library->describeUnwrittenLog();
+
+    if (unwritten.isNotEmpty())
+        message << "\n\n" << unwritten;
+
     PromptService::getInstance().showMessageAsync (juce::MessageBoxIconType::WarningIcon,
-                                                   textOf (PROMPT_BLOCKLIB_TITLE, "Block Library"),
-                                                   textOf (PROMPT_BLOCKLIB_ERROR_LOGGED, ""));
+                                                   textOf (PROMPT_BLOCKLIB_TITLE, "Block Library"), message);
 }
 } // namespace zr4

@@ -102,6 +102,21 @@ struct BlockLibraryLoad : public ::testing::Test, protected test::UnitLink
 
     std::int64_t scanSteps() const { return library.scan != nullptr ? library.scan->getSteps() : 0; }
 
+    /** Runs "Block Library Load" tick by tick, its done code too; false when it still ran after maxTicks. */
+    bool loadToTheEnd (int maxTicks)
+    {
+        if (! engine->loadBlockLibrary())
+            return false;
+
+        auto& machine = engine->getMachine (NamedRequest::blockLibraryLoad);
+        for (int ticks = 0; machine.running != 0 && ticks < maxTicks; ++ticks)
+            engine->tick (false);
+
+        const bool ended = machine.running == 0;
+        engine->tick (false); // the done code
+        return ended;
+    }
+
     /** The lines of the library's log, its heading and times left out. */
     juce::StringArray loggedLines() const
     {
@@ -377,6 +392,111 @@ TEST_F (BlockLibraryLoad, WhatIsNoRegularFileIsPassedOverUnopenedAndLogged)
         EXPECT_TRUE (prompts.getPrompts().empty()) << "the editor says it once the load is done, not the library";
         engine->tick (false); // the done code
     }
+}
+
+// The library folder can come from an archive unpacked as it is, with a log of its own making beside the blocks: a
+// link to the user's ~/.bashrc, and a block whose name holds lines of shell. The log is written only as the folder's
+// own regular file, one line for each failing file; what else stands there is left as it is, and the notice that
+// would have sent the user to the log says where it could not be written, why, and what it would have said.
+TEST_F (BlockLibraryLoad, TheLogIsWrittenOnlyAsARegularFileOfTheLibraryFolder)
+{
+    const auto bashrc = home.getChildFile (".bashrc");
+    const auto notMade = home.getChildFile (".profile");
+    const auto logPath = blocks().getChildFile ("block_library.log").getFullPathName().toStdString();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make; // what stands under the log's name
+        const char* why;            // null: the log is written
+        bool pipe = false;
+    };
+
+    const Case cases[] = {
+        { "nothing yet", [] {}, nullptr },
+        { "a link to a file outside", [&] { test::makeLink (logPath, bashrc.getFullPathName().toStdString()); },
+          "a link stands there, and the log is never written through one" },
+        { "a dangling link", [&] { test::makeLink (logPath, notMade.getFullPathName().toStdString()); },
+          "a link stands there, and the log is never written through one" },
+        { "a pipe nobody reads", [&] { test::makePipe (logPath); }, "not a regular file (a pipe, a socket or a device)",
+          true },
+        { "a socket", [&] { test::makeSocket (logPath); }, "not a regular file (a pipe, a socket or a device)" },
+        { "a folder", [&] { ASSERT_TRUE (juce::File (logPath).createDirectory().wasOk()); }, "a folder stands there" },
+    };
+
+    const juce::StringArray failing (
+        { "Broken.blk: Invalid file format", "evil\\necho INJECTED-COMMAND\\n#.blk: Invalid file format" });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (blocks().getFullPathName().toStdString()); // JUCE's removal leaves a socket
+        write (blocks().getChildFile ("Delay/Echo.blk"), "Echo");
+        ASSERT_TRUE (blocks().getChildFile ("Delay/Broken.blk").create().wasOk());
+        ASSERT_TRUE (blocks().getChildFile ("evil\necho INJECTED-COMMAND\n#.blk").create().wasOk());
+        ASSERT_TRUE (bashrc.replaceWithText ("alias ll='ls -l'\n", false, false, nullptr));
+        c.make();
+
+        {
+            test::StepWatchdog watchdog (c.what, c.pipe ? [this] {
+                test::StepWatchdog::releasePipe (blocks().getChildFile ("block_library.log").getFullPathName().toStdString());
+            }
+                                                        : std::function<void()>());
+            ASSERT_TRUE (loadToTheEnd (16));
+            EXPECT_FALSE (watchdog.fired()) << "a tick waited for the pipe";
+        }
+
+        EXPECT_EQ (listedNames(), std::vector<juce::String> ({ "Echo" }));
+        EXPECT_EQ (library.logWritten, 1);
+        EXPECT_EQ (bashrc.loadFileAsString(), "alias ll='ls -l'\n") << "the file outside is untouched";
+        EXPECT_FALSE (notMade.exists()) << "a dangling link's target is not made";
+
+        juce::StringArray noteLines;
+        noteLines.addLines (library.describeUnwrittenLog());
+
+        if (c.why == nullptr)
+        {
+            auto logged = loggedLines();
+            logged.sort (false);
+            EXPECT_EQ (logged, failing) << "one line for each failing file";
+            EXPECT_TRUE (noteLines.isEmpty()) << noteLines.joinIntoString ("\n");
+            continue;
+        }
+
+        EXPECT_EQ (juce::File (logPath).isSymbolicLink(), juce::String (c.why).startsWith ("a link"))
+            << "left standing";
+        EXPECT_EQ (noteLines.size(), 3) << noteLines.joinIntoString ("\n");
+        if (noteLines.size() != 3)
+            continue;
+
+        EXPECT_EQ (noteLines[0], "The log could not be written at " +
+                                     blocks().getChildFile ("block_library.log").getFullPathName() + " (" + c.why +
+                                     "); it would have said:");
+        noteLines.remove (0);
+        noteLines.sort (false);
+        EXPECT_EQ (noteLines, failing);
+    }
+}
+
+// The notice names a bounded number of the errors the log could not take, and how many more there were.
+TEST_F (BlockLibraryLoad, AnUnwrittenLogIsToldInFewLines)
+{
+    ASSERT_TRUE (blocks().getChildFile ("block_library.log").createDirectory().wasOk());
+    for (int i = 0; i < BlockLibraryManager::maxUnloggedLines + 5; ++i)
+        ASSERT_TRUE (blocks().getChildFile ("Broken " + juce::String (i) + ".blk").create().wasOk());
+
+    ASSERT_TRUE (loadToTheEnd (64));
+
+    juce::StringArray noteLines;
+    noteLines.addLines (library.describeUnwrittenLog());
+    ASSERT_EQ (noteLines.size(), 1 + BlockLibraryManager::maxUnloggedLines + 1) << noteLines.joinIntoString ("\n");
+    EXPECT_EQ (noteLines[noteLines.size() - 1], "... and 5 more.");
+
+    // The next load begins afresh.
+    blocks().getChildFile ("block_library.log").deleteRecursively();
+    ASSERT_TRUE (loadToTheEnd (64));
+    EXPECT_EQ (library.describeUnwrittenLog(), "");
+    EXPECT_EQ (loggedLines().size(), BlockLibraryManager::maxUnloggedLines + 5);
 }
 } // namespace
 } // namespace zr4

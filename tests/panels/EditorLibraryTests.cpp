@@ -389,6 +389,41 @@ TEST_F (EditorLibrary, AReloadThatPassedOverANameNotUtf8SaysSo)
         << prompts.getPrompts().back().message;
 }
 
+// A library folder unpacked from an archive can hold a log that is a link to a file outside: it is left as it is, and
+// the notice says where the log could not be written and what it would have said.
+TEST_F (EditorLibrary, TheNoticeSaysWhereTheLogCouldNotBeWritten)
+{
+    connectAndSettle();
+    show (delay);
+    const auto folder = library->libraryFolder();
+    const auto broken = folder.getChildFile ("Delay/Broken.blk");
+    ASSERT_TRUE (broken.create().wasOk());
+    const auto outside = storage.documents().getChildFile ("outside.txt");
+    ASSERT_TRUE (outside.replaceWithText ("kept"));
+    const auto logFile = folder.getChildFile ("block_library.log");
+    ASSERT_TRUE (outside.createSymbolicLink (logFile, false));
+    const auto promptsBefore = prompts.getPrompts().size();
+
+    // As in the reload above: the scan runs here, and the load's done code reaches the editor.
+    ASSERT_TRUE (library->beginFolderScan());
+    juce::String loaded;
+    for (int code = 0; library->scanNextFile (loaded, code);)
+        ;
+    ASSERT_TRUE (presets->loadBlockLibrary());
+    settle();
+
+    EXPECT_EQ (outside.loadFileAsString(), "kept");
+    ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);
+    EXPECT_EQ (prompts.getPrompts().back().title, "Block Library");
+    EXPECT_EQ (prompts.getPrompts().back().message,
+               "Errors were encountered while reading the Block Library entries.\n\nPlease see the file "
+               "\"block_library.log\" in the Block Library directory for a listing of errors.\n\nThe log could not be "
+               "written at " +
+                   logFile.getFullPathName() +
+                   " (a link stands there, and the log is never written through one); it would have said:\n"
+                   "Broken.blk: Invalid file format");
+}
+
 TEST_F (EditorLibrary, CancellingTheNameDeletesOnlyANewUnnamedEntryAndItsLink)
 {
     connectAndSettle();
