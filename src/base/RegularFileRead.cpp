@@ -230,32 +230,32 @@ std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, Regu
     return std::make_unique<RegularFileStream> (std::move (opened), (juce::int64) info.st_size);
 }
 
+juce::String describeOutcome (RegularFileOutcome outcome)
+{
+    switch (outcome)
+    {
+    case RegularFileOutcome::read:
+        return "read";
+    case RegularFileOutcome::missing:
+        return "no such file";
+    case RegularFileOutcome::folder:
+        return "a folder, not a file";
+    case RegularFileOutcome::notRegular:
+        return "not a regular file";
+    case RegularFileOutcome::kernelFile:
+        return "a file of the kernel's own (proc, sysfs), not a regular file";
+    case RegularFileOutcome::tooLarge:
+        return "too large";
+    case RegularFileOutcome::unreadable:
+        break;
+    }
+
+    return "could not be read";
+}
+
 juce::String describeFailedRead (const juce::File& file, RegularFileOutcome outcome)
 {
-    const auto why = [outcome]() -> juce::String
-    {
-        switch (outcome)
-        {
-        case RegularFileOutcome::read:
-            return "read";
-        case RegularFileOutcome::missing:
-            return "no such file";
-        case RegularFileOutcome::folder:
-            return "a folder, not a file";
-        case RegularFileOutcome::notRegular:
-            return "not a regular file";
-        case RegularFileOutcome::kernelFile:
-            return "a file of the kernel's own (proc, sysfs), not a regular file";
-        case RegularFileOutcome::tooLarge:
-            return "too large";
-        case RegularFileOutcome::unreadable:
-            break;
-        }
-
-        return "could not be read";
-    };
-
-    return "Unable to read " + file.getFullPathName() + ": " + why();
+    return "Unable to read " + file.getFullPathName() + ": " + describeOutcome (outcome);
 }
 
 bool isOnKernelFileSystem (int descriptor)

@@ -42,9 +42,11 @@ RegularFileOutcome readRegularFile (const juce::File& file, std::int64_t maxByte
     file ended as it was opened, or sooner where a read finds that it has been cut short since. */
 std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, RegularFileOutcome& outcome);
 
-/** A read that failed, for a log or an alert: "Unable to read <path>: <why>", the why in a few plain words, such
-    as "not a regular file". */
+/** A read that failed, for a log or an alert: "Unable to read <path>: <why>", the why as describeOutcome says it. */
 juce::String describeFailedRead (const juce::File& file, RegularFileOutcome outcome);
+
+/** Why a read failed, in a few plain words, such as "not a regular file". */
+juce::String describeOutcome (RegularFileOutcome outcome);
 
 /** Whether the open descriptor (a file's or a folder's) lies on a file system the kernel makes up as it is read:
     proc, sysfs, debugfs, tracefs, securityfs, cgroup and cgroup2. Their files' sizes lie, some of their

@@ -52,11 +52,10 @@ int BlockLibraryEntry::read (const juce::String& path, juce::String& whyNotOpene
 {
     whyNotOpened.clear();
     juce::MemoryBlock image;
-    const auto file = fileAtPath (path);
 
     // What is no file to read was never opened: to the block file's result codes it is a file that could not be,
     // and only the reason tells it apart.
-    switch (const auto outcome = readRegularFile (file, largestBlockFile, image))
+    switch (const auto outcome = readRegularFile (fileAtPath (path), largestBlockFile, image))
     {
     case RegularFileOutcome::read:
         break;
@@ -65,9 +64,7 @@ int BlockLibraryEntry::read (const juce::String& path, juce::String& whyNotOpene
     case RegularFileOutcome::notRegular:
     case RegularFileOutcome::kernelFile:
     case RegularFileOutcome::folder:
-        // The reader's own words, after its "Unable to read <path>: ".
-        whyNotOpened =
-            describeFailedRead (file, outcome).fromFirstOccurrenceOf (file.getFullPathName() + ": ", false, false);
+        whyNotOpened = describeOutcome (outcome);
         return unableToOpen;
     case RegularFileOutcome::missing:
     case RegularFileOutcome::unreadable:
