@@ -65,12 +65,14 @@ PrefsGeneralContent::PrefsGeneralContent (ShellPort* mainWindow, const ShellServ
                            labels.push_back (makeLabel (e, widgetName));
                    });
 
-    // The marks show open ports only: until the first refresh nothing is known to be open.
+    // The marks show open ports only: until the first refresh nothing is known to be open. They are no controls:
+    // keys handed on from a control disabled while the unit is queried go past them to the dialog.
     for (auto* mark : { midiInCheck.get(), midiOutCheck.get() })
         if (mark != nullptr)
         {
             mark->setVisible (false);
             mark->setInterceptsMouseClicks (false, false);
+            mark->setWantsKeyboardFocus (false);
         }
 }
 

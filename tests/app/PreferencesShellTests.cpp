@@ -1,4 +1,4 @@
-#include "app/ShellTestSupport.h"
+#include "app/CommandTestSupport.h"
 #include "link/FakeMidiDevices.h"
 #include "link/ProtocolTables.h"
 #include "panels/EffectEditorContent.h"
@@ -9,6 +9,7 @@
 #include "preferences/PrefsWorkspaceContent.h"
 #include "widgets/QAVLabelComponent.h"
 
+#include <utility>
 #include <vector>
 
 namespace zr4::test
@@ -79,6 +80,75 @@ protected:
     SystemPortsThenUnit ports;
     const juce::ModifierKeys ctrl{ juce::ModifierKeys::ctrlModifier };
 };
+
+//==============================================================================
+/** The dialog used as the user uses it: keys typed and clicks made through the main window's peer, as the window
+    system delivers them. */
+class PreferencesInWindowKeys : public CommandFixture<PreferencesInWindow>
+{
+protected:
+    juce::ComponentPeer& peer() { return *window->getPeer(); }
+
+    void type (const juce::KeyPress& key)
+    {
+        peer().handleKeyUpOrDown (true);
+        peer().handleKeyPress (key);
+        peer().handleKeyUpOrDown (false);
+    }
+
+    /** A click on the component through the main window's peer: it takes the keys, as under the user's mouse. Clicks
+        are far apart in time, so none makes a double click. */
+    void clickThroughTheWindow (juce::Component* component)
+    {
+        ASSERT_NE (component, nullptr);
+        const auto at = window->getLocalPoint (component, component->getLocalBounds().getCentre()).toFloat();
+        clickTime += 5000;
+        for (const auto& [buttons, time] : { std::pair (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0),
+                                             std::pair (juce::ModifierKeys(), 50) })
+            peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, clickTime + time);
+    }
+
+    juce::int64 clickTime = 0;
+};
+
+// A port set to "<< none >>" and back brings the link up again, and the dialog's controls are disabled while the unit
+// is queried: the control that had the keys (the drop-down just used) was disabled with them, and the framework gave
+// them to nothing. No key reached the dialog until a click inside it.
+TEST_F (PreferencesInWindowKeys, EscapeClosesTheDialogOnceTheLinkIsBackAfterAPortWasSetToNone)
+{
+    for (const auto* drop : { "MidiOut", "MidiIn" })
+    {
+        SCOPED_TRACE (drop);
+        build (5); // a shell of its own, as the program starts
+        connect();
+        ASSERT_TRUE (tickUntil ([this] { return isIdle() && target->isIdle(); }));
+
+        type (juce::KeyPress ('p', ctrl, 0));
+        runMessagesKeepingTheKeys ([this] { return dialog().hasKeyboardFocus (true); });
+        ASSERT_TRUE (dialog().isVisible());
+        ASSERT_TRUE (dialog().hasKeyboardFocus (true));
+
+        prompts.answer (-1);
+        clickThroughTheWindow (general().getButton (drop));
+        ASSERT_TRUE (general().getButton (drop)->hasKeyboardFocus (false)) << "the click did not give it the keys";
+        ASSERT_TRUE (tickUntil ([this] { return ! window->isLinkUp(); }));
+
+        prompts.answerWith (unit->getDeviceName());
+        clickThroughTheWindow (general().getButton (drop));
+        clock.advance (MainAppWindow::reopenIntervalMs + 1);
+        lastCode = 0;
+        ASSERT_TRUE (tickUntil ([this] { return window->isLinkUp() && lastCode == 11; }));
+        ASSERT_NO_FATAL_FAILURE (settleAsTheProgramRuns());
+        ASSERT_TRUE (dialog().isVisible());
+        EXPECT_TRUE (dialog().hasKeyboardFocus (false)) << "the keys are not the dialog's: a port's mark only shows";
+
+        type (juce::KeyPress (juce::KeyPress::escapeKey));
+        runMessagesKeepingTheKeys ([this] { return ! dialog().isVisible(); });
+        EXPECT_FALSE (dialog().isVisible()) << "Escape did not reach the dialog";
+    }
+}
 
 TEST_F (PreferencesInWindow, ThePortMarksAndRefreshButtonsFollowTheLinkWhileTheDialogShows)
 {

@@ -4,12 +4,15 @@
 
 #include "support/StandInWindow.h"
 #include "widgets/DropDownLargeList.h"
+#include "widgets/QAVDrawableButton.h"
 #include "widgets/QAVRotaryKnob.h"
 #include "widgets/QAVSliderComponent.h"
 #include "widgets/WidgetTestSupport.h"
 #include "widgets/XYToggleComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zr4
 {
@@ -189,6 +192,67 @@ TEST_F (OnScreen, DropDownButtonsFocusTheDropDownAndKeepItsKeys)
     EXPECT_EQ (codes.deliver(), std::vector<int> ({ 4, 4 }));
     EXPECT_EQ (dropDown.getCurrentIndex(), 0);
     window.removeChildComponent (&dropDown);
+}
+
+//==============================================================================
+/** A dialog as the program makes them: it takes the keys itself (Escape closes it, the arrows choose), and a page that
+    takes none holds its controls, some in a group of their own. */
+struct DialogWithAPage : juce::Component
+{
+    DialogWithAPage()
+    {
+        setWantsKeyboardFocus (true);
+        addAndMakeVisible (page);
+        page.addAndMakeVisible (group);
+        group.addAndMakeVisible (control);
+        setBounds (250, 10, 140, 220);
+        page.setBounds (10, 10, 120, 200);
+        group.setBounds (5, 5, 110, 60);
+        control.setBounds (5, 5, 100, 30);
+    }
+
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        keys.add (key);
+        return true;
+    }
+
+    juce::Component page, group;
+    QAVDrawableButton control{ "MidiOut" };
+    juce::Array<juce::KeyPress> keys;
+};
+
+// A dialog disables its controls while the unit is queried, the one just clicked among them, which has the keys. Its
+// parent, asked to take them, held the control that still had them and left them there; given away next, they went to
+// nothing, and no key reached the dialog until a click in it.
+TEST_F (OnScreen, KeysOfAControlDisabledGoOnToItsDialog)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component&(DialogWithAPage&)> disabled;
+    };
+
+    const Case cases[] = {
+        { "the control", [] (DialogWithAPage& d) -> juce::Component& { return d.control; } },
+        { "the group that holds it", [] (DialogWithAPage& d) -> juce::Component& { return d.group; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DialogWithAPage dialog;
+        window.addAndMakeVisible (dialog);
+
+        click (dialog.control, dialog.control.getLocalBounds().getCentre(), leftButton);
+        ASSERT_TRUE (dialog.control.hasKeyboardFocus (false)) << "the click did not give the control the keys";
+
+        c.disabled (dialog).setEnabled (false);
+        key (juce::KeyPress::escapeKey);
+        EXPECT_TRUE (dialog.hasKeyboardFocus (false));
+        EXPECT_EQ (dialog.keys.size(), 1) << "Escape did not reach the dialog";
+        window.removeChildComponent (&dialog);
+    }
 }
 } // namespace
 } // namespace zr4
