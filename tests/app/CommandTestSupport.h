@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace zr4::test
 {
@@ -53,6 +54,20 @@ protected:
         settleRequests();
     }
 
+    /** A click on the component through the main window's peer: it takes the keys, as under the user's mouse. Clicks
+        are far apart in time, so none makes a double click. */
+    void clickThroughTheWindow (juce::Component* component)
+    {
+        ASSERT_NE (component, nullptr);
+        const auto at = this->window->getLocalPoint (component, component->getLocalBounds().getCentre()).toFloat();
+        clickTime += 5000;
+        for (const auto& [buttons, time] : { std::pair (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0),
+                                             std::pair (juce::ModifierKeys(), 50) })
+            this->window->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                                       juce::MouseInputSource::defaultPressure,
+                                                       juce::MouseInputSource::defaultOrientation, clickTime + time);
+    }
+
     /** The messages run as in the program, until the condition holds. Another test's window on the shared display may
         take the display's keys meanwhile; the window is then given them back, as when the user comes back. */
     void runMessagesKeepingTheKeys (const std::function<bool()>& condition)
@@ -92,6 +107,9 @@ private:
 
         FAIL() << "the requests never ended";
     }
+
+    // The mouse's times, as the window system's would be: each click well after the last.
+    juce::int64 clickTime = juce::Time::currentTimeMillis();
 };
 
 //==============================================================================

@@ -95,22 +95,6 @@ protected:
         peer().handleKeyPress (key);
         peer().handleKeyUpOrDown (false);
     }
-
-    /** A click on the component through the main window's peer: it takes the keys, as under the user's mouse. Clicks
-        are far apart in time, so none makes a double click. */
-    void clickThroughTheWindow (juce::Component* component)
-    {
-        ASSERT_NE (component, nullptr);
-        const auto at = window->getLocalPoint (component, component->getLocalBounds().getCentre()).toFloat();
-        clickTime += 5000;
-        for (const auto& [buttons, time] : { std::pair (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0),
-                                             std::pair (juce::ModifierKeys(), 50) })
-            peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                                     juce::MouseInputSource::defaultPressure,
-                                     juce::MouseInputSource::defaultOrientation, clickTime + time);
-    }
-
-    juce::int64 clickTime = 0;
 };
 
 // A port set to "<< none >>" and back brings the link up again, and the dialog's controls are disabled while the unit

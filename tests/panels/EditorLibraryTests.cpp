@@ -66,6 +66,18 @@ protected:
             });
     }
 
+    /** The library read again as "Block Library Load" reads it. The rig's engine holds no library of its own: the scan
+        runs here as the load's steps run it, and the load's done code then reaches the editor as ever. */
+    void reloadLibrary()
+    {
+        ASSERT_TRUE (library->beginFolderScan());
+        juce::String loaded;
+        for (int code = 0; library->scanNextFile (loaded, code);)
+            ;
+        ASSERT_TRUE (presets->loadBlockLibrary());
+        settle();
+    }
+
     /** The entry with that name; null when none. */
     BlockLibraryEntry* entryNamed (const juce::String& name) const
     {
@@ -366,14 +378,7 @@ TEST_F (EditorLibrary, AReloadThatPassedOverANameNotUtf8SaysSo)
     ASSERT_TRUE (std::filesystem::is_regular_file (latin1));
     const auto promptsBefore = prompts.getPrompts().size();
 
-    // The rig's engine holds no library of its own: the scan runs here as the load's steps run it, and the load's
-    // done code then reaches the editor as ever.
-    ASSERT_TRUE (library->beginFolderScan());
-    juce::String loaded;
-    for (int code = 0; library->scanNextFile (loaded, code);)
-        ;
-    ASSERT_TRUE (presets->loadBlockLibrary());
-    settle();
+    reloadLibrary();
     EXPECT_EQ (dropDownNames(), juce::StringArray ({ "Tape" }));
 
     juce::StringArray logged;
@@ -404,13 +409,7 @@ TEST_F (EditorLibrary, TheNoticeSaysWhereTheLogCouldNotBeWritten)
     ASSERT_TRUE (outside.createSymbolicLink (logFile, false));
     const auto promptsBefore = prompts.getPrompts().size();
 
-    // As in the reload above: the scan runs here, and the load's done code reaches the editor.
-    ASSERT_TRUE (library->beginFolderScan());
-    juce::String loaded;
-    for (int code = 0; library->scanNextFile (loaded, code);)
-        ;
-    ASSERT_TRUE (presets->loadBlockLibrary());
-    settle();
+    reloadLibrary();
 
     EXPECT_EQ (outside.loadFileAsString(), "kept");
     ASSERT_EQ (prompts.getPrompts().size(), promptsBefore + 1);

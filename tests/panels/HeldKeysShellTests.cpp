@@ -182,18 +182,7 @@ protected:
 
     /** A click on the slot's cell through the main window's peer, as the user clicks it. Clicks are far apart in
         time, so none makes a double click. */
-    void clickSlot (int slot)
-    {
-        auto* cell = content->getPresetManager()->getCellForSlot (slot);
-        ASSERT_NE (cell, nullptr);
-        const auto at = window->getLocalPoint (cell, cell->getLocalBounds().getCentre()).toFloat();
-        clickTime += 5000;
-        for (const auto& [buttons, time] : { std::pair (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0),
-                                             std::pair (juce::ModifierKeys(), 50) })
-            peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                                     juce::MouseInputSource::defaultPressure,
-                                     juce::MouseInputSource::defaultOrientation, clickTime + time);
-    }
+    void clickSlot (int slot) { clickThroughTheWindow (content->getPresetManager()->getCellForSlot (slot)); }
 
     /** A library entry the shown block was saved to, shown in the library's drop-down. */
     void linkDelayToAnEntry (const juce::String& name)
@@ -264,7 +253,6 @@ protected:
     }
 
     KeySpy gridKeys;
-    juce::int64 clickTime = juce::Time::currentTimeMillis();
 };
 
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
