@@ -145,7 +145,7 @@ TEST (JuceStringFromUtf8, CutsWellFormedTextByItsCharacters)
         SCOPED_TRACE (given);
         const std::string text (given);
         const auto characters = charactersOf (text);
-        const juce::String whole { juce::CharPointer_UTF8 (given) };
+        const juce::String whole{ juce::CharPointer_UTF8 (given) };
         ASSERT_EQ ((size_t) whole.length(), characters.size());
 
         for (size_t n = 0; n <= characters.size() + 1; ++n)

@@ -42,7 +42,7 @@ inline std::vector<std::string> utf8CutsOf (const std::string& text)
 {
     std::vector<std::string> cuts;
     const auto* bytes = text.c_str();
-    const juce::String whole { juce::CharPointer_UTF8 (bytes) };
+    const juce::String whole{ juce::CharPointer_UTF8 (bytes) };
     const auto length = (size_t) whole.length();
 
     // One past the length: a count beyond the text stops at its zero byte.
