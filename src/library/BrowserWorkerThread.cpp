@@ -30,12 +30,10 @@ bool hasExtension (const juce::File& file, const char* extension)
 }
 
 /** The extensions a folder's walk lists in the mode, in any case. */
-std::vector<std::string> extensionsScannedInFolder (int mode)
+const std::vector<std::string>& extensionsScannedInFolder (int mode)
 {
-    if (mode == BrowserWorkerThread::userCabListMode)
-        return { ".syx", ".wav", ".ir" };
-
-    return { ".syx" };
+    static const std::vector<std::string> presetFiles{ ".syx" }, cabinetFiles{ ".syx", ".wav", ".ir" };
+    return mode == BrowserWorkerThread::userCabListMode ? cabinetFiles : presetFiles;
 }
 
 bool isScannedInFolder (const juce::File& file, int mode)

@@ -264,7 +264,6 @@ bool BlockLibraryManager::beginFolderScan()
     // notice does not send the user.
     log.reset();
     logWritten = 0;
-    logRefused = false;
     refusedLogPath.clear();
     whyLogRefused.clear();
     unloggedLines.clear();
@@ -597,7 +596,7 @@ void BlockLibraryManager::logNamesPassedOver()
 
 void BlockLibraryManager::openLog()
 {
-    if (log != nullptr || logRefused || settings == nullptr)
+    if (log != nullptr || refusedLogPath.isNotEmpty() || settings == nullptr)
         return;
 
     const auto folder = libraryFolder();
@@ -607,7 +606,6 @@ void BlockLibraryManager::openLog()
 
     if (log == nullptr)
     {
-        logRefused = true;
         refusedLogPath = folder.getChildFile (name).getFullPathName();
         whyLogRefused = whyNot;
     }
@@ -627,7 +625,6 @@ void BlockLibraryManager::writeToLog (const juce::String& line)
     // refused at the start.
     if (log != nullptr)
     {
-        logRefused = true;
         refusedLogPath = log->getFile().getFullPathName();
         whyLogRefused = whyNot;
         log.reset();
@@ -641,7 +638,7 @@ void BlockLibraryManager::writeToLog (const juce::String& line)
 
 juce::String BlockLibraryManager::describeUnwrittenLog() const
 {
-    if (! logRefused)
+    if (refusedLogPath.isEmpty())
         return {};
 
     // The user still learns what failed, and where the log would have been: the file that stands there is

@@ -205,9 +205,8 @@ private:
     juce::File newFileFor (const BlockLibraryEntry& entry, const juce::String& saveTime) const;
 
     bool scanEndLogged = false;
-    bool logRefused = false; // since the scan began
-    juce::String refusedLogPath, whyLogRefused;
-    juce::StringArray unloggedLines; // the first maxUnloggedLines of them
+    juce::String refusedLogPath, whyLogRefused; // set once the log was refused since the scan began
+    juce::StringArray unloggedLines;            // the first maxUnloggedLines of them
     int numUnloggedLines = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockLibraryManager)
