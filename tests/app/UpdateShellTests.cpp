@@ -112,6 +112,8 @@ TEST_F (UpdateShell, AnOfferedUpdateIsDownloadedAndSavedNeverRun)
     EXPECT_LT (update()->getShownProgress(), 1.0);
     EXPECT_TRUE (update()->getProgressCancelButton()->isEnabled());
 
+    // The bytes before the hold can reach the bar before the server holds; a release given then would be missed.
+    ASSERT_TRUE (pumpUntil ([this] { return standIn.getServer().getNumHeld() > 0; }));
     standIn.getServer().releaseHeld();
     finishDownload();
     update()->timerCallback (QAVAutoUpdate::progressTimer);
