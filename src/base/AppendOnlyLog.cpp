@@ -21,10 +21,12 @@ juce::String errorText (int error)
     return juce::String (std::strerror (error));
 }
 
+constexpr const char* linkRefused = "a link stands there, and the log is never written through one";
+
 juce::String whatStandsThere (const struct stat& info)
 {
     if (S_ISLNK (info.st_mode))
-        return "a link stands there, and the log is never written through one";
+        return linkRefused;
 
     if (S_ISDIR (info.st_mode))
         return "a folder stands there";
@@ -104,8 +106,7 @@ std::unique_ptr<AppendOnlyLog> AppendOnlyLog::open (const juce::File& folder, co
     if (fd < 0)
     {
         // A link put there since it was looked at.
-        whyNot = errno == ELOOP ? juce::String ("a link stands there, and the log is never written through one")
-                                : errorText (errno);
+        whyNot = errno == ELOOP ? juce::String (linkRefused) : errorText (errno);
         return {};
     }
 
@@ -157,18 +158,8 @@ void AppendOnlyLog::trim (std::int64_t size, std::int64_t maxBytes)
         return;
 
     // O_APPEND writes at the end, which is now the start.
-    while (start < end)
-    {
-        const auto written = ::write (descriptor, start, (size_t) (end - start));
-
-        if (written < 0 && errno == EINTR)
-            continue;
-
-        if (written <= 0)
-            return;
-
-        start += written;
-    }
+    juce::String ignored;
+    writeAll (start, (size_t) (end - start), ignored);
 }
 
 bool AppendOnlyLog::logMessage (const juce::String& message, juce::String& whyNot)
@@ -180,8 +171,11 @@ bool AppendOnlyLog::append (const juce::String& text, juce::String& whyNot)
 {
     // One write for the whole line: with O_APPEND it lands whole at the end, beside whatever else appends there.
     const auto* bytes = text.toRawUTF8();
-    auto left = std::strlen (bytes);
+    return writeAll (bytes, std::strlen (bytes), whyNot);
+}
 
+bool AppendOnlyLog::writeAll (const char* bytes, size_t left, juce::String& whyNot)
+{
     while (left > 0)
     {
         const auto written = ::write (descriptor, bytes, left);

@@ -14,15 +14,20 @@ namespace zr4
 {
 namespace
 {
-// Through every link, as the walk would go: a folder's identity is where it lies on its disk, never the path
-// that led there.
+// A folder's identity is where it lies on its disk, never the path that led there.
+std::pair<std::uint64_t, std::uint64_t> identityOf (const struct stat& info)
+{
+    return { (std::uint64_t) info.st_dev, (std::uint64_t) info.st_ino };
+}
+
+// Through every link, as the walk would go.
 bool realFolderOf (const char* path, std::pair<std::uint64_t, std::uint64_t>& id)
 {
     struct stat info;
     if (::stat (path, &info) != 0 || ! S_ISDIR (info.st_mode))
         return false;
 
-    id = { (std::uint64_t) info.st_dev, (std::uint64_t) info.st_ino };
+    id = identityOf (info);
     return true;
 }
 
@@ -170,7 +175,7 @@ FolderWalk::Step FolderWalk::look (const dirent& entry, juce::File& found)
     // A folder of such a name could hold what the caller lists; one walked already by another name adds nothing.
     if (! nameIsUtf8)
     {
-        if (seen.count ({ (std::uint64_t) target.st_dev, (std::uint64_t) target.st_ino }) == 0)
+        if (seen.count (identityOf (target)) == 0)
             countNameNotUtf8();
 
         return Step::nothing;
@@ -221,7 +226,7 @@ void FolderWalk::countNameNotUtf8()
 
 void FolderWalk::noteFolder (const juce::String& path, const struct stat& target)
 {
-    if (seen.insert ({ (std::uint64_t) target.st_dev, (std::uint64_t) target.st_ino }).second)
+    if (seen.insert (identityOf (target)).second)
         pending.emplace_back (path, listingDepth + 1);
 }
 } // namespace zr4
