@@ -1,5 +1,6 @@
 #include "base/AppendOnlyLog.h"
 
+#include "base/NewFileOutputStream.h"
 #include "base/RegularFileRead.h"
 
 #include <cerrno>
@@ -174,26 +175,15 @@ bool AppendOnlyLog::append (const juce::String& text, juce::String& whyNot)
     return writeAll (bytes, std::strlen (bytes), whyNot);
 }
 
-bool AppendOnlyLog::writeAll (const char* bytes, size_t left, juce::String& whyNot)
+bool AppendOnlyLog::writeAll (const char* bytes, size_t numBytes, juce::String& whyNot)
 {
-    while (left > 0)
-    {
-        const auto written = ::write (descriptor, bytes, left);
+    int error = 0;
 
-        if (written < 0 && errno == EINTR)
-            continue;
+    if (writeEveryByte (descriptor, bytes, numBytes, error))
+        return true;
 
-        if (written <= 0)
-        {
-            whyNot = written < 0 ? errorText (errno) : juce::String ("nothing could be written");
-            return false;
-        }
-
-        bytes += written;
-        left -= (size_t) written;
-    }
-
-    return true;
+    whyNot = error != 0 ? errorText (error) : juce::String ("nothing could be written");
+    return false;
 }
 
 juce::String AppendOnlyLog::escape (const juce::String& text)

@@ -1,6 +1,7 @@
 #include "base/AtomicFileWrite.h"
 
 #include "base/FolderWalk.h"
+#include "base/NewFileOutputStream.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,9 @@ namespace zr4
 {
 namespace
 {
+// As many as a new file's name is tried with: a folder holding that many names taken by others is not written in.
+constexpr int maxTemporaryNames = 10000;
+
 juce::Result errnoFailure (const juce::String& what)
 {
     return juce::Result::fail (what + ": " + juce::String (std::strerror (errno)));
@@ -50,35 +54,37 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
         if (auto created = folder.createDirectory(); created.failed())
             return folderFailure (folder, created);
 
-    temporary = std::make_unique<juce::TemporaryFile> (
-        target, folder.getNonexistentChildFile ("." + target.getFileName() + "_temp", ".tmp", false));
+    // The folder is the user's: whatever stands under a temporary's name, a link planted there by an archive
+    // included, is passed over for the next name, never opened or written through.
+    std::unique_ptr<NewFileOutputStream> out;
 
-    juce::FileOutputStream out (temporary->getFile(), 16384);
-
-    if (out.failedToOpen())
-        return writeFailure (target, out.getStatus().getErrorMessage());
-
-    const auto written = writeContent (out);
-    out.flush();
-
-    // A disk that fills up takes part of a write and refuses the rest without an error, and JUCE's stream keeps
-    // no reason for that: the write gives a plain false, and its last flush does not look at how much was taken.
-    // Only a further write hears the system's reason ("No space left on device"); the file is thrown away anyway.
-    const auto kept = temporary->getFile().getSize();
-    const auto given = out.getPosition();
-    const bool shortFile = kept != given;
-
-    if ((! written || shortFile) && out.getStatus().wasOk())
+    for (int number = 1; out == nullptr; ++number)
     {
-        out.writeByte (0);
-        out.flush();
+        if (number > maxTemporaryNames)
+            return writeFailure (target, "no free name for a temporary file beside it");
+
+        const auto candidate = folder.getChildFile ("." + target.getFileName() + "_temp" +
+                                                    (number == 1 ? juce::String() : juce::String (number)) + ".tmp");
+        int error = 0;
+        out = NewFileOutputStream::create (candidate, error);
+
+        if (out != nullptr)
+            temporary = std::make_unique<juce::TemporaryFile> (target, candidate);
+        else if (error != EEXIST)
+            return writeFailure (target, juce::String (std::strerror (error)));
     }
 
-    if (out.getStatus().failed())
-        return writeFailure (target, out.getStatus().getErrorMessage());
+    const auto written = writeContent (*out);
+    out->flush();
+
+    if (out->getStatus().failed())
+        return writeFailure (target, out->getStatus().getErrorMessage());
 
     // A short file must never take the old one's place, whatever the system says of it.
-    if (shortFile)
+    const auto kept = temporary->getFile().getSize();
+    const auto given = out->getPosition();
+
+    if (kept != given)
         return writeFailure (target, "the disk took only " + juce::String (kept) + " of " + juce::String (given) +
                                          " bytes; it may be full");
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 namespace zr4
 {
@@ -65,7 +67,7 @@ TEST (AtomicFileWrite, AFailedWriteKeepsTheOldFileWhole)
 
 TEST (AtomicFileWrite, ADiskThatFillsUpKeepsTheOldFileWholeAndSaysWhy)
 {
-    // A disk that fills up takes part of a write and refuses the rest; JUCE's stream keeps no reason for that. The
+    // A disk that fills up takes part of a write and refuses the rest, and only a further write hears why. The
     // size limit refuses as a full disk does, with "File too large" where the disk says "No space left on device".
     struct Case
     {
@@ -135,6 +137,59 @@ TEST (AtomicFileWrite, AFileInThePathIsNamedAsTheReason)
         EXPECT_EQ (result.getErrorMessage(),
                    "Unable to create the folder " + target.getParentDirectory().getFullPathName() + ": " +
                        juce::String (c.reason).replace ("<root>", storage.root.getFullPathName()));
+    }
+}
+
+TEST (AtomicFileWrite, WhatStandsAtATemporarysNameIsPassedOverNeverWrittenThrough)
+{
+    // A folder unpacked from an archive can hold anything under the name a write gives its temporary: the write
+    // makes a file of its own under another name, and never opens what stands there.
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const juce::File& planted, const juce::File& outside)> plant;
+    };
+
+    const Case cases[] = {
+        { "a link to a file outside that does not exist yet", [] (const juce::File& planted, const juce::File& outside)
+          { return outside.createSymbolicLink (planted, true); } },
+        { "a link into a folder outside that does not exist", [] (const juce::File& planted, const juce::File& outside)
+          { return outside.getChildFile ("missing/file").createSymbolicLink (planted, true); } },
+        { "a link to a file outside", [] (const juce::File& planted, const juce::File& outside)
+          { return outside.replaceWithText ("theirs") && outside.createSymbolicLink (planted, true); } },
+        { "a pipe", [] (const juce::File& planted, const juce::File&)
+          { return ::mkfifo (planted.getFullPathName().toRawUTF8(), 0644) == 0; } },
+        { "a folder", [] (const juce::File& planted, const juce::File&) { return planted.createDirectory().wasOk(); } },
+    };
+
+    for (const auto newFile : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (newFile ? ", a new file" : ", a file replaced"));
+            TemporaryFolder storage;
+            const auto folder = storage.root.getChildFile ("Delay");
+            const auto outside = storage.root.getChildFile ("outside");
+            const auto target = folder.getChildFile ("Lead.blk");
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+
+            const auto planted = folder.getChildFile (".Lead.blk_temp.tmp");
+            ASSERT_TRUE (c.plant (planted, outside));
+            const auto outsideBefore = outside.exists() ? outside.loadFileAsString() : juce::String ("<none>");
+
+            juce::File written;
+            const auto result = newFile ? writeNewFileAtomically (target, bytesOf ("ours"), written)
+                                        : writeFileAtomically (target, bytesOf ("ours"));
+
+            ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+            EXPECT_FALSE (target.isSymbolicLink());
+            EXPECT_EQ (target.loadFileAsString(), "ours");
+            EXPECT_EQ (outside.exists() ? outside.loadFileAsString() : juce::String ("<none>"), outsideBefore);
+            EXPECT_FALSE (outside.getChildFile ("missing").exists());
+            EXPECT_TRUE (planted.isSymbolicLink() || planted.exists()) << "what stood there is left as it was";
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2)
+                << "the block file and what was planted, no temporary";
+        }
     }
 }
 
