@@ -1,5 +1,6 @@
 #include "base/FolderWalk.h"
 
+#include "base/Utf8Cuts.h"
 #include "support/NamesNotUtf8.h"
 #include "support/TemporaryFolder.h"
 
@@ -151,6 +152,57 @@ TEST (FolderWalk, JucesOwnListingLeavesThemOutToo)
         listed.add (entry.getFile().getRelativePathFrom (folder.root));
 
     EXPECT_EQ (sorted (listed), "plain.txt, presets, presets/inner.txt");
+}
+
+TEST (FolderWalk, JucesOwnListingGivesWellFormedNamesExactlyAsTheInstalledJuceDoes)
+{
+    // The patched listing passes over what is not UTF-8; every other name it must give as JUCE does as installed
+    // (zr4_stock_juce_string_oracle): 2-, 3- and 4-byte characters first, inside and last, in files and folders.
+    const char* const names[] = {
+        "plain.blk",
+        "Caf\xc3\xa9.blk",
+        "\xc3\xa9t\xc3\xa9",
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.blk",
+        "x\xe2\x82\xac",
+        "\xf0\x9f\x8e\xb8 lead.BLK",
+        "tab\tand space.blk",
+        ".hidden\xc3\xbf.blk",
+        "\xd0\xa8\xd0\xb0\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xbd\xd1\x8b/\xd0\x9b\xd0\xb8\xd0\xb4.blk",
+        "\xd0\xa8\xd0\xb0\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xbd\xd1\x8b/inner \xf4\x8f\xbf\xbf",
+    };
+
+    const TemporaryFolder folder;
+    for (const auto* name : names)
+    {
+        const auto file = folder.root.getChildFile (juce::CharPointer_UTF8 (name));
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("x")) << name;
+    }
+
+    struct Listing
+    {
+        const char* wildcard;
+        size_t entries;
+    };
+
+    // Every name and the folder; the names ending in ".blk" (JUCE matches case on Linux: not "lead.BLK").
+    for (const auto [wildcard, entries] : { Listing{ "*", std::size (names) + 1 }, Listing{ "*.blk", 6 } })
+    {
+        SCOPED_TRACE (wildcard);
+        juce::ChildProcess stock;
+        ASSERT_TRUE (stock.start (
+            juce::StringArray{ ZR4_STOCK_JUCE_STRING_ORACLE, "--list", folder.root.getFullPathName(), wildcard }));
+        juce::StringArray told;
+        told.addLines (stock.readAllProcessOutput().trimEnd());
+        ASSERT_EQ (stock.getExitCode(), 0u);
+
+        std::vector<std::string> stockListing;
+        for (const auto& line : told)
+            stockListing.push_back (test::fromHex (line.toStdString()));
+
+        EXPECT_EQ (test::listingOf (folder.root, wildcard), stockListing);
+        EXPECT_EQ (stockListing.size(), entries);
+    }
 }
 } // namespace
 } // namespace zr4

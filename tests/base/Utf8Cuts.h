@@ -3,9 +3,11 @@
 // Every way the program's code cuts a juce::String made of UTF-8 text, written out as bytes: compiled into the tests
 // against the build's patched juce_core, and into StockJuceStringOracle against JUCE's juce_core as installed, so
 // that the two can be held side by side. Only what well-formed text gives is compared: every count of characters,
-// every cut on a character's boundary, and a folder path ending in the text and a separator.
+// every cut on a character's boundary, a folder path ending in the text and a separator, and JUCE's listing of a
+// folder of well-formed names.
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,5 +70,18 @@ inline std::vector<std::string> utf8CutsOf (const std::string& text)
     cuts.push_back (bytesOf (juce::File ("/folder/" + whole + "/").getFullPathName()));
     cuts.push_back (bytesOf (juce::File ("/folder/" + whole + "/").getFileName()));
     return cuts;
+}
+
+/** JUCE's listing of the folder and everything below it, files and folders, as the names the wildcard takes: each
+    entry's path from the folder, in bytes, sorted. */
+inline std::vector<std::string> listingOf (const juce::File& folder, const juce::String& wildcard)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, true, wildcard, juce::File::findFilesAndDirectories))
+        paths.push_back (bytesOf (entry.getFile().getRelativePathFrom (folder)));
+
+    std::sort (paths.begin(), paths.end());
+    return paths;
 }
 } // namespace zr4::test
