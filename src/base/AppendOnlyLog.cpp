@@ -160,7 +160,7 @@ void AppendOnlyLog::trim (std::int64_t size, std::int64_t maxBytes)
 
     // O_APPEND writes at the end, which is now the start.
     juce::String ignored;
-    writeAll (start, (size_t) (end - start), ignored);
+    writeEveryByte (descriptor, start, (size_t) (end - start), ignored);
 }
 
 bool AppendOnlyLog::logMessage (const juce::String& message, juce::String& whyNot)
@@ -172,18 +172,7 @@ bool AppendOnlyLog::append (const juce::String& text, juce::String& whyNot)
 {
     // One write for the whole line: with O_APPEND it lands whole at the end, beside whatever else appends there.
     const auto* bytes = text.toRawUTF8();
-    return writeAll (bytes, std::strlen (bytes), whyNot);
-}
-
-bool AppendOnlyLog::writeAll (const char* bytes, size_t numBytes, juce::String& whyNot)
-{
-    int error = 0;
-
-    if (writeEveryByte (descriptor, bytes, numBytes, error))
-        return true;
-
-    whyNot = error != 0 ? errorText (error) : juce::String ("nothing could be written");
-    return false;
+    return writeEveryByte (descriptor, bytes, std::strlen (bytes), whyNot);
 }
 
 juce::String AppendOnlyLog::escape (const juce::String& text)

@@ -52,9 +52,6 @@ private:
     AppendOnlyLog (int openDescriptor, const juce::File& logFile);
 
     bool append (const juce::String& text, juce::String& whyNot);
-
-    /** Every byte, written again after an interruption; false, with whyNot, when the disk takes no more. */
-    bool writeAll (const char* bytes, size_t numBytes, juce::String& whyNot);
     void trim (std::int64_t size, std::int64_t maxBytes);
 
     const int descriptor;

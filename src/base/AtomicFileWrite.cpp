@@ -13,8 +13,9 @@ namespace zr4
 {
 namespace
 {
-// As many as a new file's name is tried with: a folder holding that many names taken by others is not written in.
-constexpr int maxTemporaryNames = 10000;
+// How many names a new file (a temporary, a file set aside, a numbered copy) tries before the write gives up: a folder
+// holding that many of them taken by others is not written in.
+constexpr int maxNamesTried = 10000;
 
 juce::Result errnoFailure (const juce::String& what)
 {
@@ -60,7 +61,7 @@ juce::Result writeTemporary (const juce::File& target, const std::function<bool 
 
     for (int number = 1; out == nullptr; ++number)
     {
-        if (number > maxTemporaryNames)
+        if (number > maxNamesTried)
             return writeFailure (target, "no free name for a temporary file beside it");
 
         const auto candidate = folder.getChildFile ("." + target.getFileName() + "_temp" +
@@ -212,7 +213,7 @@ juce::Result writeNewFileAtomically (const juce::File& wanted, const juce::Memor
     const auto stem = wanted.getFileNameWithoutExtension();
     const auto extension = wanted.getFileExtension();
 
-    for (int number = 1; number <= 10000; ++number)
+    for (int number = 1; number <= maxNamesTried; ++number)
     {
         // Joined by hand: getChildFile would take a name starting with "~" for a home folder.
         const auto candidate = number == 1 ? wanted
@@ -248,7 +249,7 @@ juce::Result syncFolder (const juce::File& folder)
 
 juce::Result moveAside (const juce::File& file, const juce::File& aside, juce::File& movedTo)
 {
-    for (int number = 1; number <= 10000; ++number)
+    for (int number = 1; number <= maxNamesTried; ++number)
     {
         const juce::File candidate (number == 1 ? aside.getFullPathName()
                                                 : aside.getFullPathName() + "-" + juce::String (number));

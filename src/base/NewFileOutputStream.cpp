@@ -13,7 +13,7 @@ namespace
 constexpr size_t bufferSize = 16384;
 } // namespace
 
-bool writeEveryByte (int descriptor, const char* bytes, size_t numBytes, int& error)
+bool writeEveryByte (int descriptor, const char* bytes, size_t numBytes, juce::String& whyNot)
 {
     while (numBytes > 0)
     {
@@ -24,7 +24,7 @@ bool writeEveryByte (int descriptor, const char* bytes, size_t numBytes, int& er
 
         if (written <= 0)
         {
-            error = written < 0 ? errno : 0;
+            whyNot = written < 0 ? juce::String (std::strerror (errno)) : juce::String ("nothing could be written");
             return false;
         }
 
@@ -110,13 +110,12 @@ bool NewFileOutputStream::write (const void* data, size_t numBytes)
 
 bool NewFileOutputStream::writeOut (const char* bytes, size_t numBytes)
 {
-    int error = 0;
+    juce::String whyNot;
 
-    if (writeEveryByte (descriptor, bytes, numBytes, error))
+    if (writeEveryByte (descriptor, bytes, numBytes, whyNot))
         return true;
 
-    status = juce::Result::fail (error != 0 ? juce::String (std::strerror (error))
-                                            : juce::String ("the disk took nothing more"));
+    status = juce::Result::fail (whyNot);
     return false;
 }
 } // namespace zr4

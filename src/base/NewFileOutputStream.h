@@ -56,7 +56,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NewFileOutputStream)
 };
 
-/** Writes every byte to the descriptor, again after an interruption and on after a part taken. False, with error set
-    to the system's errno (or 0 when a write took nothing without one), when the rest was refused. */
-bool writeEveryByte (int descriptor, const char* bytes, size_t numBytes, int& error);
+/** Writes every byte to the descriptor, again after an interruption and on after a part taken. False, with whyNot
+    set to the system's reason ("No space left on device"), when the rest was refused. */
+bool writeEveryByte (int descriptor, const char* bytes, size_t numBytes, juce::String& whyNot);
 } // namespace zr4
